@@ -77,7 +77,7 @@ FliesenschildUmfeld umfeld(kesto::activex::VSPrinter& vp) {
   QImage logo(400, 120, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
-  u.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true};
+  u.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true, QStringLiteral("EUR")};
   u.PersonalName = QStringLiteral("Demo Benutzer");
   return u;
 }

@@ -6,8 +6,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
-#include "Kestoapi.h"
-#include "Preisinfo.h"
+#include "Schildumfeld.h"
 #include "Startglobale.h"
 #include "frmFliesenSchild.h"
 
@@ -53,21 +52,19 @@ void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
 
 FliesenschildUmfeld FliesenschildUmfeldLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
-  const Preisinfo& preise = fensterliste().holen<Preisinfo>();
-  const Startglobale& g = startglobale();
+  const Schildumfeld umfeld = SchildumfeldLesen();
   // A closed editor's values, not those of a fresh one that would reset the sign.
   FliesenschildUmfeld u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
                               ? *behalteneWerte()
                               : editorwerte(FormHolen<frmFliesenSchild>());
   u.vp = &start.VSPrinter1;
   u.parameter = FliesenparameterLesen();
-  u.Plakatart = g.Plakatart;
+  u.Plakatart = startglobale().Plakatart;
   u.Logo = start.LogoBild;
-  u.Raster = start.Raster->isChecked() ? 1 : 0;
-  u.waehrungen = {preise.ETHW->text(), preise.Faktor->text(), g.WaehrungszeichenHW, g.WaehrungszeichenNW,
-                  start.ZweiPreise->isChecked()};
-  u.PersonalName = kestoapi().PersonalName;
-  u.NeuerStil = g.NeuerStil;
+  u.Raster = umfeld.raster ? 1 : 0;
+  u.waehrungen = umfeld.waehrungen;
+  u.PersonalName = umfeld.personalName;
+  u.NeuerStil = umfeld.neuerStil;
   return u;
 }
 

@@ -2,6 +2,8 @@
 // in the second currency.
 #pragma once
 
+#include "Schildumfeld.h"
+
 #include <QString>
 
 namespace vovida {
@@ -15,14 +17,6 @@ QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QStr
 // A price with its currency mark and its counterpart in the other currency.
 struct Fliesenpreis {
   QString preis, zeichen, zweitpreis, zweitzeichen;
-};
-
-// What the price window and the program say about currencies.
-struct Waehrungen {
-  QString ETHW;    // currency printed as the main price
-  QString Faktor;  // conversion factor, decimal comma
-  QString HW, NW;  // main and second currency marks
-  bool zweiPreise = false;
 };
 
 // With ETHW "EUR" the price is marked NW and converted by x Faktor into HW, otherwise it

@@ -174,7 +174,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   PolygonZeichnen(x0, y0, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
   PolygonZeichnen(x0 + 2, y0 + 1, B - 4, H - 2, vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + kestoapi().PersonalName;
-  Schildpreise p = SchildpreiseWaehlen(d, start.ZweiPreise->isChecked());
+  Schildpreise p = SchildpreiseWaehlen(d, SchildumfeldLesen().waehrungen);
   const kesto::services::Date heute = kesto::services::today();
   const QString datum = QDate(heute.year, heute.month, heute.day).toString(QStringLiteral("dd.MM.yyyy"));
   const bool grundpreis = start.Grundpreis->isChecked();
@@ -241,7 +241,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
 }  // namespace
 
 Schildtexte FrSchildTexte(const frmFrSchild& f, int i) {
-  return f.ArtNr->count() < 2 ? f.Felder() : SchildtexteLesen(f.ArtNr->itemText(i));
+  return f.ArtNr->count() < 2 ? f.Felder() : SchildtexteLesen(f.ArtNr->itemText(i), SchildumfeldLesen().waehrungen);
 }
 
 double FrSchildMindesthoehe() {

@@ -73,7 +73,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, i
 void preisDrucken(Plakatfelder& f, const Plakatseite& seite, double fuss, bool zweiPreise, VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
   const Startglobale& sg = startglobale();
-  Schildpreise p = SchildpreiseWaehlen(f, zweiPreise);
+  Schildpreise p = SchildpreiseWaehlen(f, SchildumfeldLesen().waehrungen);
   const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
   PreisAusmass ausmass;
   // Centred in the frame, the label with its own frame kept inside the poster's.
@@ -111,7 +111,7 @@ void PlakatZeichnen() {
 
   vp.StartDoc();
   for (qsizetype i = 0; i < seiten; ++i) {
-    Plakatfelder f = n < 2 ? editor.Felder() : SchildtexteLesen(liste[i]);
+    Plakatfelder f = n < 2 ? editor.Felder() : SchildtexteLesen(liste[i], SchildumfeldLesen().waehrungen);
     if (seite.normalpapier) PlakatBildZeichnen(vp, seite.breite, seite.versatz, seite.massstab, f.ueberschrift);
     if (n < 2 && !editor.Image1Bild.isNull())
       vp.DrawPicture(editor.Image1Bild, Length::fromUnits(editor.HPos->value() * 57.0),

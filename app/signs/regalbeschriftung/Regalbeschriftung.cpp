@@ -156,7 +156,7 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName, 23, oben + 17, 0, 0, 34,
                      QStringLiteral("Arial"), vp, links);
 
-  Schildpreise p = SchildpreiseWaehlen(t, start.ZweiPreise->isChecked());
+  Schildpreise p = SchildpreiseWaehlen(t, SchildumfeldLesen().waehrungen);
   PreisAusmass ausmass;
   const Preisetikett etikett{.preis = p.preis,
                             .waehrung = p.zeichen,
@@ -195,7 +195,7 @@ void RegalschilderDrucken() {
       const int k = i + 1;
       const int platz = k - ((k - 1) / hoehe.jeSeite) * hoehe.jeSeite;
       if (platz == 1 && k >= 2) vp.NewPage();
-      const Schildtexte texte = liste.size() < 2 ? e.Felder() : SchildtexteLesen(liste[i]);
+      const Schildtexte texte = liste.size() < 2 ? e.Felder() : SchildtexteLesen(liste[i], SchildumfeldLesen().waehrungen);
       lauf.etikett(texte, (platz - 1) * hoehe.mm);
     }
   } catch (...) {

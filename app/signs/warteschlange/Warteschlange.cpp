@@ -1,13 +1,8 @@
 #include "Warteschlange.h"
 
 #include "AOBStandard.h"
-#include "Fensterliste.h"
 #include "NumberText.h"
-#include "Preisinfo.h"
-#include "Startglobale.h"
 #include "clsRegistry.h"
-
-#include <QLabel>
 
 #include <registry/Settings.h>
 
@@ -44,7 +39,7 @@ void WarteschlangeSchreiben(const QString& artNr, const char* schluessel, const 
                                wert.toStdString());
 }
 
-Schildtexte SchildtexteLesen(const QString& artNr) {
+Schildtexte SchildtexteLesen(const QString& artNr, const Waehrungen& w) {
   Schildtexte t;
   t.artNr = artNr;
   t.bez1 = WarteschlangeLesen(artNr, kBezeichnung1);
@@ -55,8 +50,7 @@ Schildtexte SchildtexteLesen(const QString& artNr) {
   t.per = WarteschlangeLesen(artNr, kPer);
   t.info = WarteschlangeLesen(artNr, kInfo);
 
-  const Preisinfo& info = fensterliste().holen<Preisinfo>();
-  const bool ats = info.WWSHW->text() == u"ATS";
+  const bool ats = w.WWSHW == u"ATS";
   QString& haupt = ats ? t.preisATS : t.preisEUR;
   QString& neben = ats ? t.preisEUR : t.preisATS;
   const QString gespeichert = WarteschlangeLesen(artNr, kPreis);
@@ -67,17 +61,16 @@ Schildtexte SchildtexteLesen(const QString& artNr) {
     return t;
   }
   haupt = PreisFormatieren(*v);
-  const std::optional<double> faktor = zahlAusText(info.Faktor->text());
+  const std::optional<double> faktor = zahlAusText(w.Faktor);
   if (faktor && *faktor != 0) neben = PreisFormatieren(rundenGerade(ats ? *v / *faktor : *v * *faktor, 2));
   return t;
 }
 
-Schildpreise SchildpreiseWaehlen(const Schildtexte& t, bool zweiPreise) {
-  const Startglobale& g = startglobale();
-  const bool euro = fensterliste().holen<Preisinfo>().ETHW->text() == u"EUR";
-  if (!zweiPreise) return {euro ? t.preisEUR : t.preisATS, g.WaehrungszeichenNW, QStringLiteral("   "), QString()};
-  if (euro) return {t.preisEUR, g.WaehrungszeichenNW, t.preisATS, g.WaehrungszeichenHW};
-  return {t.preisATS, g.WaehrungszeichenHW, t.preisEUR, g.WaehrungszeichenNW};
+Schildpreise SchildpreiseWaehlen(const Schildtexte& t, const Waehrungen& w) {
+  const bool euro = w.ETHW == u"EUR";
+  if (!w.zweiPreise) return {euro ? t.preisEUR : t.preisATS, w.NW, QStringLiteral("   "), QString()};
+  if (euro) return {t.preisEUR, w.NW, t.preisATS, w.HW};
+  return {t.preisATS, w.HW, t.preisEUR, w.NW};
 }
 
 QStringList WarteschlangeAbschnitte() {

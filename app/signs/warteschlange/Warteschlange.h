@@ -3,6 +3,8 @@
 // sign) and read by their layouts. Keys that are missing read as "".
 #pragma once
 
+#include "Schildumfeld.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,19 +41,19 @@ struct Schildtexte {
 };
 
 // The entry of the article number, for the layouts. Its stored price is the main
-// currency's (Preisinfo's WWSHW), formatted, and the other price follows through the
+// currency's (WWSHW), formatted, and the other price follows through the
 // conversion factor, rounded to cents. A price that is no number (a percentage among
 // them) is printed as stored with the other empty, as is the other without a usable
 // factor.
-Schildtexte SchildtexteLesen(const QString& artNr);
+Schildtexte SchildtexteLesen(const QString& artNr, const Waehrungen& w);
 
-// The prices a layout prints: the one of Preisinfo's ETHW first with its mark, the other
+// The prices a layout prints: the one of ETHW first with its mark, the other
 // second. Without two prices the first gets the second currency's mark and the second
 // is three blanks without a mark.
 struct Schildpreise {
   QString preis, zeichen, zweiter, zweitesZeichen;
 };
-Schildpreise SchildpreiseWaehlen(const Schildtexte& texte, bool zweiPreise);
+Schildpreise SchildpreiseWaehlen(const Schildtexte& texte, const Waehrungen& w);
 
 // The section names in the store, as the registry lists them (escaped).
 QStringList WarteschlangeAbschnitte();

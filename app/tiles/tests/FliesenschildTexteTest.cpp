@@ -83,7 +83,7 @@ TEST(FliesenpreisTest, SecondPriceByMainCurrency) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const Waehrungen w{QString::fromUtf8(f.ethw), QString::fromUtf8(f.faktor), hw, nw, f.zwei};
+    const Waehrungen w{QString::fromUtf8(f.ethw), QString::fromUtf8(f.faktor), hw, nw, f.zwei, {}};
     const Fliesenpreis p = FliesenpreisBerechnen(QString::fromUtf8(f.preis), w);
     EXPECT_EQ(p.preis, f.erwartet.preis);
     EXPECT_EQ(p.zeichen, f.erwartet.zeichen);

@@ -45,11 +45,10 @@ FliesenschildUmfeld Fliesenschildseite::umfeld(const char* plakatart) {
   QImage logo(40, 12, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
-  const Preisinfo& preise = fensterliste().holen<Preisinfo>();
-  u.waehrungen = {preise.ETHW->text(), preise.Faktor->text(), startglobale().WaehrungszeichenHW,
-                  startglobale().WaehrungszeichenNW, start().ZweiPreise->isChecked()};
-  u.PersonalName = kestoapi().PersonalName;
-  u.NeuerStil = startglobale().NeuerStil;
+  const Schildumfeld umfeld = SchildumfeldLesen();
+  u.waehrungen = umfeld.waehrungen;
+  u.PersonalName = umfeld.personalName;
+  u.NeuerStil = umfeld.neuerStil;
   return u;
 }
 

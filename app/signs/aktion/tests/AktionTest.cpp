@@ -217,7 +217,7 @@ TEST_F(AktionTest, AnUnknownArticleAfterAKnownOneKeepsTheKnownOneUnderItsNumber)
   EXPECT_EQ(poster().Liste(), QStringList{QStringLiteral("100008")});
   frmPlakat& p = poster();
   EXPECT_EQ(p.ArtNrText(), QStringLiteral("100008"));
-  const Schildtexte bekannt = SchildtexteLesen(QStringLiteral("100008"));
+  const Schildtexte bekannt = SchildtexteLesen(QStringLiteral("100008"), SchildumfeldLesen().waehrungen);
   ASSERT_FALSE(bekannt.bez1.isEmpty());
   EXPECT_EQ(p.Bez1->text(), bekannt.bez1);
   EXPECT_EQ(p.PreisEUR->text(), bekannt.preisEUR);
@@ -238,8 +238,8 @@ TEST_F(AktionTest, TheInformationTextStaysWithItsArticle) {
   ersetzen(*p.ArtNr, QStringLiteral("100009"));
   klicken(*p.Read);
   EXPECT_TRUE(p.Preis_Info->text().isEmpty()) << p.Preis_Info->text().toStdString();
-  EXPECT_EQ(SchildtexteLesen(QStringLiteral("100008")).info, QStringLiteral("Statt 9,99"));
-  EXPECT_TRUE(SchildtexteLesen(QStringLiteral("100009")).info.isEmpty());
+  EXPECT_EQ(SchildtexteLesen(QStringLiteral("100008"), SchildumfeldLesen().waehrungen).info, QStringLiteral("Statt 9,99"));
+  EXPECT_TRUE(SchildtexteLesen(QStringLiteral("100009"), SchildumfeldLesen().waehrungen).info.isEmpty());
 }
 
 // Ticking nothing still empties the poster list; the paper choice alone sets the kind.

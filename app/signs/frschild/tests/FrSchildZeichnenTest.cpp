@@ -555,7 +555,7 @@ TEST_F(FrSchildZeichnen_, LongestDemoTextsPrintWholeClearOfThePrice) {
           if (!t->frame && t->style.angle == 0) texte[p].push_back(t->text);
       }
       for (const char* nr : {"100050", "100051"}) {
-        const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr));
+        const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
         bool gefunden = false;
         for (const auto& seitentexte : texte)
           gefunden = gefunden || std::find(seitentexte.begin(), seitentexte.end(), f.bez3.toStdString()) != seitentexte.end();
@@ -566,7 +566,7 @@ TEST_F(FrSchildZeichnen_, LongestDemoTextsPrintWholeClearOfThePrice) {
       for (int p = 0; p < vp().PageCount(); ++p) {
         const auto flaechen = kesto::test::flaechen(seite(p));
         for (const char* nr : {"100050", "100051"}) {
-          const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr));
+          const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
           std::vector<double> groessen;
           for (const QString* zeile : {&f.bez1, &f.bez2, &f.bez3}) {
             const TextBoxOp* t = textMit(seite(p), zeile->toStdString());

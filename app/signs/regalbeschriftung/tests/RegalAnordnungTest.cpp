@@ -43,7 +43,7 @@ class RegalAnordnung : public Regalumgebung {
     // in the file that the paper does not show.
     std::vector<std::string> texte;
     for (const char* nr : nummern) {
-      const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr));
+      const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
       for (const QString* t : {&f.bez1, &f.bez2, &f.bez3}) texte.push_back(t->toStdString());
     }
     EXPECT_THAT(kesto::test::druckPruefen(start().VSPrinter1.pages(), {texte}, {etiketten}, name), IsEmpty());
