@@ -125,6 +125,15 @@ Schildtexte Warteschlangenfenster::Felder() const {
           PreisATS->text(), PreisEUR->text(), Ueberschrift->text(), Per->text(), Preis_Info->text()};
 }
 
+std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
+  const QStringList liste = Liste();
+  if (liste.size() < 2) return {Felder()};
+  std::vector<Schildtexte> schilder;
+  schilder.reserve(liste.size());
+  for (const QString& nr : liste) schilder.push_back(SchildtexteLesen(nr, w));
+  return schilder;
+}
+
 int Warteschlangenfenster::Position(const QString& text) const {
   for (int i = 0; i < ArtNr->count(); ++i)
     if (ArtNr->itemText(i) == text) return i;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <exception>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -74,6 +75,9 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void setArtNrText(const QString& text);
   // The texts of the fields as they stand, saved or not, with the entry's article number.
   Schildtexte Felder() const;
+  // The texts of every sign the layout prints, one per sign: the fields as they stand
+  // while fewer than two articles are listed, else each listed article's queue entry.
+  std::vector<Schildtexte> Schilder(const Waehrungen& w) const;
   // Position (from 0) of the first item equal to the text, -1 when none.
   int Position(const QString& text) const;
 
