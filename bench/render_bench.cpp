@@ -43,17 +43,18 @@ void seiteAufzeichnen(VSPrinter& vp) {
   vp.StartDoc();
   const QString schrift = QStringLiteral("Arial");
   // Slot 1 to 3: headline, article and maker in boxes; 4 and 5 character by character.
-  SchriftTextDrucken(QStringLiteral("Wochenangebot"), 10, 10, 190, 0, 1, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Bio-Vollmilch 3,8 %"), 10, 40, 190, 0, 2, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), 10, 60, 190, 0, 3, schrift, vp);
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), 4, schrift, vp, 10, 80, 190.0, hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), 5, schrift, vp, 10, 95, std::nullopt, hoehe,
-                      summe);
-  SchriftTextDrucken(QStringLiteral("Aktion"), 150, 110, 40, 12, 6, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), 10, 250, 90, 0, 7, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), 10, 265, 90, 0, 8, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), 10, 280, 190, 0, 9, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Wochenangebot"), mm(10), mm(10), mm(190), mm(0), 1, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Bio-Vollmilch 3,8 %"), mm(10), mm(40), mm(190), mm(0), 2, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), mm(10), mm(60), mm(190), mm(0), 3, schrift, vp);
+  Length hoehe, summe;
+  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), 4, schrift, vp, mm(10), mm(80), mm(190.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), 5, schrift, vp, mm(10), mm(95), std::nullopt,
+                      hoehe, summe);
+  SchriftTextDrucken(QStringLiteral("Aktion"), mm(150), mm(110), mm(40), mm(12), 6, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), mm(10), mm(250), mm(90), mm(0), 7, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), mm(10), mm(265), mm(90), mm(0), 8, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), mm(10), mm(280), mm(190), mm(0), 9,
+                     schrift, vp);
 
   PreisAusmass aus;
   QString preis = QStringLiteral("1,29");
@@ -63,9 +64,9 @@ void seiteAufzeichnen(VSPrinter& vp) {
                 .einheit = QStringLiteral("1 l"),
                 .info = QStringLiteral("statt 1,79"),
                 .slot = 12,
-                .x = 15,
-                .y = 130,
-                .breite = 85},
+                .x = mm(15),
+                .y = mm(130),
+                .breite = mm(85)},
                aus);
   QString alt = QStringLiteral("17,80"), neben = QStringLiteral("1,29"), mark = QStringLiteral("EUR");
   PreisPolygonDrucken(vp,
@@ -74,9 +75,9 @@ void seiteAufzeichnen(VSPrinter& vp) {
                        .einheit = QStringLiteral("1 l"),
                        .info = QStringLiteral("statt 24,60"),
                        .slot = 12,
-                       .x = 110,
-                       .y = 150,
-                       .breite = 85,
+                       .x = mm(110),
+                       .y = mm(150),
+                       .breite = mm(85),
                        .optionen = {.winkel = 0},
                        .nebenpreis = &neben,
                        .nebenwaehrung = &mark},
@@ -84,10 +85,10 @@ void seiteAufzeichnen(VSPrinter& vp) {
 
   for (const Ecke ecke : {Ecke::LinksOben, Ecke::RechtsOben, Ecke::LinksUnten, Ecke::RechtsUnten}) {
     const bool rechts = querRichtung(ecke) > 0, unten = hochRichtung(ecke) > 0;
-    RahmenZeichnen(rechts ? 205 : 5, unten ? 292 : 5, 15, 2, ecke, vp);
+    RahmenZeichnen(mm(rechts ? 205 : 5), mm(unten ? 292 : 5), mm(15), mm(2), ecke, vp);
   }
-  PolygonZeichnen(8, 235, 194, 10, vp, kSchwarz, 0, 1, kGelb, 0);
-  RasterZeichnen(210, 297, vp, 10, 1);
+  PolygonZeichnen(mm(8), mm(235), mm(194), mm(10), vp, kSchwarz, 0, 1, kGelb, 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), 1);
 }
 
 void BM_SeiteAufzeichnenUndMalen(benchmark::State& state) {

@@ -41,8 +41,8 @@ void zeile(const QString& text, double x, double y, std::int16_t slot, const cha
            VSPrinter& vp, double hoechstens = 0) {
   TextboxStil stil{ausrichtung, 0, 0, 0};
   const QString name = QString::fromUtf8(schrift);
-  const double breite = hoechstens > 0 ? Hoechstbreite(text, slot, name, vp, hoechstens) : 0;
-  SchriftTextDrucken(text, x, y, breite, 0, slot, name, vp, stil);
+  const Length breite = hoechstens > 0 ? Hoechstbreite(text, slot, name, vp, mm(hoechstens)) : Length();
+  SchriftTextDrucken(text, mm(x), mm(y), breite, mm(0), slot, name, vp, stil);
 }
 
 constexpr double kRand = 0.5;  // mm a price keeps inside the inner frame
@@ -65,13 +65,13 @@ std::vector<kesto::activex::DrawOp> probe(Zeichnen zeichnen) {
 // The outline of the label that zeichnen draws, its limit across narrowed so that its frame,
 // which reaches past its bands, keeps to breite too.
 template <class Zeichnen>
-QPolygonF umriss(Zeichnen zeichnen, double& hoechstquer, double breite) {
+QPolygonF umriss(Zeichnen zeichnen, Length& hoechstquer, double breite) {
   const auto messen = [&] { return Etikettumriss(probe(zeichnen), PreisOptionen{}.winkel); };
-  hoechstquer = breite;
+  hoechstquer = mm(breite);
   QPolygonF u = messen();
   const double ueber = u.boundingRect().width() - breite;
   if (!u.isEmpty() && ueber > 0) {
-    hoechstquer = breite - ueber;
+    hoechstquer = mm(breite - ueber);
     u = messen();
   }
   return u;
@@ -115,7 +115,7 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
                       .einheit = s.per,
                       .info = s.info,
                       .slot = kSlotPreis,
-                      .y = y,
+                      .y = mm(y),
                       .optionen = {.hoechstquer = p.hoechstquer},
                       .nebenpreis = &p.umgerechnet,
                       .nebenwaehrung = &p.umgerechnetZeichen};
@@ -128,12 +128,12 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
     } else if (!m.B_LB) {
       x = g.L + 2 * g.LR + p.sternBreite / 2;
     }
-    etikett.x = x + p.dx;
-    etikett.breite = breite;
+    etikett.x = mm(x + p.dx);
+    etikett.breite = mm(breite);
     PreisPolygonDrucken(vp, etikett, ausmass);
   } else {
-    etikett.x = g.L + p.dx;
-    etikett.breite = g.B;
+    etikett.x = mm(g.L + p.dx);
+    etikett.breite = mm(g.B);
     etikett.optionen.platzierung = eigenbauGlobale().EigenbauAusrichtung;
     PreisDrucken(vp, etikett, ausmass);
   }
@@ -150,8 +150,8 @@ void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzprei
                             .einheit = z.per,
                             .info = z.info,
                             .slot = kSlotZusatzpreis,
-                            .x = x,
-                            .y = y,
+                            .x = mm(x),
+                            .y = mm(y),
                             .optionen = optionen,
                             .nebenpreis = &umgerechnet,
                             .nebenwaehrung = &umgerechnetZeichen};
@@ -191,7 +191,7 @@ void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s,
     const double x = zahlWert(z.x.trimmed().isEmpty() ? ZusatzpreisX(static_cast<int>(k)) : z.x);
     const double y = zahlWert(z.y.trimmed().isEmpty() ? ZusatzpreisY(static_cast<int>(k)) : z.y);
     PreisOptionen optionen = zusatzOptionen(k);
-    EigenbauPreisblock::Zusatzort ort{x, y, 0};
+    EigenbauPreisblock::Zusatzort ort{x, y, Length()};
     if (x >= g.L && x <= g.L + g.B && y >= g.T && y <= g.T + g.H) {
       const QPolygonF etikett = umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, x, y); },
                                        optionen.hoechstquer, r.width());
@@ -304,7 +304,7 @@ void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
   };
   for (const Marke& k : marken) {
     if ((k.wann == hoch && !m.O_Hoch) || (k.wann == quer && !m.O_Quer)) continue;
-    RahmenZeichnen(k.x, k.y, k.laenge, 0, k.ecke, vp, 0, 0, 0);
+    RahmenZeichnen(mm(k.x), mm(k.y), mm(k.laenge), mm(0), k.ecke, vp, 0, 0, 0);
   }
 }
 
@@ -343,16 +343,16 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfel
                          .einheit = s.per,
                          .info = s.info,
                          .slot = kSlotPreis,
-                         .x = 0,
-                         .y = 50,
-                         .breite = 210,
+                         .x = mm(0),
+                         .y = mm(50),
+                         .breite = mm(210),
                          .optionen = {.rahmen = false},
                          .nebenpreis = &p.umgerechnet,
                          .nebenwaehrung = &p.umgerechnetZeichen},
                         ausmass);
     messung.EndDoc();
-    p.sternBreite = ausmass.quer;
-    p.sternHoehe = ausmass.runter;
+    p.sternBreite = ausmass.quer.mm();
+    p.sternHoehe = ausmass.runter.mm();
     // The boxes show what a person reads off a ruler; the layout keeps the measure.
     m.t_HöheStern = zahlText(rundenGerade(p.sternHoehe, 1));
     m.t_BreiteStern = zahlText(rundenGerade(p.sternBreite, 1));
@@ -458,9 +458,9 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
 
   zeile(QStringLiteral("Erstellt durch ") + u.PersonalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6, vp);
   schnittmarken(g, m, vp);
-  RasterZeichnen(210, 297, vp, 10, static_cast<std::int16_t>(u.Raster));
-  PolygonZeichnen(g.L, g.T, g.B, g.H, vp, 0, 2, 1, 0, 1);
-  PolygonZeichnen(g.L + g.LR, g.T + g.OU, g.B - 2 * g.LR, g.H - 2 * g.OU, vp, 0, 0, 12, 0, 1);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
+  PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);
+  PolygonZeichnen(mm(g.L + g.LR), mm(g.T + g.OU), mm(g.B - 2 * g.LR), mm(g.H - 2 * g.OU), vp, 0, 0, 12, 0, 1);
 }
 
 }  // namespace vovida

@@ -93,9 +93,9 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
   const double oben = zahlWert(m.t_SrOben), ou = zahlWert(m.t_EinrückungOU);
   const double textmarke = zahlWert(m.t_HöheTextmarke);
   s.textOben = ou + oben + textmarke / 4;
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, 50, 50, std::nullopt, hoehe,
-                      summe, true);
+  Length hoehe, summe;
+  TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(50), mm(50), std::nullopt,
+                      hoehe, summe, true);
   if (m.c_Werbetext == 1) {
     double mitte = 0;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
@@ -110,8 +110,8 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
       }
     } else {
       s.textOben += (zahlWert(m.B) - 2 * zahlWert(m.t_EinrückungLR)) / 3.1344632;
-      mitte = s.textOben + hoehe / 2;
-      s.textOben += hoehe;
+      mitte = s.textOben + hoehe.mm() / 2;
+      s.textOben += hoehe.mm();
     }
     // Never past the inner frame, whose line would run through the letters.
     const double lr = zahlWert(m.t_EinrückungLR);
@@ -119,8 +119,8 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
       links = zahlWert(m.t_SrLinks) + lr + 1;
       breite = zahlWert(m.B) - 2 * lr - 2;
     }
-    TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, links, mitte, breite, hoehe,
-                        summe, false);
+    TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(links), mm(mitte), mm(breite),
+                        hoehe, summe, false);
   }
   if (s.textOben < oben) s.textOben = oben;
 }

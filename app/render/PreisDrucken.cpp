@@ -11,21 +11,17 @@
 namespace vovida {
 
 using namespace preis;
+using kesto::activex::mm;
 
 void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
+  const std::optional<Anfang> anfang = anfangen(etikett);
+  if (!anfang) return;
   QString& preisText = etikett.preis;
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
-  const std::int16_t slot = etikett.slot;
-  const double x = etikett.x, y = etikett.y, breite = etikett.breite;
   const PreisOptionen& opt = etikett.optionen;
-  const std::optional<Anfang> anfang = anfangen(preisText, slot, opt.winkel);
-  if (!anfang) return;
-  const double a = anfang->winkel;
-  const std::int16_t zehntel = anfang->zehntel;
+  const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
+  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
   const Startglobale& g = startglobale();
-
-  // The label keeps to the width it was given and to the caller's limit, its frame included.
-  const double grenze = grenzeVon(breite, opt.hoechstquer);
 
   // Measured with the extras given and at a price size; the currency mark and the unit follow
   // the price's scale.
@@ -66,12 +62,12 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, grenze, y + feldZahl(slot, 6), opt.oben, opt.unten, ausmessen);
+  const Mass m = labelEinpassen(*anfang, grenze, y + feldZahl(slot, 6), anfang->oben, anfang->unten, ausmessen);
   const auto& e = m.an.e;
   const double groesse = m.groesse, Hi = m.Hi;
   const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;
   const double gesamt = m.gesamt, quer = m.quer;
-  ausmass.quer = quer;
+  ausmass.quer = mm(quer);
 
   double x0;
   if (opt.platzierung == 1)
@@ -85,9 +81,9 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   const Punkt B2 = gedreht(B1, a, 0, Hp);
   const Punkt TR = gedreht(T, a, gesamt, 0);
   const Punkt BR = gedreht(B2, a, gesamt, 0);
-  ausmass.rechtsObenX = TR.x;
-  ausmass.rechtsObenY = TR.y;
-  ausmass.runter = B2.y - gedreht(T, a, quer, 0).y;
+  ausmass.rechtsObenX = mm(TR.x);
+  ausmass.rechtsObenY = mm(TR.y);
+  ausmass.runter = mm(B2.y - gedreht(T, a, quer, 0).y);
 
   if (opt.rahmen) {
     band(vp, e[4], g.FontNW, true, kGruen, zehntel, T, gesamt, Hi);

@@ -2,8 +2,10 @@
 // sizes of a "P" font slot, laid out in bands and tilted about its top-left corner. The
 // new style (PreisDrucken) has a rounded two-colour frame; the old style
 // (PreisPolygonDrucken) a black wedge and a line with the price in the secondary
-// currency. Positions are millimetres; the slot's corrections are added.
+// currency. Positions and sizes are lengths on the page; the slot's corrections are added.
 #pragma once
+
+#include "Laenge.h"
 
 #include <QString>
 
@@ -20,17 +22,17 @@ struct PreisOptionen {
   double winkel = 8;        // degrees
   bool schwarz = false;     // black extras with the bands drawn
   double platzierung = 0;   // new style only: 1 starts at x, 3 ends at x + width, else centred
-  double hoechstquer = 0;   // above 0, the most the label may extend across (besides the
+  Length hoechstquer{};     // above 0, the most the label may extend across (besides the
                             // width), its price set smaller to keep to it
-  double oben = 0, unten = 0;  // above 0, the highest and lowest the label may reach on the
-                               // page; the whole label is set smaller to keep between them
+  Length oben{}, unten{};   // above 0, the highest and lowest the label may reach on the
+                            // page; the whole label is set smaller to keep between them
 };
 
 // What the routines report of the label; an empty price leaves it untouched.
 struct PreisAusmass {
-  double quer = 0;     // extent across, mm
-  double runter = 0;   // extent down, mm
-  double rechtsObenX = 0, rechtsObenY = 0;  // the label's top-right corner
+  Length quer{};    // extent across
+  Length runter{};  // extent down
+  Length rechtsObenX{}, rechtsObenY{};  // the label's top-right corner
 };
 
 // What a price label shows and where. The price text is the caller's: a price of one or two
@@ -43,8 +45,8 @@ struct Preisetikett {
   QString einheit = {};   // the unit below the mark ("1 kg", "Stk")
   QString info = {};      // the info text in its own band
   std::int16_t slot;  // the "P" font slot
-  double x = 0, y = 0;  // the label's top-left corner, mm
-  double breite = 0;    // the width it is set in, mm; 0: no width
+  Length x{}, y{};  // the label's top-left corner
+  Length breite{};  // the width it is set in; 0: no width
   PreisOptionen optionen = {};
   QString* nebenpreis = nullptr;     // old style only
   QString* nebenwaehrung = nullptr;  // old style only

@@ -13,6 +13,7 @@
 namespace vovida {
 
 using namespace preis;
+using kesto::activex::mm;
 
 namespace {
 
@@ -22,18 +23,16 @@ constexpr double kBreitenFaktor = 1.1;
 }  // namespace
 
 void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
+  const std::optional<Anfang> anfang = anfangen(etikett);
+  if (!anfang) return;
   QString& preisText = etikett.preis;
-  const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
-  const std::int16_t slot = etikett.slot;
-  const double x = etikett.x, y = etikett.y, breite = etikett.breite;
-  const PreisOptionen& opt = etikett.optionen;
   QString keinNebenpreis, keineNebenwaehrung;
   QString& nebenpreis = etikett.nebenpreis ? *etikett.nebenpreis : keinNebenpreis;
   QString& nebenwaehrung = etikett.nebenwaehrung ? *etikett.nebenwaehrung : keineNebenwaehrung;
-  const std::optional<Anfang> anfang = anfangen(preisText, slot, opt.winkel);
-  if (!anfang) return;
-  const double a = anfang->winkel;
-  const std::int16_t zehntel = anfang->zehntel;
+  const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
+  const PreisOptionen& opt = etikett.optionen;
+  const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
+  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
   const Startglobale& g = startglobale();
 
   if (preisText.endsWith(u'%')) {
@@ -52,7 +51,6 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   }
 
   const QString nebenzeile = nebenwaehrung + QStringLiteral("  ") + ganz + dezimal;
-  const double grenze = grenzeVon(breite, opt.hoechstquer);
   const double sinus = std::sin(a), kosinus = std::cos(a);
 
   // Measured with the extras given and at a price size. Where only the width is short, the
@@ -124,22 +122,22 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, grenze, y + feldZahl(slot, 6), opt.oben, opt.unten, ausmessen);
+  const Mass m = labelEinpassen(*anfang, grenze, y + feldZahl(slot, 6), anfang->oben, anfang->unten, ausmessen);
   const auto& e = m.an.e;
   const double groesse = m.groesse, Hs = m.Hs, Hi = m.Hi;
   const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;
   const double gesamt = m.gesamt, quer = m.quer;
   const bool* imBand = m.imBand;
-  ausmass.quer = quer;
+  ausmass.quer = mm(quer);
 
   const Punkt T{(breite - quer) / 2 + x + feldZahl(slot, 5), y + feldZahl(slot, 6)};
   const Punkt B1 = gedreht(T, a, 0, Hs);
   const Punkt B2 = gedreht(B1, a, 0, Hp);
   const Punkt TR = gedreht(T, a, gesamt, 0);
   const Punkt BR = gedreht(B2, a, gesamt, Hi);
-  ausmass.rechtsObenX = TR.x;
-  ausmass.rechtsObenY = TR.y;
-  ausmass.runter = (BR.y - TR.y) + (T.y - TR.y);
+  ausmass.rechtsObenX = mm(TR.x);
+  ausmass.rechtsObenY = mm(TR.y);
+  ausmass.runter = mm((BR.y - TR.y) + (T.y - TR.y));
 
   if (opt.rahmen) {
     DruckerSchriftSetzen(vp, 1, QStringLiteral("Arial"),

@@ -11,6 +11,7 @@
 namespace vovida {
 
 using kesto::activex::mm;
+using kesto::activex::units;
 
 namespace {
 
@@ -44,9 +45,10 @@ void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
   const double aussen = kBogenAussen * r;
   for (const Eckpunkt& e : ecken) {
     const Punkt q = t(e.punkt, querRichtung(e.ecke) * aussen, hochRichtung(e.ecke) * aussen);
-    EckeZeichnen(q.x, q.y, a, kBogenRadius * r, e.ecke, vp, kTeiler, stift, kRot, 0);
+    EckeZeichnen(mm(q.x), mm(q.y), a, mm(kBogenRadius * r), e.ecke, vp, kTeiler, units(stift), kRot, 0);
   }
-  for (const Eckpunkt& e : ecken) EckeZeichnen(e.punkt.x, e.punkt.y, a, r, e.ecke, vp, kTeiler, stift, e.innen, 0);
+  for (const Eckpunkt& e : ecken)
+    EckeZeichnen(mm(e.punkt.x), mm(e.punkt.y), a, mm(r), e.ecke, vp, kTeiler, units(stift), e.innen, 0);
 
   // Inner lines r/4 outside the corner rectangle, green above the split.
   vp.setPenColor(kGruen);

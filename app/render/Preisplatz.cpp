@@ -15,10 +15,25 @@ namespace {
 
 using kesto::activex::Box;
 using kesto::activex::DrawOp;
+using kesto::activex::mm;
 
 constexpr double kAbstand = 0.5;  // mm kept clear of a text
 
-bool frei(double q, double x, double y, double breite, double steigung, const Hindernis& h) {
+// A rectangle in millimetres, in which the search is worked out.
+struct Rechteck {
+  double links, oben, rechts, unten;
+};
+
+Rechteck inMm(const Hindernis& h) { return {h.links.mm(), h.oben.mm(), h.rechts.mm(), h.unten.mm()}; }
+
+std::vector<Rechteck> inMm(std::span<const Hindernis> hindernisse) {
+  std::vector<Rechteck> r;
+  r.reserve(hindernisse.size());
+  for (const Hindernis& h : hindernisse) r.push_back(inMm(h));
+  return r;
+}
+
+bool frei(double q, double x, double y, double breite, double steigung, const Rechteck& h) {
   const double links = x + (breite - q) / 2, rechts = links + q;
   if (rechts <= h.links - kAbstand || links >= h.rechts + kAbstand) return true;
   if (h.unten > y - kAbstand) return false;  // beside the label's body
@@ -78,7 +93,7 @@ std::vector<Achse> achsen(std::span<const Punkt> p) {
 
 // Whether the convex outline, moved by (dx, dy), overlaps the rectangle: no separating
 // axis among the outline's edges (the caller has tried the rectangle's sides).
-bool ueberschneidet(std::span<const Achse> achsen, const Hindernis& r, double dx, double dy) {
+bool ueberschneidet(std::span<const Achse> achsen, const Rechteck& r, double dx, double dy) {
   const double mx = (r.links + r.rechts) / 2, my = (r.oben + r.unten) / 2;
   const double hx = (r.rechts - r.links) / 2, hy = (r.unten - r.oben) / 2;
   for (const Achse& k : achsen) {
@@ -91,42 +106,47 @@ bool ueberschneidet(std::span<const Achse> achsen, const Hindernis& r, double dx
 
 }  // namespace
 
-double Preisplatz(double x, double y, double breite, double winkel, std::span<const Hindernis> hindernisse) {
+Length Preisplatz(Length xl, Length yl, Length breitel, double winkel, std::span<const Hindernis> hindernisse) {
+  const double x = xl.mm(), y = yl.mm(), breite = breitel.mm();
+  const std::vector<Rechteck> rechtecke = inMm(hindernisse);
   const double steigung = std::tan(winkel * std::numbers::pi / 180);
   const auto passt = [&](double q) {
-    return std::all_of(hindernisse.begin(), hindernisse.end(),
-                       [&](const Hindernis& h) { return frei(q, x, y, breite, steigung, h); });
+    return std::all_of(rechtecke.begin(), rechtecke.end(),
+                       [&](const Rechteck& h) { return frei(q, x, y, breite, steigung, h); });
   };
-  if (passt(breite)) return breite;
+  if (passt(breite)) return breitel;
   double lo = 0, hi = breite;
   while (hi - lo > 0.05) {
     const double mitte = (lo + hi) / 2;
     (passt(mitte) ? lo : hi) = mitte;
   }
-  return std::max(1.0, lo);
+  return mm(std::max(1.0, lo));
 }
 
-Hindernis Textflaeche(const QString& text, double x, double y, double breite, double hoehe, std::int16_t slot,
+Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel, std::int16_t slot,
                       const QString& schriftname, std::int32_t ausrichtung, kesto::activex::VSPrinter& vp) {
+  const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(feldZahl(slot, 1)));
   const std::string utf8 = text.toStdString();
   const double links = x + feldZahl(slot, 5), oben = y + feldZahl(slot, 6);
   // The box as SchriftTextDrucken gives it, set as the control sets it.
-  const kesto::activex::Length b = breite > 0 ? kesto::activex::mm(breite) : vp.TextWidth(utf8);
-  const kesto::activex::Length h = hoehe > 0 ? kesto::activex::mm(hoehe) : vp.TextHeight(utf8);
+  const Length b = breitel > Length() ? breitel : vp.TextWidth(utf8);
+  const Length h = hoehel > Length() ? hoehel : vp.TextHeight(utf8);
   const kesto::activex::TextStyle stil{{vp.FontName(), vp.FontSize(), vp.FontBold()}, 0, ausrichtung, 0};
   const kesto::activex::FittedText f = kesto::activex::fitText(utf8, stil, b, h);
-  if (f.lines.empty()) return {links, oben, links, oben};
-  Hindernis r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+  if (f.lines.empty()) return {mm(links), mm(oben), mm(links), mm(oben)};
+  Rechteck r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
   for (const kesto::activex::FittedLine& z : f.lines)
     r = {std::min(r.links, links + z.left.mm()), std::min(r.oben, oben + z.top.mm()),
          std::max(r.rechts, links + (z.left + z.width).mm()), std::max(r.unten, oben + (z.top + f.inkHeight).mm())};
-  return r;
+  return {mm(r.links), mm(r.oben), mm(r.rechts), mm(r.unten)};
 }
 
-std::vector<Punkt> Zeichnungsumriss(std::span<const DrawOp> ops) {
+namespace {
+
+std::vector<Punkt> umrissMm(std::span<const DrawOp> ops) {
   std::vector<Punkt> punkte;
   for (const DrawOp& op : ops) {
     if (const auto* t = std::get_if<kesto::activex::TextBoxOp>(&op)) {
@@ -157,14 +177,18 @@ std::vector<Punkt> Zeichnungsumriss(std::span<const DrawOp> ops) {
   return huelle(std::move(punkte));
 }
 
-namespace {
-
 // Ausweichen; without zaehlen a place that is not clear counts as covering one text, which
 // spares counting them all where only a clear place matters.
-std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hindernis& bereich,
-                                   std::span<const Hindernis> hindernisse, double schritt, bool zaehlen) {
-  if (umriss.empty()) return Verschiebung{};
-  Hindernis rand{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+// A move found, in millimetres.
+struct Zug {
+  double dx = 0, dy = 0;
+  int verdeckt = 0;
+};
+
+std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich,
+                          std::span<const Rechteck> hindernisse, double schritt, bool zaehlen) {
+  if (umriss.empty()) return Zug{};
+  Rechteck rand{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                  std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
   for (const Punkt& p : umriss)
     rand = {std::min(rand.links, p.x), std::min(rand.oben, p.y), std::max(rand.rechts, p.x),
@@ -173,15 +197,15 @@ std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hinderni
   const double dyVon = bereich.oben - rand.oben, dyBis = bereich.unten - rand.unten;
   if (dxVon > dxBis || dyVon > dyBis) return std::nullopt;
 
-  std::vector<Hindernis> weit;
+  std::vector<Rechteck> weit;
   weit.reserve(hindernisse.size());
-  for (const Hindernis& h : hindernisse)
+  for (const Rechteck& h : hindernisse)
     weit.push_back({h.links - kAbstand, h.oben - kAbstand, h.rechts + kAbstand, h.unten + kAbstand});
   const std::vector<Achse> kanten = achsen(umriss);
   // Obstacles covered at (dx, dy), counted up to grenze.
   const auto verdeckt = [&](double dx, double dy, int grenze) {
     int n = 0;
-    for (const Hindernis& h : weit) {
+    for (const Rechteck& h : weit) {
       if (h.rechts <= rand.links + dx || h.links >= rand.rechts + dx || h.unten <= rand.oben + dy ||
           h.oben >= rand.unten + dy)
         continue;
@@ -189,7 +213,7 @@ std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hinderni
     }
     return n;
   };
-  if (dxVon <= 0 && 0 <= dxBis && dyVon <= 0 && 0 <= dyBis && verdeckt(0, 0, 1) == 0) return Verschiebung{};
+  if (dxVon <= 0 && 0 <= dxBis && dyVon <= 0 && 0 <= dyBis && verdeckt(0, 0, 1) == 0) return Zug{};
 
   // The steps inside [von, bis], and its ends.
   const auto stufen = [schritt](double von, double bis) {
@@ -197,7 +221,7 @@ std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hinderni
     for (double k = std::ceil(von / schritt); k * schritt < bis; ++k) s.push_back(k * schritt);
     return s;
   };
-  std::optional<Verschiebung> beste;
+  std::optional<Zug> beste;
   double besteWeite = 0;
   for (const double dx : stufen(dxVon, dxBis))
     for (const double dy : stufen(dyVon, dyBis)) {
@@ -205,7 +229,7 @@ std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hinderni
       if (beste && beste->verdeckt == 0 && weite >= besteWeite) continue;
       const int n = verdeckt(dx, dy, !zaehlen ? 1 : beste ? beste->verdeckt + 1 : std::numeric_limits<int>::max());
       if (!beste || n < beste->verdeckt || (n == beste->verdeckt && weite < besteWeite)) {
-        beste = Verschiebung{dx, dy, n};
+        beste = Zug{dx, dy, n};
         besteWeite = weite;
       }
     }
@@ -214,23 +238,36 @@ std::optional<Verschiebung> suchen(std::span<const Punkt> umriss, const Hinderni
 
 }  // namespace
 
-std::optional<Verschiebung> Ausweichen(std::span<const Punkt> umriss, const Hindernis& bereich,
-                                       std::span<const Hindernis> hindernisse, double schritt) {
-  return suchen(umriss, bereich, hindernisse, schritt, true);
+std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const DrawOp> ops) {
+  std::vector<kesto::activex::Point> punkte;
+  for (const Punkt& p : umrissMm(ops)) punkte.push_back({mm(p.x), mm(p.y)});
+  return punkte;
 }
 
-Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereich, std::span<const Hindernis> hindernisse) {
+std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss, const Hindernis& bereich,
+                                       std::span<const Hindernis> hindernisse, Length schritt) {
+  std::vector<Punkt> punkte;
+  for (const kesto::activex::Point& p : umriss) punkte.push_back({p.x.mm(), p.y.mm()});
+  const std::optional<Zug> z = suchen(punkte, inMm(bereich), inMm(hindernisse), schritt.mm(), true);
+  if (!z) return std::nullopt;
+  return Verschiebung{mm(z->dx), mm(z->dy), z->verdeckt};
+}
+
+Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
+                          std::span<const Hindernis> hindernisseL) {
+  const Rechteck bereich = inMm(bereichL);
+  const std::vector<Rechteck> hindernisse = inMm(hindernisseL);
   std::optional<Preislage> beste;
   // Whether the label finds room with these options; the best place so far is kept.
   const auto versuchen = [&](const PreisOptionen& optionen, bool zaehlen, double* quer = nullptr) {
     VSPrinter probe;
     probe.StartDoc();
-    const PreisAusmass ausmass = drucken(probe, 0, 0, optionen);
+    const PreisAusmass ausmass = drucken(probe, Length(), Length(), optionen);
     probe.EndDoc();
-    if (quer) *quer = ausmass.quer;
-    const std::vector<Punkt> umriss = Zeichnungsumriss(probe.pages()[0].ops);
-    const std::optional<Verschiebung> v = suchen(umriss, bereich, hindernisse, kSuchschritt, zaehlen);
-    if (v && (!beste || v->verdeckt < beste->verdeckt)) beste = Preislage{v->dx, v->dy, optionen, v->verdeckt};
+    if (quer) *quer = ausmass.quer.mm();
+    const std::vector<Punkt> umriss = umrissMm(probe.pages()[0].ops);
+    const std::optional<Zug> v = suchen(umriss, bereich, hindernisse, kSuchschritt.mm(), zaehlen);
+    if (v && (!beste || v->verdeckt < beste->verdeckt)) beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};
     return v && v->verdeckt == 0;
   };
   // Where no size finds a place inside the area, the label stays at the anchor.
@@ -243,7 +280,7 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereich, s
   if (versuchen({}, true, &quer) || quer <= 0) return ergebnis();
   const auto kleiner = [&](double teil) {
     PreisOptionen o;
-    o.hoechstquer = teil * quer;
+    o.hoechstquer = mm(teil * quer);
     return o;
   };
   if (!versuchen(kleiner(kKleinsterPreis), true)) return ergebnis();

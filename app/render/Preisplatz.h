@@ -18,9 +18,9 @@
 
 namespace vovida {
 
-// A text's rectangle on the page, mm.
+// A text's rectangle on the page.
 struct Hindernis {
-  double links, oben, rechts, unten;
+  Length links, oben, rechts, unten;
   bool operator==(const Hindernis&) const = default;
 };
 
@@ -28,38 +28,38 @@ struct Hindernis {
 // top-left corner at height y and is turned by winkel degrees (its top edge rising to the
 // right): its top edge stays below every obstacle above y that it runs under, and it ends
 // before (or starts after) every obstacle beside it. At least 1 mm, at most breite.
-double Preisplatz(double x, double y, double breite, double winkel, std::span<const Hindernis> hindernisse);
+Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<const Hindernis> hindernisse);
 
 // Where SchriftTextDrucken sets the text with these values: its lines as the control fits
 // them into the box. Sets the slot's font on the control.
-Hindernis Textflaeche(const QString& text, double x, double y, double breite, double hoehe, std::int16_t slot,
+Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe, std::int16_t slot,
                       const QString& schriftname, std::int32_t ausrichtung, kesto::activex::VSPrinter& vp);
 
 // The corners of the convex hull around what the ops draw (text boxes, lines, arcs,
-// rectangles, ellipses, polygons), mm; empty when they draw nothing.
-std::vector<Punkt> Zeichnungsumriss(std::span<const kesto::activex::DrawOp> ops);
+// rectangles, ellipses, polygons); empty when they draw nothing.
+std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const kesto::activex::DrawOp> ops);
 
 struct Verschiebung {
-  double dx = 0, dy = 0;  // mm
-  int verdeckt = 0;       // obstacles the outline still covers there
+  Length dx{}, dy{};
+  int verdeckt = 0;  // obstacles the outline still covers there
 };
 
-// The shortest move, in steps of schritt mm, that brings the outline inside `bereich`
-// clear of every obstacle (by half a millimetre); no move where it is clear already. Where
-// no place is clear, the nearest of those covering the fewest obstacles. Nothing when the
+// The shortest move, in steps of schritt, that brings the outline inside `bereich` clear
+// of every obstacle (by half a millimetre); no move where it is clear already. Where no
+// place is clear, the nearest of those covering the fewest obstacles. Nothing when the
 // outline is larger than `bereich`.
-inline constexpr double kSuchschritt = 0.5;  // mm
-std::optional<Verschiebung> Ausweichen(std::span<const Punkt> umriss, const Hindernis& bereich,
-                                       std::span<const Hindernis> hindernisse, double schritt = kSuchschritt);
+inline constexpr Length kSuchschritt = kesto::activex::mm(0.5);
+std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss, const Hindernis& bereich,
+                                       std::span<const Hindernis> hindernisse, Length schritt = kSuchschritt);
 
 // Draws a price label with its anchor (the x and y the price routines take) at (x, y).
-using Preisdruck = std::function<PreisAusmass(VSPrinter& vp, double x, double y, const PreisOptionen& optionen)>;
+using Preisdruck = std::function<PreisAusmass(VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen)>;
 
 // Texts covered by a label that finds no place inside its area at any size.
 inline constexpr int kKeinPlatz = std::numeric_limits<int>::max();
 
 struct Preislage {
-  double dx = 0, dy = 0;   // the anchor's move
+  Length dx{}, dy{};       // the anchor's move
   PreisOptionen optionen;  // hoechstquer set where the label is set smaller
   int verdeckt = 0;        // texts it still covers; kKeinPlatz: it stays at the anchor
 };

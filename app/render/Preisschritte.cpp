@@ -13,7 +13,10 @@ namespace vovida::preis {
 
 using kesto::activex::mm;
 
-std::optional<Anfang> anfangen(QString& preis, std::int16_t slot, double grad) {
+std::optional<Anfang> anfangen(const Preisetikett& etikett) {
+  QString& preis = etikett.preis;
+  const std::int16_t slot = etikett.slot;
+  const double grad = etikett.optionen.winkel;
   if (preis.isEmpty()) return std::nullopt;
   if (preis.size() < 3) preis = PreisFormatieren(preis);
   Anfang a;
@@ -22,6 +25,12 @@ std::optional<Anfang> anfangen(QString& preis, std::int16_t slot, double grad) {
   a.groesse = feldZahl(slot, 1);
   a.winkel = gradInBogen(grad);
   a.zehntel = winkelZehntel(grad);
+  a.x = etikett.x.mm();
+  a.y = etikett.y.mm();
+  a.breite = etikett.breite.mm();
+  a.grenze = grenzeVon(a.breite, etikett.optionen.hoechstquer.mm());
+  a.oben = etikett.optionen.oben.mm();
+  a.unten = etikett.optionen.unten.mm();
   return a;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Drehung.h"
+#include "PreisDrucken.h"
 #include "Zeichnen.h"
 
 #include <QString>
@@ -16,15 +17,19 @@
 
 namespace vovida::preis {
 
-// What both routines start from. nullopt for an empty price, which draws nothing; a
-// price of one or two characters is formatted as a price first, in the caller's text.
+// What both routines start from, lengths in millimetres as the layout is worked out in
+// them. nullopt for an empty price, which draws nothing; a price of one or two characters
+// is formatted as a price first, in the caller's text.
 struct Anfang {
   std::array<double, 10> e;  // the "@"-separated extras of field 10
   double groesse;            // field 1
   double winkel;             // radians
   std::int16_t zehntel;      // the same for the texts
+  double x, y, breite;       // the label's corner and width
+  double grenze;             // grenzeVon(breite, hoechstquer)
+  double oben, unten;        // the room up and down; 0: no limit
 };
-std::optional<Anfang> anfangen(QString& preis, std::int16_t slot, double grad);
+std::optional<Anfang> anfangen(const Preisetikett& etikett);
 
 // Text angle in tenths of a degree.
 std::int16_t winkelZehntel(double grad);

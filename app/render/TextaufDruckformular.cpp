@@ -26,9 +26,12 @@ void messen(VSPrinter& vp, const std::string& text) {
   vp.Measure(text);
 }
 
+// The slot's corrections are added in millimetres, as the font table holds them.
+double oben(std::int16_t slot, double y) { return y + feldZahl(slot, kTop); }
+
 }  // namespace
 
-void SchriftTextDrucken(const QString& text, double x, double y, double breite, double hoehe,
+void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp,
                         TextboxStil& stil) {
   if (stil.stiftbreite == 0) stil.stiftbreite = 1;
@@ -36,22 +39,22 @@ void SchriftTextDrucken(const QString& text, double x, double y, double breite, 
   if (feldZahl(slot, kSchattenHor) == kKeineFarbe) stil.pinselstil = 1;
   if (feldZahl(slot, kSchatten) == kKeineFarbe) stil.stiftstil = 5;
 
-  Length w = mm(breite);
-  Length h = mm(hoehe);
+  Length w = breite;
+  Length h = hoehe;
   const bool kontur = feldSchalter(slot, kKontur);
-  const double links = x + feldZahl(slot, kRand);
-  const double oben = y + feldZahl(slot, kTop);
+  const double links = xl.mm() + feldZahl(slot, kRand);
+  const double y = oben(slot, yl.mm());
 
   vp.setTextAlign(stil.ausrichtung);
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
 
   const std::string utf8 = text.toStdString();
-  if (breite == 0) {
+  if (breite == Length()) {
     messen(vp, utf8);
     w = vp.TextWid();
   }
-  if (hoehe == 0) {
+  if (hoehe == Length()) {
     messen(vp, utf8);
     h = vp.TextHei();
   }
@@ -63,29 +66,31 @@ void SchriftTextDrucken(const QString& text, double x, double y, double breite, 
   vp.setBrushColor(feldFarbe(slot, kSchattenHor));
   vp.setBrushStyle(stil.pinselstil);
 
-  vp.TextBox(utf8, mm(links), mm(oben), w, h, false, false, kontur);
+  vp.TextBox(utf8, mm(links), mm(y), w, h, false, false, kontur);
 }
 
-void SchriftTextDrucken(const QString& text, double x, double y, double breite, double hoehe,
+void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp) {
   TextboxStil stil;
   SchriftTextDrucken(text, x, y, breite, hoehe, slot, schriftname, vp, stil);
 }
 
-double Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                     double hoechstens) {
+Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                     Length hoechstens) {
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
-  return vp.TextWidth(text.toStdString()).mm() <= hoechstens ? 0 : hoechstens;
+  return vp.TextWidth(text.toStdString()).mm() <= hoechstens.mm() ? Length() : hoechstens;
 }
 
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
-                         VSPrinter& vp, double x, double y, std::optional<double> breite,
-                         double& hoehe, double& breitenSumme, bool nurMessen,
+                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> breiteL,
+                         Length& hoehe, Length& breitenSummeL, bool nurMessen,
                          std::optional<Colour> hintergrund) {
   const int durchgaenge = feldZahl(slot, kSchatten) != kKeineFarbe ? 1 : 0;
-  breitenSumme = 0;
-  const double y1 = TextGemessenOben(slot, y);
+  const double x = xl.mm();
+  const std::optional<double> breite = breiteL ? std::optional(breiteL->mm()) : std::nullopt;
+  double breitenSumme = 0;
+  const double y1 = oben(slot, yl.mm());
   // Whole points; sizes up to three digits, as the editor lets them be typed.
   std::int16_t groesse = ganzzahl16(feldZahl(slot, kGroesse));
   const double abstand = feldZahl(slot, kAbstand);
@@ -147,12 +152,13 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
       vp.setFontSize(groesse);
       if (!nurMessen) vp.Text(z);
       vp.CalcText(z);
-      hoehe = vp.TextHei().mm();
+      hoehe = vp.TextHei();
       breitenSumme += vp.TextWid().mm();
     }
   }
+  breitenSummeL = mm(breitenSumme);
 }
 
-double TextGemessenOben(std::int16_t slot, double y) { return y + feldZahl(slot, kTop); }
+Length TextGemessenOben(std::int16_t slot, Length y) { return mm(oben(slot, y.mm())); }
 
 }  // namespace vovida

@@ -1,7 +1,9 @@
 // Text in the style of a font slot: in one box, or character by character with the
-// slot's spacing, shadow and contour. Positions and sizes are millimetres; the slot's
-// margin and top corrections are added. Every property set stays set on the control.
+// slot's spacing, shadow and contour. Positions and sizes are lengths on the page; the
+// slot's margin and top corrections are added. Every property set stays set on the control.
 #pragma once
+
+#include "Laenge.h"
 
 #include <QString>
 
@@ -25,17 +27,17 @@ struct TextboxStil {
 };
 
 // The text in a box; a width or height of 0 is measured from the text.
-void SchriftTextDrucken(const QString& text, double x, double y, double breite, double hoehe,
+void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp,
                         TextboxStil& stil);
-void SchriftTextDrucken(const QString& text, double x, double y, double breite, double hoehe,
+void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp);
 
-// The width to give SchriftTextDrucken for a text that may take at most `hoechstens` mm:
+// The width to give SchriftTextDrucken for a text that may take at most `hoechstens`:
 // 0 (the box measures the text) while it fits, else the limit, in which the box sets the
 // text smaller. Sets the slot's font on the control.
-double Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                     double hoechstens);
+Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                     Length hoechstens);
 
 // The text character by character, centred in breite when one is given; a text wider
 // than breite is set smaller, whole points, until it fits. hoehe receives the height of
@@ -44,10 +46,10 @@ double Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
 // out; a contour is printed all the same. On a filled background (hintergrund) the text
 // colour gives way to white or black where it would not stand out.
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
-                         VSPrinter& vp, double x, double y, std::optional<double> breite,
-                         double& hoehe, double& breitenSumme, bool nurMessen = false,
+                         VSPrinter& vp, Length x, Length y, std::optional<Length> breite,
+                         Length& hoehe, Length& breitenSumme, bool nurMessen = false,
                          std::optional<kesto::activex::Colour> hintergrund = {});
 // The top of the line TextGemessenDrucken sets when given y.
-double TextGemessenOben(std::int16_t slot, double y);
+Length TextGemessenOben(std::int16_t slot, Length y);
 
 }  // namespace vovida

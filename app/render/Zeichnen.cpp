@@ -29,6 +29,9 @@ void zeichneLinie(VSPrinter& vp, double x1, double y1, double x2, double y2) {
   vp.DrawLine(mm(x1), mm(y1), mm(x2), mm(y2));
 }
 
+// Whole millimetres of the grid, as the 16-bit number it was always handed.
+std::int16_t ganzeMm(Length l) { return static_cast<std::int16_t>(l.mm()); }
+
 }  // namespace
 
 Ecke eckeAusCode(QStringView code) {
@@ -47,9 +50,10 @@ std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<Punkt> pun
   return punkte;
 }
 
-void PolygonZeichnen(double x, double y, double breite, double hoehe, VSPrinter& vp,
+void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrinter& vp,
                      Colour stiftfarbe, std::int32_t stiftstil, std::uint8_t stiftbreite,
                      Colour pinselfarbe, std::int32_t pinselstil) {
+  const double x = xl.mm(), y = yl.mm(), breite = breitel.mm(), hoehe = hoehel.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   vp.setBrushColor(pinselfarbe);
@@ -58,9 +62,10 @@ void PolygonZeichnen(double x, double y, double breite, double hoehe, VSPrinter&
   vp.Polygon(Seitenpunkte({{x, y}, {x + breite, y}, {x + breite, y + hoehe}, {x, y + hoehe}, {x, y}}));
 }
 
-void RahmenZeichnen(double x, double y, double laenge, double abstand, Ecke ecke,
+void RahmenZeichnen(Length xl, Length yl, Length laengel, Length abstandl, Ecke ecke,
                     VSPrinter& vp, Colour stiftfarbe, std::int32_t stiftstil,
                     std::uint8_t stiftbreite) {
+  const double x = xl.mm(), y = yl.mm(), laenge = laengel.mm(), abstand = abstandl.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   // The brush is handed an empty value here, which leaves it as it is.
@@ -71,15 +76,16 @@ void RahmenZeichnen(double x, double y, double laenge, double abstand, Ecke ecke
   zeichneLinie(vp, x, y + v * abstand, x, y + v * (abstand + laenge));
 }
 
-void EckeZeichnen(double x, double y, double winkel, double radius, Ecke ecke,
-                  VSPrinter& vp, double teiler, double stiftbreite, Colour stiftfarbe,
+void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke,
+                  VSPrinter& vp, double teiler, Length stiftbreite, Colour stiftfarbe,
                   std::int32_t stiftstil) {
+  const double x = xl.mm(), y = yl.mm(), radius = radiusl.mm();
   const double versatz = radius / teiler;
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   vp.setBrushColor(1);
   vp.setBrushStyle(1);
-  vp.setPenWidth(units(stiftbreite));
+  vp.setPenWidth(stiftbreite);
   struct Bogen {
     double anfang, ende;  // degrees
   };
@@ -93,8 +99,9 @@ void EckeZeichnen(double x, double y, double winkel, double radius, Ecke ecke,
                 gradInBogen(b.ende) + winkel);
 }
 
-void RasterZeichnen(std::int16_t breite, std::int16_t hoehe, VSPrinter& vp, std::int16_t schritt,
+void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schrittl,
                     std::int16_t schalter) {
+  const std::int16_t breite = ganzeMm(breitel), hoehe = ganzeMm(hoehel), schritt = ganzeMm(schrittl);
   if (schalter != 1) return;
   vp.setPenColor(0x8000000Fu);
   vp.setPenStyle(0);

@@ -1,10 +1,11 @@
 // Drawing primitives of the sign layouts: filled rectangles, corner marks, rounded
 // corners, the two-line price frame, the millimetre help grid, and setting font, pen
-// and brush in one call. Positions and sizes are millimetres; every property set stays
-// set on the control for what is drawn next.
+// and brush in one call. Positions and sizes are lengths on the page; pen widths are the
+// control's units. Every property set stays set on the control for what is drawn next.
 #pragma once
 
 #include "Drehung.h"
+#include "Laenge.h"
 
 #include <QString>
 #include <QStringView>
@@ -44,21 +45,21 @@ inline int hochRichtung(Ecke e) { return e == Ecke::LinksOben || e == Ecke::Rech
 Ecke eckeAusCode(QStringView code);
 
 // A rectangle as a closed five-point polygon with the given pen and brush.
-void PolygonZeichnen(double x, double y, double breite, double hoehe, VSPrinter& vp,
+void PolygonZeichnen(Length x, Length y, Length breite, Length hoehe, VSPrinter& vp,
                      Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0,
                      std::uint8_t stiftbreite = 1, Colour pinselfarbe = kWeiss,
                      std::int32_t pinselstil = 1);
 
 // An open corner mark: two arms of the length, each starting abstand away from (x, y).
 // The pen is set; the brush is left as it is.
-void RahmenZeichnen(double x, double y, double laenge, double abstand, Ecke ecke,
+void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke,
                     VSPrinter& vp, Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 2,
                     std::uint8_t stiftbreite = 0);
 
 // A quarter arc at that corner of a rectangle, its centre pulled radius / teiler into the
 // rectangle and the whole turned by winkel (radians).
-void EckeZeichnen(double x, double y, double winkel, double radius, Ecke ecke,
-                  VSPrinter& vp, double teiler, double stiftbreite, Colour stiftfarbe = kSchwarz,
+void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke,
+                  VSPrinter& vp, double teiler, Length stiftbreite, Colour stiftfarbe = kSchwarz,
                   std::int32_t stiftstil = 0);
 
 // The two-line rounded frame of a new-style price: red outside, inside green above the
@@ -71,10 +72,11 @@ struct PreisRahmen {
 };
 void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 
-// Lines every schritt mm across width x height, only when schalter is 1. Stops quietly
-// at the first error of the control, keeping the lines drawn so far.
-void RasterZeichnen(std::int16_t breite, std::int16_t hoehe, VSPrinter& vp,
-                    std::int16_t schritt = 10, std::int16_t schalter = 0);
+// Lines every schritt across width x height, only when schalter is 1; all three are taken
+// in whole millimetres (cut towards zero, as a 16-bit number). Stops quietly at the first
+// error of the control, keeping the lines drawn so far.
+void RasterZeichnen(Length breite, Length hoehe, VSPrinter& vp,
+                    Length schritt = kesto::activex::mm(10), std::int16_t schalter = 0);
 
 // The optional values of DruckerSchriftSetzen; every one is set on every call.
 struct SchriftEinstellung {

@@ -36,8 +36,8 @@ double logoVerhaeltnis(const QString& wert) {
 }
 
 void verkaufsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VSPrinter& vp) {
-  PolygonZeichnen(m.X0, m.Y0, m.W, m.H, vp, 0, 0, 10, 0, 1);
-  PolygonZeichnen(m.X0 + m.W + m.g / 2, m.Y0, m.S, m.H, vp, 0, 1, 0, 0, 1);
+  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 0, 10, 0, 1);
+  PolygonZeichnen(mm(m.X0 + m.W + m.g / 2), mm(m.Y0), mm(m.S), mm(m.H), vp, 0, 1, 0, 0, 1);
   if (m.T > 0 && !u.Logo.isNull())
     vp.DrawPicture(u.Logo, mm(m.X0 + m.W / 4), mm(m.Y0 + 2 * m.u), mm(m.W / 2), mm(m.T));
 }
@@ -65,8 +65,8 @@ struct Oval {
 };
 
 void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VSPrinter& vp) {
-  PolygonZeichnen(m.X0, m.Y0, m.W, m.H, vp, 0, 2, 0, 0, 1);
-  PolygonZeichnen(m.X0 + 2, m.Y0 + 2, m.W - 4, m.H - 4, vp, 0, 0, 10, kWeiss, 0);
+  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 2, 0, 0, 1);
+  PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.W - 4), mm(m.H - 4), vp, 0, 0, 10, kWeiss, 0);
   const struct {
     double x, y;
     Ecke ecke;
@@ -74,7 +74,7 @@ void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VS
                {m.X0 + m.W, m.Y0, Ecke::RechtsOben},
                {m.X0, m.Y0 + m.H, Ecke::LinksUnten},
                {m.X0 + m.W, m.Y0 + m.H, Ecke::RechtsUnten}};
-  for (const auto& e : ecken) RahmenZeichnen(e.x, e.y, 5, 5, e.ecke, vp, 0, 0, 0);
+  for (const auto& e : ecken) RahmenZeichnen(mm(e.x), mm(e.y), mm(5), mm(5), e.ecke, vp, 0, 0, 0);
 
   vp.setPenStyle(0);
   vp.setPenColor(0);
@@ -88,22 +88,23 @@ void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VS
   const double y = 0.9 * m.Y0 + m.T / 2;
   // The headline keeps inside the oval: its band is the oval's width at the edge of its
   // line farther from the middle, found again as the line is set smaller.
-  const double oben = TextGemessenOben(u.ueberschriftSlot, y);
+  const double oben = TextGemessenOben(u.ueberschriftSlot, mm(y)).mm();
   double breite = oval.rechts - oval.links;
   for (int schritt = 0; schritt < 4; ++schritt) {
     VSPrinter probe;
     probe.StartDoc();
-    double hoehe = 0, summe = 0;
-    TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, probe, 0, y, breite, hoehe, summe, true);
+    Length hoehe, summe;
+    TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, probe, mm(0), mm(y), mm(breite), hoehe, summe,
+                        true);
     probe.EndDoc();
-    const double sehne = oval.sehne(oben, oben + hoehe);
+    const double sehne = oval.sehne(oben, oben + hoehe.mm());
     if (sehne >= breite) break;
     breite = sehne;
   }
   const double mitte = (oval.links + oval.rechts) / 2;
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, vp, mitte - breite / 2, y, breite, hoehe, summe,
-                      false, u.textmarkeFarbe);
+  Length hoehe, summe;
+  TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, vp, mm(mitte - breite / 2), mm(y), mm(breite),
+                      hoehe, summe, false, u.textmarkeFarbe);
 }
 
 // Label and value pairs; a row without a second pair lets its value run over three columns.
@@ -134,7 +135,7 @@ struct Belegung {
     if (!nurMessen)
       Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, stil);
     else if (!text.trimmed().isEmpty())
-      flaechen.push_back(Textflaeche(text, x, y, breite, hoehe, static_cast<std::int16_t>(slot),
+      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe), static_cast<std::int16_t>(slot),
                                      QString::fromUtf8(schrift), stil.ausrichtung, vp));
   }
 };
@@ -179,9 +180,9 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   const QString arial = QStringLiteral("Arial");
   const auto slot = static_cast<std::int16_t>(b + 11);
   if (beschriftung)
-    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, m.W - 8), 0, slot,
+    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, mm(m.W - 8)).mm(), 0, slot,
                  "Arial", {6, 0, 0, 0});
-  else if (Hoechstbreite(ersteller, slot, arial, vp, m.S - m.g) == 0)
+  else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.S - m.g)) == Length())
     belegt.zelle(ersteller, m.X0 + m.W + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
   else
     // Too long for the strip's width: on two lines there, whole, rather than cut.
@@ -213,7 +214,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const double breite = m.Cw[3] + m.Cw[4];
   const bool neu = u.NeuerStil;
-  h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, double x, double y,
+  h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
                                                            const PreisOptionen& optionen) {
     Fliesenpreis q = p;
     PreisAusmass ausmass;
@@ -226,7 +227,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                               .slot = slot,
                               .x = x,
                               .y = y,
-                              .breite = breite,
+                              .breite = mm(breite),
                               .optionen = optionen,
                               .nebenpreis = &q.zweitpreis,
                               .nebenwaehrung = &q.zweitzeichen};
@@ -249,11 +250,13 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
   const auto slot = static_cast<std::int16_t>(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
-      belegt.push_back(Textflaeche(text, h.einheitX, y, 30, 0, slot, helvetica, TextboxStil{}.ausrichtung, vp));
-  const Hindernis bereich = beschriftung ? Hindernis{m.X0 + 3, m.Yr, m.X0 + m.W - 3, m.Y0 + m.H - 3}
-                                         : Hindernis{m.X0 + 1, m.Yr, m.X0 + m.W - 1, TabellenOben(m) - 1};
+      belegt.push_back(
+          Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica, TextboxStil{}.ausrichtung, vp));
+  const Hindernis bereich = beschriftung
+                                ? Hindernis{mm(m.X0 + 3), mm(m.Yr), mm(m.X0 + m.W - 3), mm(m.Y0 + m.H - 3)}
+                                : Hindernis{mm(m.X0 + 1), mm(m.Yr), mm(m.X0 + m.W - 1), mm(TabellenOben(m) - 1)};
   const auto relativ = [&h](const Hindernis& r) {
-    return Hindernis{r.links - h.x, r.oben - h.y, r.rechts - h.x, r.unten - h.y};
+    return Hindernis{r.links - mm(h.x), r.oben - mm(h.y), r.rechts - mm(h.x), r.unten - mm(h.y)};
   };
   for (Hindernis& r : belegt) r = relativ(r);
   return PreislageSuchen(h.drucken, relativ(bereich), belegt);
@@ -272,14 +275,14 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
   };
   const std::vector<Hindernis> weitTexte = texte(true);
   const Preislage weit = preisPlatzieren(m, beschriftung, u, preis, weitTexte);
-  if (weit.verdeckt == 0 && weit.optionen.hoechstquer == 0) return {weit, true};
+  if (weit.verdeckt == 0 && weit.optionen.hoechstquer == Length()) return {weit, true};
   // A tile type that fits its column anyway gives no more room.
   const std::vector<Hindernis> schmalTexte = texte(false);
   if (schmalTexte == weitTexte) return {weit, true};
   const Preislage schmal = preisPlatzieren(m, beschriftung, u, preis, schmalTexte);
   // hoechstquer 0 is the full size.
   const auto groesse = [](const Preislage& l) {
-    return l.optionen.hoechstquer > 0 ? l.optionen.hoechstquer : std::numeric_limits<double>::max();
+    return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer.mm() : std::numeric_limits<double>::max();
   };
   if (schmal.verdeckt < weit.verdeckt || (schmal.verdeckt == weit.verdeckt && groesse(schmal) > groesse(weit)))
     return {schmal, false};
@@ -381,10 +384,10 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   Belegung zeichnen{vp, false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u);
-  preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
+  preis.drucken(vp, mm(preis.x + lage.dx.mm()), mm(preis.y + lage.dy.mm()), lage.optionen);
   Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, m.basis + 3, "Helvetica", vp);
   Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
-  RasterZeichnen(210, 297, vp, 10, static_cast<std::int16_t>(u.Raster));
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
   // Ended here: the main window does not end the document.
   vp.EndDoc();
   return weggelassen;

@@ -89,10 +89,10 @@ void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QS
                             .waehrung = p.zeichen,
                             .einheit = einheit,
                             .slot = slot,
-                            .x = m.Zx[4],
-                            .y = y,
-                            .breite = m.Zw[4],
-                            .optionen = {.unten = TabellenUnten(m)},
+                            .x = mm(m.Zx[4]),
+                            .y = mm(y),
+                            .breite = mm(m.Zw[4]),
+                            .optionen = {.unten = mm(TabellenUnten(m))},
                             .nebenpreis = &p.zweitpreis,
                             .nebenwaehrung = &p.zweitzeichen};
   PreisAusmass ausmass;
@@ -129,8 +129,8 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     for (int i = 1; i <= kUnterzeilen; ++i) weglassen(i);
     return weggelassen;
   }
-  PolygonZeichnen(masse.X0 + masse.g, oben, masse.W - 2 * masse.g, (masse.H - masse.g) - kopfbereich(masse), vp, 0,
-                  0, 0, kWeiss, 0);
+  PolygonZeichnen(mm(masse.X0 + masse.g), mm(oben), mm(masse.W - 2 * masse.g),
+                  mm((masse.H - masse.g) - kopfbereich(masse)), vp, 0, 0, 0, kWeiss, 0);
 
   // The rows' measures and fonts at the scale that gives each filled row its room.
   const double massstab = zeilenmassstab(masse, d);

@@ -22,6 +22,7 @@
 using namespace vovida;
 using kesto::activex::ArcOp;
 using kesto::activex::LineOp;
+using kesto::activex::mm;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 
@@ -64,9 +65,9 @@ class PreisTest : public Zeichenflaeche {
             .einheit = QStringLiteral("1 kg"),
             .info = info,
             .slot = 12,
-            .x = x,
-            .y = 50,
-            .breite = breite,
+            .x = mm(x),
+            .y = mm(50),
+            .breite = mm(breite),
             .optionen = opt};
   }
 
@@ -82,9 +83,9 @@ class PreisTest : public Zeichenflaeche {
     QString preis = QStringLiteral("12,99"), alt = QStringLiteral("169,80");
     QString neben = QStringLiteral("12,34"), mark = QStringLiteral("EUR");
     Preisetikett vorn = etikett(preis, QStringLiteral("statt 19,99"), 20, 80, opt);
-    vorn.y = 40;
+    vorn.y = mm(40);
     Preisetikett hinten = etikett(alt, QStringLiteral("statt 199,-"), 20, 80, opt);
-    hinten.y = 120;
+    hinten.y = mm(120);
     hinten.waehrung = QStringLiteral("ATS");
     hinten.nebenpreis = &neben;
     hinten.nebenwaehrung = &mark;
@@ -97,14 +98,14 @@ class PreisTest : public Zeichenflaeche {
 TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   vp.setFontName("Kipp");
   QString preis, neben = QStringLiteral("1,23"), mark = QStringLiteral("ATS");
-  PreisAusmass aus{1, 2, 3, 4};
+  PreisAusmass aus{mm(1), mm(2), mm(3), mm(4)};
   PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12}, aus);
   PreisPolygonDrucken(
       vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .nebenpreis = &neben, .nebenwaehrung = &mark},
       aus);
   EXPECT_EQ(anzahl(), 0u);
-  EXPECT_EQ(aus.quer, 1);
-  EXPECT_EQ(aus.rechtsObenY, 4);
+  EXPECT_EQ(aus.quer, mm(1));
+  EXPECT_EQ(aus.rechtsObenY, mm(4));
   EXPECT_EQ(neben, QStringLiteral("1,23"));
   EXPECT_EQ(vp.FontName(), "Kipp");
 }
@@ -127,11 +128,11 @@ TEST_F(PreisTest, PlacementCodeDecidesWhereTheLabelStarts) {
     vp.StartDoc();
     const PreisAusmass aus = neu(QStringLiteral("12,99"), {.platzierung = f.code});
     const TextBoxOp infoband = baender().at(0);
-    EXPECT_NEAR(infoband.box.left.mm(), 100 - f.anteil * aus.quer + 1, kGenau) << f.code;
+    EXPECT_NEAR(infoband.box.left.mm(), 100 - f.anteil * aus.quer.mm() + 1, kGenau) << f.code;
     EXPECT_NEAR(infoband.box.top.mm(), 50, kGenau);
     const double a = 8 * std::numbers::pi / 180;
-    EXPECT_NEAR(aus.rechtsObenX, infoband.box.left.mm() + infoband.box.width.mm() * std::cos(a), 1e-6);
-    EXPECT_NEAR(aus.rechtsObenY, 50 - infoband.box.width.mm() * std::sin(a), 1e-6);
+    EXPECT_NEAR(aus.rechtsObenX.mm(), infoband.box.left.mm() + infoband.box.width.mm() * std::cos(a), 1e-6);
+    EXPECT_NEAR(aus.rechtsObenY.mm(), 50 - infoband.box.width.mm() * std::sin(a), 1e-6);
   }
 }
 
@@ -147,8 +148,9 @@ TEST_F(PreisTest, NewStyleBandsFrameAndColours) {
   EXPECT_NEAR(b[0].box.height.mm(), i.hoehe, kGenau);
   EXPECT_NEAR(b[1].box.height.mm(), p.hoehe, kGenau);
   EXPECT_EQ(alle<ArcOp>().size(), 8u);
-  EXPECT_NEAR(aus.runter, p.hoehe * std::cos(8 * std::numbers::pi / 180) + i.hoehe * std::cos(8 * std::numbers::pi / 180) +
-                              aus.quer * std::sin(8 * std::numbers::pi / 180),
+  EXPECT_NEAR(aus.runter.mm(),
+              p.hoehe * std::cos(8 * std::numbers::pi / 180) + i.hoehe * std::cos(8 * std::numbers::pi / 180) +
+                  aus.quer.mm() * std::sin(8 * std::numbers::pi / 180),
               1e-6);
 
   const auto t = texte();
@@ -222,8 +224,8 @@ TEST_F(PreisTest, AnglesBeyondAByteOfTenthsAreKept) {
 TEST_F(PreisTest, LabelThatFitsIsAsWideAsWithoutALimit) {
   const PreisAusmass frei = neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, 0);
   vp.StartDoc();
-  const PreisAusmass eng = neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, frei.quer + 12);
-  EXPECT_NEAR(eng.quer, frei.quer, kGenau);
+  const PreisAusmass eng = neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, frei.quer.mm() + 12);
+  EXPECT_NEAR(eng.quer.mm(), frei.quer.mm(), kGenau);
   EXPECT_EQ(texte().at(0).style.font.size, 40);
 }
 
@@ -252,17 +254,17 @@ TEST_F(PreisPolygonTest, BandsWedgeAndSecondaryLine) {
   EXPECT_EQ(b[2].brush.colour, 255u);
   const Mass hs = textMass(QStringLiteral("12,"), 14), hp = textMass(QStringLiteral("169,80"), 40),
              hi = textMass(QStringLiteral("statt"), 10, "Arial", true);
-  EXPECT_NEAR(aus.runter, hs.hoehe + hp.hoehe + hi.hoehe, kGenau);
-  EXPECT_NEAR(b[0].box.left.mm(), 100 + (kBreite - aus.quer) / 2, kGenau);
+  EXPECT_NEAR(aus.runter.mm(), hs.hoehe + hp.hoehe + hi.hoehe, kGenau);
+  EXPECT_NEAR(b[0].box.left.mm(), 100 + (kBreite - aus.quer.mm()) / 2, kGenau);
   // The top-right corner is that of the top band.
-  EXPECT_NEAR(aus.rechtsObenX, b[0].box.left.mm() + b[0].box.width.mm(), kGenau);
-  EXPECT_NEAR(aus.rechtsObenY, 50, kGenau);
+  EXPECT_NEAR(aus.rechtsObenX.mm(), b[0].box.left.mm() + b[0].box.width.mm(), kGenau);
+  EXPECT_NEAR(aus.rechtsObenY.mm(), 50, kGenau);
 
   const auto keil = alle<PolygonOp>();
   ASSERT_EQ(keil.size(), 1u);
   ASSERT_EQ(keil[0].points.size(), 5u);
   EXPECT_EQ(keil[0].brush.colour, 0u);
-  EXPECT_NEAR(keil[0].points[0].x.mm(), b[0].box.left.mm() + aus.quer, 1e-3);  // along the right edge
+  EXPECT_NEAR(keil[0].points[0].x.mm(), b[0].box.left.mm() + aus.quer.mm(), 1e-3);  // along the right edge
 
   const auto t = texte();
   ASSERT_EQ(t.size(), 5u);  // price, mark, unit, secondary line, info
@@ -371,8 +373,8 @@ TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
                 .einheit = QStringLiteral("Stk"),
                 .info = QStringLiteral("TEST"),
                 .slot = 27,
-                .y = 20,
-                .breite = 210,
+                .y = mm(20),
+                .breite = mm(210),
                 .optionen = {.rahmen = true, .winkel = 8}},
                aus);
   const std::vector<TextBoxOp> alleTexte = texte();
@@ -398,7 +400,7 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
       {"12,99", "statt 19,99", 120, {}, false},
       {"1.234.567,89", "statt 19,99", 120, {}, true},
       {"12,99", "Statt 14.999,99 EUR im Frühjahrskatalog", 90, {}, false},
-      {"12.345,67", "statt 19,99", 200, {.hoechstquer = 90}, true},
+      {"12.345,67", "statt 19,99", 200, {.hoechstquer = mm(90)}, true},
       {"12,99", "Statt 14.999,99 EUR im Frühjahrskatalog, nur solange der Vorrat reicht", 90, {}, false},
       {"12,99", "statt 19,99", 90, {.winkel = 0}, false},
   };
@@ -408,8 +410,8 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
     PreisAusmass aus;
     QString preis = QString::fromUtf8(f.preis);
     PreisDrucken(vp, etikett(preis, QString::fromUtf8(f.info), 10, f.breite, f.opt), aus);
-    const double grenze = f.opt.hoechstquer > 0 ? std::min(f.breite, f.opt.hoechstquer) : f.breite;
-    EXPECT_LE(aus.quer, grenze + 0.01);
+    const double grenze = f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
+    EXPECT_LE(aus.quer.mm(), grenze + 0.01);
     const auto t = texte();
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t[0].style.font.size < 40, f.kleiner);
@@ -450,7 +452,7 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
       {"1.234.567,89", "178,75", "statt 19,99", 120, {}, true, false},
       {"12,99", "178,75", lang, 90, {}, false, true},
       {"12,99", "123.456.789.012.345,67", "statt 19,99", 70, {}, false, false},
-      {"12.345,67", "178,75", "statt 19,99", 200, {.hoechstquer = 90}, true, false},
+      {"12.345,67", "178,75", "statt 19,99", 200, {.hoechstquer = mm(90)}, true, false},
       {"1.234.567,89", "178,75", lang, 120, {.rahmen = false}, true, true},
   };
   for (const Fall& f : faelle) {
@@ -463,8 +465,8 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
     e.nebenpreis = &neben;
     e.nebenwaehrung = &mark;
     PreisPolygonDrucken(vp, e, aus);
-    const double grenze = f.opt.hoechstquer > 0 ? std::min(f.breite, f.opt.hoechstquer) : f.breite;
-    EXPECT_LE(aus.quer, grenze + 0.01);
+    const double grenze = f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
+    EXPECT_LE(aus.quer.mm(), grenze + 0.01);
     const kesto::test::Umriss streifen{10 + (f.breite - grenze) / 2, 0, grenze, 297};
     const auto& ops = vp.pages().back().ops;
     EXPECT_THAT(kesto::test::anordnungPruefen(ops, {&streifen, 1}), ::testing::IsEmpty());
@@ -473,7 +475,8 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[0].style.font.size < 40, f.kleiner);
     // The label's width, from its top-left corner to its top-right one.
-    const double gesamt = (aus.rechtsObenX - (10 + (f.breite - aus.quer) / 2)) / std::cos(8 * std::numbers::pi / 180);
+    const double gesamt =
+        (aus.rechtsObenX.mm() - (10 + (f.breite - aus.quer.mm()) / 2)) / std::cos(8 * std::numbers::pi / 180);
     EXPECT_NEAR(t[4].box.width.mm(), (f.infoImBand ? 1 : 1.1) * gesamt, 0.01);
   }
 }
@@ -505,7 +508,7 @@ TEST_F(PreisTest, BothStylesKeepBetweenTheirHighestAndLowestLine) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(testing::Message() << f.neuerStil << " " << f.oben << ".." << f.unten);
     const std::vector<TextBoxOp> frei = zeichnen(f.neuerStil, {});
-    const std::vector<TextBoxOp> t = zeichnen(f.neuerStil, {.oben = f.oben, .unten = f.unten});
+    const std::vector<TextBoxOp> t = zeichnen(f.neuerStil, {.oben = mm(f.oben), .unten = mm(f.unten)});
     ASSERT_EQ(t.size(), frei.size());
     if (!f.kleiner) {
       for (std::size_t i = 0; i < t.size(); ++i) {

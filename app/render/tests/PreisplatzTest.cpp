@@ -14,16 +14,28 @@ namespace vovida {
 namespace {
 
 using kesto::activex::mm;
+using kesto::activex::Point;
+
+// A rectangle given in millimetres.
+Hindernis H(double links, double oben, double rechts, double unten) {
+  return {mm(links), mm(oben), mm(rechts), mm(unten)};
+}
+
+std::vector<Point> seitenpunkte(std::initializer_list<Punkt> punkteMm) {
+  std::vector<Point> r;
+  for (const Punkt& p : punkteMm) r.push_back({mm(p.x), mm(p.y)});
+  return r;
+}
 
 // Corners to a thousandth of a millimetre.
-std::vector<std::pair<double, double>> gerundet(const std::vector<Punkt>& punkte) {
+std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte) {
   std::vector<std::pair<double, double>> r;
-  for (const Punkt& p : punkte) r.emplace_back(std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000);
+  for (const Point& p : punkte) r.emplace_back(std::round(p.x.mm() * 1000) / 1000, std::round(p.y.mm() * 1000) / 1000);
   return r;
 }
 
 // A 10 x 10 mm square with its top-left corner at the anchor.
-const std::vector<Punkt> kQuadrat{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const std::vector<Point> kQuadrat = seitenpunkte({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
 TEST(Ausweichen, NearestClearMoveInsideTheArea) {
   struct Fall {
@@ -34,38 +46,39 @@ TEST(Ausweichen, NearestClearMoveInsideTheArea) {
     int verdeckt;
   };
   const Fall faelle[] = {
-      {"clear where it is", {-50, -50, 50, 50}, {{20, 0, 30, 10}}, 0, 0, 0},
+      {"clear where it is", H(-50, -50, 50, 50), {H(20, 0, 30, 10)}, 0, 0, 0},
       // Half a millimetre kept clear of the text.
-      {"text over its right half", {-50, -50, 50, 50}, {{5, 2, 30, 8}}, -5.5, 0, 0},
-      {"text over its top, room below only", {0, -50, 10, 50}, {{-5, -5, 15, 3}}, 0, 3.5, 0},
-      {"pushed inside the area", {2, 0, 40, 40}, {}, 2, 0, 0},
-      {"no clear place: the fewest texts", {0, 0, 12, 12}, {{0, 0, 1, 2}, {6, 0, 7, 12}}, 1.5, 0, 1},
+      {"text over its right half", H(-50, -50, 50, 50), {H(5, 2, 30, 8)}, -5.5, 0, 0},
+      {"text over its top, room below only", H(0, -50, 10, 50), {H(-5, -5, 15, 3)}, 0, 3.5, 0},
+      {"pushed inside the area", H(2, 0, 40, 40), {}, 2, 0, 0},
+      {"no clear place: the fewest texts", H(0, 0, 12, 12), {H(0, 0, 1, 2), H(6, 0, 7, 12)}, 1.5, 0, 1},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     const std::optional<Verschiebung> v = Ausweichen(kQuadrat, f.bereich, f.hindernisse);
     ASSERT_TRUE(v.has_value());
-    EXPECT_NEAR(v->dx, f.dx, 1e-9);
-    EXPECT_NEAR(v->dy, f.dy, 1e-9);
+    EXPECT_NEAR(v->dx.mm(), f.dx, 1e-9);
+    EXPECT_NEAR(v->dy.mm(), f.dy, 1e-9);
     EXPECT_EQ(v->verdeckt, f.verdeckt);
   }
 }
 
 TEST(Ausweichen, OutlineLargerThanTheAreaFindsNoPlace) {
-  EXPECT_FALSE(Ausweichen(kQuadrat, {0, 0, 9, 40}, {}).has_value());
+  EXPECT_FALSE(Ausweichen(kQuadrat, H(0, 0, 9, 40), {}).has_value());
 }
 
 // The turned outline, not its bounding box: a text under the raised right end stays clear.
 TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
   const double a = gradInBogen(8);
   const Punkt lo{0, 0};
-  const std::vector<Punkt> schraeg{lo, gedreht(lo, a, 40, 0), gedreht(lo, a, 40, 10), gedreht(lo, a, 0, 10)};
+  const std::vector<Point> schraeg =
+      seitenpunkte({lo, gedreht(lo, a, 40, 0), gedreht(lo, a, 40, 10), gedreht(lo, a, 0, 10)});
   // Right of the bottom-left corner, below the label's raised bottom edge near its end.
-  const Hindernis text{30, 8, 38, 9};
-  const std::optional<Verschiebung> v = Ausweichen(schraeg, {-50, -50, 50, 50}, {{text}});
+  const Hindernis text = H(30, 8, 38, 9);
+  const std::optional<Verschiebung> v = Ausweichen(schraeg, H(-50, -50, 50, 50), {{text}});
   ASSERT_TRUE(v.has_value());
-  EXPECT_EQ(v->dx, 0);
-  EXPECT_EQ(v->dy, 0);
+  EXPECT_EQ(v->dx, mm(0));
+  EXPECT_EQ(v->dy, mm(0));
 }
 
 class Zeichnungsumriss : public Zeichenflaeche {};
@@ -103,13 +116,17 @@ TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
     vp.StartDoc();
     const QString text = QString::fromUtf8(f.text);
     const QString arial = QStringLiteral("Arial");
-    const Hindernis r = vovida::Textflaeche(text, 10, 20, f.breite, f.hoehe, 5, arial, f.ausrichtung, vp);
+    const Hindernis flaeche =
+        vovida::Textflaeche(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, f.ausrichtung, vp);
     TextboxStil stil{f.ausrichtung};
-    SchriftTextDrucken(text, 10, 20, f.breite, f.hoehe, 5, arial, vp, stil);
+    SchriftTextDrucken(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, vp, stil);
     const auto tinte = kesto::test::flaechen(vp.pages().back().ops);
     ASSERT_FALSE(tinte.empty());
     QRectF alle;
     for (const auto& t : tinte) alle |= t.umriss.boundingRect();
+    const struct {
+      double links, oben, rechts, unten;
+    } r{flaeche.links.mm(), flaeche.oben.mm(), flaeche.rechts.mm(), flaeche.unten.mm()};
     EXPECT_LE(r.links, alle.left() + 0.05);
     EXPECT_LE(r.oben, alle.top() + 0.05);
     EXPECT_GE(r.rechts, alle.right() - 0.05);
@@ -124,9 +141,9 @@ TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
 }
 
 // A stand-in label: a square whose side is its extent across, 20 mm at full size.
-PreisAusmass quadratDrucken(VSPrinter& vp, double x, double y, const PreisOptionen& o) {
-  const double seite = o.hoechstquer > 0 ? std::min(20.0, o.hoechstquer) : 20.0;
-  vp.DrawRectangle(mm(x), mm(y), mm(x + seite), mm(y + seite));
+PreisAusmass quadratDrucken(VSPrinter& vp, Length x, Length y, const PreisOptionen& o) {
+  const Length seite = o.hoechstquer > Length() ? std::min(mm(20), o.hoechstquer) : mm(20);
+  vp.DrawRectangle(x, y, x + seite, y + seite);
   return {.quer = seite, .runter = seite};
 }
 
@@ -139,15 +156,15 @@ TEST(PreislageSuchen, SmallerOnlyWhereNoPlaceIsClearAndNoSmallerThanNeeded) {
     int verdeckt;
   };
   const Fall faelle[] = {
-      {"room at full size", {0, -10, 100, 40}, {0, 15, 100, 16}, 0, 0},
-      {"room for three quarters", {0, 0, 100, 25}, {0, 15, 100, 16}, 14.5, 0},
-      {"none clear at the smallest: the fewest texts", {0, 0, 100, 14}, {0, 5, 100, 6}, 12, 1},
-      {"no room at all: where it was", {0, 0, 100, 10}, {0, 5, 100, 6}, 0, kKeinPlatz},
+      {"room at full size", H(0, -10, 100, 40), H(0, 15, 100, 16), 0, 0},
+      {"room for three quarters", H(0, 0, 100, 25), H(0, 15, 100, 16), 14.5, 0},
+      {"none clear at the smallest: the fewest texts", H(0, 0, 100, 14), H(0, 5, 100, 6), 12, 1},
+      {"no room at all: where it was", H(0, 0, 100, 10), H(0, 5, 100, 6), 0, kKeinPlatz},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     const Preislage l = PreislageSuchen(quadratDrucken, f.bereich, {{f.text}});
-    EXPECT_NEAR(l.optionen.hoechstquer, f.hoechstquer, 0.2);
+    EXPECT_NEAR(l.optionen.hoechstquer.mm(), f.hoechstquer, 0.2);
     EXPECT_EQ(l.verdeckt, f.verdeckt);
   }
 }

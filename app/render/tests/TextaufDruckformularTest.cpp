@@ -31,7 +31,7 @@ class TextTest : public Zeichenflaeche {
 };
 
 TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
-  SchriftTextDrucken(QStringLiteral("Agfa 12"), 10, 20, 0, 0, 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("Agfa 12"), mm(10), mm(20), mm(0), mm(0), 5, QStringLiteral("Arial"), vp);
   const auto boxen = alle<TextBoxOp>();
   ASSERT_EQ(boxen.size(), 1u);
   const Mass m = textMass(QStringLiteral("Agfa 12"), 12);
@@ -44,7 +44,7 @@ TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
   EXPECT_EQ(boxen[0].style.align, 11);
   EXPECT_FALSE(boxen[0].frame);
 
-  SchriftTextDrucken(QStringLiteral("x"), 10, 20, 30, 8, 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("x"), mm(10), mm(20), mm(30), mm(8), 5, QStringLiteral("Arial"), vp);
   EXPECT_NEAR(alle<TextBoxOp>()[1].box.width.mm(), 30, kGenau);
   EXPECT_NEAR(alle<TextBoxOp>()[1].box.height.mm(), 8, kGenau);
 }
@@ -64,7 +64,7 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     Schriftdefinitionen()(5, 8) = QString::fromUtf8(f.pinsel);
     TextboxStil stil = f.gegeben;
     vp.StartDoc();
-    SchriftTextDrucken(QStringLiteral("Box"), 0, 0, 20, 5, 5, QStringLiteral("Arial"), vp, stil);
+    SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp, stil);
     EXPECT_EQ(stil.ausrichtung, f.soll.ausrichtung);
     EXPECT_EQ(stil.stiftbreite, f.soll.stiftbreite);
     EXPECT_EQ(stil.pinselstil, f.soll.pinselstil) << f.stift << " " << f.pinsel;
@@ -75,7 +75,7 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     EXPECT_EQ(box.pen.width, units(f.soll.stiftbreite));
   }
   Schriftdefinitionen()(5, 3) = QStringLiteral("True");
-  SchriftTextDrucken(QStringLiteral("Box"), 0, 0, 20, 5, 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp);
   EXPECT_TRUE(alle<TextBoxOp>().back().frame);
 }
 
@@ -83,8 +83,8 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen()(5, 7) = QStringLiteral("0");
   Schriftdefinitionen()(5, 8) = QStringLiteral("1");
   Schriftdefinitionen()(5, 9) = QStringLiteral("0,5");
-  double hoehe = -1, summe = 99;
-  TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, 10, 20, std::nullopt, hoehe, summe);
+  Length hoehe = mm(-1), summe = mm(99);
+  TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
   const auto texte = alle<TextOp>();
   ASSERT_EQ(texte.size(), 4u);
   const Mass a = textMass(QStringLiteral("A"), 12), w = textMass(QStringLiteral("W"), 12);
@@ -99,15 +99,15 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   EXPECT_NEAR(texte[2].at.y.mm(), 22, kGenau);
   EXPECT_EQ(texte[2].style.colour, 255u);
   EXPECT_EQ(texte[2].style.align, 9);
-  EXPECT_NEAR(summe, 2 * (a.breite + w.breite), 1e-3);
-  EXPECT_NEAR(hoehe, w.hoehe, kGenau);
+  EXPECT_NEAR(summe.mm(), 2 * (a.breite + w.breite), 1e-3);
+  EXPECT_NEAR(hoehe.mm(), w.hoehe, kGenau);
 }
 
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   Schriftdefinitionen()(5, 4) = QStringLiteral("2");
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, 10, 20, std::nullopt, hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, 10, 40, 50.0, hoehe, summe);
+  Length hoehe = mm(0), summe = mm(0);
+  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe, summe);
   const auto texte = alle<TextOp>();
   ASSERT_EQ(texte.size(), 3u);
   const Mass a = textMass(QStringLiteral("A"), 12);
@@ -117,7 +117,7 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   EXPECT_NEAR(texte[2].at.x.mm(), 10 + (50 - a.breite) / 2 + 1.5, 1e-3);
 
   vp.StartDoc();
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, 10, 20, 50.0, hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(50.0), hoehe, summe);
   const Mass ab = textMass(QStringLiteral("AB"), 12);
   EXPECT_NEAR(alle<TextOp>()[0].at.x.mm(), 10 + (50 - ab.breite - 2) / 2 + 1.5, 1e-3);
 }
@@ -125,14 +125,14 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
 TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
   Schriftdefinitionen()(5, 1) = QStringLiteral("60");
   Schriftdefinitionen()(5, 5) = QStringLiteral("0");
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp, 10, 20, 100.0,
-                      hoehe, summe);
+  Length hoehe = mm(0), summe = mm(0);
+  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20),
+                      mm(100.0), hoehe, summe);
   const auto texte = alle<TextOp>();
   ASSERT_FALSE(texte.empty());
   EXPECT_LT(texte[0].style.font.size, 60);
   EXPECT_GE(texte[0].at.x.mm(), 10);
-  EXPECT_LE(summe, 100);
+  EXPECT_LE(summe.mm(), 100);
   EXPECT_LE(texte.back().at.x.mm() + textMass(QString::fromStdString(texte.back().text), texte.back().style.font.size).breite,
             110 + 1e-3);
 }
@@ -154,8 +154,9 @@ TEST(LesbareFarbe, TextGivesWayToWhiteOrBlackOnlyWhereItWouldNotStandOut) {
 TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
   Schriftdefinitionen()(5, 3) = QStringLiteral("True");
   Schriftdefinitionen()(5, 1) = QStringLiteral("25");
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, 10, 20, std::nullopt, hoehe, summe, true);
+  Length hoehe = mm(0), summe = mm(0);
+  TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe,
+                      true);
   const auto texte = alle<TextOp>();
   ASSERT_EQ(texte.size(), 2u);
   for (const auto& t : texte) {
@@ -164,33 +165,39 @@ TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
   }
   EXPECT_NEAR(texte[0].at.x.units(), mm(11.5).units() - 20, 1e-6);
   EXPECT_NEAR(texte[0].at.y.units(), mm(22).units() - 25, 1e-6);
-  EXPECT_GT(summe, 0);
+  EXPECT_GT(summe.mm(), 0);
   EXPECT_EQ(vp.FontSize(), 25);
 }
 
 TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
-  double hoehe = 7, summe = 3;
-  TextGemessenDrucken(QString(), 5, QStringLiteral("Arial"), vp, 10, 20, 40.0, hoehe, summe);
+  Length hoehe = mm(7), summe = mm(3);
+  TextGemessenDrucken(QString(), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(40.0), hoehe, summe);
   EXPECT_EQ(anzahl(), 0u);
-  EXPECT_EQ(summe, 0);
-  EXPECT_EQ(hoehe, 7);
+  EXPECT_EQ(summe.mm(), 0);
+  EXPECT_EQ(hoehe, mm(7));
 }
 
 TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
-  double hoehe = 0, summe = 0;
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), 0, 0, 0, 0, 0, QStringLiteral("Arial"), vp), std::out_of_range);
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), 0, 0, 0, 0, 73, QStringLiteral("Arial"), vp), std::out_of_range);
+  Length hoehe = mm(0), summe = mm(0);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 0, QStringLiteral("Arial"), vp),
+               std::out_of_range);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 73, QStringLiteral("Arial"), vp),
+               std::out_of_range);
   Schriftdefinitionen()(5, 6) = QStringLiteral("zwei");
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), 0, 0, 0, 0, 5, QStringLiteral("Arial"), vp), RuntimeError);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 5, QStringLiteral("Arial"), vp),
+               RuntimeError);
   Schriftdefinitionen()(5, 6) = QStringLiteral("2");
   Schriftdefinitionen()(5, 3) = QStringLiteral("vielleicht");
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, 0, 0, std::nullopt, hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
+                                   hoehe, summe),
                RuntimeError);
   // Sizes of three digits are fine; the 16-bit range is not.
   Schriftdefinitionen()(5, 3) = QStringLiteral("False");
   Schriftdefinitionen()(5, 1) = QStringLiteral("300");
-  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, 0, 0, std::nullopt, hoehe, summe));
+  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
+                                      hoehe, summe));
   Schriftdefinitionen()(5, 1) = QStringLiteral("40000");
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, 0, 0, std::nullopt, hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
+                                   hoehe, summe),
                RuntimeError);
 }

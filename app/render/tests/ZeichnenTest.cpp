@@ -46,8 +46,8 @@ TEST_F(ZeichnenTest, PolygonZeichnenSendsFiveClosedPointsWithPenAndBrush) {
   EXPECT_FALSE(std::signbit(punkte[1].y.units()));
   EXPECT_EQ(punkte[2], (Point{units(17.1), units(5.7)}));
 
-  PolygonZeichnen(10, 20, 30, 5, vp, 255, 2, 3, 65280, 0);
-  PolygonZeichnen(10, 20, 0, 5, vp);  // degenerate, still five points
+  PolygonZeichnen(mm(10), mm(20), mm(30), mm(5), vp, 255, 2, 3, 65280, 0);
+  PolygonZeichnen(mm(10), mm(20), mm(0), mm(5), vp);  // degenerate, still five points
   const auto polygone = alle<PolygonOp>();
   ASSERT_EQ(polygone.size(), 2u);
   const std::vector<Point> soll{P(10, 20), P(40, 20), P(40, 25), P(10, 25), P(10, 20)};
@@ -81,7 +81,7 @@ TEST_F(ZeichnenTest, RahmenZeichnenLeavesTheCornerOpenByTheGap) {
   };
   for (const auto& f : faelle) {
     vp.StartDoc();
-    RahmenZeichnen(100, 100, 5, f.abstand, f.ecke, vp);
+    RahmenZeichnen(mm(100), mm(100), mm(5), mm(f.abstand), f.ecke, vp);
     const auto linien = alle<LineOp>();
     ASSERT_EQ(linien.size(), 2u) << f.code;
     erwartePunkt(linien[0].from, f.h1, f.code);
@@ -110,7 +110,7 @@ TEST_F(ZeichnenTest, CornerCodesReadAsCornersAndAnUnknownOneIsRejected) {
 TEST_F(ZeichnenTest, RahmenZeichnenSetsThePenAndLeavesTheBrush) {
   vp.setBrushColor(123);
   vp.setBrushStyle(0);
-  RahmenZeichnen(100, 100, 5, 2, Ecke::RechtsUnten, vp, 255, 1, 4);
+  RahmenZeichnen(mm(100), mm(100), mm(5), mm(2), Ecke::RechtsUnten, vp, 255, 1, 4);
   EXPECT_EQ(anzahl(), 2u);
   EXPECT_EQ(vp.PenColor(), 255u);
   EXPECT_EQ(vp.PenStyle(), 1);
@@ -138,7 +138,7 @@ TEST_F(ZeichnenTest, EckeZeichnenPullsTheCentreInAndSweepsAQuarter) {
   };
   for (const auto& f : faelle) {
     vp.StartDoc();
-    EckeZeichnen(50, 50, f.winkel, 4, f.ecke, vp, 2, 7, 255, 0);
+    EckeZeichnen(mm(50), mm(50), f.winkel, mm(4), f.ecke, vp, 2, units(7), 255, 0);
     const auto boegen = alle<ArcOp>();
     ASSERT_EQ(boegen.size(), 1u) << f.code;
     erwartePunkt(boegen[0].centre, f.mitte, f.code);
@@ -154,11 +154,11 @@ TEST_F(ZeichnenTest, EckeZeichnenPullsTheCentreInAndSweepsAQuarter) {
 
 TEST_F(ZeichnenTest, RasterZeichnenDrawsTheGridOnlyWhenSwitchedOn) {
   vp.setPenColor(42);
-  RasterZeichnen(210, 297, vp, 10, 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), 0);
   EXPECT_EQ(anzahl(), 0u);
   EXPECT_EQ(vp.PenColor(), 42u);
 
-  RasterZeichnen(210, 297, vp, 10, 1);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), 1);
   const auto linien = alle<LineOp>();
   ASSERT_EQ(linien.size(), 29u + 21u);
   EXPECT_EQ(linien[0].from, P(0, 10));
@@ -183,11 +183,11 @@ TEST_F(ZeichnenTest, RasterZeichnenCoversWideGridsAndEndsQuietly) {
   };
   for (const auto& f : faelle) {
     vp.StartDoc();
-    RasterZeichnen(f.breite, f.hoehe, vp, f.schritt, 1);
+    RasterZeichnen(mm(f.breite), mm(f.hoehe), vp, mm(f.schritt), 1);
     EXPECT_EQ(anzahl(), f.linien) << f.breite << "x" << f.hoehe << "/" << f.schritt;
   }
   vp.EndDoc();
-  EXPECT_NO_THROW(RasterZeichnen(210, 297, vp, 10, 1));  // the control refuses: no message
+  EXPECT_NO_THROW(RasterZeichnen(mm(210), mm(297), vp, mm(10), 1));  // the control refuses: no message
 }
 
 TEST_F(ZeichnenTest, DruckerSchriftSetzenSetsEveryPropertyWithDefaults) {

@@ -44,20 +44,20 @@ void FrmSchriftdef::VorschauZeichnen() {
   const QString art = Schriftdefinitionen()(n, 0);
   const std::int16_t raster = Raster->isChecked() ? 1 : 0;
   const auto hintergrund = [&] {
-    PolygonZeichnen(0, 0, breite, hoehe, Vorschau, kSchwarz, 0, 10, kHintergrund, 0);
-    RasterZeichnen(breite, hoehe, Vorschau, 10, raster);
-    RahmenZeichnen(10, 20, 5, 0, Ecke::LinksOben, Vorschau, 16711680, 0, 5);
+    PolygonZeichnen(mm(0), mm(0), mm(breite), mm(hoehe), Vorschau, kSchwarz, 0, 10, kHintergrund, 0);
+    RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
+    RahmenZeichnen(mm(10), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, 16711680, 0, 5);
   };
   if (art == u"E") {
     hintergrund();
-    double textHoehe = 0, summe = 0;
-    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau, 0, 20,
-                        210.0, textHoehe, summe, false);
+    Length textHoehe, summe;
+    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau, mm(0),
+                        mm(20), mm(210.0), textHoehe, summe, false);
   } else if (art == u"B") {
-    RasterZeichnen(breite, hoehe, Vorschau, 10, raster);
-    RahmenZeichnen(20, 20, 5, 0, Ecke::LinksOben, Vorschau, kSchwarz, 0);
+    RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
+    RahmenZeichnen(mm(20), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, kSchwarz, 0);
     TextboxStil stil{7, 1, 0, 0};
-    SchriftTextDrucken(Vorschautext->text(), 20, 20, breite - 40, 0, static_cast<std::int16_t>(n),
+    SchriftTextDrucken(Vorschautext->text(), mm(20), mm(20), mm(breite - 40), mm(0), static_cast<std::int16_t>(n),
                        QStringLiteral("Helvetica"), Vorschau, stil);
   } else if (art == u"P") {
     hintergrund();
@@ -69,9 +69,9 @@ void FrmSchriftdef::VorschauZeichnen() {
                   .einheit = QStringLiteral("Stk"),
                   .info = QStringLiteral("TEST"),
                   .slot = static_cast<std::int16_t>(n),
-                  .x = 0,
-                  .y = 20,
-                  .breite = static_cast<double>(breite),
+                  .x = mm(0),
+                  .y = mm(20),
+                  .breite = mm(static_cast<double>(breite)),
                   .optionen = {.rahmen = true, .winkel = 8}},
                  ausmass);
   }

@@ -47,18 +47,20 @@ void AusfolgescheinZeichnen() {
     bildZeichnen(vp, schein.Image1Bild, 15, v + 57, 42.75, 57);
 
     TextboxStil titel{0, 0, 0, 0};
-    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), 10, v + 15, 90, 0, 19, QStringLiteral("KIPP"), vp, titel);
+    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0), 19, QStringLiteral("KIPP"),
+                       vp, titel);
     TextboxStil zeile1{0, 0, 0, 0};
-    SchriftTextDrucken(schein.Bez1->text(), 15, v + 35, 90, 0, 23, QStringLiteral("Helvetica"), vp, zeile1);
+    SchriftTextDrucken(schein.Bez1->text(), mm(15), mm(v + 35), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp,
+                       zeile1);
     TextboxStil zeile2{0, 0, 0, 0};
-    SchriftTextDrucken(schein.Bez2->text(), 15, v + 35 + zeilenabstand, 90, 0, 23, QStringLiteral("Helvetica"), vp,
-                       zeile2);
+    SchriftTextDrucken(schein.Bez2->text(), mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0), 23,
+                       QStringLiteral("Helvetica"), vp, zeile2);
 
     vp.setRichText(true);
     vp.TextBox(text, mm(110), mm(v + 34), mm(95), mm(90), false, false, false);
     vp.setRichText(false);
 
-    RasterZeichnen(210, 297, vp, 10, start.Raster->isChecked() ? 1 : 0);
+    RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
     const QImage strichcode = schein.Barcode1->Picture();
     if (!strichcode.isNull()) vp.DrawPicture(strichcode, mm(70), mm(v + 75));
   }

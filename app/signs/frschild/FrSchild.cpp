@@ -49,7 +49,7 @@ constexpr std::int16_t kSlotFuss = 67;
 void text(const QString& t, double x, double y, double breite, std::int16_t slot, const char* schrift,
           std::int32_t code, VSPrinter& vp) {
   TextboxStil stil{code, 0, 0, 0};
-  SchriftTextDrucken(t, x, y, breite, 0, slot, QString::fromLatin1(schrift), vp, stil);
+  SchriftTextDrucken(t, mm(x), mm(y), mm(breite), mm(0), slot, QString::fromLatin1(schrift), vp, stil);
 }
 
 double zeilenabstand(int slot) { return zahlAusText(Schriftdefinitionen()(slot, 4)).value_or(0); }
@@ -102,9 +102,9 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
                             .einheit = d.per,
                             .info = d.info,
                             .slot = kSlotPreis,
-                            .x = f.x,
-                            .y = f.y,
-                            .breite = f.breite,
+                            .x = mm(f.x),
+                            .y = mm(f.y),
+                            .breite = mm(f.breite),
                             .optionen = optionen,
                             .nebenpreis = &p.zweiter,
                             .nebenwaehrung = &p.zweitesZeichen};
@@ -136,18 +136,18 @@ struct Fusszeile {
 PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
                            std::span<const Fusszeile> fuss, bool neuerStil, VSPrinter& vp) {
   PreisOptionen grenzen;
-  grenzen.oben = y0 + 2;
-  grenzen.unten = y0 + s.hoehe - 1.5;  // the inner frame
+  grenzen.oben = mm(y0 + 2);
+  grenzen.unten = mm(y0 + s.hoehe - 1.5);  // the inner frame
   const PreisAusmass frei = preisProbe(p, d, s, y0, {}, neuerStil);
-  if (frei.runter <= 0) return grenzen;
+  if (frei.runter.mm() <= 0) return grenzen;
   const Preisfeld f = preisfeld(s, y0, neuerStil);
   // The wedge or the frame reach a little past the label's extent across.
-  const double links = f.x + (f.breite - frei.quer) / 2 - 2, rechts = links + frei.quer + 4;
+  const double links = f.x + (f.breite - frei.quer.mm()) / 2 - 2, rechts = links + frei.quer.mm() + 4;
   for (const Fusszeile& z : fuss) {
     if (z.text.isEmpty()) continue;
     const double w = std::min(z.breite, textBreite(z.text, kSlotFuss, "Helvetica", vp));
     const double von = z.code == 3 ? z.x : z.x + z.breite - w;
-    if (von < rechts && von + w > links) grenzen.unten = std::min(grenzen.unten, z.y + tintenAbstand(z.text));
+    if (von < rechts && von + w > links) grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text)));
   }
   return grenzen;
 }
@@ -155,9 +155,9 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
 // The arrow of the new style beside the price's top-right corner, a box of 3 : 4 scaled to
 // the price's height and kept within the sign.
 void pfeilZeichnen(const PreisAusmass& ausmass, const FrSchildSeite& s, const QImage& pfeil, VSPrinter& vp) {
-  const double h = ausmass.runter;
-  const double r = ausmass.rechtsObenX - s.x0;
-  const double t = ausmass.rechtsObenY;
+  const double h = ausmass.runter.mm();
+  const double r = ausmass.rechtsObenX.mm() - s.x0;
+  const double t = ausmass.rechtsObenY.mm();
   if (h <= 0) return;  // no price printed: nothing to put an arrow beside
   double a = h * 0.8 / 4 * 3;
   if (a > 0.8 * (s.breite - r)) a = 0.8 * (s.breite - r);
@@ -171,8 +171,8 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const double x0 = s.x0, B = s.breite, H = s.hoehe;
   const double s65 = zeilenabstand(kSlotText), s67 = zeilenabstand(kSlotFuss);
 
-  PolygonZeichnen(x0, y0, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
-  PolygonZeichnen(x0 + 2, y0 + 1, B - 4, H - 2, vp, kSchwarz, 0, 10, kWeiss, 0);
+  PolygonZeichnen(mm(x0), mm(y0), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + kestoapi().PersonalName;
   Schildpreise p = SchildpreiseWaehlen(d, SchildumfeldLesen().waehrungen);
   const kesto::services::Date heute = kesto::services::today();
@@ -196,10 +196,10 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     double massstab = 1;
     for (int j = 0; j < 3; ++j) {
       double rechts = x0 + B - 4;
-      if (probe.runter > 0) {
+      if (probe.runter.mm() > 0) {
         const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], kSlotText, "Helvetica", vp);
-        const double lauf = (zeilenende + kLuft - probe.rechtsObenY) / std::tan(8 * std::numbers::pi / 180);
-        if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX - lauf - kLuft);
+        const double lauf = (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
+        if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
       }
       if (breiten[j] > 0) massstab = std::min(massstab, std::max(10.0, rechts - links) / breiten[j]);
     }
@@ -208,18 +208,18 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, g.NeuerStil);
   double massstab = massstabNeben(neben);
   double senken = 0;
-  if (massstab < kLesbar && neben.runter > 0) {
+  if (massstab < kLesbar && neben.runter.mm() > 0) {
     // Beside the label the descriptions would turn small: the label goes down below them
     // instead, set smaller as a whole where the room down to the footer asks for it.
     const double unterDenZeilen =
         oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica", vp) + kLuft;
-    const double tiefer = unterDenZeilen - neben.rechtsObenY;
+    const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
     PreisOptionen darunter = grenzen;
-    darunter.oben = std::max(grenzen.oben, unterDenZeilen);
+    darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
     const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, g.NeuerStil, tiefer);
     const double dort = massstabNeben(unten);
     // Only where the label then still keeps to its room down to the footer.
-    const bool passt = unten.runter > 0 && unten.rechtsObenY + unten.runter <= grenzen.unten + 0.1;
+    const bool passt = unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1;
     if (tiefer > 0 && passt && dort > massstab) {
       grenzen = darunter;
       massstab = dort;
@@ -235,7 +235,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   if (g.NeuerStil) pfeilZeichnen(ausmass, s, f.Pfeilbild(), vp);
 
   text(ersteller, x0 + 3, y0 + 2, 0, kSlotErsteller, "Arial", 0, vp);
-  RasterZeichnen(210, 297, vp, 10, start.Raster->isChecked() ? 1 : 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void PersonalschilderDrucken() {
       PersonalschildZeichnen(static_cast<std::int16_t>(spalte), static_cast<std::int16_t>(blattZeile), name);
     }
   }
-  RasterZeichnen(210, 297, vp, 10, start.Raster->isChecked() ? 1 : 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
   vp.EndDoc();
 }
 
@@ -91,14 +91,14 @@ void PersonalschildZeichnen(std::int16_t spalte, std::int16_t zeile, const QStri
 
   const double x = kLinks + (spalte - 1) * (b + kSpaltenabstand);
   const double y = kOben + (zeile - 1) * (h + kZeilenabstand);
-  PolygonZeichnen(x, y, b, h, vp, kSchwarz, 0, 0, kSchwarz, 1);
+  PolygonZeichnen(mm(x), mm(y), mm(b), mm(h), vp, kSchwarz, 0, 0, kSchwarz, 1);
 
   const double logoBreite = b - 2 * kLogoRand;
   const double logoHoehe = logoBreite * personalschildGlobale().logoVerhaeltnis;
 
   TextboxStil stil{7, 5, 0, 0};
-  SchriftTextDrucken(name, x, y + kEinheit + logoHoehe + 2 * kEinheit, b, (h - 2 * kEinheit) - logoHoehe,
-                     kNamensschrift, QStringLiteral("Helvetica"), vp, stil);
+  SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
+                     mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp, stil);
 
   if (logoHoehe > 0 && !start.LogoBild.isNull())
     vp.DrawPicture(start.LogoBild, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));

@@ -50,18 +50,20 @@ double Plakatunterrand() {
 void PlakatBildZeichnen(VSPrinter& vp, double breite, int versatz, double s, const QString& ueberschrift) {
   const FMStart& start = fensterliste().holen<FMStart>();
   const double p = Plakatunterrand();
-  const auto rahmen = [&] { PolygonZeichnen(10 * s, 10 * s, 190 * s, (287 - p) * s, vp, 0, 0, 12, 0, 1); };
+  const auto rahmen = [&] {
+    PolygonZeichnen(mm(10 * s), mm(10 * s), mm(190 * s), mm((287 - p) * s), vp, 0, 0, 12, 0, 1);
+  };
   rahmen();
   bildZeichnen(vp, start.SchildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
   bildZeichnen(vp, start.SchildTamselBild, 627 * s, (281.5 - p) * 57 * s, 5244 * s, 854.7787839586032 * s);
   const int slot = ueberschriftSlot(FormHolen<frmPlakat>()) + versatz;
-  double hoehe = 0;
-  double summe = 0;
+  Length hoehe;
+  Length summe;
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
-  TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, rand, 76 * s,
-                      breite - 2 * rand, hoehe, summe);
+  TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
+                      mm(breite - 2 * rand), hoehe, summe);
   rahmen();
 }
 

@@ -57,7 +57,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, i
   const QString helvetica = QStringLiteral("Helvetica");
   const auto zeile = [&](const QString& text, double y, int slot) {
     TextboxStil st{ausrichtung, 0, 0, 0};
-    SchriftTextDrucken(text, x, y, breite, 0, static_cast<std::int16_t>(slot + a), helvetica, vp, st);
+    SchriftTextDrucken(text, mm(x), mm(y), mm(breite), mm(0), static_cast<std::int16_t>(slot + a), helvetica, vp, st);
   };
   zeile(f.bez1, y0, 19);
   zeile(f.bez2, y0 + d, 19);
@@ -65,8 +65,8 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, i
   if (mitGrundpreis) zeile(f.grundpreis, y0 + 3 * d, 23);
   zeile(QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + heute(), y0 + 4 * d, 23);
   TextboxStil ersteller{6, 0, 0, 0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName + u' ', 10 * s, 6 * s, 0, 0,
-                     static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName + u' ', mm(10 * s), mm(6 * s), mm(0),
+                     mm(0), static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
   return y0 + 4 * d;
 }
 
@@ -84,9 +84,9 @@ void preisDrucken(Plakatfelder& f, const Plakatseite& seite, double fuss, bool z
                             .einheit = f.per,
                             .info = f.info,
                             .slot = slot,
-                            .x = r.links + rand,
-                            .y = oben,
-                            .breite = r.breite - 2 * rand,
+                            .x = mm(r.links + rand),
+                            .y = mm(oben),
+                            .breite = mm(r.breite - 2 * rand),
                             .nebenpreis = &p.zweiter,
                             .nebenwaehrung = &p.zweitesZeichen};
   if (sg.NeuerStil)
@@ -119,7 +119,7 @@ void PlakatZeichnen() {
                      Percent{double(editor.VZoom->value())});
     const double fuss = texteDrucken(f, seite, stil, ausrichtung, start.Grundpreis->isChecked(), vp);
     preisDrucken(f, seite, fuss, start.ZweiPreise->isChecked(), vp);
-    RasterZeichnen(static_cast<std::int16_t>(seite.breite), static_cast<std::int16_t>(seite.hoehe), vp, 10,
+    RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
                    start.Raster->isChecked() ? 1 : 0);
     if (i + 1 < seiten) vp.NewPage();
   }

@@ -98,15 +98,15 @@ double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
   const double textbreite = vp.TextWidth(artNr.toStdString()).mm();
   const double textLinks = 20 + 0.76 * B + (0.2 * B - textbreite) / 2;
   const double textOben = oben + 15 + 0.24 * H + zahl(Schriftdefinitionen()(26, 6));
-  const Hindernis zeile{textLinks, textOben, textLinks + textbreite,
-                        textOben + vp.TextHeight(artNr.toStdString()).mm()};
+  const Hindernis zeile{mm(textLinks), mm(textOben), mm(textLinks + textbreite),
+                        mm(textOben + vp.TextHeight(artNr.toStdString()).mm())};
   const double preisOben = oben + 15 + 0.45 * H + zahl(Schriftdefinitionen()(30, 6));
-  return Preisplatz(20 + 0.48 * B, preisOben, 0.49 * B, 8, {&zeile, 1});
+  return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
 }
 
 void Lauf::etikett(const Schildtexte& t, double oben) {
-  PolygonZeichnen(20, 15 + oben, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
-  PolygonZeichnen(22, 16 + oben, B - 4, H - 2, vp, kSchwarz, 0, 10, kWeiss, 0);
+  PolygonZeichnen(mm(20), mm(15 + oben), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(mm(22), mm(16 + oben), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
 
   // The text mark behind the headline.
   vp.setPenStyle(0);
@@ -118,9 +118,9 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
                  units(57 * (oben + 15 + 0.44 * H)));
 
   ueberschrift = ueberschriftSlot(e, ueberschrift);
-  double hoehe = 0, summe = 0;
-  TextGemessenDrucken(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), vp, 28, oben + 21, 89, hoehe, summe,
-                      false, e.TextMarkeFarbe);
+  Length hoehe, summe;
+  TextGemessenDrucken(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), vp, mm(28), mm(oben + 21), mm(89), hoehe,
+                      summe, false, e.TextMarkeFarbe);
 
   const double zeile = abstand(22);
   const double zeile1 = oben + 15 + 0.44 * H;
@@ -129,8 +129,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   const double textbreite = 0.48 * B - 17;
   const auto beschreibung = [&](const QString& text, double y, std::int16_t slot) {
     TextboxStil links{9};  // what the measured box did: the text starts at its left edge
-    SchriftTextDrucken(text, 35, y, Hoechstbreite(text, slot, helvetica, vp, textbreite), 0, slot, helvetica, vp,
-                       links);
+    SchriftTextDrucken(text, mm(35), mm(y), Hoechstbreite(text, slot, helvetica, vp, mm(textbreite)), mm(0), slot,
+                       helvetica, vp, links);
   };
   beschreibung(t.bez1, zeile1, 22);
   beschreibung(t.bez2, zeile1 + zeile, 22);
@@ -147,14 +147,14 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
                    units(57 * 0.16 * H));
 
   TextboxStil mitte{4};
-  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, 20 + 0.76 * B, oben + 15 + 0.24 * H, 0.2 * B, 0, 26,
-                     helvetica, vp, mitte);
+  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H), mm(0.2 * B),
+                     mm(0), 26, helvetica, vp, mitte);
   TextboxStil rechts{5};
-  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), 20, oben + 15 + H - abstand(26), B - 4, 0, 26, helvetica,
-                     vp, rechts);
+  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4), mm(0), 26,
+                     helvetica, vp, rechts);
   TextboxStil links{0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName, 23, oben + 17, 0, 0, 34,
-                     QStringLiteral("Arial"), vp, links);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName, mm(23), mm(oben + 17), mm(0), mm(0),
+                     34, QStringLiteral("Arial"), vp, links);
 
   Schildpreise p = SchildpreiseWaehlen(t, SchildumfeldLesen().waehrungen);
   PreisAusmass ausmass;
@@ -163,10 +163,11 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
                             .einheit = t.per,
                             .info = t.info,
                             .slot = 30,
-                            .x = 20 + 0.48 * B,
-                            .y = oben + 15 + 0.45 * H,
-                            .breite = 0.49 * B,
-                            .optionen = {.hoechstquer = preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben)},
+                            .x = mm(20 + 0.48 * B),
+                            .y = mm(oben + 15 + 0.45 * H),
+                            .breite = mm(0.49 * B),
+                            .optionen = {.hoechstquer =
+                                             mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
                             .nebenpreis = &p.zweiter,
                             .nebenwaehrung = &p.zweitesZeichen};
   if (startglobale().NeuerStil)
@@ -174,7 +175,7 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   else
     PreisPolygonDrucken(vp, etikett, ausmass);
 
-  RasterZeichnen(210, 297, vp, 10, start.Raster->isChecked() ? 1 : 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
 }
 
 }  // namespace

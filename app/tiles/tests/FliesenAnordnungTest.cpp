@@ -164,9 +164,9 @@ class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamI
                               .waehrung = p.zeichen,
                               .einheit = daten().haupt(12),
                               .slot = slot,
-                              .x = x,
-                              .y = y,
-                              .breite = breite,
+                              .x = mm(x),
+                              .y = mm(y),
+                              .breite = mm(breite),
                               .nebenpreis = &p.zweitpreis,
                               .nebenwaehrung = &p.zweitzeichen};
     if (u.NeuerStil)

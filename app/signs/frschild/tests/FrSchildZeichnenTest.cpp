@@ -367,9 +367,9 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
                 .einheit = QStringLiteral("per"),
                 .info = QString(),
                 .slot = 64,
-                .x = x0,
-                .y = y,
-                .breite = breite,
+                .x = mm(x0),
+                .y = mm(y),
+                .breite = mm(breite),
                 .optionen = PreisOptionen{}},
                ausmass);
   probe.EndDoc();
@@ -391,9 +391,9 @@ TEST_F(FrSchildZeichnen_, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
   e.Preis_Info->clear();
   const QString zeichen = startglobale().WaehrungszeichenNW;
   const PreisAusmass breit = preisMessen(QStringLiteral("12,50"), zeichen, 20, 15 + 0.4 * 62, 170);
-  ASSERT_GT(breit.runter, 0);
+  ASSERT_GT(breit.runter.mm(), 0);
   // A sign just wider than the price leaves little room: the arrow is capped.
-  const int schmal = static_cast<int>(std::ceil(breit.quer)) + 6;
+  const int schmal = static_cast<int>(std::ceil(breit.quer.mm())) + 6;
   struct Fall {
     int b;
     bool gekappt;
@@ -403,16 +403,16 @@ TEST_F(FrSchildZeichnen_, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
     e.B->setText(QString::number(f.b));
     const double x0 = std::round((210.0 - f.b) / 2);  // no halves: b is even
     const PreisAusmass m = preisMessen(QStringLiteral("12,50"), zeichen, x0, 15 + 0.4 * 62, f.b);
-    const double r = m.rechtsObenX - x0;
+    const double r = m.rechtsObenX.mm() - x0;
     const double frei = 0.8 * (f.b - r);
-    const double a = std::min(m.runter * 0.6, frei);
-    EXPECT_EQ(frei < m.runter * 0.6, f.gekappt);
+    const double a = std::min(m.runter.mm() * 0.6, frei);
+    EXPECT_EQ(frei < m.runter.mm() * 0.6, f.gekappt);
     FrSchildZeichnen();
     const auto bilder = alle<PictureOp>(seite(0));
     ASSERT_EQ(bilder.size(), 1u);
     EXPECT_EQ(bilder[0]->image, e.BildBild[2]);
     const Mm box = inMm(bilder[0]->box);
-    EXPECT_EQ(box, (Mm{m.rechtsObenX, m.rechtsObenY, a, a / 3 * 4}));
+    EXPECT_EQ(box, (Mm{m.rechtsObenX.mm(), m.rechtsObenY.mm(), a, a / 3 * 4}));
     EXPECT_LE(box.x + box.b, x0 + f.b);
   }
 }
