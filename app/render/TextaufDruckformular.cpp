@@ -84,12 +84,12 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
 
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
                          VSPrinter& vp, Length xl, Length yl, std::optional<Length> breiteL,
-                         Length& hoehe, Length& breitenSummeL, bool nurMessen,
+                         Length& hoehe, Length& breitenSumme, bool nurMessen,
                          std::optional<Colour> hintergrund) {
   const int durchgaenge = feldZahl(slot, kSchatten) != kKeineFarbe ? 1 : 0;
   const double x = xl.mm();
   const std::optional<double> breite = breiteL ? std::optional(breiteL->mm()) : std::nullopt;
-  double breitenSumme = 0;
+  breitenSumme = Length();
   const double y1 = oben(slot, yl.mm());
   // Whole points; sizes up to three digits, as the editor lets them be typed.
   std::int16_t groesse = ganzzahl16(feldZahl(slot, kGroesse));
@@ -153,10 +153,9 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
       if (!nurMessen) vp.Text(z);
       vp.CalcText(z);
       hoehe = vp.TextHei();
-      breitenSumme += vp.TextWid().mm();
+      breitenSumme += vp.TextWid();
     }
   }
-  breitenSummeL = mm(breitenSumme);
 }
 
 Length TextGemessenOben(std::int16_t slot, Length y) { return mm(oben(slot, y.mm())); }
