@@ -83,12 +83,11 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
 }
 
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
-                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> breiteL,
+                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> band,
                          Length& hoehe, Length& breitenSumme, bool nurMessen,
                          std::optional<Colour> hintergrund) {
   const int durchgaenge = feldZahl(slot, kSchatten) != kKeineFarbe ? 1 : 0;
   const double x = xl.mm();
-  const std::optional<double> breite = breiteL ? std::optional(breiteL->mm()) : std::nullopt;
   breitenSumme = Length();
   const double y1 = oben(slot, yl.mm());
   // Whole points; sizes up to three digits, as the editor lets them be typed.
@@ -104,7 +103,8 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
   vp.setFontName(schriftname.toStdString());
 
   double versatz = 0;
-  if (breite) {
+  if (band) {
+    const double breite = band->mm();
     const double zwischenraum = abstand * (zeichen.size() - 1);
     const auto textbreite = [&] {
       vp.setFontSize(groesse);
@@ -113,12 +113,12 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
     };
     double tw = textbreite();
     // A headline wider than its band is set smaller rather than running past it.
-    while (groesse > 1 && tw + zwischenraum > *breite) {
+    while (groesse > 1 && tw + zwischenraum > breite) {
       groesse = static_cast<std::int16_t>(
-          std::clamp<int>(static_cast<int>(groesse * (*breite - zwischenraum) / tw), 1, groesse - 1));
+          std::clamp<int>(static_cast<int>(groesse * (breite - zwischenraum) / tw), 1, groesse - 1));
       tw = textbreite();
     }
-    versatz = (*breite - tw - zwischenraum) / 2;
+    versatz = (breite - tw - zwischenraum) / 2;
   }
   const double x1 = x + versatz + feldZahl(slot, kRand);
 
