@@ -336,11 +336,11 @@ TEST_F(PersonalschildLayout, RedrawDuringTheConfirmationKeepsTheDialogsRow) {
   EXPECT_EQ(schilder(vorschau(), 1), (std::vector<Schild>{{1, 1, "Anna"}, {1, 2, "Carl"}}));  // drawn before OK
 }
 
-// The demo sheet as the user sees it: the demo's staff, badge size and logo;
-// KESTO_SCREENSHOTS names a folder to keep it.
+// The demo sheet as the user sees it: the demo's staff as the editor lists them, badge size
+// and logo; KESTO_SCREENSHOTS names a folder to keep it.
 TEST_F(PersonalschildLayout, DemoSheetOnThePage) {
-  d.namen = {"Administrator", "Demo Benutzer", "Maier Franz", "Müller Anna",  "Huber Josef",
-             "Gruber Eva",    "Weiß Karl",     "Bauer Sabine", "König Peter", "Hofer-lang Maria"};
+  d.namen = {"Administrator", "Bauer Sabine", "Demo Benutzer", "Gruber Eva",  "Hofer-lang Maria",
+             "Huber Josef",   "König Peter",  "Maier Franz",   "Müller Anna", "Weiß Karl"};
   zeichnen();
   ASSERT_EQ(drucker.PageCount(), 1);
   ASSERT_EQ(alle<PolygonOp>(seite(1)).size(), 10u);
