@@ -1,5 +1,6 @@
 #include "Personal.h"
 
+#include "Anordnung.h"
 #include "Eingabe.h"
 #include "Seite.h"
 
@@ -367,6 +368,17 @@ TEST_F(PersonalschildLayout, DemoSheetOnThePage) {
       EXPECT_EQ(dunkel(x + 1, y + h + 0.3, x + b - 1, y + h + 1.4), 0);
       EXPECT_GT(dunkel(x + 1, y + logoUnten + 0.5, x + b - 1, y + h - 0.5), 50);
     }
+}
+
+// Names longer than a badge is wide stay inside their badges and off the logo.
+TEST_F(PersonalschildLayout, LongNamesStayInTheirBadges) {
+  d.namen = {QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmützenträgerin"),
+             QStringLiteral("Hofer-lang Maria-Theresia Müller-Lüdenscheidt Weiß „Resi“ – €")};
+  zeichnen();
+  const std::vector<kesto::test::Umriss> badges{{10, 7.5, 92, 33}, {10 + 92 + 5.2, 7.5, 92, 33}};
+  EXPECT_THAT(kesto::test::anordnungPruefen(seite(1), badges), ::testing::IsEmpty());
+  ASSERT_EQ(alle<TextBoxOp>(seite(1)).size(), 2u);
+  kesto::test::bilderAblegen(drucker.pages(), "Personalschilder-lang");
 }
 
 }  // namespace
