@@ -53,7 +53,8 @@ struct Plakatdaten {
   Schildumfeld umfeld;
 };
 
-// The poster editor (loaded if it is not) and the main window as they stand.
+// The record as the windows stand: the poster editor (a closed one loaded fresh), the main
+// window, the price window and the program's globals.
 Plakatdaten PlakatdatenLesen();
 
 // The layout entry: draws the whole poster document, one page per sign.
