@@ -1,5 +1,6 @@
-// The shelf-label redraw the main window's countdown starts: 50 queued labels against a
-// local server, one bar-code request per label. Target: well below the countdown's 500 ms.
+// The shelf-label redraw the main window's countdown starts: the editor and the main window
+// read into the record, then 50 queued labels against a local server, one bar-code request
+// per label. Target: well below the countdown's 500 ms.
 #include "Hauptfenster.h"
 
 #include "FMStart.h"
@@ -41,8 +42,9 @@ class Umfeld : public vovida::test::Hauptfenster {
 };
 
 void BM_RegalschilderDrucken(benchmark::State& state) {
-  for (auto _ : state) vovida::RegalschilderDrucken();
-  state.counters["Seiten"] = vovida::fensterliste().holen<vovida::FMStart>().VSPrinter1.PageCount();
+  kesto::activex::VSPrinter& vorschau = vovida::fensterliste().holen<vovida::FMStart>().VSPrinter1;
+  for (auto _ : state) vovida::RegalschilderDrucken(vovida::RegalschilddatenLesen(), vorschau);
+  state.counters["Seiten"] = vorschau.PageCount();
 }
 BENCHMARK(BM_RegalschilderDrucken)->Unit(benchmark::kMillisecond);
 

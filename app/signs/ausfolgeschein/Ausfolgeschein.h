@@ -2,10 +2,36 @@
 // an A4 page, in the upper and in the lower half.
 #pragma once
 
+#include "Schildumfeld.h"
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+namespace kesto::activex {
+class VSPrinter;
+}
+
 namespace vovida {
 
-// The layout entry: draws the whole preview document on the main window's preview.
-void AusfolgescheinZeichnen();
+// What one slip draws from.
+struct Ausfolgescheindaten {
+  QString Bez1, Bez2;  // the article's first two descriptions
+  std::string rtf;     // the free text, rich text as the editor holds it
+  QImage bild;         // the product picture; null draws none
+  QImage strichcode;   // the bar code as the editor's control renders it; null draws none
+  QImage logo;         // the company logo
+  double logoVerhaeltnis = 0;  // logo height per width; 0 draws no logo
+  Schildumfeld umfeld;
+};
+
+// The editor (loaded when it is not), the logo and its proportion and the main window's
+// switches, as they stand.
+Ausfolgescheindaten AusfolgescheindatenLesen();
+
+// The layout entry: draws the whole preview document.
+void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp);
 
 // Registers the editor and the layout for the sign kind "AUSFOLGESCHEIN".
 void AusfolgescheinEinrichten();

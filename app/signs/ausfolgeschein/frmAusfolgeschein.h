@@ -1,5 +1,5 @@
 // The delivery-slip editor: one article's descriptions, free text, product picture and bar
-// code, which the slip layout reads straight from the window. Nothing is stored.
+// code, which each run reads into its slip record. Nothing is stored.
 #pragma once
 
 #include <QImage>

@@ -1,26 +1,14 @@
 #include "FrSchild.h"
 
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
-#include "Schildarten.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
-#include "Startglobale.h"
 #include "TextaufDruckformular.h"
-#include "Warteschlange.h"
 #include "Zeichnen.h"
-#include "frmFrSchild.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDate>
 #include <QFontMetricsF>
-#include <QLabel>
-#include <QLineEdit>
 
 #include <activex/Fonts.h>
 #include <activex/VSPrinter.h>
@@ -165,23 +153,22 @@ void pfeilZeichnen(const PreisAusmass& ausmass, const FrSchildSeite& s, const QI
   vp.DrawPicture(pfeil, mm(s.x0 + r), mm(t), mm(a), mm(a / 3 * 4));
 }
 
-void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, const frmFrSchild& f, VSPrinter& vp) {
-  FMStart& start = fensterliste().holen<FMStart>();
-  const Startglobale& g = startglobale();
+void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, const FrSchilddaten& daten, VSPrinter& vp) {
+  const Schildumfeld& u = daten.umfeld;
   const double x0 = s.x0, B = s.breite, H = s.hoehe;
   const double s65 = zeilenabstand(kSlotText), s67 = zeilenabstand(kSlotFuss);
 
   PolygonZeichnen(mm(x0), mm(y0), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
   PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
-  const QString ersteller = kErstellt + kestoapi().PersonalName;
-  Schildpreise p = SchildpreiseWaehlen(d, SchildumfeldLesen().waehrungen);
+  const QString ersteller = kErstellt + u.personalName;
+  Schildpreise p = SchildpreiseWaehlen(d, u.waehrungen);
   const kesto::services::Date heute = kesto::services::today();
   const QString datum = QDate(heute.year, heute.month, heute.day).toString(QStringLiteral("dd.MM.yyyy"));
-  const bool grundpreis = start.Grundpreis->isChecked();
+  const bool grundpreis = u.grundpreis;
   const Fusszeile fuss[] = {{grundpreis ? d.grundpreis : QString(), x0 + 4, y0 + H - 2 * s67, B - 8, 5},
                             {QStringLiteral("ArtNr.: ") + d.artNr, x0 + 4, y0 + H - s67, B - 8, 3},
                             {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - 4, 5}};
-  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, g.NeuerStil, vp);
+  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u.neuerStil, vp);
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
@@ -205,7 +192,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     }
     return massstab;
   };
-  const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, g.NeuerStil);
+  const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, u.neuerStil);
   double massstab = massstabNeben(neben);
   double senken = 0;
   if (massstab < kLesbar && neben.runter.mm() > 0) {
@@ -216,7 +203,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
     PreisOptionen darunter = grenzen;
     darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
-    const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, g.NeuerStil, tiefer);
+    const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u.neuerStil, tiefer);
     const double dort = massstabNeben(unten);
     // Only where the label then still keeps to its room down to the footer.
     const bool passt = unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1;
@@ -231,62 +218,48 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);
 
-  const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, g.NeuerStil, vp, senken);
-  if (g.NeuerStil) pfeilZeichnen(ausmass, s, f.Pfeilbild(), vp);
+  const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, u.neuerStil, vp, senken);
+  if (u.neuerStil) pfeilZeichnen(ausmass, s, daten.pfeil, vp);
 
   text(ersteller, x0 + 3, y0 + 2, 0, kSlotErsteller, "Arial", 0, vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.raster ? 1 : 0);
 }
 
 }  // namespace
 
-Schildtexte FrSchildTexte(const frmFrSchild& f, int i) {
-  return f.ArtNr->count() < 2 ? f.Felder() : SchildtexteLesen(f.ArtNr->itemText(i), SchildumfeldLesen().waehrungen);
-}
-
-double FrSchildMindesthoehe() {
+double FrSchildMindesthoehe(const QString& personalName) {
   VSPrinter probe;
   probe.StartDoc();
-  const double ersteller = textHoehe(kErstellt + kestoapi().PersonalName, kSlotErsteller, "Arial", probe);
+  const double ersteller = textHoehe(kErstellt + personalName, kSlotErsteller, "Arial", probe);
   const double zeile = textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica", probe);
   // The creator line, three description lines, the base-price and the footer line, and a
   // little air between the descriptions and the base price.
   return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
 }
 
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe) {
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe, const QString& personalName) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
   const std::optional<double> b = zahlAusText(breite);
   if (!b) throw std::runtime_error("Ungültige Schildbreite");
   const double x0 = rundenGerade((kSeitenbreite - *b) / 2);
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
-  const double mindestens = FrSchildMindesthoehe();
+  const double mindestens = FrSchildMindesthoehe(personalName);
   if (h.mm < mindestens) return {*b, mindestens, x0, SchilderJeSeite(mindestens)};
   return {*b, h.mm, x0, h.jeSeite};
 }
 
-void FrSchildZeichnen() {
-  frmFrSchild& f = FormHolen<frmFrSchild>();
-  VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
-  const FrSchildSeite s = FrSchildSeiteBerechnen(f.B->text(), f.H->text());
+void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
+  const FrSchildSeite s = FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName);
 
   vp.StartDoc();
-  const int letztes = f.ArtNr->count() > 0 ? f.ArtNr->count() - 1 : 0;
-  for (int i = 0; i <= letztes; ++i) {
-    const int k = i + 1;
+  for (std::size_t i = 0; i < d.schilder.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
     const int pos = k - ((k - 1) / s.jeSeite) * s.jeSeite;
     if (pos == 1 && k > 1) vp.NewPage();
     const double y0 = kObenRand + (pos - 1) * s.hoehe;
-    schildZeichnen(FrSchildTexte(f, i), s, y0, f, vp);
+    schildZeichnen(d.schilder[i], s, y0, d, vp);
   }
   vp.EndDoc();
-}
-
-void FrSchildEinrichten() {
-  SchildartDienste dienste;
-  dienste.editorZeigen = [] { FormZeigen<frmFrSchild>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] { FrSchildZeichnen(); };
-  SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
 }
 
 }  // namespace vovida

@@ -3,9 +3,27 @@
 // direction beside the price.
 #pragma once
 
+#include "Schildumfeld.h"
+#include "Warteschlange.h"
+
+#include <QImage>
 #include <QString>
 
+#include <vector>
+
+namespace kesto::activex {
+class VSPrinter;
+}
+
 namespace vovida {
+
+// Everything a page of outdoor signs is drawn from.
+struct FrSchilddaten {
+  std::vector<Schildtexte> schilder;  // one per sign, in the order they stack
+  QString breite, hoehe;              // the size boxes as typed (mm, German numbers)
+  QImage pfeil;                       // the chosen direction's arrow, drawn in the new style
+  Schildumfeld umfeld;
+};
 
 // The page geometry of one size: the left edge of every sign (mm, halves to the even
 // neighbour) and how many signs a page holds. A height below FrSchildMindesthoehe gives
@@ -18,21 +36,19 @@ struct FrSchildSeite {
   double x0 = 0;
   int jeSeite = 1;
 };
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe);
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe, const QString& personalName);
 
-// The lowest sign that holds its lines (creator, three descriptions, base price, footer) in
-// the fonts of the font table, mm, whole.
-double FrSchildMindesthoehe();
+// The lowest sign that holds its lines (creator with the person's name, three
+// descriptions, base price, footer) in the fonts of the font table, mm, whole.
+double FrSchildMindesthoehe(const QString& personalName);
 
-class frmFrSchild;
-struct Schildtexte;
+// The layout entry: one ended document of every sign of the record. A size that
+// FrSchildSeiteBerechnen refuses raises its error before the document starts.
+void FrSchildZeichnen(const FrSchilddaten& d, kesto::activex::VSPrinter& vp);
 
-// What sign i prints: with fewer than two listed articles the editor's boxes as they
-// stand, else the queue entry of list item i.
-Schildtexte FrSchildTexte(const frmFrSchild& editor, int i);
-
-// The layout entry: draws the whole preview document on the main window's preview.
-void FrSchildZeichnen();
+// The record as the editor (loaded when it is not), the main window and the price
+// window stand.
+FrSchilddaten FrSchilddatenLesen();
 
 // Registers the editor and the layout for the sign kind "FRSCHILD".
 void FrSchildEinrichten();

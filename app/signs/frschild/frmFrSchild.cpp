@@ -6,6 +6,7 @@
 #include "Fenstergroesse.h"
 #include "FMStart.h"
 #include "FrSchild.h"
+#include "Kestoapi.h"
 #include "PlakatGlobal.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
@@ -200,7 +201,7 @@ void frmFrSchild::ArtNr_Click() {
   ArtNr_Enter();
   int jeSeite = 0;
   try {
-    jeSeite = FrSchildSeiteBerechnen(B->text(), H->text()).jeSeite;
+    jeSeite = FrSchildSeiteBerechnen(B->text(), H->text(), kestoapi().PersonalName).jeSeite;
   } catch (const std::runtime_error&) {
     return;  // the layout reports the size; the page stays
   }

@@ -1,6 +1,6 @@
 // The staff-badge editor: a department's staff names from the server, the names to print
-// marked, each confirmable in a small dialog, the badge count and the badge size. The
-// badge layout reads the window's controls; nothing is kept in the settings store.
+// marked, each confirmable in a small dialog, the badge count and the badge size. Each run
+// reads the controls into its badge record; nothing is kept in the settings store.
 #pragma once
 
 #include <QString>

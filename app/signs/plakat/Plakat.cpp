@@ -34,7 +34,7 @@ void PlakatEinrichten() {
       // Letterhead carries its own heading: no headline to choose.
       editor.UeberschriftFreigeben(PlakatseiteZu(code).normalpapier);
     };
-    dienste.zeichnen = [] { PlakatZeichnen(); };
+    dienste.zeichnen = [] { PlakatZeichnen(PlakatdatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
     dienste.blattAnzeigen = [] { FormHolen<frmPlakat>().BlattAnzeigen(); };
     SchildartEintragen(code, std::move(dienste));
 

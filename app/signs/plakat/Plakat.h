@@ -1,10 +1,16 @@
-// The price posters ("A4N", "A3N", "A4F", "A3F"): one preview page per article of the
-// poster editor's list, drawn on the main window's preview.
+// The price posters ("A4N", "A3N", "A4F", "A3F"): one page per article of the poster
+// editor's list, drawn from a record that the editor and the main window fill.
 #pragma once
 
+#include "Schildumfeld.h"
+#include "Warteschlange.h"
+
+#include <QImage>
 #include <QString>
 
 #include <activex/VSPrinter.h>
+
+#include <vector>
 
 namespace vovida {
 
@@ -31,12 +37,32 @@ double Plakatunterrand();
 // How far headline and price keep inside the frame's line, mm on A4.
 inline constexpr double kRahmenabstand = 2;
 
-// The layout entry: draws the whole poster document on the main window's preview.
-void PlakatZeichnen();
+// What a poster document is drawn from.
+struct Plakatdaten {
+  QString plakatart;                 // the poster kind, "A4N" ... "A3F"
+  std::vector<Schildtexte> schilder;  // one page each, at least one
+  int ausrichtung = 6;               // of the texts: 6 left, 7 centred, 8 right
+  int ueberschriftSlot = 7;          // A4 font slot of the headline, by the chosen option
+  // The editor's own picture, printed only on a single poster: its top left corner in mm
+  // and its width and height in percent of its own size.
+  QImage bild;
+  int bildLinks = 120, bildOben = 95;
+  int bildBreite = 100, bildHoehe = 100;
+  QImage schildBild;   // the header picture of the plain-paper posters
+  QImage tamselBild;   // the company logo at their foot
+  Schildumfeld umfeld;
+};
+
+// The record as the windows stand: the poster editor (a closed one loaded fresh), the main
+// window, the price window and the program's globals.
+Plakatdaten PlakatdatenLesen();
+
+// The layout entry: draws the whole poster document, one page per sign.
+void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
 // Frame, header picture, company logo and headline of the plain-paper posters.
-void PlakatBildZeichnen(kesto::activex::VSPrinter& vp, double breite, int versatz, double massstab,
-                        const QString& ueberschrift);
+void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, const QString& ueberschrift,
+                        kesto::activex::VSPrinter& vp);
 
 // Registers the poster editor and layout for the four poster kinds.
 void PlakatEinrichten();

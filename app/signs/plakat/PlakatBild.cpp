@@ -1,16 +1,11 @@
 // What the plain-paper posters print around the article: frame, header picture, company
 // logo and the headline.
 #include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
 #include "NumberText.h"
 #include "Plakat.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
 #include "Zeichnen.h"
-#include "frmPlakat.h"
-
-#include <QRadioButton>
 
 #include <activex/Length.h>
 
@@ -19,18 +14,6 @@ namespace vovida {
 namespace {
 
 using kesto::activex::Length;
-
-// The A4 font slot of the headline by the first selected option; none selected: 7.
-int ueberschriftSlot(const frmPlakat& editor) {
-  const std::pair<const QRadioButton*, int> knoepfe[] = {{editor.RadioPreise, 7},
-                                                       {editor.RadionBestellung, 60},
-                                                       {editor.RadioAktion, 3},
-                                                       {editor.RadioRest, 11},
-                                                       {editor.RadioWerbung, 15}};
-  for (const auto& [option, slot] : knoepfe)
-    if (option->isChecked()) return slot;
-  return 7;
-}
 
 void bildZeichnen(VSPrinter& vp, const QImage& bild, double links, double oben, double breite, double hoehe) {
   if (bild.isNull()) return;
@@ -47,23 +30,23 @@ double Plakatunterrand() {
   return p && *p != 0 ? *p : 10;
 }
 
-void PlakatBildZeichnen(VSPrinter& vp, double breite, int versatz, double s, const QString& ueberschrift) {
-  const FMStart& start = fensterliste().holen<FMStart>();
+void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, const QString& ueberschrift, VSPrinter& vp) {
+  const double s = seite.massstab;
   const double p = Plakatunterrand();
   const auto rahmen = [&] {
     PolygonZeichnen(mm(10 * s), mm(10 * s), mm(190 * s), mm((287 - p) * s), vp, 0, 0, 12, 0, 1);
   };
   rahmen();
-  bildZeichnen(vp, start.SchildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
-  bildZeichnen(vp, start.SchildTamselBild, 627 * s, (281.5 - p) * 57 * s, 5244 * s, 854.7787839586032 * s);
-  const int slot = ueberschriftSlot(FormHolen<frmPlakat>()) + versatz;
+  bildZeichnen(vp, d.schildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
+  bildZeichnen(vp, d.tamselBild, 627 * s, (281.5 - p) * 57 * s, 5244 * s, 854.7787839586032 * s);
+  const int slot = d.ueberschriftSlot + seite.versatz;
   Length hoehe;
   Length summe;
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
   TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
-                      mm(breite - 2 * rand), hoehe, summe);
+                      mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
 }
 

@@ -1,25 +1,13 @@
 // The poster document: one page per article of the poster list, its texts and its price.
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
 #include "NumberText.h"
 #include "Plakat.h"
-#include "Preisinfo.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
-#include "Startglobale.h"
 #include "TextaufDruckformular.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
-#include "frmPlakat.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDate>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 
 #include <activex/Length.h>
 
@@ -47,7 +35,7 @@ QString heute() {
 
 // Returns the top of the footer line.
 double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, int ausrichtung, bool mitGrundpreis,
-                    VSPrinter& vp) {
+                    const QString& personalName, VSPrinter& vp) {
   const double s = seite.massstab;
   const int a = seite.versatz;
   const double y0 = (93 + stil / 2.0) * s;
@@ -65,15 +53,15 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, i
   if (mitGrundpreis) zeile(f.grundpreis, y0 + 3 * d, 23);
   zeile(QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + heute(), y0 + 4 * d, 23);
   TextboxStil ersteller{6, 0, 0, 0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName + u' ', mm(10 * s), mm(6 * s), mm(0),
-                     mm(0), static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0), mm(0),
+                     static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
   return y0 + 4 * d;
 }
 
-void preisDrucken(Plakatfelder& f, const Plakatseite& seite, double fuss, bool zweiPreise, VSPrinter& vp) {
+void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, double fuss, const Schildumfeld& umfeld,
+                  VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
-  const Startglobale& sg = startglobale();
-  Schildpreise p = SchildpreiseWaehlen(f, SchildumfeldLesen().waehrungen);
+  Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
   PreisAusmass ausmass;
   // Centred in the frame, the label with its own frame kept inside the poster's.
@@ -89,7 +77,7 @@ void preisDrucken(Plakatfelder& f, const Plakatseite& seite, double fuss, bool z
                             .breite = mm(r.breite - 2 * rand),
                             .nebenpreis = &p.zweiter,
                             .nebenwaehrung = &p.zweitesZeichen};
-  if (sg.NeuerStil)
+  if (umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
     PreisPolygonDrucken(vp, etikett, ausmass);
@@ -97,30 +85,23 @@ void preisDrucken(Plakatfelder& f, const Plakatseite& seite, double fuss, bool z
 
 }  // namespace
 
-void PlakatZeichnen() {
-  FMStart& start = fensterliste().holen<FMStart>();
-  frmPlakat& editor = FormHolen<frmPlakat>();
-  VSPrinter& vp = start.VSPrinter1;
-  const Plakatseite seite = PlakatseiteZu(startglobale().Plakatart);
-  const int stil = startglobale().NeuerStil ? 20 : 0;
-  const int ausrichtung = editor.Ausrichtung();
-  const QStringList liste = editor.Liste();
+void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
+  const Plakatseite seite = PlakatseiteZu(d.plakatart);
+  const int stil = d.umfeld.neuerStil ? 20 : 0;
   // A plain count: a long queue is still one page per article.
-  const qsizetype n = liste.size();
-  const qsizetype seiten = n == 0 ? 1 : n;
+  const std::size_t seiten = d.schilder.size();
 
   vp.StartDoc();
-  for (qsizetype i = 0; i < seiten; ++i) {
-    Plakatfelder f = n < 2 ? editor.Felder() : SchildtexteLesen(liste[i], SchildumfeldLesen().waehrungen);
-    if (seite.normalpapier) PlakatBildZeichnen(vp, seite.breite, seite.versatz, seite.massstab, f.ueberschrift);
-    if (n < 2 && !editor.Image1Bild.isNull())
-      vp.DrawPicture(editor.Image1Bild, Length::fromUnits(editor.HPos->value() * 57.0),
-                     Length::fromUnits(editor.Vpos->value() * 57.0), Percent{double(editor.HZoom->value())},
-                     Percent{double(editor.VZoom->value())});
-    const double fuss = texteDrucken(f, seite, stil, ausrichtung, start.Grundpreis->isChecked(), vp);
-    preisDrucken(f, seite, fuss, start.ZweiPreise->isChecked(), vp);
+  for (std::size_t i = 0; i < seiten; ++i) {
+    const Plakatfelder& f = d.schilder[i];
+    if (seite.normalpapier) PlakatBildZeichnen(d, seite, f.ueberschrift, vp);
+    if (seiten == 1 && !d.bild.isNull())
+      vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
+                     Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
+    const double fuss = texteDrucken(f, seite, stil, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
+    preisDrucken(f, seite, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
-                   start.Raster->isChecked() ? 1 : 0);
+                   d.umfeld.raster ? 1 : 0);
     if (i + 1 < seiten) vp.NewPage();
   }
   vp.EndDoc();

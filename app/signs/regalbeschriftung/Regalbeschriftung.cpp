@@ -1,33 +1,20 @@
 #include "Regalbeschriftung.h"
 
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
 #include "Kestoapi.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
-#include "Preisinfo.h"
 #include "Preisplatz.h"
 #include "RuntimeError.h"
-#include "Schildarten.h"
-#include "Schildfenster.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
 #include "ServerFehler.h"
-#include "Startglobale.h"
 #include "TextaufDruckformular.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
-#include "frmRegalBesch.h"
 
-#include <QCheckBox>
 #include <QDate>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include <cmath>
-
 
 #include <activex/Barcode.h>
 #include <activex/VSPrinter.h>
@@ -57,21 +44,21 @@ QString heute() {
 }
 
 // The headline style of the option that is on; none on keeps the one before.
-std::int16_t ueberschriftSlot(const frmRegalBesch& e, std::int16_t bisher) {
-  if (e.RadioAktion->isChecked()) return 6;
-  if (e.RadionBestellung->isChecked()) return 63;
-  if (e.RadioRest->isChecked()) return 14;
-  if (e.RadioWerbung->isChecked()) return 18;
+std::int16_t ueberschriftSlot(const Regalschilddaten& d, std::int16_t bisher) {
+  if (d.radioAktion) return 6;
+  if (d.radionBestellung) return 63;
+  if (d.radioRest) return 14;
+  if (d.radioWerbung) return 18;
   return bisher;
 }
 
 // The EAN of the article as the server knows it; "" when it does not (or the call
 // fails), so that the label shows no bar code rather than another article's.
-QString strichcodeText(const QString& artNr) {
+QString strichcodeText(const QString& firma, const QString& artNr) {
   try {
     Serverarbeit arbeit;
     ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
-    return alsText(windows->call("EANNr", alsVariant(kestoapi().Firma), alsVariant(artNr)));
+    return alsText(windows->call("EANNr", alsVariant(firma), alsVariant(artNr)));
   } catch (const kesto::services::ProgramEnded&) {
     throw;
   } catch (const std::exception&) {
@@ -80,8 +67,7 @@ QString strichcodeText(const QString& artNr) {
 }
 
 struct Lauf {
-  FMStart& start;
-  frmRegalBesch& e;
+  const Regalschilddaten& d;
   VSPrinter& vp;
   double B;
   double H;
@@ -112,15 +98,15 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   vp.setPenStyle(0);
   vp.setPenColor(0);
   vp.setBrushStyle(0);
-  vp.setBrushColor(e.TextMarkeFarbe);
+  vp.setBrushColor(d.textMarkeFarbe);
   vp.setPenWidth(units(12));
   vp.DrawEllipse(units(1596), units(57 * oben + 1083), units(57 * (20 + 0.68 * B)),
                  units(57 * (oben + 15 + 0.44 * H)));
 
-  ueberschrift = ueberschriftSlot(e, ueberschrift);
+  ueberschrift = ueberschriftSlot(d, ueberschrift);
   Length hoehe, summe;
   TextGemessenDrucken(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), vp, mm(28), mm(oben + 21), mm(89), hoehe,
-                      summe, false, e.TextMarkeFarbe);
+                      summe, false, d.textMarkeFarbe);
 
   const double zeile = abstand(22);
   const double zeile1 = oben + 15 + 0.44 * H;
@@ -135,13 +121,13 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   beschreibung(t.bez1, zeile1, 22);
   beschreibung(t.bez2, zeile1 + zeile, 22);
   beschreibung(t.bez3, zeile1 + 2 * zeile, 22);
-  if (start.Grundpreis->isChecked()) beschreibung(t.grundpreis, zeile1 + 3 * zeile, 26);
+  if (d.umfeld.grundpreis) beschreibung(t.grundpreis, zeile1 + 3 * zeile, 26);
 
-  e.Barcode1->setText(strichcodeText(t.artNr));
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
-  e.Barcode1->RenderSize(static_cast<int>(std::lround(4 * 0.2 * B)), static_cast<int>(std::lround(4 * 0.16 * H)));
-  const QImage strichcode = e.Barcode1->Picture();
+  const QImage strichcode =
+      kesto::activex::Barcode::render(strichcodeText(d.firma, t.artNr), static_cast<int>(std::lround(4 * 0.2 * B)),
+                                      static_cast<int>(std::lround(4 * 0.16 * H)));
   if (!strichcode.isNull())
     vp.DrawPicture(strichcode, units(57 * (20 + 0.75 * B)), units(57 * oben + 969), units(57 * 0.2 * B),
                    units(57 * 0.16 * H));
@@ -153,10 +139,10 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4), mm(0), 26,
                      helvetica, vp, rechts);
   TextboxStil links{0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + kestoapi().PersonalName, mm(23), mm(oben + 17), mm(0), mm(0),
-                     34, QStringLiteral("Arial"), vp, links);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0), mm(0), 34,
+                     QStringLiteral("Arial"), vp, links);
 
-  Schildpreise p = SchildpreiseWaehlen(t, SchildumfeldLesen().waehrungen);
+  Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
   PreisAusmass ausmass;
   const Preisetikett etikett{.preis = p.preis,
                             .waehrung = p.zeichen,
@@ -170,57 +156,34 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
                                              mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
                             .nebenpreis = &p.zweiter,
                             .nebenwaehrung = &p.zweitesZeichen};
-  if (startglobale().NeuerStil)
+  if (d.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
     PreisPolygonDrucken(vp, etikett, ausmass);
 
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), start.Raster->isChecked() ? 1 : 0);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
 }
 
 }  // namespace
 
-void RegalschilderDrucken() {
-  FMStart& start = fensterliste().holen<FMStart>();
-  frmRegalBesch& e = FormHolen<frmRegalBesch>();
-  const double breite = zahl(e.B->text());
-  const Schildhoehe hoehe = SchildhoeheLesen(e.H->text());
-  Lauf lauf{start, e, start.VSPrinter1, breite, hoehe.mm};
+void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp) {
+  const double breite = zahl(d.B);
+  const Schildhoehe hoehe = SchildhoeheLesen(d.H);
+  Lauf lauf{d, vp, breite, hoehe.mm};
 
-  const QStringList liste = e.Liste();
-  VSPrinter& vp = start.VSPrinter1;
   vp.StartDoc();
   try {
-    const int letzter = liste.isEmpty() ? 0 : static_cast<int>(liste.size()) - 1;
-    for (int i = 0; i <= letzter; ++i) {
-      const int k = i + 1;
+    for (std::size_t i = 0; i < d.schilder.size(); ++i) {
+      const int k = static_cast<int>(i) + 1;
       const int platz = k - ((k - 1) / hoehe.jeSeite) * hoehe.jeSeite;
       if (platz == 1 && k >= 2) vp.NewPage();
-      const Schildtexte texte = liste.size() < 2 ? e.Felder() : SchildtexteLesen(liste[i], SchildumfeldLesen().waehrungen);
-      lauf.etikett(texte, (platz - 1) * hoehe.mm);
+      lauf.etikett(d.schilder[i], (platz - 1) * hoehe.mm);
     }
   } catch (...) {
     vp.EndDoc();
     throw;
   }
   vp.EndDoc();
-}
-
-void RegalschildEinrichten() {
-  SchildartDienste dienste;
-  dienste.editorZeigen = [] { FormZeigen<frmRegalBesch>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] { RegalschilderDrucken(); };
-  SchildartEintragen(QStringLiteral("SCHILD"), std::move(dienste));
-  Schildfenster fenster;
-  // A page holds several labels: the page bar shows the first of the page, not the
-  // entry counted like a poster's one per page.
-  fenster.ArtNr = [] { return FormHolen<frmRegalBesch>().ErsteJeSeite(); };
-  fenster.artikelZeigen = [](const QString& nr) {
-    frmRegalBesch& e = FormHolen<frmRegalBesch>();
-    e.setArtNrText(nr);
-    e.lesen();
-  };
-  SchildfensterEintragen(QStringLiteral("SCHILD"), std::move(fenster));
 }
 
 }  // namespace vovida

@@ -6,7 +6,10 @@
 #include "FMStart.h"
 #include "Farbe.h"
 #include "KestoapiHilfen.h"
+#include "Kestoapi.h"
 #include "PlakatGlobal.h"
+#include "Schildarten.h"
+#include "Schildfenster.h"
 #include "Schildhoehe.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
@@ -218,6 +221,42 @@ void frmRegalBesch::keyPressEvent(QKeyEvent* ereignis) {
     return;
   }
   Warteschlangenfenster::keyPressEvent(ereignis);
+}
+
+Regalschilddaten RegalschilddatenLesen() {
+  const frmRegalBesch& e = FormHolen<frmRegalBesch>();
+  Regalschilddaten d;
+  d.B = e.B->text();
+  d.H = e.H->text();
+  d.umfeld = SchildumfeldLesen();
+  d.schilder = e.Schilder(d.umfeld.waehrungen);
+  d.textMarkeFarbe = e.TextMarkeFarbe;
+  d.radioAktion = e.RadioAktion->isChecked();
+  d.radionBestellung = e.RadionBestellung->isChecked();
+  d.radioRest = e.RadioRest->isChecked();
+  d.radioWerbung = e.RadioWerbung->isChecked();
+  d.firma = kestoapi().Firma;
+  return d;
+}
+
+void RegalschildEinrichten() {
+  SchildartDienste dienste;
+  dienste.editorZeigen = [] { FormZeigen<frmRegalBesch>(&fensterliste().holen<FMStart>()); };
+  dienste.zeichnen = [] {
+    kesto::activex::VSPrinter& vorschau = fensterliste().holen<FMStart>().VSPrinter1;
+    RegalschilderDrucken(RegalschilddatenLesen(), vorschau);
+  };
+  SchildartEintragen(QStringLiteral("SCHILD"), std::move(dienste));
+  Schildfenster fenster;
+  // A page holds several labels: the page bar shows the first of the page, not the
+  // entry counted like a poster's one per page.
+  fenster.ArtNr = [] { return FormHolen<frmRegalBesch>().ErsteJeSeite(); };
+  fenster.artikelZeigen = [](const QString& nr) {
+    frmRegalBesch& e = FormHolen<frmRegalBesch>();
+    e.setArtNrText(nr);
+    e.lesen();
+  };
+  SchildfensterEintragen(QStringLiteral("SCHILD"), std::move(fenster));
 }
 
 }  // namespace vovida

@@ -3,6 +3,7 @@
 // layout renders the EANs with. Sending hands its list to the poster editor.
 #pragma once
 
+#include "Regalbeschriftung.h"
 #include "Warteschlangenfenster.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class frmRegalBesch : public Warteschlangenfenster {
   QLineEdit* H;
   QPushButton* Save;
   QPushButton* Farbe;
+  // Hidden: the layout renders its bar codes without a control.
   kesto::activex::Barcode* Barcode1;
   // The colour the colour dialog holds; the layout fills the text mark with it.
   std::uint32_t TextMarkeFarbe = kGruen;
@@ -74,5 +76,9 @@ class frmRegalBesch : public Warteschlangenfenster {
   void standardtext(QRadioButton* option);
   void GroessePruefen(QLineEdit& feld);
 };
+
+// The editor (loaded when it is not yet) and the main window as they stand, for one run
+// of the layout.
+Regalschilddaten RegalschilddatenLesen();
 
 }  // namespace vovida

@@ -105,13 +105,17 @@ QString Barcode::Ean13(const QString& text) {
   return mitPruefziffer;
 }
 
-QImage Barcode::Picture() const {
-  const QString ean = Ean13(text_);
+QImage Barcode::Picture() const { return render(text_, breite_, hoehe_); }
+
+QImage Barcode::render(const QString& text, int width, int height) {
+  const QString ean = Ean13(text);
   if (ean.isEmpty()) return {};
+  const int breite = std::max(1, width);
+  const int hoehe = std::max(1, height);
   // Finer than the pixel size, so that every module stays a clean bar in print; the
   // resolution keeps the natural size at the pixel size given.
-  const int faktor = std::max(4, static_cast<int>(std::ceil(3.0 * 113 / breite_)));
-  QImage bild(breite_ * faktor, hoehe_ * faktor, QImage::Format_RGB32);
+  const int faktor = std::max(4, static_cast<int>(std::ceil(3.0 * 113 / breite)));
+  QImage bild(breite * faktor, hoehe * faktor, QImage::Format_RGB32);
   const int punkteJeMeter = static_cast<int>(std::lround(96.0 * faktor / kZollMm * 1000.0));
   bild.setDotsPerMeterX(punkteJeMeter);
   bild.setDotsPerMeterY(punkteJeMeter);

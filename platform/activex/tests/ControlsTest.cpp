@@ -49,8 +49,11 @@ TEST(BarcodeControl, TwelveDigitsGetTheirCheckDigitOnlyValidEan13GivesAPicture)
         EXPECT_EQ(code.Text(), QString::fromLatin1(f.text)); // read back as set
         const QImage bild = code.Picture();
         EXPECT_EQ(bild.isNull(), *f.ean == 0);
-        if (!bild.isNull())
+        if (!bild.isNull()) {
             EXPECT_EQ(kesto::test::eanLesen(bild), QString::fromLatin1(f.ean));
+        }
+        // A layout without a control gets the very same picture.
+        EXPECT_EQ(Barcode::render(QString::fromLatin1(f.text), 110, 50), bild);
     }
 }
 
@@ -68,6 +71,15 @@ TEST(BarcodeControl, NaturalSizeIsTheSizeGivenInPixelsAt96Dpi)
     EXPECT_NEAR(bild.width() / (bild.dotsPerMeterX() / 1000.0), 138 * 25.4 / 96, 0.1);
     EXPECT_NEAR(bild.height() / (bild.dotsPerMeterY() / 1000.0), 79 * 25.4 / 96, 0.1);
     EXPECT_EQ(kesto::test::eanLesen(bild), QStringLiteral("2205001234562"));
+
+    const QImage ohneControl = Barcode::render(QStringLiteral("2205001234562"), 138, 79);
+    EXPECT_EQ(ohneControl, bild);
+    EXPECT_EQ(ohneControl.dotsPerMeterX(), bild.dotsPerMeterX());
+    EXPECT_EQ(ohneControl.dotsPerMeterY(), bild.dotsPerMeterY());
+    // No size is no picture of no size: as the control, at least one pixel each way.
+    code.RenderSize(0, -3);
+    EXPECT_EQ(Barcode::render(QStringLiteral("2205001234562"), 0, -3), code.Picture());
+    EXPECT_FALSE(code.Picture().isNull());
 }
 
 TEST(PushToggleControl, AClickFlipsTheStateThenRaisesClickSettingRaisesNothing)

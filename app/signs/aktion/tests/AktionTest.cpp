@@ -8,6 +8,7 @@
 #include "Eingabe.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
+#include "Plakat.h"
 #include "Startglobale.h"
 #include "Warteschlange.h"
 #include "frmAktionsauswahl.h"
@@ -172,6 +173,19 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   }
   if (const QString ordner = qEnvironmentVariable("KESTO_SCREENSHOTS"); !ordner.isEmpty())
     kesto::activex::renderPageImage(seiten()[0], 50).save(ordner + QStringLiteral("/aktion-a3n-100003.png"));
+
+  // The preview is the drawing of the poster record, which holds the three articles.
+  const Plakatdaten d = PlakatdatenLesen();
+  EXPECT_EQ(d.plakatart, QStringLiteral("A3N"));
+  ASSERT_EQ(d.schilder.size(), 3u);
+  std::vector<QImage> vorschau;
+  for (std::size_t p = 0; p < 3; ++p) {
+    EXPECT_EQ(d.schilder[p].artNr, poster().Liste()[int(p)]) << p;
+    vorschau.push_back(kesto::activex::renderPageImage(seiten()[p], 50));
+  }
+  PlakatZeichnen(d, start().VSPrinter1);
+  ASSERT_EQ(seiten().size(), 3u);
+  for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(kesto::activex::renderPageImage(seiten()[p], 50), vorschau[p]) << p;
 }
 
 TEST_F(AktionTest, PromotionWithoutArticlesEmptiesThePosterListAndDrawsOnePage) {

@@ -8,11 +8,15 @@
 #include "Bilder.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
+#include "Firmenlogo.h"
+#include "KestoapiHilfen.h"
+#include "PlakatGlobal.h"
 #include "ServerZugriff.h"
 #include "frmAusfolgeschein.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace vovida::test {
@@ -76,11 +81,43 @@ class AusfolgescheinTest : public Hauptfenster {
     schein().ArtNr->setText(QString::fromLatin1(nummer));
     schein().Read_Click();
   }
+  static void logoVerhaeltnis(const char* wert) {
+    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"), QString::fromLatin1(wert));
+  }
+  // A run as the main window starts it: the record read from the windows.
   std::span<const DrawOp> zeichnen() {
-    AusfolgescheinZeichnen();
+    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), start().VSPrinter1);
     return start().VSPrinter1.pages()[0].ops;
   }
+  // The slip's record drawn on a printer of its own.
+  std::span<const DrawOp> zeichnen(const Ausfolgescheindaten& d) {
+    AusfolgescheinZeichnen(d, drucker);
+    return drucker.pages()[0].ops;
+  }
+  // The record of the demo's article: its descriptions, picture and bar code, the slip
+  // template and the logo.
+  static Ausfolgescheindaten demoschein(const QString& nummer) {
+    Ausfolgescheindaten d;
+    QVector<QVariant> artikel(kArtikelDatenGroesse);
+    ArtikelLesen(nummer, artikel);
+    d.Bez1 = artikel[0].toString();
+    d.Bez2 = artikel[1].toString();
+    QFile vorlage(PfadAbbilden(Logoordner() + QStringLiteral("\\Ausfolgeschein.rtf")));
+    if (vorlage.open(QIODevice::ReadOnly)) d.rtf = vorlage.readAll().toStdString();
+    d.bild = BildLaden(frmAusfolgeschein::Bildordner() + QStringLiteral("\\ausfolgeschein\\") + nummer +
+                       QStringLiteral(".jpg"))
+                 .value_or(QImage());
+    kesto::activex::Barcode strichcode;
+    strichcode.setText(EANPruefziffer(QStringLiteral("220500") + nummer.rightJustified(6, u'0'), false));
+    strichcode.setOption(7, true);
+    strichcode.RenderSize(138, 79);
+    d.strichcode = strichcode.Picture();
+    d.logo = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
+    d.logoVerhaeltnis = 0.3;
+    return d;
+  }
   std::shared_ptr<kesto::services::ScriptedFileDialog> dialoge;
+  kesto::activex::VSPrinter drucker;
 };
 
 TEST_F(AusfolgescheinTest, LoadSetsUpTheTextFromTheTemplateAndTheLogo) {
@@ -181,8 +218,11 @@ TEST_F(AusfolgescheinTest, PictureDialogOffersNoMetafiles) {
 }
 
 TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
-  lesen("100001");
-  const auto ops = zeichnen();
+  const Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
+  ASSERT_FALSE(d.rtf.empty());
+  ASSERT_FALSE(d.bild.isNull());
+  ASSERT_FALSE(d.logo.isNull());
+  const auto ops = zeichnen(d);
   const auto bilder = alle<PictureOp>(ops);
   const auto texte = alle<TextBoxOp>(ops);
   ASSERT_EQ(bilder.size(), 6u);  // logo, picture, bar code per copy
@@ -208,8 +248,8 @@ TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
     EXPECT_EQ(inMm(rich.box), (Mm{110, v + 34, 95, 90}));
     EXPECT_NE(rich.text.find("\\'dc"), std::string::npos);  // the template's umlauts
   }
-  EXPECT_FALSE(start().VSPrinter1.RichText());
-  EXPECT_FALSE(start().VSPrinter1.documentOpen());
+  EXPECT_FALSE(drucker.RichText());
+  EXPECT_FALSE(drucker.documentOpen());
 }
 
 TEST_F(AusfolgescheinTest, OkKeepsTheEditsAndCancelGoesBackToTheTemplate) {
@@ -265,16 +305,79 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
   EXPECT_EQ(boxen->shown().size(), 0u);
 }
 
-TEST_F(AusfolgescheinTest, LogoRatioThatIsNoNumberGivesNoLogo) {
-  for (const char* wert : {"", "x", "0"}) {
-    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"), QString::fromLatin1(wert));
-    const auto bilder = alle<PictureOp>(zeichnen());
-    EXPECT_EQ(bilder.size(), 0u) << wert;  // no logo; no picture or bar code read yet
-  }
-  ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"), QStringLiteral("0,5"));
-  const auto bilder = alle<PictureOp>(zeichnen());
+TEST_F(AusfolgescheinTest, LogoRatioOfNoneGivesNoLogo) {
+  Ausfolgescheindaten d;
+  d.logo = demoschein(QStringLiteral("100001")).logo;
+  const auto ohne = alle<PictureOp>(zeichnen(d));
+  EXPECT_EQ(ohne.size(), 0u);  // no logo; no picture or bar code either
+  d.logoVerhaeltnis = 0.5;
+  const auto bilder = alle<PictureOp>(zeichnen(d));
   ASSERT_EQ(bilder.size(), 2u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{115, 7, 75, 37.5}));
+}
+
+// The record of a run: the editor's controls, the logo and its proportion and the main
+// window's switches, each as it stands when the run starts.
+TEST_F(AusfolgescheinTest, RecordCarriesTheEditorAndTheMainWindow) {
+  const QImage logoBild(40, 12, QImage::Format_RGB32);
+  struct Fall {
+    const char* was;
+    std::function<void()> setzen;
+    std::function<void(const Ausfolgescheindaten&)> pruefen;
+  };
+  const Fall faelle[] = {
+      {"template", [] {},
+       [](const Ausfolgescheindaten& d) {
+         EXPECT_NE(d.rtf.find("\\'dc"), std::string::npos);  // the template's umlauts
+         EXPECT_EQ(d.Bez1, QStringLiteral("Bezeichnung 1"));
+         EXPECT_EQ(d.Bez2, QStringLiteral("Bezeichnung 2"));
+         EXPECT_TRUE(d.bild.isNull());
+         EXPECT_TRUE(d.strichcode.isNull());
+       }},
+      {"article read", [&] { lesen("100001"); },
+       [&](const Ausfolgescheindaten& d) {
+         EXPECT_EQ(d.Bez1, QStringLiteral("Zement CEM II 42,5"));
+         EXPECT_EQ(d.Bez2, schein().Bez2->text());
+         EXPECT_EQ(d.bild.size(), QSize(300, 400));
+         EXPECT_FALSE(d.strichcode.isNull());
+         EXPECT_EQ(d.strichcode, schein().Barcode1->Picture());
+       }},
+      {"lines typed", [&] {
+         schein().Bez1->setText(QStringLiteral("Straße „groß“ – 5 €"));
+         schein().Bez2->setText(QStringLiteral("zweite"));
+       },
+       [](const Ausfolgescheindaten& d) {
+         EXPECT_EQ(d.Bez1, QStringLiteral("Straße „groß“ – 5 €"));
+         EXPECT_EQ(d.Bez2, QStringLiteral("zweite"));
+       }},
+      {"rich text", [&] { schein().AusfolgeRft->setRtf("{\\rtf1 Eigener Text\\par}"); },
+       [](const Ausfolgescheindaten& d) { EXPECT_NE(d.rtf.find("Eigener Text"), std::string::npos); }},
+      {"picture deleted", [&] { QTest::mouseClick(schein().Loeschen, Qt::LeftButton); },
+       [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.bild.isNull()); }},
+      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo, logoBild); }},
+      // A proportion that is empty or no number gives no logo instead of ending the run.
+      {"proportion 0,5", [] { logoVerhaeltnis("0,5"); },
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0.5); }},
+      {"proportion empty", [] { logoVerhaeltnis(""); },
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+      {"proportion no number", [] { logoVerhaeltnis("x"); },
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+      {"proportion 0", [] { logoVerhaeltnis("0"); },
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+      {"grid", [&] { start().Raster->setChecked(true); },
+       [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.umfeld.raster); }},
+      {"no grid", [&] { start().Raster->setChecked(false); },
+       [](const Ausfolgescheindaten& d) { EXPECT_FALSE(d.umfeld.raster); }},
+      {"base price", [&] { start().Grundpreis->setChecked(true); },
+       [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.umfeld.grundpreis); }},
+      {"two prices", [&] { start().ZweiPreise->setChecked(true); },
+       [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.umfeld.waehrungen.zweiPreise); }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    fall.setzen();
+    fall.pruefen(AusfolgescheindatenLesen());
+  }
 }
 
 TEST_F(AusfolgescheinTest, TheSlipLeavesTheSettingsStoreAlone) {
@@ -293,24 +396,23 @@ TEST_F(AusfolgescheinTest, LongDescriptionsStayInTheirLines) {
   const std::vector<kesto::test::Umriss> haelften{{0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}};
   for (const char* nummer : {"100001", "100023", "100050", "100051", "getippt"}) {
     SCOPED_TRACE(nummer);
-    if (std::string(nummer) == "getippt") {  // lines typed longer than any article's
-      schein().Bez1->setText(QString(3, u'W') + QStringLiteral(" Verlängerungskabel mit Schutzkontakt 25 m orange"));
-      schein().Bez2->setText(QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze"));
-    } else {
-      lesen(nummer);
+    const bool getippt = std::string(nummer) == "getippt";
+    Ausfolgescheindaten d = demoschein(QString::fromLatin1(getippt ? "100051" : nummer));
+    if (getippt) {  // lines typed longer than any article's
+      d.Bez1 = QString(3, u'W') + QStringLiteral(" Verlängerungskabel mit Schutzkontakt 25 m orange");
+      d.Bez2 = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze");
     }
-    EXPECT_THAT(kesto::test::anordnungPruefen(zeichnen(), haelften), ::testing::IsEmpty());
-    kesto::test::bilderAblegen(start().VSPrinter1.pages(), std::string("Ausfolgeschein-") + nummer);
+    EXPECT_THAT(kesto::test::anordnungPruefen(zeichnen(d), haelften), ::testing::IsEmpty());
+    kesto::test::bilderAblegen(drucker.pages(), std::string("Ausfolgeschein-") + nummer);
   }
 }
 
 // The demo slip of 100001 as the user sees it; KESTO_SCREENSHOTS names a folder to keep it.
 TEST_F(AusfolgescheinTest, DemoSlipOnThePage) {
-  lesen("100001");
-  zeichnen();
+  zeichnen(demoschein(QStringLiteral("100001")));
   // A resolution at which half the page is a whole number of pixels (1000), so that the
   // halves compare pixel for pixel.
-  const QImage seite = kesto::activex::renderPageImage(start().VSPrinter1.pages()[0], 25.4 * 1000 / 148.5);
+  const QImage seite = kesto::activex::renderPageImage(drucker.pages()[0], 25.4 * 1000 / 148.5);
   if (const QByteArray ordner = qgetenv("KESTO_SCREENSHOTS"); !ordner.isEmpty())
     seite.save(QString::fromUtf8(ordner) + QStringLiteral("/ausfolgeschein-100001.png"));
   // Both halves alike: the lower copy is the upper one 148.5 mm further down.

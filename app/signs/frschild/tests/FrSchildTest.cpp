@@ -1,22 +1,16 @@
-#include "Queue.h"
+#include "FrSchildFenster.h"
 
 #include "Eingabe.h"
 #include "Seite.h"
 
-#include "FMStart.h"
-#include "FrSchild.h"
-#include "Fensterliste.h"
 #include "Preisinfo.h"
-#include "Schildarten.h"
 #include "ServerZugriff.h"
 #include "Warteschlange.h"
-#include "frmFrSchild.h"
 
 #include <gmock/gmock.h>
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -26,24 +20,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class FrSchildEditor : public Hauptfenster {
+class FrSchildEditor : public FrSchildFenster {
  protected:
-  void SetUp() override {
-    Hauptfenster::SetUp();
-    frSchildGlobaleZuruecksetzen();
-    anmelden("FRSCHILD");
-    FrSchildEinrichten();
-  }
-  void TearDown() override {
-    frSchildGlobaleZuruecksetzen();
-    Hauptfenster::TearDown();
-  }
-  frmFrSchild& editor() { return FormHolen<frmFrSchild>(); }
-  void speichern(const QString& nr, const QString& bez1) {
-    editor().setArtNrText(nr);
-    editor().Bez1->setText(bez1);
-    editor().Uebernehmen_Click();
-  }
   bool countdownLaeuft() { return start().BildAufbauen.Enabled(); }
   void countdownAnhalten() { start().BildAufbauen.setEnabled(false); }
 };
@@ -263,7 +241,7 @@ TEST_F(FrSchildEditor, ChoosingAListItemShowsThePageItIsDrawnOn) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.hoehe);
     e.H->setText(QString::fromUtf8(f.hoehe));
-    FrSchildZeichnen();
+    zeichnen();
     start().VSPrinter1.setPreviewPage(1);
     e.ArtNr->setCurrentIndex(1);
     aktivieren(e);
@@ -278,7 +256,7 @@ TEST_F(FrSchildEditor, ChoosingAListItemShowsThePageItIsDrawnOn) {
 TEST_F(FrSchildEditor, APageBeyondThePreviewOrABadHeightKeepsThePage) {
   frmFrSchild& e = editor();
   for (const char* nr : {"1", "2", "3"}) speichern(QString::fromUtf8(nr), QStringLiteral("T"));
-  FrSchildZeichnen();  // 62 mm: one page
+  zeichnen();  // 62 mm: one page
   start().VSPrinter1.setPreviewPage(1);
   for (const char* hoehe : {"100", "x", "0"}) {
     SCOPED_TRACE(hoehe);
@@ -294,7 +272,7 @@ TEST_F(FrSchildEditor, ALowSignIsFoundOnThePageItIsDrawnOn) {
   frmFrSchild& e = editor();
   for (int i = 1; i <= 12; ++i) speichern(QString::number(i), QStringLiteral("T"));
   e.H->setText(QStringLiteral("20"));
-  FrSchildZeichnen();
+  zeichnen();
   auto& vp = start().VSPrinter1;
   ASSERT_GT(vp.PageCount(), 1);
   int seite = 0;

@@ -1,43 +1,32 @@
+// The layout drawn from records: no editor, no main-window switch. The login stays, for
+// the font table and the price fonts.
 #include "Anordnung.h"
 #include "Druckprobe.h"
-#include "Eingabe.h"
-#include "Queue.h"
-#include "Seite.h"
+#include "Hauptfenster.h"
+#include "Seitenteile.h"
 
-#include "FMStart.h"
 #include "FrSchild.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
-#include "Preisinfo.h"
 #include "Schildhoehe.h"
-#include "Startglobale.h"
-#include "Warteschlange.h"
-#include "frmFrSchild.h"
 
 #include <gmock/gmock.h>
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
 #include <activex/Renderer.h>
 #include <activex/TextFit.h>
+#include <activex/VSPrinter.h>
 #include <services/Today.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+// The arrow pictures are the library's resource; nothing in this test would pull them in.
+static void pfeileEinbinden() { Q_INIT_RESOURCE(pfeile); }
 
 namespace vovida::test {
 namespace {
 
-using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
 using kesto::test::alle;
 using kesto::test::inMm;
 using kesto::activex::DrawOp;
@@ -46,18 +35,30 @@ using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 
-// The dotted cutting outlines of a page.
-std::vector<Mm> schnittlinien(std::span<const DrawOp> ops) {
-  std::vector<Mm> out;
-  for (const PolygonOp* p : alle<PolygonOp>(ops))
-    if (p->pen.style == PenStyle::Dot) out.push_back(inMm(*p));
-  return out;
-}
+// Demo articles as the queue hands them over: prices in EUR, the schilling price through
+// the demo's factor 13,7603.
+const Schildtexte kDemo[] = {
+    {"100001", "Zement CEM II 42,5", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,28 EUR)", "96,18", "6,99", "",
+     "Sack", ""},
+    {"100002", "Fliesenkleber Flex", "grau", "25 kg", "25 kg (Grundpreis 1kg = 0,76 EUR)", "260,07", "18,90", "",
+     "Sack", ""},
+    {"100003", "Dispersionsfarbe weiß", "10 Liter", "", "10 l (Grundpreis 1l = 3,99 EUR)", "549,04", "39,90", "",
+     "Eimer", ""},
+    {"100006", "Gehwegplatte 40x40", "grau", "", "", "48,02", "3,49", "", "stk", ""},
+    {"100021", "Außenputz", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,50 EUR)", "172,-", "12,50", "", "Sack", ""},
+    {"100023", "Flachpinsel-Set", "Qualität nach § 4 Ö-Norm", "", "", "103,06", "7,49", "", "Paket", ""},
+    {"100050", "Akku-Bohrschrauber 18 V im Zubehörkoffer", "inkl. 2 Akkus 4 Ah und Schnellladegerät",
+     "Bohrfutter 13 mm, LED-Licht, Gürtelclip", "1 ST (Grundpreis 1ST = 12.345,67 EUR)", "169.880,12", "12.345,67",
+     "", "stk", ""},
+    {"100051", "Wärmedämmverbundsystem-Komplettpaket EPS", "Fassadendämmplatte WLG 035, Stärke 12 cm",
+     "Kantenschutz, Armierungsgewebe, Dübelset", "10 m² (Grundpreis 1m² = 129,90 EUR)", "17.874,63", "1.299,-", "",
+     "Paket", ""},
+};
 
-const TextBoxOp* textMit(std::span<const DrawOp> ops, const std::string& anfang) {
-  for (const TextBoxOp* t : alle<TextBoxOp>(ops))
-    if (t->text.starts_with(anfang)) return t;
-  return nullptr;
+Schildtexte demo(std::string_view nr) {
+  for (const Schildtexte& t : kDemo)
+    if (t.artNr == QString::fromLatin1(nr.data(), static_cast<qsizetype>(nr.size()))) return t;
+  throw std::invalid_argument("no such demo article");
 }
 
 struct Angebot {
@@ -71,6 +72,13 @@ constexpr Angebot kAngebote[] = {
     {"100050", "Statt 14.999,99 EUR im Frühjahrskatalog", "12.345,67"},
     {"100051", "Statt 14.999,99 EUR im Frühjahrskatalog, nur solange der Vorrat reicht", "1.299,-"}};
 
+// The picture of an arrow direction, as the editor shows it.
+QImage pfeil(int richtung) {
+  pfeileEinbinden();
+  const char* const dateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png", ":/pfeile/arrow_down.png"};
+  return QImage(QString::fromLatin1(dateien[richtung]));
+}
+
 // A price's font size and its box, from the sign's left edge and from its share of the height.
 struct Lage {
   double groesse;
@@ -79,55 +87,74 @@ struct Lage {
 };
 void PrintTo(const Lage& l, std::ostream* os) { *os << l.groesse << " pt at " << l.x << ", " << l.y; }
 
-class FrSchildZeichnen_ : public Hauptfenster {
+class FrSchildLayout : public Hauptfenster {
  protected:
   void SetUp() override {
     Hauptfenster::SetUp();
-    frSchildGlobaleZuruecksetzen();
     heute = std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 10});
     kesto::services::setTodayPort(heute);
     anmelden("FRSCHILD");
-    FrSchildEinrichten();
   }
   void TearDown() override {
     kesto::services::setTodayPort(nullptr);
-    frSchildGlobaleZuruecksetzen();
     Hauptfenster::TearDown();
   }
-  frmFrSchild& editor() { return FormHolen<frmFrSchild>(); }
-  void speichern(const QString& nr, const QString& bez1, const QString& preis = QStringLiteral("12,50")) {
-    editor().setArtNrText(nr);
-    editor().Bez1->setText(bez1);
-    editor().PreisEUR->setText(preis);
-    editor().Uebernehmen_Click();
+  // The demo's size and switches: 170 x 62 mm, new style, two prices, base price shown,
+  // no direction chosen.
+  static FrSchilddaten daten(std::vector<Schildtexte> schilder) {
+    FrSchilddaten d;
+    d.schilder = std::move(schilder);
+    d.breite = QStringLiteral("170");
+    d.hoehe = QStringLiteral("62");
+    d.pfeil = pfeil(0);
+    d.umfeld.grundpreis = true;
+    d.umfeld.neuerStil = true;
+    d.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"),
+                           QStringLiteral("€"),   true,                      QStringLiteral("EUR")};
+    d.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    return d;
   }
-  void artikel(int anzahl) {
-    for (int i = 1; i <= anzahl; ++i) speichern(QString::number(i), QStringLiteral("Artikel %1").arg(i));
+  static FrSchilddaten demodaten(std::initializer_list<const char*> nummern) {
+    std::vector<Schildtexte> schilder;
+    for (const char* nr : nummern) schilder.push_back(demo(nr));
+    return daten(std::move(schilder));
   }
   // The demo articles with the long texts, with "Statt" texts up to a long one.
-  void angeboteLesen() {
+  static FrSchilddaten angebote() {
+    std::vector<Schildtexte> schilder;
     for (const Angebot& a : kAngebote) {
-      editor().setArtNrText(QString::fromLatin1(a.nr));
-      editor().Read_Click();
-      editor().Preis_Info->setText(QString::fromUtf8(a.statt));
-      editor().Uebernehmen_Click();
+      schilder.push_back(demo(a.nr));
+      schilder.back().info = QString::fromUtf8(a.statt);
     }
+    return daten(std::move(schilder));
   }
-  const kesto::activex::VSPrinter& vp() { return start().VSPrinter1; }
+  // Signs "Artikel 1" ... of 12,50.
+  static FrSchilddaten artikel(int anzahl) {
+    std::vector<Schildtexte> schilder;
+    for (int i = 1; i <= anzahl; ++i) {
+      Schildtexte t;
+      t.artNr = QString::number(i);
+      t.bez1 = QStringLiteral("Artikel %1").arg(i);
+      t.preisATS = QStringLiteral("172,-");
+      t.preisEUR = QStringLiteral("12,50");
+      t.per = QStringLiteral("per");
+      schilder.push_back(t);
+    }
+    return daten(std::move(schilder));
+  }
+  void zeichnen(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_); }
+  const kesto::activex::VSPrinter& vp() { return vp_; }
   std::span<const DrawOp> seite(int i) { return vp().pages()[i].ops; }
   std::shared_ptr<kesto::services::FixedToday> heute;
+
+ private:
+  kesto::activex::VSPrinter vp_;
 };
 
 // Real articles, long texts and prices included: everything stays on its sign and no text
 // covers another.
-TEST_F(FrSchildZeichnen_, EverythingStaysOnItsSignAndNoTextCoversAnother) {
-  for (const char* nr : {"100001", "100023", "100050", "100051"}) {
-    editor().setArtNrText(QString::fromLatin1(nr));
-    editor().Read_Click();
-    editor().Uebernehmen_Click();
-  }
-  start().Grundpreis->setChecked(true);
-  FrSchildZeichnen();
+TEST_F(FrSchildLayout, EverythingStaysOnItsSignAndNoTextCoversAnother) {
+  zeichnen(demodaten({"100001", "100023", "100050", "100051"}));
   std::vector<kesto::test::Umriss> schilder;
   for (const Mm& m : schnittlinien(seite(0))) schilder.push_back(m);
   ASSERT_EQ(schilder.size(), 4u);
@@ -144,20 +171,18 @@ TEST_F(FrSchildZeichnen_, EverythingStaysOnItsSignAndNoTextCoversAnother) {
 // from the lowest height the editor takes up to high ones: the price label keeps between
 // the sign's top and its footer lines. A sign too low for its lines is drawn as low as they
 // allow.
-TEST_F(FrSchildZeichnen_, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight) {
-  start().ZweiPreise->setChecked(true);
-  start().Grundpreis->setChecked(true);
-  angeboteLesen();
-  const double mindestens = FrSchildMindesthoehe();
+TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight) {
+  FrSchilddaten d = angebote();
+  const double mindestens = FrSchildMindesthoehe(d.umfeld.personalName);
   ASSERT_GT(mindestens, 20);
   ASSERT_LT(mindestens, 50);
   for (const bool neuerStil : {false, true})
     for (const char* h : {"0,6", "1", "20", "40", "45", "50", "62", "100"}) {
       const std::string name = std::string(neuerStil ? "Neu" : "Alt") + h;
       SCOPED_TRACE(name);
-      startglobale().NeuerStil = neuerStil;
-      editor().H->setText(QString::fromLatin1(h));
-      FrSchildZeichnen();
+      d.umfeld.neuerStil = neuerStil;
+      d.hoehe = QString::fromLatin1(h);
+      zeichnen(d);
       const double hoehe = std::max(*zahlAusText(QString::fromLatin1(h)), mindestens);
       std::vector<std::string> preise;
       for (int p = 0; p < vp().PageCount(); ++p) {
@@ -179,18 +204,16 @@ TEST_F(FrSchildZeichnen_, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHei
 // Where the label fits, a lower sign changes neither its size nor its place on the sign.
 // (The long descriptions of 100050 and 100051 send it below them on a low sign instead of
 // crowding them: LongestDemoTextsPrintWholeClearOfThePrice.)
-TEST_F(FrSchildZeichnen_, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
-  start().ZweiPreise->setChecked(true);
-  start().Grundpreis->setChecked(true);
-  angeboteLesen();
+TEST_F(FrSchildLayout, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
+  FrSchilddaten d = angebote();
   for (const bool neuerStil : {false, true}) {
     SCOPED_TRACE(neuerStil);
-    startglobale().NeuerStil = neuerStil;
+    d.umfeld.neuerStil = neuerStil;
     const double anteil = neuerStil ? 0.4 : 0.45;
     std::vector<std::vector<Lage>> jeHoehe;
     for (const double h : {62.0, 100.0, 200.0}) {
-      editor().H->setText(QString::number(h));
-      FrSchildZeichnen();
+      d.hoehe = QString::number(h);
+      zeichnen(d);
       std::vector<Lage> lagen;
       for (int p = 0; p < vp().PageCount(); ++p) {
         const std::vector<Mm> schilder = schnittlinien(seite(p));
@@ -210,9 +233,8 @@ TEST_F(FrSchildZeichnen_, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
   }
 }
 
-TEST_F(FrSchildZeichnen_, SignsOf62mmStackFourToAPageAndTheFifthOpensPageTwo) {
-  artikel(5);
-  FrSchildZeichnen();
+TEST_F(FrSchildLayout, SignsOf62mmStackFourToAPageAndTheFifthOpensPageTwo) {
+  zeichnen(artikel(5));
   ASSERT_EQ(vp().PageCount(), 2);
   EXPECT_FALSE(vp().documentOpen());
   EXPECT_THAT(schnittlinien(seite(0)), ::testing::ElementsAre(Mm{20, 15, 170, 62}, Mm{20, 77, 170, 62},
@@ -230,7 +252,7 @@ TEST_F(FrSchildZeichnen_, SignsOf62mmStackFourToAPageAndTheFifthOpensPageTwo) {
   EXPECT_EQ(textMit(seite(0), "Artikel 5"), nullptr);
 }
 
-TEST_F(FrSchildZeichnen_, LeftEdgeAndSignsPerPageFollowTheSize) {
+TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
   struct Fall {
     const char* b;
     const char* h;
@@ -240,118 +262,80 @@ TEST_F(FrSchildZeichnen_, LeftEdgeAndSignsPerPageFollowTheSize) {
   const Fall faelle[] = {{"170", "62", 20, 4},   {"190", "100", 10, 2},  {"191", "100", 10, 2},
                          {"193", "100", 8, 2},   {"170", "133,5", 20, 1}, {"170", "300", 20, 1},
                          {"210", "200", 0, 1}};
+  const QString name = QStringLiteral("Demo Benutzer");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.b) + "@" + f.h);
-    const FrSchildSeite s = FrSchildSeiteBerechnen(QString::fromUtf8(f.b), QString::fromUtf8(f.h));
+    const FrSchildSeite s = FrSchildSeiteBerechnen(QString::fromUtf8(f.b), QString::fromUtf8(f.h), name);
     EXPECT_DOUBLE_EQ(s.x0, f.x0);
     EXPECT_EQ(s.jeSeite, f.jeSeite);
   }
   // A height too low for the sign's lines gives the lowest sign that holds them.
-  const double mindestens = FrSchildMindesthoehe();
+  const double mindestens = FrSchildMindesthoehe(name);
   for (const char* h : {"1", "0,6"}) {
-    const FrSchildSeite s = FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h));
+    const FrSchildSeite s = FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name);
     EXPECT_EQ(s.hoehe, mindestens) << h;
     EXPECT_EQ(s.jeSeite, 267 / static_cast<int>(mindestens)) << h;
   }
-  EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("x"), QStringLiteral("62")), std::runtime_error);
+  EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("x"), QStringLiteral("62"), name), std::runtime_error);
   for (const char* h : {"x", "", "0", "0,4", "-5"})
-    EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h)), SchildhoeheUngueltig) << h;
+    EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name), SchildhoeheUngueltig) << h;
 
   // On the page: B 193 and 100 mm, the third sign opens page 2 and the fourth follows it.
-  editor().B->setText(QStringLiteral("193"));
-  editor().H->setText(QStringLiteral("100"));
-  artikel(4);
-  FrSchildZeichnen();
+  FrSchilddaten d = artikel(4);
+  d.breite = QStringLiteral("193");
+  d.hoehe = QStringLiteral("100");
+  zeichnen(d);
   ASSERT_EQ(vp().PageCount(), 2);
   EXPECT_THAT(schnittlinien(seite(0)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
   EXPECT_THAT(schnittlinien(seite(1)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
 }
 
-TEST_F(FrSchildZeichnen_, ABadHeightIsReportedOnceThroughTheMainWindow) {
-  start().SchildartWaehlen(QStringLiteral("FRSCHILD"));
-  for (const char* h : {"x", "0,4"}) {
-    SCOPED_TRACE(h);
-    editor().H->setText(QString::fromUtf8(h));
-    const std::size_t vorher = boxen->shown().size();
-    start().BildAufbauen.setEnabled(true);
-    start().Aktualisieren_Click();
-    ASSERT_EQ(boxen->shown().size(), vorher + 1);
-    EXPECT_THAT(boxen->shown().back().text, ::testing::HasSubstr("Ungültige Schildhöhe"));
-    EXPECT_FALSE(start().BildAufbauen.Enabled());
-    EXPECT_FALSE(vp().documentOpen());
-  }
-}
-
-TEST_F(FrSchildZeichnen_, OneListedArticleDrawsTheBoxesTwoDrawTheQueue) {
-  speichern(QStringLiteral("1"), QStringLiteral("gespeichert 1"));
-  editor().Bez1->setText(QStringLiteral("getippt"));
-  FrSchildZeichnen();
-  EXPECT_NE(textMit(seite(0), "getippt"), nullptr);
-  EXPECT_EQ(textMit(seite(0), "gespeichert 1"), nullptr);
-
-  speichern(QStringLiteral("2"), QStringLiteral("gespeichert 2"));
-  editor().setArtNrText(QStringLiteral("1"));
-  editor().Bez1->setText(QStringLiteral("getippt"));
-  FrSchildZeichnen();
-  EXPECT_NE(textMit(seite(0), "gespeichert 1"), nullptr);
-  EXPECT_NE(textMit(seite(0), "gespeichert 2"), nullptr);
-  EXPECT_EQ(textMit(seite(0), "getippt"), nullptr);
-
-  // An empty list still draws one sign from the boxes.
-  fensterliste().entladen<frmFrSchild>();
-  FrSchildZeichnen();
+// A size that is no number ends the drawing before a document starts; the last one stays.
+TEST_F(FrSchildLayout, ABadSizeRaisesBeforeTheDocumentStarts) {
+  zeichnen(artikel(1));
   ASSERT_EQ(vp().PageCount(), 1);
-  EXPECT_EQ(schnittlinien(seite(0)).size(), 1u);
-  EXPECT_NE(textMit(seite(0), "Bezeichnung 1"), nullptr);
-}
-
-TEST_F(FrSchildZeichnen_, StoredPricesAreShownInBothCurrencies) {
   struct Fall {
-    const char* haupt;
-    const char* faktor;
-    const char* gespeichert;
-    const char* ats;
-    const char* eur;
+    const char* b;
+    const char* h;
+    const char* text;
   };
-  const Fall faelle[] = {
-      {"ATS", "8", "100", "100,-", "12,50"},
-      {"EUR", "13,7603", "12,50", "172,-", "12,50"},
-      {"EUR", "13,7603", "", "0,-", "0,-"},
-      {"EUR", "0", "12,50", "", "12,50"},  // no factor to convert with
-  };
-  for (const char* nr : {"1", "2"}) WarteschlangeSchreiben(QString::fromUtf8(nr), kBezeichnung1, QStringLiteral("x"));
-  editor().ArtNr->addItem(QStringLiteral("1"));
-  editor().ArtNr->addItem(QStringLiteral("2"));
+  const Fall faelle[] = {{"170", "x", "Ungültige Schildhöhe"},
+                         {"170", "0,4", "Ungültige Schildhöhe"},
+                         {"x", "62", "Ungültige Schildbreite"}};
   for (const Fall& f : faelle) {
-    SCOPED_TRACE(std::string(f.haupt) + " " + f.gespeichert);
-    fensterliste().holen<Preisinfo>().WWSHW->setText(QString::fromUtf8(f.haupt));
-    fensterliste().holen<Preisinfo>().Faktor->setText(QString::fromUtf8(f.faktor));
-    WarteschlangeSchreiben(QStringLiteral("2"), kPreis, QString::fromUtf8(f.gespeichert));
-    const Schildtexte d = FrSchildTexte(editor(), 1);
-    EXPECT_EQ(d.preisATS.toStdString(), f.ats);
-    EXPECT_EQ(d.preisEUR.toStdString(), f.eur);
-    EXPECT_EQ(d.artNr, QStringLiteral("2"));
+    SCOPED_TRACE(std::string(f.b) + "@" + f.h);
+    FrSchilddaten d = artikel(2);
+    d.breite = QString::fromUtf8(f.b);
+    d.hoehe = QString::fromUtf8(f.h);
+    try {
+      zeichnen(d);
+      ADD_FAILURE() << "drawn";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), f.text);
+    }
+    EXPECT_FALSE(vp().documentOpen());
+    EXPECT_EQ(vp().PageCount(), 1);
   }
 }
 
-TEST_F(FrSchildZeichnen_, FooterCreatorAndBasePriceLines) {
-  speichern(QStringLiteral("100021"), QStringLiteral("Außenputz"));
-  editor().Grundpreis->setText(QStringLiteral("1 kg = 0,50"));
-  start().Grundpreis->setChecked(false);
-  FrSchildZeichnen();
+TEST_F(FrSchildLayout, FooterCreatorAndBasePriceLines) {
+  FrSchilddaten d = daten({demo("100021")});
+  d.schilder[0].grundpreis = QStringLiteral("1 kg = 0,50");
+  d.umfeld.personalName = QStringLiteral("Jürgen Weiß-Müller");
+  d.umfeld.grundpreis = false;
+  zeichnen(d);
   EXPECT_EQ(textMit(seite(0), "1 kg = 0,50"), nullptr);
   const TextBoxOp* ersteller = textMit(seite(0), "Erstellt durch ");
   ASSERT_NE(ersteller, nullptr);
-  EXPECT_EQ(ersteller->text, "Erstellt durch " + kestoapi().PersonalName.toStdString());
-  EXPECT_FALSE(kestoapi().PersonalName.isEmpty());
+  EXPECT_EQ(ersteller->text, "Erstellt durch Jürgen Weiß-Müller");
   EXPECT_EQ(ersteller->style.font.name.find("Arial"), 0u);
   const TextBoxOp* datum = textMit(seite(0), "Datum: ");
   ASSERT_NE(datum, nullptr);
   EXPECT_EQ(datum->text, "Datum: 10.12.2026");
   ASSERT_NE(textMit(seite(0), "ArtNr.: 100021"), nullptr);
 
-  start().Grundpreis->setChecked(true);
-  FrSchildZeichnen();
+  d.umfeld.grundpreis = true;
+  zeichnen(d);
   EXPECT_NE(textMit(seite(0), "1 kg = 0,50"), nullptr);
 }
 
@@ -376,20 +360,14 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
   return ausmass;
 }
 
-TEST_F(FrSchildZeichnen_, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
-  startglobale().NeuerStil = true;
-  start().ZweiPreise->setChecked(false);
-  fensterliste().holen<Preisinfo>().ETHW->setText(QStringLiteral("EUR"));
-  frmFrSchild& e = editor();
-  e.show();
-  QTest::mouseClick(e.ORichtung[2], Qt::LeftButton);
+TEST_F(FrSchildLayout, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
   // No descriptions: the label keeps the place the probe below measures it at (beside
   // texts it would crowd, it moves down).
-  e.Bez2->clear();
-  e.Bez3->clear();
-  speichern(QStringLiteral("1"), QString(), QStringLiteral("12,50"));
-  e.Preis_Info->clear();
-  const QString zeichen = startglobale().WaehrungszeichenNW;
+  FrSchilddaten d = artikel(1);
+  d.schilder[0].bez1.clear();
+  d.umfeld.waehrungen.zweiPreise = false;
+  d.pfeil = pfeil(2);
+  const QString zeichen = d.umfeld.waehrungen.NW;
   const PreisAusmass breit = preisMessen(QStringLiteral("12,50"), zeichen, 20, 15 + 0.4 * 62, 170);
   ASSERT_GT(breit.runter.mm(), 0);
   // A sign just wider than the price leaves little room: the arrow is capped.
@@ -400,106 +378,44 @@ TEST_F(FrSchildZeichnen_, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
   };
   for (const Fall& f : {Fall{170, false}, Fall{schmal, true}}) {
     SCOPED_TRACE(f.b);
-    e.B->setText(QString::number(f.b));
+    d.breite = QString::number(f.b);
     const double x0 = std::round((210.0 - f.b) / 2);  // no halves: b is even
     const PreisAusmass m = preisMessen(QStringLiteral("12,50"), zeichen, x0, 15 + 0.4 * 62, f.b);
     const double r = m.rechtsObenX.mm() - x0;
     const double frei = 0.8 * (f.b - r);
     const double a = std::min(m.runter.mm() * 0.6, frei);
     EXPECT_EQ(frei < m.runter.mm() * 0.6, f.gekappt);
-    FrSchildZeichnen();
+    zeichnen(d);
     const auto bilder = alle<PictureOp>(seite(0));
     ASSERT_EQ(bilder.size(), 1u);
-    EXPECT_EQ(bilder[0]->image, e.BildBild[2]);
+    EXPECT_EQ(bilder[0]->image, d.pfeil);
     const Mm box = inMm(bilder[0]->box);
     EXPECT_EQ(box, (Mm{m.rechtsObenX.mm(), m.rechtsObenY.mm(), a, a / 3 * 4}));
     EXPECT_LE(box.x + box.b, x0 + f.b);
   }
 }
 
-TEST_F(FrSchildZeichnen_, UpChosenLastShowsOnEverySignWhateverEachStored) {
-  startglobale().NeuerStil = true;
-  frmFrSchild& e = editor();
-  e.show();
-  const int gespeichert[] = {2, 0, 2};
-  for (int i = 0; i < 3; ++i) {
-    QTest::mouseClick(e.ORichtung[gespeichert[i]], Qt::LeftButton);
-    speichern(QString::number(i + 1), QStringLiteral("A"));
-  }
-  e.setArtNrText(QStringLiteral("1"));
-  e.lesen();  // loads direction 2
-  QTest::mouseClick(e.ORichtung[1], Qt::LeftButton);
-  FrSchildZeichnen();
+// The record's one arrow goes on every sign in the new style; the old style draws none.
+TEST_F(FrSchildLayout, TheArrowShowsOnEverySignInTheNewStyleOnly) {
+  FrSchilddaten d = artikel(3);
+  d.pfeil = pfeil(1);
+  zeichnen(d);
   const auto bilder = alle<PictureOp>(seite(0));
   ASSERT_EQ(bilder.size(), 3u);
-  for (const PictureOp* b : bilder) EXPECT_EQ(b->image, e.BildBild[1]);
+  for (const PictureOp* b : bilder) EXPECT_EQ(b->image, d.pfeil);
 
-  // The old style draws no arrow at all.
-  startglobale().NeuerStil = false;
-  FrSchildZeichnen();
+  d.umfeld.neuerStil = false;
+  zeichnen(d);
   EXPECT_TRUE(alle<PictureOp>(seite(0)).empty());
   EXPECT_EQ(schnittlinien(seite(0)).size(), 3u);
 }
 
-// What tells two sheets apart: their drawing, texts and pictures.
-bool gleichesBlatt(const kesto::activex::Page& a, const kesto::activex::Page& b) {
-  if (a.ops.size() != b.ops.size()) return false;
-  const auto bilderA = alle<PictureOp>(a.ops), bilderB = alle<PictureOp>(b.ops);
-  const auto texteA = alle<TextBoxOp>(a.ops), texteB = alle<TextBoxOp>(b.ops);
-  return std::equal(bilderA.begin(), bilderA.end(), bilderB.begin(), bilderB.end(),
-                    [](const PictureOp* x, const PictureOp* y) { return x->image == y->image; }) &&
-         std::equal(texteA.begin(), texteA.end(), texteB.begin(), texteB.end(),
-                    [](const TextBoxOp* x, const TextBoxOp* y) { return x->text == y->text; });
-}
-
-// A switch of the sheet clicked just before Druck is on the page that is sent, though the
-// countdown has not redrawn the preview yet.
-TEST_F(FrSchildZeichnen_, DruckSendsTheSheetOfTheSwitchJustClicked) {
-  fensterliste().holen<Preisinfo>().ETHW->setText(QStringLiteral("EUR"));
-  frmFrSchild& e = editor();
-  e.show();
-  start().show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
-  e.setArtNrText(QStringLiteral("100008"));
-  e.Read_Click();
-  struct Fall {
-    const char* name;
-    bool neuerStil;  // the arrow belongs to the new style, the second price to the old
-    std::function<QWidget*()> schalter;
-  };
-  const std::vector<Fall> faelle{{"Pfeilrichtung", true, [&] { return e.ORichtung[2]; }},
-                                 {"ZweiPreise", false, [&] { return start().ZweiPreise; }},
-                                 {"Grundpreis", true, [&] { return start().Grundpreis; }},
-                                 {"Raster", true, [&] { return start().Raster; }}};
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.name);
-    startglobale().NeuerStil = f.neuerStil;
-    start().Aktualisieren_Click();
-    const kesto::activex::Page vorher = vp().pages().back();
-    QWidget* schalter = f.schalter();
-    aktivieren(*schalter->window());
-    klicken(*schalter, QPoint(6, schalter->height() / 2));
-    drucker->gedruckt.clear();
-    klicken(*start().Drucken);
-    ASSERT_EQ(drucker->gedruckt.size(), 1u);
-    EXPECT_FALSE(gleichesBlatt(drucker->gedruckt[0], vorher));
-    FrSchildZeichnen();
-    EXPECT_TRUE(gleichesBlatt(drucker->gedruckt[0], vp().pages().back()));
-  }
-}
-
 // An outdoor page of the demo as the user sees it; KESTO_SCREENSHOTS names a folder to
 // keep it.
-TEST_F(FrSchildZeichnen_, DemoPageOnPaper) {
-  startglobale().NeuerStil = true;
-  frmFrSchild& e = editor();
-  e.show();
-  for (const char* nr : {"100021", "100003", "100001", "100006", "100002"}) {
-    e.setArtNrText(QString::fromUtf8(nr));
-    e.Read_Click();
-  }
-  QTest::mouseClick(e.ORichtung[1], Qt::LeftButton);
-  FrSchildZeichnen();
+TEST_F(FrSchildLayout, DemoPageOnPaper) {
+  FrSchilddaten d = demodaten({"100021", "100003", "100001", "100006", "100002"});
+  d.pfeil = pfeil(1);
+  zeichnen(d);
   ASSERT_EQ(vp().PageCount(), 2);
   const QImage bild = kesto::activex::renderPageImage(vp().pages()[0], 100);
   if (const QByteArray ordner = qgetenv("KESTO_SCREENSHOTS"); !ordner.isEmpty())
@@ -522,31 +438,20 @@ TEST_F(FrSchildZeichnen_, DemoPageOnPaper) {
   EXPECT_EQ(dunkel(265, 295), 0);
 }
 
-}  // namespace
-}  // namespace vovida::test
-
-namespace vovida::test {
-namespace {
-
 // The demo's longest articles on signs from the height the user met (62) up, in both price
 // styles, printed into a PDF and read back: every text shows inside its sign, none over
 // another; the descriptions keep clear of the price label and, where they must be set
 // smaller, are set smaller alike.
-TEST_F(FrSchildZeichnen_, LongestDemoTextsPrintWholeClearOfThePrice) {
-  for (const char* nr : {"100050", "100051"}) {
-    editor().setArtNrText(QString::fromLatin1(nr));
-    editor().Read_Click();
-    editor().Uebernehmen_Click();
-  }
-  start().Grundpreis->setChecked(true);
+TEST_F(FrSchildLayout, LongestDemoTextsPrintWholeClearOfThePrice) {
+  FrSchilddaten d = demodaten({"100050", "100051"});
   for (const bool neuerStil : {true, false})
     for (const char* h : {"62", "100"}) {
       const std::string name = std::string("FrSchildDruck") + (neuerStil ? "Neu" : "Alt") + h;
       SCOPED_TRACE(name);
-      startglobale().NeuerStil = neuerStil;
-      start().ZweiPreise->setChecked(!neuerStil);
-      editor().H->setText(QString::fromLatin1(h));
-      FrSchildZeichnen();
+      d.umfeld.neuerStil = neuerStil;
+      d.umfeld.waehrungen.zweiPreise = !neuerStil;
+      d.hoehe = QString::fromLatin1(h);
+      zeichnen(d);
       std::vector<std::vector<std::string>> texte(static_cast<std::size_t>(vp().PageCount()));
       std::vector<std::vector<kesto::test::Umriss>> schilder(texte.size());
       for (int p = 0; p < vp().PageCount(); ++p) {
@@ -554,19 +459,17 @@ TEST_F(FrSchildZeichnen_, LongestDemoTextsPrintWholeClearOfThePrice) {
         for (const TextBoxOp* t : alle<TextBoxOp>(seite(p)))
           if (!t->frame && t->style.angle == 0) texte[p].push_back(t->text);
       }
-      for (const char* nr : {"100050", "100051"}) {
-        const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
+      for (const Schildtexte& f : d.schilder) {
         bool gefunden = false;
         for (const auto& seitentexte : texte)
           gefunden = gefunden || std::find(seitentexte.begin(), seitentexte.end(), f.bez3.toStdString()) != seitentexte.end();
-        EXPECT_TRUE(gefunden) << nr;
+        EXPECT_TRUE(gefunden) << f.artNr.toStdString();
       }
       EXPECT_THAT(kesto::test::druckPruefen(vp().pages(), texte, schilder, name), ::testing::IsEmpty());
 
       for (int p = 0; p < vp().PageCount(); ++p) {
         const auto flaechen = kesto::test::flaechen(seite(p));
-        for (const char* nr : {"100050", "100051"}) {
-          const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
+        for (const Schildtexte& f : d.schilder) {
           std::vector<double> groessen;
           for (const QString* zeile : {&f.bez1, &f.bez2, &f.bez3}) {
             const TextBoxOp* t = textMit(seite(p), zeile->toStdString());
@@ -588,7 +491,7 @@ TEST_F(FrSchildZeichnen_, LongestDemoTextsPrintWholeClearOfThePrice) {
             EXPECT_LE(*std::max_element(groessen.begin(), groessen.end()) -
                           *std::min_element(groessen.begin(), groessen.end()),
                       0.5)
-                << nr;
+                << f.artNr.toStdString();
           }
         }
       }

@@ -1,10 +1,14 @@
 #include "Personal.h"
 
+#include "Anordnung.h"
 #include "Eingabe.h"
 #include "Seite.h"
 
+#include "Bilder.h"
 #include "FMStart.h"
+#include "Firmenlogo.h"
 #include "Personalschild.h"
+#include "RuntimeError.h"
 #include "Startglobale.h"
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
@@ -24,6 +28,7 @@
 #include <activex/Renderer.h>
 
 #include <cmath>
+#include <functional>
 #include <span>
 #include <tuple>
 
@@ -49,18 +54,27 @@ std::ostream& operator<<(std::ostream& out, const Schild& s) {
 
 double slotWert(int feld) { return QString(Schriftdefinitionen()(35, feld)).replace(u',', u'.').toDouble(); }
 
+// The layout tests draw a record with the demo's values on a printer of their own; the
+// tests of a whole run go through the editor and the main window's preview.
 class PersonalschildLayout : public PersonalFixture {
  protected:
   void SetUp() override {
     PersonalFixture::SetUp();
+    d.anzahl = 1;
+    d.B = QStringLiteral("92");
+    d.H = QStringLiteral("33");
+    d.logo = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
+    ASSERT_FALSE(d.logo.isNull());
+    d.logoVerhaeltnis = 0.3;
     groesse("92", "33");
     anzahl("1");
   }
+  void zeichnen() { PersonalschilderDrucken(d, drucker); }
+  // The editor's size boxes and count box, past the boxes' own checks.
   void groesse(const char* b, const char* h) {
     editor().B->setText(QString::fromLatin1(b));
     editor().H->setText(QString::fromLatin1(h));
   }
-  // The count as it stands in the box, past the box's own check.
   void anzahl(const char* text) {
     const QSignalBlocker still(editor().Etikettenanzahl);
     editor().Etikettenanzahl->setText(QString::fromLatin1(text));
@@ -68,13 +82,17 @@ class PersonalschildLayout : public PersonalFixture {
   void logo(const char* verhaeltnis) {
     ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"), QString::fromLatin1(verhaeltnis));
   }
-  const kesto::activex::VSPrinter& vp() { return start().VSPrinter1; }
-  std::span<const DrawOp> seite(int nr) { return vp().pages()[std::size_t(nr - 1)].ops; }
+  // The main window's preview, where a run through the main window draws.
+  const kesto::activex::VSPrinter& vorschau() { return start().VSPrinter1; }
+  static std::span<const DrawOp> seite(const kesto::activex::VSPrinter& vp, int nr) {
+    return vp.pages()[std::size_t(nr - 1)].ops;
+  }
+  std::span<const DrawOp> seite(int nr) { return seite(drucker, nr); }
   // The badges of a page: each frame's cell with the name drawn after it.
-  std::vector<Schild> schilder(int nr) {
+  static std::vector<Schild> schilder(const kesto::activex::VSPrinter& vp, int nr) {
     const double b = 92 + 5.2, h = 33 + 1.7;
     std::vector<Schild> out;
-    for (const DrawOp& op : seite(nr)) {
+    for (const DrawOp& op : seite(vp, nr)) {
       if (const auto* rahmen = std::get_if<PolygonOp>(&op)) {
         const int spalte = int(std::lround((rahmen->points[0].x.mm() - 10) / b)) + 1;
         const int zeile = int(std::lround((rahmen->points[0].y.mm() - 7.5) / h)) + 1;
@@ -85,23 +103,27 @@ class PersonalschildLayout : public PersonalFixture {
     }
     return out;
   }
+  std::vector<Schild> schilder(int nr) { return schilder(drucker, nr); }
+
+  Personalschilddaten d;
+  kesto::activex::VSPrinter drucker;
 };
 
 TEST_F(PersonalschildLayout, ThreeNamesTwiceFillThreeRowsInOrder) {
-  namenSetzen({"Anna", "Bert", "Carl"});
-  anzahl("2");
-  PersonalschilderDrucken();
-  ASSERT_EQ(vp().PageCount(), 1);
+  d.namen = {"Anna", "Bert", "Carl"};
+  d.anzahl = 2;
+  zeichnen();
+  ASSERT_EQ(drucker.PageCount(), 1);
   EXPECT_THAT(schilder(1), ::testing::ElementsAre(Schild{1, 1, "Anna"}, Schild{1, 2, "Anna"}, Schild{2, 1, "Bert"},
                                                  Schild{2, 2, "Bert"}, Schild{3, 1, "Carl"}, Schild{3, 2, "Carl"}));
-  EXPECT_FALSE(vp().documentOpen());
+  EXPECT_FALSE(drucker.documentOpen());
 }
 
 TEST_F(PersonalschildLayout, SeventeenthBadgeStartsPageTwoAtTheFirstCell) {
-  namenSetzen({"Anna", "Bert"});
-  anzahl("9");
-  PersonalschilderDrucken();
-  ASSERT_EQ(vp().PageCount(), 2);
+  d.namen = {"Anna", "Bert"};
+  d.anzahl = 9;
+  zeichnen();
+  ASSERT_EQ(drucker.PageCount(), 2);
   const auto erste = schilder(1);
   ASSERT_EQ(erste.size(), 16u);
   EXPECT_EQ(erste[15], (Schild{8, 2, "Bert"}));
@@ -109,8 +131,8 @@ TEST_F(PersonalschildLayout, SeventeenthBadgeStartsPageTwoAtTheFirstCell) {
 }
 
 TEST_F(PersonalschildLayout, StartCellOfAPartlyUsedSheet) {
-  namenSetzen({"Anna"});
-  anzahl("3");
+  d.namen = {"Anna"};
+  d.anzahl = 3;
   struct Fall {
     std::int16_t zeile, spalte;
     std::vector<Schild> seite1, seite2;
@@ -121,55 +143,58 @@ TEST_F(PersonalschildLayout, StartCellOfAPartlyUsedSheet) {
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.zeile * 10 + fall.spalte);
-    personalschildGlobale().PersonalschildStartZeile = fall.zeile;
-    personalschildGlobale().PersonalschildStartSpalte = fall.spalte;
-    PersonalschilderDrucken();
+    d.startZeile = fall.zeile;
+    d.startSpalte = fall.spalte;
+    zeichnen();
     EXPECT_EQ(schilder(1), fall.seite1);
     if (!fall.seite2.empty()) {
-      ASSERT_EQ(vp().PageCount(), 2);
+      ASSERT_EQ(drucker.PageCount(), 2);
       EXPECT_EQ(schilder(2), fall.seite2);
     }
   }
 }
 
-TEST_F(PersonalschildLayout, NoCountUnmarkedRowsOrNoNamesDrawOnlyTheGrid) {
-  start().Raster->setChecked(true);
-  namenSetzen({"Anna", "Bert"});
-  for (const char* text : {"0", "", "x", "-2"}) {
-    SCOPED_TRACE(text);
-    anzahl(text);
-    PersonalschilderDrucken();
-    ASSERT_EQ(vp().PageCount(), 1);
+TEST_F(PersonalschildLayout, NoCountOrNoNamesDrawOnlyTheGrid) {
+  d.umfeld.raster = true;
+  d.namen = {"Anna", "Bert"};
+  for (const double anzahl : {0.0, -2.0, 0.5}) {
+    SCOPED_TRACE(anzahl);
+    d.anzahl = anzahl;
+    zeichnen();
+    ASSERT_EQ(drucker.PageCount(), 1);
     EXPECT_EQ(alle<LineOp>(seite(1)).size(), seite(1).size());
     EXPECT_GT(seite(1).size(), 40u);
   }
-  anzahl("1");
-  editor().Namen->setItemMark(0, 0);
-  PersonalschilderDrucken();
+  d.anzahl = 1;
+  d.namen = {"Bert"};
+  zeichnen();
   EXPECT_EQ(schilder(1), (std::vector<Schild>{{1, 1, "Bert"}}));
 
-  start().Raster->setChecked(false);
-  editor().Namen->Clear();
-  PersonalschilderDrucken();
-  ASSERT_EQ(vp().PageCount(), 1);
+  d.umfeld.raster = false;
+  d.namen.clear();
+  zeichnen();
+  ASSERT_EQ(drucker.PageCount(), 1);
   EXPECT_TRUE(seite(1).empty());
 }
 
 TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
-  namenSetzen({"Anna"});
+  d.namen = {"Anna"};
   const double rand = slotWert(5), oben = slotWert(6);
   struct Fall {
-    const char* verhaeltnis;
-    double logoHoehe;  // 0: no logo
+    double verhaeltnis;
+    bool logo;
+    double logoHoehe;  // room above the name
+    bool bild;         // the logo drawn
   };
-  // A proportion that is empty or no number gives no logo instead of ending the run.
-  const Fall faelle[] = {{"0,3", 23.4}, {"0,5", 39}, {"", 0}, {"x", 0}, {"0", 0}};
+  // Without a logo picture the name still leaves the logo's room free.
+  const Fall faelle[] = {{0.3, true, 23.4, true}, {0.5, true, 39, true}, {0, true, 0, false}, {0.3, false, 23.4, false}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.verhaeltnis);
-    logo(fall.verhaeltnis);
-    PersonalschilderDrucken();
+    d.logoVerhaeltnis = fall.verhaeltnis;
+    if (!fall.logo) d.logo = QImage();
+    zeichnen();
     const auto bilder = alle<PictureOp>(seite(1));
-    if (fall.logoHoehe > 0) {
+    if (fall.bild) {
       ASSERT_EQ(bilder.size(), 1u);
       const auto& box = bilder[0]->box;
       EXPECT_NEAR(box.left.mm(), 17, 0.01);
@@ -191,13 +216,80 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
   EXPECT_THAT(boxTexte(), ::testing::IsEmpty());
 }
 
+// A size that is no number ends the run at the first badge, after the document has started;
+// a run without badges does not measure them.
+TEST_F(PersonalschildLayout, SizeThatIsNoNumberThrowsAtTheFirstBadge) {
+  d.namen = {"Anna"};
+  d.H = QStringLiteral("x");
+  EXPECT_THROW(zeichnen(), RuntimeError);
+  EXPECT_TRUE(drucker.documentOpen());
+  d.namen.clear();
+  EXPECT_NO_THROW(zeichnen());
+  EXPECT_FALSE(drucker.documentOpen());
+}
+
+// The record of a run: the editor's controls, the start cell, the logo and its proportion
+// and the main window's switches, each as it stands when the run starts.
+TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
+  namenSetzen({"Anna", "Bert", "Carl"});
+  const QImage logoBild(40, 12, QImage::Format_RGB32);
+  struct Fall {
+    const char* was;
+    std::function<void()> setzen;
+    std::function<void(const Personalschilddaten&)> pruefen;
+  };
+  const Fall faelle[] = {
+      {"marked names in order", [&] { editor().Namen->setItemMark(1, 0); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.namen, (QStringList{"Anna", "Carl"})); }},
+      {"count 2", [&] { anzahl("2"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 2); }},
+      {"count empty", [&] { anzahl(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
+      {"count no number", [&] { anzahl("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
+      {"count -2", [&] { anzahl("-2"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, -2); }},
+      {"sizes as typed", [&] { groesse("90,5", "x"); },
+       [](const Personalschilddaten& r) {
+         EXPECT_EQ(r.B, QStringLiteral("90,5"));
+         EXPECT_EQ(r.H, QStringLiteral("x"));
+       }},
+      {"start cell",
+       [] {
+         personalschildGlobale().PersonalschildStartZeile = 3;
+         personalschildGlobale().PersonalschildStartSpalte = 2;
+       },
+       [](const Personalschilddaten& r) {
+         EXPECT_EQ(r.startZeile, 3);
+         EXPECT_EQ(r.startSpalte, 2);
+       }},
+      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Personalschilddaten& r) { EXPECT_EQ(r.logo, logoBild); }},
+      // A proportion that is empty or no number gives no logo instead of ending the run.
+      {"proportion 0,3", [&] { logo("0,3"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0.3); }},
+      {"proportion 0,5", [&] { logo("0,5"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0.5); }},
+      {"proportion empty", [&] { logo(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
+      {"proportion no number", [&] { logo("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
+      {"proportion 0", [&] { logo("0"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
+      {"grid", [&] { start().Raster->setChecked(true); },
+       [](const Personalschilddaten& r) { EXPECT_TRUE(r.umfeld.raster); }},
+      {"no grid", [&] { start().Raster->setChecked(false); },
+       [](const Personalschilddaten& r) { EXPECT_FALSE(r.umfeld.raster); }},
+      {"base price", [&] { start().Grundpreis->setChecked(true); },
+       [](const Personalschilddaten& r) { EXPECT_TRUE(r.umfeld.grundpreis); }},
+      {"two prices", [&] { start().ZweiPreise->setChecked(true); },
+       [](const Personalschilddaten& r) { EXPECT_TRUE(r.umfeld.waehrungen.zweiPreise); }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    fall.setzen();
+    fall.pruefen(PersonalschilddatenLesen());
+  }
+  EXPECT_THAT(boxTexte(), ::testing::IsEmpty());
+}
+
 TEST_F(PersonalschildLayout, LogoProportionIsReadOncePerRun) {
   namenSetzen({"Anna", "Bert", "Carl"});
   anzahl("6");
   const int vorher = aufrufeMit(QStringLiteral("F-LOGO-QZM"));
-  PersonalschilderDrucken();
-  ASSERT_EQ(vp().PageCount(), 2);
-  EXPECT_EQ(alle<PictureOp>(seite(1)).size(), 16u);
+  start().Aktualisieren_Click();
+  ASSERT_EQ(vorschau().PageCount(), 2);
+  EXPECT_EQ(alle<PictureOp>(seite(vorschau(), 1)).size(), 16u);
   EXPECT_EQ(aufrufeMit(QStringLiteral("F-LOGO-QZM")) - vorher, 1);
 }
 
@@ -208,7 +300,7 @@ TEST_F(PersonalschildLayout, SizeThatIsNoNumberEndsTheRunWithOneMessage) {
     editor().B->setText(QStringLiteral("x"));
   }
   start().Aktualisieren_Click();
-  ASSERT_EQ(boxTexte().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vp().PageCount() << " "
+  ASSERT_EQ(boxTexte().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount() << " "
                                    << editor().B->text().toStdString() << " " << editor().Namen->ListCount();
   EXPECT_THAT(boxTexte()[0], ::testing::HasSubstr("Typen unverträglich"));
 }
@@ -216,13 +308,13 @@ TEST_F(PersonalschildLayout, SizeThatIsNoNumberEndsTheRunWithOneMessage) {
 // Nothing else runs while the sheet is drawn: no pending event is let through before the
 // document has ended (the main window's end-of-document handler may let them run).
 TEST_F(PersonalschildLayout, TheRunLetsNoPendingEventRun) {
-  namenSetzen({"Anna", "Bert", "Carl"});
+  d.namen = {"Anna", "Bert", "Carl"};
   bool gelaufen = false, imDokument = false;
   QTimer::singleShot(0, [&] {
     gelaufen = true;
-    imDokument = vp().documentOpen();
+    imDokument = drucker.documentOpen();
   });
-  PersonalschilderDrucken();
+  zeichnen();
   QCoreApplication::processEvents();
   EXPECT_TRUE(gelaufen);
   EXPECT_FALSE(imDokument);
@@ -242,26 +334,25 @@ TEST_F(PersonalschildLayout, RedrawDuringTheConfirmationKeepsTheDialogsRow) {
   editor().Namen_Edit();  // the dialog for row 2 follows unscripted and closes
   EXPECT_EQ(editor().Namen->List(0), QStringLiteral("Anna Maria"));
   EXPECT_EQ(editor().Namen->List(2), QStringLiteral("Carl"));
-  EXPECT_EQ(schilder(1), (std::vector<Schild>{{1, 1, "Anna"}, {1, 2, "Carl"}}));  // drawn before OK
+  EXPECT_EQ(schilder(vorschau(), 1), (std::vector<Schild>{{1, 1, "Anna"}, {1, 2, "Carl"}}));  // drawn before OK
 }
 
-// The demo sheet as the user sees it; KESTO_SCREENSHOTS names a folder to keep it.
+// The demo sheet as the user sees it: the demo's staff as the editor lists them, badge size
+// and logo; KESTO_SCREENSHOTS names a folder to keep it.
 TEST_F(PersonalschildLayout, DemoSheetOnThePage) {
-  fensterliste().entladen<frmPersonalschild>();  // the demo badge size
-  namenLaden(QString());
-  for (int i = 0; i < editor().Namen->ListCount(); ++i) markieren(i);
-  QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
-  ASSERT_EQ(vp().PageCount(), 1);
+  d.namen = {"Administrator", "Bauer Sabine", "Demo Benutzer", "Gruber Eva",  "Hofer-lang Maria",
+             "Huber Josef",   "König Peter",  "Maier Franz",   "Müller Anna", "Weiß Karl"};
+  zeichnen();
+  ASSERT_EQ(drucker.PageCount(), 1);
   ASSERT_EQ(alle<PolygonOp>(seite(1)).size(), 10u);
   constexpr double kDpi = 150;
-  const QImage bild = kesto::activex::renderPageImage(vp().pages()[0], kDpi);
+  const QImage bild = kesto::activex::renderPageImage(drucker.pages()[0], kDpi);
   if (const QByteArray ordner = qgetenv("KESTO_SCREENSHOTS"); !ordner.isEmpty())
     bild.save(QString::fromUtf8(ordner) + QStringLiteral("/personalschilder.png"));
 
   // Every name lies inside its badge, below the logo: nothing dark in the gap under a
   // badge, and something dark between the logo and the frame's bottom.
-  const double b = editor().B->text().replace(u',', u'.').toDouble();
-  const double h = editor().H->text().replace(u',', u'.').toDouble();
+  const double b = 92, h = 33;
   const double logoUnten = 2.5 + (b - 14) * 0.3;
   auto px = [&](double mm) { return int(std::lround(mm / 25.4 * kDpi)); };
   auto dunkel = [&](double x0, double y0, double x1, double y1) {
@@ -277,6 +368,17 @@ TEST_F(PersonalschildLayout, DemoSheetOnThePage) {
       EXPECT_EQ(dunkel(x + 1, y + h + 0.3, x + b - 1, y + h + 1.4), 0);
       EXPECT_GT(dunkel(x + 1, y + logoUnten + 0.5, x + b - 1, y + h - 0.5), 50);
     }
+}
+
+// Names longer than a badge is wide stay inside their badges and off the logo.
+TEST_F(PersonalschildLayout, LongNamesStayInTheirBadges) {
+  d.namen = {QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmützenträgerin"),
+             QStringLiteral("Hofer-lang Maria-Theresia Müller-Lüdenscheidt Weiß „Resi“ – €")};
+  zeichnen();
+  const std::vector<kesto::test::Umriss> badges{{10, 7.5, 92, 33}, {10 + 92 + 5.2, 7.5, 92, 33}};
+  EXPECT_THAT(kesto::test::anordnungPruefen(seite(1), badges), ::testing::IsEmpty());
+  ASSERT_EQ(alle<TextBoxOp>(seite(1)).size(), 2u);
+  kesto::test::bilderAblegen(drucker.pages(), "Personalschilder-lang");
 }
 
 }  // namespace

@@ -3,14 +3,7 @@
 #include "PlakatFenster.h"
 
 #include "Anordnung.h"
-#include "FMStart.h"
 #include "Plakat.h"
-#include "Startglobale.h"
-#include "frmPlakat.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include <gmock/gmock.h>
 
@@ -31,15 +24,15 @@ class PlakatAnordnung : public PlakatFenster, public ::testing::WithParamInterfa
 TEST_P(PlakatAnordnung, EverythingStaysOnTheSheetAndNoTextCoversAnother) {
   const Fall& f = GetParam();
   einrichten(f.art);
-  start().Grundpreis->setChecked(true);
+  Schildtexte texte = artikel(f.nr);
+  texte.info = QString::fromUtf8(f.statt);
+  Plakatdaten d = daten(f.art, {texte});
+  d.umfeld.grundpreis = true;
   if (f.alt) {
-    startglobale().NeuerStil = false;
-    start().ZweiPreise->setChecked(true);
+    d.umfeld.neuerStil = false;
+    d.umfeld.waehrungen.zweiPreise = true;
   }
-  editor().setArtNrText(QString::fromLatin1(f.nr));
-  editor().Read_Click();
-  editor().Preis_Info->setText(QString::fromUtf8(f.statt));
-  PlakatZeichnen();
+  zeichnen(d);
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(f.art));
   const kesto::test::Umriss blatt{0, 0, seite.breite, seite.hoehe};
   EXPECT_THAT(kesto::test::anordnungPruefen(seiten()[0].ops, {&blatt, 1}), IsEmpty());
@@ -53,25 +46,15 @@ class PlakatAnordnungKopf : public PlakatFenster {};
 TEST_F(PlakatAnordnungKopf, EveryHeadlineFitsItsBand) {
   for (const char* art : {"A4N", "A3N"}) {
     einrichten(art);
-    frmPlakat& e = editor();
-    editor().setArtNrText(QStringLiteral("100050"));
-    editor().Read_Click();
+    Plakatdaten d = daten(art, {artikel("100050")});
     const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
     const kesto::test::Umriss blatt{0, 0, seite.breite, seite.hoehe};
-    const std::pair<QRadioButton*, void (frmPlakat::*)()> optionen[] = {
-        {e.RadioPreise, &frmPlakat::RadioPreise_Click}, {e.RadionBestellung, &frmPlakat::RadionBestellung_Click},
-        {e.RadioAktion, &frmPlakat::RadioAktion_Click}, {e.RadioRest, &frmPlakat::RadioRest_Click},
-        {e.RadioWerbung, &frmPlakat::RadioWerbung_Click}};
-    for (const auto& [option, waehlen] : optionen) {
+    for (const auto& [option, slot] : kKopfslots) {
       for (const bool gesendet : {false, true}) {
-        SCOPED_TRACE(std::string(art) + " " + option->text().toStdString() + (gesendet ? " gesendet" : ""));
-        for (const auto& [r, _] : optionen) {
-          r->setAutoExclusive(false);
-          r->setChecked(r == option);
-        }
-        (e.*waehlen)();
-        if (gesendet) e.Ueberschrift->setText(QStringLiteral("Für Sehenswerte Preise."));
-        PlakatZeichnen();
+        SCOPED_TRACE(std::string(art) + " " + option + (gesendet ? " gesendet" : ""));
+        d.ueberschriftSlot = slot;
+        d.schilder[0].ueberschrift = gesendet ? QStringLiteral("Für Sehenswerte Preise.") : Standardtext(option);
+        zeichnen(d);
         EXPECT_THAT(kesto::test::anordnungPruefen(seiten()[0].ops, {&blatt, 1}), IsEmpty());
       }
     }

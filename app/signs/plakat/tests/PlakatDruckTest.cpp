@@ -4,13 +4,7 @@
 #include "PlakatFenster.h"
 
 #include "Druckprobe.h"
-#include "FMStart.h"
-#include "Kestoapi.h"
 #include "Plakat.h"
-#include "Startglobale.h"
-#include "frmPlakat.h"
-
-#include <QCheckBox>
 
 #include <gmock/gmock.h>
 
@@ -26,18 +20,17 @@ class PlakatDruck : public PlakatFenster, public ::testing::WithParamInterface<F
 TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
   const auto& [art, nr, neu] = GetParam();
   einrichten(art);
-  start().Grundpreis->setChecked(true);
-  startglobale().NeuerStil = neu;
-  start().ZweiPreise->setChecked(!neu);
-  editor().setArtNrText(QString::fromLatin1(nr));
-  editor().Read_Click();
-  PlakatZeichnen();
+  Plakatdaten d = daten(art, {artikel(nr)});
+  d.umfeld.grundpreis = true;
+  d.umfeld.neuerStil = neu;
+  d.umfeld.waehrungen.zweiPreise = !neu;
+  zeichnen(d);
 
-  const Schildtexte f = editor().Felder();
+  const Schildtexte& f = d.schilder[0];
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
   std::vector<std::string> texte{f.bez1.toStdString(), f.bez2.toStdString(), f.bez3.toStdString(),
                                  f.grundpreis.toStdString(), std::string("ArtNr.: ") + nr,
-                                 "Erstellt durch " + kestoapi().PersonalName.toStdString()};
+                                 "Erstellt durch " + d.umfeld.personalName.toStdString()};
   if (seite.normalpapier) texte.push_back(f.ueberschrift.toStdString());
   // The frame to the outside of its line, which the header picture meets.
   const Plakatrahmen r = PlakatrahmenZu(seite);

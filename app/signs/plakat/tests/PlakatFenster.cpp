@@ -38,4 +38,26 @@ std::span<const kesto::activex::Page> PlakatFenster::seiten() { return start().V
 
 double PlakatFenster::groesse(int slot) const { return zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(-1); }
 
+Plakatdaten PlakatFenster::daten(const char* plakatart, std::vector<Schildtexte> schilder) {
+  Plakatdaten d;
+  d.plakatart = QString::fromLatin1(plakatart);
+  d.schilder = std::move(schilder);
+  d.schildBild = QImage(120, 40, QImage::Format_RGB32);
+  d.schildBild.fill(Qt::darkGreen);
+  d.tamselBild = QImage(60, 10, QImage::Format_RGB32);
+  d.tamselBild.fill(Qt::darkBlue);
+  d.umfeld = SchildumfeldLesen();
+  d.umfeld.personalName = QStringLiteral("Jörg Weiß");
+  return d;
+}
+
+Schildtexte PlakatFenster::artikel(const char* nr) {
+  frmPlakat& e = editor();
+  e.setArtNrText(QString::fromLatin1(nr));
+  e.Read_Click();
+  return e.Felder();
+}
+
+void PlakatFenster::zeichnen(const Plakatdaten& d) { PlakatZeichnen(d, start().VSPrinter1); }
+
 }  // namespace vovida::test

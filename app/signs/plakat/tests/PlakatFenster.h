@@ -1,15 +1,22 @@
 // The poster tests' main window: logged in against the demo server as a company with the
-// poster kinds registered, today fixed, and the drawn ops read in millimetres.
+// poster kinds registered, today fixed, and the drawn ops read in millimetres. The layout
+// tests draw from a record built here; the editor and main-window tests use the windows.
 #pragma once
 
 #include "Hauptfenster.h"
 
+#include "Plakat.h"
 #include "Seite.h"
 #include "frmPlakat.h"
 
 #include <span>
+#include <utility>
 
 namespace vovida::test {
+
+// The headline options in the order the first selected one wins, with their A4 font slots.
+inline constexpr std::pair<const char*, int> kKopfslots[] = {
+    {"RadioPreise", 7}, {"RadionBestellung", 60}, {"RadioAktion", 3}, {"RadioRest", 11}, {"RadioWerbung", 15}};
 
 class PlakatFenster : public Hauptfenster {
  protected:
@@ -22,6 +29,14 @@ class PlakatFenster : public Hauptfenster {
   std::span<const kesto::activex::Page> seiten();
   // Font size of a font slot of the logged-in company.
   double groesse(int slot) const;
+
+  // A record of the kind with the editor's defaults, two pictures of their own, the logged-in
+  // company's currencies and styles, and the signs given.
+  Plakatdaten daten(const char* plakatart, std::vector<Schildtexte> schilder);
+  // The texts of a demo article as the editor reads them from the server.
+  Schildtexte artikel(const char* nr);
+  // Draws the record on the main window's preview.
+  void zeichnen(const Plakatdaten& d);
 };
 
 }  // namespace vovida::test

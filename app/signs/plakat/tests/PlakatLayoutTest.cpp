@@ -1,21 +1,14 @@
+// The poster layout drawn from a record: where frame, pictures, headline, texts and price lie
+// on each page, for both sizes and both papers.
 #include "PlakatFenster.h"
 
 #include "Plakat.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
 #include "NumberText.h"
-#include "Preisinfo.h"
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
-#include "Startglobale.h"
 #include "Warteschlange.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
+#include <optional>
 
 namespace vovida::test {
 namespace {
@@ -49,18 +42,19 @@ std::vector<const TextOp*> kipp(std::span<const kesto::activex::DrawOp> ops) {
 
 class PlakatLayout : public PlakatFenster {
  protected:
-  // One article read from the server, as the user reads it in the editor.
-  std::span<const kesto::activex::DrawOp> einArtikel(const char* nr = "100001") {
-    editor().setArtNrText(QString::fromLatin1(nr));
-    editor().Read_Click();
-    PlakatZeichnen();
+  // A record of one article read from the server.
+  Plakatdaten einArtikel(const char* art, const char* nr = "100001") {
+    einrichten(art);
+    return daten(art, {artikel(nr)});
+  }
+  std::span<const kesto::activex::DrawOp> gezeichnet(const Plakatdaten& d) {
+    zeichnen(d);
     return seiten()[0].ops;
   }
   void preisPruefen(const char* art) {
-    einrichten(art);
     const double s = PlakatseiteZu(QString::fromLatin1(art)).massstab;
     const int a = PlakatseiteZu(QString::fromLatin1(art)).versatz;
-    const auto ops = einArtikel();
+    const auto ops = gezeichnet(einArtikel(art));
     // The whole part of 6,99 in the price slot's own size.
     const auto texte = alle<TextBoxOp>(ops);
     const auto preis = std::find_if(texte.begin(), texte.end(), [&](const TextBoxOp* t) {
@@ -73,8 +67,7 @@ class PlakatLayout : public PlakatFenster {
     EXPECT_LT((*preis)->box.left.mm(), 210 * s);
   }
   void briefpapierPruefen(const char* art) {
-    einrichten(art);
-    const auto ops = einArtikel();
+    const auto ops = gezeichnet(einArtikel(art));
     EXPECT_TRUE(rahmen(ops, 1).empty());
     EXPECT_TRUE(alle<PictureOp>(ops).empty());
     EXPECT_TRUE(kipp(ops).empty());
@@ -83,10 +76,11 @@ class PlakatLayout : public PlakatFenster {
 };
 
 TEST_F(PlakatLayout, OneArticleA4NPosterLiesWhereThePageTableSays) {
-  einrichten("A4N");
-  ASSERT_TRUE(startglobale().NeuerStil);
-  start().Grundpreis->setChecked(true);
-  const auto ops = einArtikel();
+  Plakatdaten d = einArtikel("A4N");
+  ASSERT_TRUE(d.umfeld.neuerStil);
+  d.umfeld.grundpreis = true;
+  const Schildtexte& f = d.schilder[0];
+  const auto ops = gezeichnet(d);
   ASSERT_EQ(seiten().size(), 1u);
 
   const auto frames = rahmen(ops, 1);
@@ -97,7 +91,9 @@ TEST_F(PlakatLayout, OneArticleA4NPosterLiesWhereThePageTableSays) {
   }
   const auto bilder = alle<PictureOp>(ops);
   ASSERT_EQ(bilder.size(), 2u);
+  EXPECT_EQ(bilder[0]->image, d.schildBild);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{10.2, 10.2, 190, 60.6}));
+  EXPECT_EQ(bilder[1]->image, d.tamselBild);
   EXPECT_EQ(inMm(bilder[1]->box), (Mm{11, 271.5, 92, 15}));
 
   const auto kopf = kipp(ops);
@@ -115,8 +111,8 @@ TEST_F(PlakatLayout, OneArticleA4NPosterLiesWhereThePageTableSays) {
   };
   const Zeile zeilen[] = {{"Zement CEM II 42,5", 103, 19},
                           {"Sack 25 kg", 117, 19},
-                          {editor().Bez3->text().toStdString(), 131, 19},
-                          {editor().Grundpreis->text().toStdString(), 145, 23},
+                          {f.bez3.toStdString(), 131, 19},
+                          {f.grundpreis.toStdString(), 145, 23},
                           {"ArtNr.: 100001 Datum: 11.12.2026", 159, 23}};
   const auto texte = alle<TextBoxOp>(ops);
   for (const Zeile& z : zeilen) {
@@ -130,7 +126,7 @@ TEST_F(PlakatLayout, OneArticleA4NPosterLiesWhereThePageTableSays) {
   }
   const TextBoxOp* ersteller = boxtext(ops, "Erstellt durch ");
   ASSERT_NE(ersteller, nullptr);
-  EXPECT_EQ(ersteller->text, "Erstellt durch " + kestoapi().PersonalName.toStdString() + " ");
+  EXPECT_EQ(ersteller->text, "Erstellt durch Jörg Weiß ");
   EXPECT_NEAR(ersteller->box.left.mm(), 10, 0.01);
   EXPECT_NEAR(ersteller->box.top.mm(), 6, 0.01);
   EXPECT_EQ(ersteller->style.font.size, groesse(31));
@@ -141,9 +137,8 @@ TEST_F(PlakatLayout, A4PriceLiesInItsSlotBelow195AcrossThePage) { preisPruefen("
 TEST_F(PlakatLayout, A3PriceStaysBelow195InTheNextSlot) { preisPruefen("A3N"); }
 
 TEST_F(PlakatLayout, A3ScalesPositionsAndTakesTheNextSlot) {
-  einrichten("A3N");
   const double s = 297.0 / 210.0;
-  const auto ops = einArtikel();
+  const auto ops = gezeichnet(einArtikel("A3N"));
   const auto frames = rahmen(ops, s);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(inMm(*frames[0]), (Mm{10 * s, 10 * s, 190 * s, 277 * s}));
@@ -175,68 +170,73 @@ TEST_F(PlakatLayout, A3ScalesPositionsAndTakesTheNextSlot) {
 TEST_F(PlakatLayout, A4LetterheadHasNoFramePicturesOrHeadline) { briefpapierPruefen("A4F"); }
 TEST_F(PlakatLayout, A3LetterheadHasNoFramePicturesOrHeadline) { briefpapierPruefen("A3F"); }
 
-TEST_F(PlakatLayout, OnePagePerQueuedArticleAndTheEditorsPictureOnlyBelowTwo) {
+TEST_F(PlakatLayout, OnePagePerSignAndTheEditorsPictureOnlyOnASingleOne) {
   einrichten("A4N");
   QImage bild(40, 30, QImage::Format_RGB32);
   bild.fill(Qt::red);
-  editor().Image1Bild = bild;
-  struct Fall {
-    int artikel;
-    std::size_t seiten;
-    bool bild;
-  };
-  const Fall faelle[] = {{0, 1, true}, {1, 1, true}, {3, 3, false}};
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.artikel);
-    editor().ArtNr->clear();
-    for (int i = 0; i < f.artikel; ++i)
-      speichern(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i), QStringLiteral("1%1,50").arg(i));
-    PlakatZeichnen();
-    ASSERT_EQ(seiten().size(), f.seiten);
-    for (std::size_t p = 0; p < f.seiten; ++p) {
+  for (const std::size_t anzahl : {1u, 3u}) {
+    SCOPED_TRACE(anzahl);
+    std::vector<Schildtexte> schilder(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+      schilder[i].artNr = QStringLiteral("50%1").arg(i);
+      schilder[i].bez1 = QStringLiteral("Artikel %1").arg(i);
+      schilder[i].preisEUR = QStringLiteral("1%1,50").arg(i);
+    }
+    Plakatdaten d = daten("A4N", schilder);
+    d.bild = bild;
+    zeichnen(d);
+    ASSERT_EQ(seiten().size(), anzahl);
+    for (std::size_t p = 0; p < anzahl; ++p) {
       const auto ops = seiten()[p].ops;
       const bool editorBild = std::any_of(ops.begin(), ops.end(), [&](const auto& op) {
         const auto* b = std::get_if<PictureOp>(&op);
         return b && b->image == bild;
       });
-      EXPECT_EQ(editorBild, f.bild);
-      if (f.artikel >= 2) {
-        // The page's texts come from its section, not from the boxes.
-        EXPECT_NE(boxtext(ops, "Artikel " + std::to_string(p)), nullptr) << p;
-        EXPECT_NE(boxtext(ops, "ArtNr.: 50" + std::to_string(p)), nullptr) << p;
-      }
+      EXPECT_EQ(editorBild, anzahl == 1);
+      // Each page shows its own sign's texts.
+      EXPECT_NE(boxtext(ops, "Artikel " + std::to_string(p)), nullptr) << p;
+      EXPECT_NE(boxtext(ops, "ArtNr.: 50" + std::to_string(p)), nullptr) << p;
     }
   }
-  // The editor's picture at the bars' place and zoom.
-  editor().ArtNr->clear();
-  PlakatZeichnen();
-  const auto bilder = alle<PictureOp>(seiten()[0].ops);
-  const auto eigenes = std::find_if(bilder.begin(), bilder.end(), [&](const PictureOp* b) { return b->image == bild; });
-  ASSERT_NE(eigenes, bilder.end());
-  EXPECT_NEAR((*eigenes)->box.left.mm(), 120, 0.01);
-  EXPECT_NEAR((*eigenes)->box.top.mm(), 95, 0.01);
+  // The editor's picture on the page drawn from the record: its box in mm.
+  const auto eigenes = [&](const Plakatdaten& d) -> std::optional<Mm> {
+    zeichnen(d);
+    for (const PictureOp* b : alle<PictureOp>(seiten()[0].ops))
+      if (b->image == bild) return inMm(b->box);
+    return std::nullopt;
+  };
+  // At the bars' place and zoom.
+  Plakatdaten d = daten("A4N", {Schildtexte{}});
+  d.bild = bild;
+  const std::optional<Mm> da = eigenes(d);
+  ASSERT_TRUE(da);
+  EXPECT_NEAR(da->x, 120, 0.01);
+  EXPECT_NEAR(da->y, 95, 0.01);
+  // Elsewhere and zoomed: the box moves and its sides scale by their own percentage.
+  d.bildLinks = 40;
+  d.bildOben = 150;
+  d.bildBreite = 200;
+  d.bildHoehe = 50;
+  const std::optional<Mm> dort = eigenes(d);
+  ASSERT_TRUE(dort);
+  EXPECT_NEAR(dort->x, 40, 0.01);
+  EXPECT_NEAR(dort->y, 150, 0.01);
+  EXPECT_NEAR(dort->b, 2 * da->b, 0.01);
+  EXPECT_NEAR(dort->h, da->h / 2, 0.01);
 }
 
-TEST_F(PlakatLayout, AHeadlineSlotPerOptionAndSlot7WhenNoneIsSelected) {
+TEST_F(PlakatLayout, TheHeadlineInTheSlotOfItsOptionAsEdited) {
   einrichten("A4N");
-  frmPlakat& e = editor();
-  struct Fall {
-    QRadioButton* option;
-    int slot;
-  };
-  const Fall faelle[] = {{e.RadioPreise, 7}, {e.RadionBestellung, 60}, {e.RadioAktion, 3},
-                         {e.RadioRest, 11},  {e.RadioWerbung, 15},     {nullptr, 7}};
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.slot);
-    for (QRadioButton* r : {e.RadioPreise, e.RadionBestellung, e.RadioAktion, e.RadioRest, e.RadioWerbung}) {
-      r->setAutoExclusive(false);
-      r->setChecked(r == f.option);
-    }
-    e.Ueberschrift->setText(QStringLiteral("Eigene Zeile"));
-    PlakatZeichnen();
+  Schildtexte f;
+  f.ueberschrift = QStringLiteral("Eigene Zeile");
+  for (const int slot : {7, 60, 3, 11, 15}) {
+    SCOPED_TRACE(slot);
+    Plakatdaten d = daten("A4N", {f});
+    d.ueberschriftSlot = slot;
+    zeichnen(d);
     const auto kopf = kipp(seiten()[0].ops);
     ASSERT_FALSE(kopf.empty());
-    EXPECT_EQ(kopf[0]->style.font.size, groesse(f.slot));
+    EXPECT_EQ(kopf[0]->style.font.size, groesse(slot));
     EXPECT_EQ(kopf[0]->text, "E");  // the edited headline, not the option's text
   }
 }
@@ -246,7 +246,7 @@ TEST_F(PlakatLayout, PlakatHOfEmptyOrZeroGivesTheTenMillimetreBottom) {
   for (const char* wert : {"", "0", "20"}) {
     SCOPED_TRACE(wert);
     ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H"), QString::fromLatin1(wert));
-    PlakatZeichnen();
+    zeichnen(daten("A4N", {Schildtexte{}}));
     const double p = *wert == '2' ? 20 : 10;
     const auto frames = rahmen(seiten()[0].ops, 1);
     ASSERT_EQ(frames.size(), 2u);
@@ -258,24 +258,51 @@ TEST_F(PlakatLayout, PlakatHOfEmptyOrZeroGivesTheTenMillimetreBottom) {
 }
 
 TEST_F(PlakatLayout, BasePriceLineOnlyWhenTickedAndTheFooterStays) {
-  einrichten("A4N");
+  Plakatdaten d = einArtikel("A4N");
   for (const bool an : {true, false}) {
-    start().Grundpreis->setChecked(an);
-    const auto ops = einArtikel();
-    EXPECT_EQ(boxtext(ops, editor().Grundpreis->text().toStdString()) != nullptr, an);
+    d.umfeld.grundpreis = an;
+    const auto ops = gezeichnet(d);
+    EXPECT_EQ(boxtext(ops, d.schilder[0].grundpreis.toStdString()) != nullptr, an);
     EXPECT_NEAR(boxtext(ops, "ArtNr.: ")->box.top.mm(), 159, 0.01);
   }
 }
 
-TEST_F(PlakatLayout, TheSecondCompanyConvertsStoredPricesThroughItsFactor) {
-  einrichten("A4N", "2");
-  ASSERT_FALSE(startglobale().NeuerStil);
-  ASSERT_EQ(fensterliste().holen<Preisinfo>().WWSHW->text(), QStringLiteral("ATS"));
-  ASSERT_EQ(fensterliste().holen<Preisinfo>().Faktor->text(), QStringLiteral("13,7603"));
-  start().ZweiPreise->setChecked(true);
-  speichern(QStringLiteral("1"), QStringLiteral("Erster"), QStringLiteral("137,60"));
-  speichern(QStringLiteral("2"), QStringLiteral("Zweiter"), QStringLiteral("275,21"));
-  PlakatZeichnen();
+TEST_F(PlakatLayout, TheTenMillimetreGridOnlyWhenTicked) {
+  Plakatdaten d = einArtikel("A4N");
+  const std::size_t ohne = alle<kesto::activex::LineOp>(gezeichnet(d)).size();
+  d.umfeld.raster = true;
+  // 29 lines across the sheet's 297 mm, 21 down its 210 mm.
+  EXPECT_EQ(alle<kesto::activex::LineOp>(gezeichnet(d)).size(), ohne + 29 + 21);
+}
+
+// The queue stores the main currency's price; the first company's record converts it.
+class PlakatZweiteFirma : public PlakatLayout {
+ protected:
+  void SetUp() override {
+    PlakatLayout::SetUp();
+    einrichten("A4N", "2");
+  }
+  // Queue entries of the article numbers with the stored price each.
+  static std::vector<Schildtexte> eintraege(const Waehrungen& w, const std::vector<std::pair<QString, QString>>& preise) {
+    std::vector<Schildtexte> schilder;
+    for (const auto& [nr, preis] : preise) {
+      WarteschlangeSchreiben(nr, kBezeichnung1, QStringLiteral("Artikel ") + nr);
+      WarteschlangeSchreiben(nr, kPreis, preis);
+      schilder.push_back(SchildtexteLesen(nr, w));
+    }
+    return schilder;
+  }
+};
+
+TEST_F(PlakatZweiteFirma, StoredPricesAreConvertedThroughTheFactor) {
+  Plakatdaten d = daten("A4N", {});
+  ASSERT_FALSE(d.umfeld.neuerStil);
+  ASSERT_EQ(d.umfeld.waehrungen.WWSHW, QStringLiteral("ATS"));
+  ASSERT_EQ(d.umfeld.waehrungen.Faktor, QStringLiteral("13,7603"));
+  d.umfeld.waehrungen.zweiPreise = true;
+  d.schilder = eintraege(d.umfeld.waehrungen, {{QStringLiteral("1"), QStringLiteral("137,60")},
+                                               {QStringLiteral("2"), QStringLiteral("275,21")}});
+  zeichnen(d);
   ASSERT_EQ(seiten().size(), 2u);
   // Page texts of the old style's two prices: the EUR price first.
   const char* euro[] = {"|10,-|", "|20,-|"};
@@ -289,10 +316,7 @@ TEST_F(PlakatLayout, TheSecondCompanyConvertsStoredPricesThroughItsFactor) {
   }
 }
 
-TEST_F(PlakatLayout, PriceOrFactorThatIsNoNumberConvertsNothing) {
-  einrichten("A4N", "2");
-  start().ZweiPreise->setChecked(true);
-  Preisinfo& info = fensterliste().holen<Preisinfo>();
+TEST_F(PlakatZweiteFirma, PriceOrFactorThatIsNoNumberConvertsNothing) {
   struct Fall {
     const char* faktor;
     const char* preis;
@@ -300,36 +324,21 @@ TEST_F(PlakatLayout, PriceOrFactorThatIsNoNumberConvertsNothing) {
   const Fall faelle[] = {{"13,7603", ","}, {"13,7603", "15%"}, {"0", "100"}, {"abc", "100"}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.faktor) + " " + f.preis);
-    editor().ArtNr->clear();
-    info.Faktor->setText(QString::fromLatin1(f.faktor));
-    for (const char* nr : {"1", "2"}) {
-      speichern(QString::fromLatin1(nr), QStringLiteral("X"), QString());
-      WarteschlangeSchreiben(QString::fromLatin1(nr), kPreis, QString::fromLatin1(f.preis));
-    }
-    EXPECT_NO_THROW(PlakatZeichnen());
+    Plakatdaten d = daten("A4N", {});
+    d.umfeld.waehrungen.zweiPreise = true;
+    d.umfeld.waehrungen.Faktor = QString::fromLatin1(f.faktor);
+    const QString preis = QString::fromLatin1(f.preis);
+    d.schilder = eintraege(d.umfeld.waehrungen, {{QStringLiteral("1"), preis}, {QStringLiteral("2"), preis}});
+    EXPECT_NO_THROW(zeichnen(d));
     EXPECT_EQ(seiten().size(), 2u);
   }
 }
 
-TEST_F(PlakatLayout, ARedrawWithTheEditorClosedDrawsAFreshEditor) {
-  einrichten("A4N");
-  speichern(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
-  editor().Ueberschrift->setText(QStringLiteral("ALT"));
-  fensterliste().entladen<frmPlakat>();
-  PlakatZeichnen();
-  ASSERT_TRUE(fensterliste().geladen<frmPlakat>());
-  ASSERT_EQ(seiten().size(), 1u);
-  EXPECT_EQ(boxtext(seiten()[0].ops, "Eins"), nullptr);
-  std::string kopf;
-  for (const TextOp* t : kipp(seiten()[0].ops)) kopf += t->text;
-  EXPECT_EQ(kopf, "FÜR SEHENSWERTE PREISE.");
-}
-
 TEST_F(PlakatLayout, SixHundredPostersAreSixHundredPages) {
   einrichten("A4F");
-  frmPlakat& e = editor();
-  for (int i = 0; i < 600; ++i) e.ArtNr->addItem(QString::number(1000 + i));
-  PlakatZeichnen();
+  std::vector<Schildtexte> schilder(600);
+  for (int i = 0; i < 600; ++i) schilder[i].artNr = QString::number(1000 + i);
+  zeichnen(daten("A4F", schilder));
   ASSERT_EQ(seiten().size(), 600u);
   EXPECT_NE(boxtext(seiten()[599].ops, "ArtNr.: 1599 "), nullptr);
 }

@@ -2,17 +2,10 @@
 // text covers another.
 #include "Regal.h"
 
-#include "FMStart.h"
-#include "Startglobale.h"
-#include "Warteschlange.h"
-
 #include "Anordnung.h"
 #include "Druckprobe.h"
 #include "Strichcode.h"
 
-#include <QCheckBox>
-
-#include <activex/Barcode.h>
 #include <activex/Renderer.h>
 
 #include <gmock/gmock.h>
@@ -22,31 +15,41 @@ namespace {
 
 using ::testing::IsEmpty;
 
-class RegalAnordnung : public Regalumgebung {
+class RegalAnordnung : public Regallayout {
  protected:
-  // The demo articles, each with the info text given, on five labels of one page.
-  void pruefen(const char* const (&statt)[5], const std::string& name) {
+  // The demo articles as the server gives them, stored by the editor.
+  Regalschilddaten vomServer(const QStringList& artikel) {
     frmRegalBesch& e = editor();
-    const char* nummern[] = {"100001", "100008", "100023", "100050", "100051"};
-    for (int i = 0; i < 5; ++i) {
-      e.setArtNrText(QString::fromLatin1(nummern[i]));
+    for (const QString& nr : artikel) {
+      e.setArtNrText(nr);
       e.Read_Click();
-      if (*statt[i]) e.Preis_Info->setText(QString::fromUtf8(statt[i]));
       e.Uebernehmen_Click();
     }
-    RegalschilderDrucken();
-    const auto& seite = start().VSPrinter1.pages()[0];
+    return daten(artikel);
+  }
+  // The demo articles, each with the info text given, on five labels of one page; the old
+  // style with both prices, or the main window's as it stands.
+  void pruefen(const char* const (&statt)[5], const std::string& name, bool alterStil = false) {
+    const QStringList nummern{QStringLiteral("100001"), QStringLiteral("100008"), QStringLiteral("100023"),
+                              QStringLiteral("100050"), QStringLiteral("100051")};
+    Regalschilddaten d = vomServer(nummern);
+    if (alterStil) {
+      d.umfeld.neuerStil = false;
+      d.umfeld.waehrungen.zweiPreise = true;
+    }
+    for (int i = 0; i < 5; ++i)
+      if (*statt[i]) d.schilder[static_cast<std::size_t>(i)].info = QString::fromUtf8(statt[i]);
+    drucken(d);
+    const auto& seite = vp.pages()[0];
     std::vector<kesto::test::Umriss> etiketten;
     for (int i = 0; i < 5; ++i) etiketten.push_back({20, 15.0 + 50 * i, 170, 50});
     EXPECT_THAT(kesto::test::formenPruefen(seite.ops, etiketten), IsEmpty());
     // Printed and read back: every description whole, inside its label, and nothing else
     // in the file that the paper does not show.
     std::vector<std::string> texte;
-    for (const char* nr : nummern) {
-      const Schildtexte f = SchildtexteLesen(QString::fromLatin1(nr), SchildumfeldLesen().waehrungen);
+    for (const Schildtexte& f : d.schilder)
       for (const QString* t : {&f.bez1, &f.bez2, &f.bez3}) texte.push_back(t->toStdString());
-    }
-    EXPECT_THAT(kesto::test::druckPruefen(start().VSPrinter1.pages(), {texte}, {etiketten}, name), IsEmpty());
+    EXPECT_THAT(kesto::test::druckPruefen(vp.pages(), {texte}, {etiketten}, name), IsEmpty());
   }
 };
 
@@ -54,18 +57,13 @@ TEST_F(RegalAnordnung, EverythingStaysOnItsLabelAndNoTextCoversAnother) { pruefe
 
 // The old price style with the secondary price and long info texts.
 TEST_F(RegalAnordnung, OldPriceStyleStaysOnItsLabelAndClearOfTheTexts) {
-  startglobale().NeuerStil = false;
-  start().ZweiPreise->setChecked(true);
-  pruefen({"", "Statt 9,99", "", "Statt 14.999,99 EUR im Frühjahrskatalog", "Statt 1.499,00"}, "RegalAlt");
+  pruefen({"", "Statt 9,99", "", "Statt 14.999,99 EUR im Frühjahrskatalog", "Statt 1.499,00"}, "RegalAlt", true);
 }
 
 // The bar code fills its 34 x 8 mm box and reads back from the printed page.
 TEST_F(RegalAnordnung, BarCodeFillsItsBoxAndScansFromThePage) {
-  frmRegalBesch& e = editor();
-  e.setArtNrText(QStringLiteral("100001"));
-  e.Read_Click();
-  RegalschilderDrucken();
-  const auto& seite = start().VSPrinter1.pages()[0];
+  drucken(vomServer({QStringLiteral("100001")}));
+  const auto& seite = vp.pages()[0];
   const auto bilder = kesto::test::alle<kesto::activex::PictureOp>(seite.ops);
   ASSERT_EQ(bilder.size(), 1u);
   const kesto::activex::Box box = kesto::activex::drawnBox(*bilder[0]);
@@ -78,7 +76,7 @@ TEST_F(RegalAnordnung, BarCodeFillsItsBoxAndScansFromThePage) {
   const auto px = [&](kesto::activex::Length l) { return static_cast<int>(l.mm() / 25.4 * dpi); };
   const QImage strichcode = blatt.copy(px(box.left) - 2, px(box.top), px(box.width) + 4, px(box.height));
   const QString gelesen = kesto::test::eanLesen(strichcode);
-  EXPECT_EQ(gelesen, e.Barcode1->Text());
+  EXPECT_EQ(gelesen, eanVomServer(QStringLiteral("100001")));
   EXPECT_EQ(gelesen.size(), 13);
 }
 

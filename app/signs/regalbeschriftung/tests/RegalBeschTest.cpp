@@ -165,7 +165,7 @@ TEST_F(RegalBeschTest, ChosenColourFillsTheMarkUntilTheWindowOpensAgain) {
   frmRegalBesch& e = gezeigt();
   QTest::mouseClick(e.Farbe, Qt::LeftButton);
   EXPECT_EQ(anfaenge, std::vector<std::uint32_t>{0xFF00});
-  RegalschilderDrucken();
+  start().Aktualisieren_Click();
   const auto farbe = [&] {
     for (const auto& op : start().VSPrinter1.pages()[0].ops)
       if (const auto* ellipse = std::get_if<kesto::activex::EllipseOp>(&op)) return ellipse->brush.colour;
@@ -178,7 +178,7 @@ TEST_F(RegalBeschTest, ChosenColourFillsTheMarkUntilTheWindowOpensAgain) {
   EXPECT_EQ(e.TextMarkeFarbe, 255u);
 
   fensterliste().entladen<frmRegalBesch>();
-  RegalschilderDrucken();
+  start().Aktualisieren_Click();
   EXPECT_EQ(farbe(), 0xFF00u);
 }
 

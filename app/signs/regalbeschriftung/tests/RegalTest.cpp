@@ -1,24 +1,15 @@
+// The shelf-label layout drawn from a record: where each label and its parts lie, how many
+// fit on a page, the bar codes, the headline style, the prices and the errors.
 #include "Regal.h"
 #include "Seite.h"
 
 #include "AOBStandard.h"
-#include "FMStart.h"
-#include "Preisinfo.h"
-#include "Startglobale.h"
-#include "NumberText.h"
-#include "Fensterliste.h"
 #include "Kestoapi.h"
+#include "NumberText.h"
 #include "Regalbeschriftung.h"
+#include "RuntimeError.h"
+#include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
-#include "frmRegalBesch.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 #include <activex/Barcode.h>
 #include <activex/Renderer.h>
@@ -61,20 +52,13 @@ std::span<const DrawOp> etikett(const Page& seite, int n) {
   return std::span<const DrawOp>(seite.ops).subspan(von, bis - von);
 }
 
-class RegalTest : public Regalumgebung {
+class RegalTest : public Regallayout {
  protected:
-  void hoehe(const QString& h) {
-    const QSignalBlocker sperre(editor().H);  // any text, as a stored size may hold it
-    editor().H->setText(h);
-  }
-  const kesto::activex::VSPrinter& vorschau() { return start().VSPrinter1; }
+  const kesto::activex::VSPrinter& vorschau() { return vp; }
 };
 
-TEST_F(RegalTest, SizeComesFromTheServerAndFivePerPageOpenPageTwoAtLabelSix) {
-  EXPECT_EQ(editor().B->text(), QStringLiteral("170"));
-  EXPECT_EQ(editor().H->text(), QStringLiteral("50"));
-  einreihen(6);
-  RegalschilderDrucken();
+TEST_F(RegalTest, FivePerPageOpenPageTwoAtLabelSix) {
+  drucken(eingereiht(6));
   ASSERT_EQ(vorschau().PageCount(), 2);
   const auto seite1 = etiketten(vorschau().pages()[0]);
   ASSERT_EQ(seite1.size(), 5u);
@@ -86,8 +70,7 @@ TEST_F(RegalTest, SizeComesFromTheServerAndFivePerPageOpenPageTwoAtLabelSix) {
 }
 
 TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
-  einreihen({QStringLiteral("100001"), QStringLiteral("100002")});
-  RegalschilderDrucken();
+  drucken(eingereiht(2));
   const auto ops = etikett(vorschau().pages()[0], 0);
 
   const auto polygone = alle<PolygonOp>(ops);
@@ -130,8 +113,7 @@ TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
 
 // The price: what the price routine draws for slot 30 at (101.6, 37.5), width 83.3.
 TEST_F(RegalTest, PriceGoesIntoItsSlotAcrossTheRightHalf) {
-  einreihen({QStringLiteral("100001"), QStringLiteral("100002")});
-  RegalschilderDrucken();
+  drucken(eingereiht(2));
   const auto ops = etikett(vorschau().pages()[0], 0);
   std::vector<const TextBoxOp*> preis;
   for (const TextBoxOp* t : alle<TextBoxOp>(ops))
@@ -148,24 +130,29 @@ TEST_F(RegalTest, PriceGoesIntoItsSlotAcrossTheRightHalf) {
 
 struct Hoehenfall {
   const char* h;
-  int seiten;         // for seven labels; 0: the run stops with the message
+  int seiten;         // for seven labels; 0: the run stops before the document starts
   int aufSeiteZwei;   // labels on page 2
 };
 
 class Hoehen : public RegalTest, public ::testing::WithParamInterface<Hoehenfall> {};
 
-TEST_P(Hoehen, GiveLabelsPerPageOrOneMessage) {
+TEST_P(Hoehen, GiveLabelsPerPageOrEndTheRunBeforeTheDocument) {
   const Hoehenfall& fall = GetParam();
-  einreihen(7);
-  RegalschilderDrucken();  // a valid document to begin with
-  hoehe(QString::fromUtf8(fall.h));
-  start().Aktualisieren_Click();
+  Regalschilddaten d = eingereiht(7);
+  drucken(d);  // a valid document to begin with
+  d.H = QString::fromUtf8(fall.h);
   if (fall.seiten == 0) {
-    EXPECT_EQ(neueBoxtexte(), std::vector<std::string>{"Fehler beim Zeichnen der Vorschau:\r\nUngültige Schildhöhe"});
+    try {
+      drucken(d);
+      ADD_FAILURE() << "no error";
+    } catch (const SchildhoeheUngueltig& fehler) {
+      EXPECT_STREQ(fehler.what(), "Ungültige Schildhöhe");
+    }
     EXPECT_FALSE(vorschau().documentOpen());
+    EXPECT_EQ(vorschau().PageCount(), 2);  // the document before stays
     return;
   }
-  EXPECT_TRUE(neueBoxtexte().empty());
+  drucken(d);
   ASSERT_EQ(vorschau().PageCount(), fall.seiten);
   ASSERT_EQ(static_cast<int>(etiketten(vorschau().pages()[1]).size()), fall.aufSeiteZwei);
   EXPECT_NEAR(etiketten(vorschau().pages()[1])[0]->points[0].y.mm(), 15, 0.01);  // the top slot
@@ -176,86 +163,73 @@ INSTANTIATE_TEST_SUITE_P(Regal, Hoehen,
                                            Hoehenfall{"300", 7, 1}, Hoehenfall{"0", 0, 0}, Hoehenfall{"x", 0, 0}),
                          [](const auto& info) { return std::string("H_") + (info.param.h[0] == 'x' ? "x" : info.param.h); });
 
-TEST_F(RegalTest, OneListedArticleOrNoneDrawsOneLabelFromTheUnsavedFields) {
-  for (const bool eines : {false, true}) {
-    SCOPED_TRACE(eines);
-    frmRegalBesch& e = editor();
-    e.ArtNr->clear();
-    if (eines) einreihen({QStringLiteral("100001")});
-    e.setArtNrText(QStringLiteral("100002"));
-    e.Bez1->setText(QStringLiteral("ungespeichert"));
-    RegalschilderDrucken();
-    ASSERT_EQ(vorschau().PageCount(), 1);
-    ASSERT_EQ(etiketten(vorschau().pages()[0]).size(), 1u);
-    bool gefunden = false;
-    for (const TextBoxOp* t : alle<TextBoxOp>(vorschau().pages()[0].ops)) gefunden = gefunden || t->text == "ungespeichert";
-    EXPECT_TRUE(gefunden);
-  }
-}
-
 TEST_F(RegalTest, UnknownArticleGetsNoBarCodeAndTheNextOneItsOwn) {
-  einreihen({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")});
-  RegalschilderDrucken();
+  drucken(eingereiht({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")}));
   const Page& seite = vorschau().pages()[0];
   EXPECT_EQ(alle<PictureOp>(etikett(seite, 0)).size(), 1u);
   EXPECT_TRUE(alle<PictureOp>(etikett(seite, 1)).empty());
   const auto dritter = alle<PictureOp>(etikett(seite, 2));
   ASSERT_EQ(dritter.size(), 1u);
 
-  QString ean;
-  {
-    Serverarbeit arbeit;
-    ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
-    ean = alsText(windows->call("EANNr", alsVariant(kestoapi().Firma), alsVariant(QStringLiteral("100002"))));
-  }
+  const QString ean = eanVomServer(QStringLiteral("100002"));
+  ASSERT_EQ(ean.size(), 13);
   kesto::activex::Barcode erwartet;
   erwartet.setText(ean);
   erwartet.RenderSize(136, 32);  // the 34 x 8 mm box at 4 pixels per mm
   EXPECT_EQ(dritter[0]->image, erwartet.Picture());
-  EXPECT_EQ(editor().Barcode1->Text(), ean);
   EXPECT_EQ(Serverarbeitstiefe(), 0);
   EXPECT_TRUE(neueBoxtexte().empty());
 }
 
 TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
-  einreihen({QStringLiteral("100001"), QStringLiteral("100002")});
+  const Regalschilddaten d = eingereiht(2);
   Schriftdefinitionen()(26, 4) = QStringLiteral("x");  // the date line's spacing
-  start().Aktualisieren_Click();
-  ASSERT_EQ(neueBoxtexte().size(), 1u);
-  EXPECT_EQ(neueBoxtexte()[0].rfind("Fehler beim Zeichnen der Vorschau:", 0), 0u);
+  EXPECT_THROW(drucken(d), RuntimeError);
   EXPECT_FALSE(vorschau().documentOpen());
   EXPECT_EQ(etiketten(vorschau().pages()[0]).size(), 1u);  // the second label is never begun
   EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
+// The first option that is on gives every label its slot, whatever headline each entry
+// holds; with none on the slot stays the one the run began with.
 TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
   const auto groesse = [](int slot) { return zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(-1); };
   Schriftdefinitionen()(14, 1) = QStringLiteral("31");  // told apart from "Aktion"'s slot 6
   ASSERT_NE(groesse(14), groesse(6));
-  einreihen({QStringLiteral("100001"), QStringLiteral("100002")});
-  WarteschlangeSchreiben(QStringLiteral("100002"), kUeberschrift, QStringLiteral("AKTION!"));
-  editor().RadioRest_Click();
-  RegalschilderDrucken();
-  const Page& seite = vorschau().pages()[0];
-  for (int n = 0; n < 2; ++n) {
-    const auto zeichen = alle<kesto::activex::TextOp>(etikett(seite, n));
-    ASSERT_FALSE(zeichen.empty()) << n;
-    EXPECT_EQ(zeichen.front()->style.font.name, "Kipp");
-    EXPECT_DOUBLE_EQ(zeichen.front()->style.font.size, groesse(14)) << n;
+  struct Fall {
+    bool aktion, bestellung, rest, werbung;
+    int slot;
+  };
+  for (const Fall f : {Fall{false, false, true, false, 14}, Fall{false, false, false, false, 6},
+                       Fall{true, false, true, false, 6}}) {
+    SCOPED_TRACE(f.slot);
+    Regalschilddaten d = eingereiht(2);
+    d.radioAktion = f.aktion;
+    d.radionBestellung = f.bestellung;
+    d.radioRest = f.rest;
+    d.radioWerbung = f.werbung;
+    drucken(d);
+    const Page& seite = vorschau().pages()[0];
+    for (int n = 0; n < 2; ++n) {
+      const auto zeichen = alle<kesto::activex::TextOp>(etikett(seite, n));
+      ASSERT_FALSE(zeichen.empty()) << n;
+      EXPECT_EQ(zeichen.front()->style.font.name, "Kipp");
+      EXPECT_DOUBLE_EQ(zeichen.front()->style.font.size, groesse(f.slot)) << n;
+    }
   }
 }
 
 // The old style prints the second currency only while "ZweiPreise" is ticked; the stored
 // euro price gives the schilling price through the factor.
 TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
-  startglobale().NeuerStil = false;
-  einreihen(2);
-  const double faktor = zahlAusText(fensterliste().holen<Preisinfo>().Faktor->text()).value();
+  Regalschilddaten d = eingereiht(2);
+  d.umfeld.neuerStil = false;
+  const double faktor = zahlAusText(d.umfeld.waehrungen.Faktor).value();
   const std::string schilling = PreisFormatieren(rundenGerade(12.5 * faktor, 2)).toStdString();
   for (const bool zwei : {false, true}) {
     SCOPED_TRACE(zwei);
-    start().ZweiPreise->setChecked(zwei);
-    RegalschilderDrucken();
+    d.umfeld.waehrungen.zweiPreise = zwei;
+    drucken(d);
     int gefunden = 0;
     for (const TextBoxOp* t : alle<TextBoxOp>(etikett(vorschau().pages()[0], 1)))
       if (t->text.find(schilling.substr(0, 3)) != std::string::npos) ++gefunden;
@@ -268,8 +242,7 @@ TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
 // A page of labels as a person sees it: ink in every label, the mark green, nothing
 // outside the strips. REGAL_PNG names a file to keep the picture in.
 TEST_F(RegalTest, RenderedPageShowsFiveLabels) {
-  einreihen(5);
-  RegalschilderDrucken();
+  drucken(eingereiht(5));
   const QImage bild = kesto::activex::renderPageImage(vorschau().pages()[0], 100);
   if (const QByteArray datei = qgetenv("REGAL_PNG"); !datei.isEmpty()) bild.save(QString::fromLocal8Bit(datei));
   const auto px = [&](double x, double y) { return bild.pixelColor(int(x / 25.4 * 100), int(y / 25.4 * 100)); };

@@ -1,6 +1,7 @@
 // The bar-code control (EAN-13 only): a text, a picture size (member 15) and the picture
 // of the text set last (member 8). 12 digits get their check digit; 13 digits must carry
-// the right one; anything else gives no picture, which draws nothing.
+// the right one; anything else gives no picture, which draws nothing. A layout that has no
+// control renders the same picture with render().
 #pragma once
 
 #include <QImage>
@@ -25,6 +26,10 @@ class Barcode : public QWidget {
   void RenderSize(int breite, int hoehe);
   // Member 8: the picture of the current text, null when the text is no EAN-13.
   QImage Picture() const;
+
+  // The picture of a text at width x height pixels at 96 dpi (its natural size on the
+  // page), null when the text is no EAN-13. Sizes below 1 count as 1.
+  static QImage render(const QString& text, int width, int height);
 
   // The 13 digits the text stands for, or "" when it is none.
   static QString Ean13(const QString& text);

@@ -1,0 +1,43 @@
+// The slip's entry from the main window: the record read from the editor and the main
+// window, and the sign kind's registration.
+#include "Ausfolgeschein.h"
+
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "Firmenlogo.h"
+#include "Schildarten.h"
+#include "frmAusfolgeschein.h"
+
+#include <QLineEdit>
+
+#include <activex/Barcode.h>
+#include <activex/RTFText2.h>
+
+namespace vovida {
+
+Ausfolgescheindaten AusfolgescheindatenLesen() {
+  // The editor first: loading it loads the template and the logo into the main window.
+  const frmAusfolgeschein& schein = FormHolen<frmAusfolgeschein>();
+  const FMStart& start = fensterliste().holen<FMStart>();
+  Ausfolgescheindaten d;
+  d.Bez1 = schein.Bez1->text();
+  d.Bez2 = schein.Bez2->text();
+  d.rtf = schein.AusfolgeRft->Rtf();
+  d.bild = schein.Image1Bild;
+  d.strichcode = schein.Barcode1->Picture();
+  d.logo = start.LogoBild;
+  d.logoVerhaeltnis = LogoVerhaeltnis();
+  d.umfeld = SchildumfeldLesen();
+  return d;
+}
+
+void AusfolgescheinEinrichten() {
+  SchildartDienste dienste;
+  dienste.editorZeigen = [] { FormZeigen<frmAusfolgeschein>(&fensterliste().holen<FMStart>()); };
+  dienste.zeichnen = [] {
+    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
+  };
+  SchildartEintragen(QStringLiteral("AUSFOLGESCHEIN"), std::move(dienste));
+}
+
+}  // namespace vovida

@@ -1,0 +1,31 @@
+// What the outdoor-sign tests look for on a page: the signs' cutting outlines and texts.
+#pragma once
+
+#include "Seite.h"
+
+#include <activex/Page.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vovida::test {
+
+using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
+
+// The dotted cutting outlines of a page.
+inline std::vector<Mm> schnittlinien(std::span<const kesto::activex::DrawOp> ops) {
+  std::vector<Mm> out;
+  for (const kesto::activex::PolygonOp* p : kesto::test::alle<kesto::activex::PolygonOp>(ops))
+    if (p->pen.style == kesto::activex::PenStyle::Dot) out.push_back(kesto::test::inMm(*p));
+  return out;
+}
+
+// The first text box whose text begins so.
+inline const kesto::activex::TextBoxOp* textMit(std::span<const kesto::activex::DrawOp> ops, const std::string& anfang) {
+  for (const kesto::activex::TextBoxOp* t : kesto::test::alle<kesto::activex::TextBoxOp>(ops))
+    if (t->text.starts_with(anfang)) return t;
+  return nullptr;
+}
+
+}  // namespace vovida::test

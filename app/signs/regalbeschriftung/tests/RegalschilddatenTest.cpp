@@ -1,0 +1,150 @@
+// What the editor and the main window hand over to the shelf-label layout: every control and
+// switch goes into the record, and a redraw from the windows shows them.
+#include "Regal.h"
+
+#include "FMStart.h"
+#include "Kestoapi.h"
+#include "Startglobale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <activex/Page.h>
+#include <activex/VSPrinter.h>
+
+#include <functional>
+
+namespace vovida::test {
+namespace {
+
+using kesto::activex::PolygonOp;
+using kesto::activex::TextBoxOp;
+
+class Regalschilddatenfueller : public Regalumgebung {
+ protected:
+  const kesto::activex::VSPrinter& vorschau() { return start().VSPrinter1; }
+  // The dotted outer frames of the first page: one per label.
+  int etiketten() {
+    int n = 0;
+    for (const auto& op : vorschau().pages()[0].ops)
+      if (const auto* p = std::get_if<PolygonOp>(&op); p && p->pen.style == kesto::activex::PenStyle::Dot) ++n;
+    return n;
+  }
+};
+
+TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
+  frmRegalBesch& e = editor();
+  FMStart& s = start();
+  const Regalschilddaten vorher = RegalschilddatenLesen();
+  const QString text = QStringLiteral("Fliesenkleber „flexibel“ – Größe 5 kg, 3 €");
+  struct Fall {
+    const char* was;
+    std::function<void()> setzen;
+    std::function<bool(const Regalschilddaten&)> getragen;
+  };
+  // In this order: the fields count while fewer than two articles are listed.
+  const Fall faelle[] = {
+      {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.B == u"180"; }},
+      {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.H == u"40,5"; }},
+      {"TextMarkeFarbe", [&] { e.TextMarkeFarbe = 255; }, [](const auto& d) { return d.textMarkeFarbe == 255u; }},
+      {"RadionBestellung", [&] { e.RadionBestellung->setChecked(true); },
+       [](const auto& d) { return d.radionBestellung && !d.radioAktion; }},
+      {"RadioRest", [&] { e.RadioRest->setChecked(true); },
+       [](const auto& d) { return d.radioRest && !d.radionBestellung; }},
+      {"RadioWerbung", [&] { e.RadioWerbung->setChecked(true); },
+       [](const auto& d) { return d.radioWerbung && !d.radioRest; }},
+      {"RadioAktion", [&] { e.RadioAktion->setChecked(true); },
+       [](const auto& d) { return d.radioAktion && !d.radioWerbung; }},
+      {"ArtNr", [&] { e.setArtNrText(QStringLiteral("100002")); },
+       [](const auto& d) { return d.schilder.size() == 1 && d.schilder[0].artNr == u"100002"; }},
+      {"Bez1", [&] { e.Bez1->setText(text); }, [&](const auto& d) { return d.schilder.at(0).bez1 == text; }},
+      {"Bez2", [&] { e.Bez2->setText(text); }, [&](const auto& d) { return d.schilder.at(0).bez2 == text; }},
+      {"Bez3", [&] { e.Bez3->setText(text); }, [&](const auto& d) { return d.schilder.at(0).bez3 == text; }},
+      {"Grundpreis", [&] { e.Grundpreis->setText(text); },
+       [&](const auto& d) { return d.schilder.at(0).grundpreis == text; }},
+      {"PreisEUR", [&] { e.PreisEUR->setText(QStringLiteral("7,25")); },
+       [](const auto& d) { return d.schilder.at(0).preisEUR == u"7,25"; }},
+      {"Ueberschrift", [&] { e.Ueberschrift->setText(text); },
+       [&](const auto& d) { return d.schilder.at(0).ueberschrift == text; }},
+      {"Per", [&] { e.Per->setText(QStringLiteral("m²")); }, [](const auto& d) { return d.schilder.at(0).per == u"m²"; }},
+      {"Preis_Info", [&] { e.Preis_Info->setText(text); }, [&](const auto& d) { return d.schilder.at(0).info == text; }},
+      {"the list", [&] { einreihen({QStringLiteral("100001"), QStringLiteral("100003")}); },
+       [](const auto& d) {
+         return d.schilder.size() == 2 && d.schilder[1].artNr == u"100003" && d.schilder[1].bez1 == u"Artikel 100003";
+       }},
+      {"Grundpreis (main window)", [&] { s.Grundpreis->setChecked(!vorher.umfeld.grundpreis); },
+       [&](const auto& d) { return d.umfeld.grundpreis != vorher.umfeld.grundpreis; }},
+      {"Raster", [&] { s.Raster->setChecked(!vorher.umfeld.raster); },
+       [&](const auto& d) { return d.umfeld.raster != vorher.umfeld.raster; }},
+      {"ZweiPreise", [&] { s.ZweiPreise->setChecked(!vorher.umfeld.waehrungen.zweiPreise); },
+       [&](const auto& d) { return d.umfeld.waehrungen.zweiPreise != vorher.umfeld.waehrungen.zweiPreise; }},
+      {"NeuerStil", [&] { startglobale().NeuerStil = !vorher.umfeld.neuerStil; },
+       [&](const auto& d) { return d.umfeld.neuerStil != vorher.umfeld.neuerStil; }},
+      {"PersonalName", [&] { kestoapi().PersonalName = QStringLiteral("Jürgen Weiß"); },
+       [](const auto& d) { return d.umfeld.personalName == u"Jürgen Weiß"; }},
+      {"Firma", [&] { kestoapi().Firma = QStringLiteral("7"); }, [](const auto& d) { return d.firma == u"7"; }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    EXPECT_FALSE(f.getragen(RegalschilddatenLesen()));
+    f.setzen();
+    EXPECT_TRUE(f.getragen(RegalschilddatenLesen()));
+  }
+}
+
+TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsavedFields) {
+  for (const bool eines : {false, true}) {
+    SCOPED_TRACE(eines);
+    frmRegalBesch& e = editor();
+    e.ArtNr->clear();
+    if (eines) einreihen({QStringLiteral("100001")});
+    e.setArtNrText(QStringLiteral("100002"));
+    e.Bez1->setText(QStringLiteral("ungespeichert"));
+    start().Aktualisieren_Click();
+    ASSERT_EQ(vorschau().PageCount(), 1);
+    ASSERT_EQ(etiketten(), 1);
+    bool gefunden = false;
+    for (const auto& op : vorschau().pages()[0].ops)
+      if (const auto* t = std::get_if<TextBoxOp>(&op)) gefunden = gefunden || t->text == "ungespeichert";
+    EXPECT_TRUE(gefunden);
+  }
+}
+
+// A size the editor holds that gives no labels ends the redraw with one message.
+TEST_F(Regalschilddatenfueller, ASizeThatGivesNoLabelsEndsTheRedrawWithOneMessage) {
+  struct Fall {
+    bool hoehe;        // else the width
+    const char* text;
+    const char* meldung;  // "": any text after the heading
+  };
+  const Fall faelle[] = {{true, "0", "Ungültige Schildhöhe"}, {true, "x", "Ungültige Schildhöhe"}, {false, "x", ""}};
+  einreihen(7);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    frmRegalBesch& e = editor();
+    e.B->setText(QStringLiteral("170"));
+    e.H->setText(QStringLiteral("50"));
+    start().Aktualisieren_Click();  // a valid document to begin with
+    ASSERT_EQ(vorschau().PageCount(), 2);
+    boxenVorher = boxen->shown().size();
+    QLineEdit* feld = f.hoehe ? e.H : e.B;
+    {
+      const QSignalBlocker sperre(feld);  // any text, as a stored size may hold it
+      feld->setText(QString::fromUtf8(f.text));
+    }
+    start().Aktualisieren_Click();
+    const std::string kopf = "Fehler beim Zeichnen der Vorschau:\r\n";
+    const auto texte = neueBoxtexte();
+    ASSERT_EQ(texte.size(), 1u);
+    if (*f.meldung)
+      EXPECT_EQ(texte[0], kopf + f.meldung);
+    else
+      EXPECT_EQ(texte[0].rfind(kopf, 0), 0u);
+    EXPECT_FALSE(vorschau().documentOpen());
+  }
+}
+
+}  // namespace
+}  // namespace vovida::test
