@@ -1,7 +1,7 @@
 // The shelf-label redraw the main window's countdown starts: the editor and the main window
 // read into the record, then 50 queued labels against a local server, one bar-code request
 // per label. Target: well below the countdown's 500 ms.
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"
@@ -22,13 +22,13 @@
 namespace {
 
 // The window tests' environment, started once: a logged-in main window and the server.
-class Umfeld : public vovida::test::Hauptfenster {
+class Umfeld : public vovida::test::MainWindowTest {
  public:
   void TestBody() override {}
   void starten(int etiketten) {
     SetUp();
     vovida::RegalschildEinrichten();
-    anmelden("SCHILD");
+    logIn("SCHILD");
     vovida::frmRegalBesch& e = vovida::FormHolen<vovida::frmRegalBesch>();
     for (int i = 0; i < etiketten; ++i) {
       // Ten demo articles, each listed five times, as a long shelf would list them.

@@ -1,7 +1,7 @@
 // Every editor as it opens from its option of the main window, and after the user resizes
 // it: each label, button and box shows whole, none lies over another, and the texts are
 // German.
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include "Eigenbau.h"
 #include "FMStart.h"
@@ -99,22 +99,22 @@ std::vector<std::string> maengel(QWidget& fenster) {
   return m;
 }
 
-class EditorenTest : public Umgebung {
+class EditorenTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
+    WindowTest::SetUp();
     eingaben = std::make_shared<kesto::services::ScriptedInputBox>();
     kesto::services::setInputBoxPort(eingaben);
     SchilderEinrichten();
     FliesenEinrichten();
     EigenbauEintragen();
-    serverStarten();
-    anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    startServer();
+    scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
     start().Form_Load();
     start().show();
   }
   void TearDown() override {
-    Umgebung::TearDown();
+    WindowTest::TearDown();
     kesto::services::setInputBoxPort(nullptr);
   }
   FMStart& start() { return fensterliste().holen<FMStart>(); }

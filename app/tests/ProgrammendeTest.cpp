@@ -2,7 +2,7 @@
 // "Beenden" after a login, "Abbruch" after a wrong password, the end after the third
 // failed connection, and from outside, by a signal, or with 1 when its display goes away;
 // the queue and the sign kind are then stored for the next start. Each run is its own
-// process (the driven program of GesteuertesVovida.cpp) against a kestoserver process on
+// process (the driven program of DrivenVovida.cpp) against a kestoserver process on
 // an ephemeral loopback port, the outside ends under an X server of their own.
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ int status(int roh) { return WIFSIGNALED(roh) ? 128 + WTERMSIG(roh) : WEXITSTATU
 int programmLaufen(const char* szenario) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::execl(GESTEUERTES_VOVIDA, "vovida", szenario, nullptr);
+    ::execl(DRIVEN_VOVIDA, "vovida", szenario, nullptr);
     ::_exit(127);
   }
   int roh = 0;
@@ -123,7 +123,7 @@ int vonAussenBeenden(Anzeige& anzeige, const std::function<void(pid_t)>& ende) {
     // string check of the address sanitizer misreads as an overrun.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":strict_string_checks=0").c_str(), 1);
-    ::execl(GESTEUERTES_VOVIDA, "vovida", "bleiben", nullptr);
+    ::execl(DRIVEN_VOVIDA, "vovida", "bleiben", nullptr);
     ::_exit(127);
   }
   ::close(rohr[1]);

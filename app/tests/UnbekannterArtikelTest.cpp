@@ -2,10 +2,10 @@
 // it after a known one: the error is reported, the editor keeps the known article under its
 // own number, nothing is stored, and the print holds the known article, never the number
 // that was not found.
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
-#include "Eingabe.h"
-#include "Pdf.h"
+#include "UserInput.h"
+#include "PdfText.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"
@@ -33,29 +33,29 @@ struct Art {
 };
 void PrintTo(const Art& art, std::ostream* out) { *out << art.code; }
 
-class UnbekannterArtikel : public Hauptfenster, public ::testing::WithParamInterface<Art> {
+class UnbekannterArtikel : public MainWindowTest, public ::testing::WithParamInterface<Art> {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
+    MainWindowTest::SetUp();
     SchilderEinrichten();
     pdf = std::filesystem::temp_directory_path() /
           ("vovida-unbekannt-" + std::string(GetParam().code) + "-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(pdf);
     kesto::registry::SaveSetting("Vovida", "Drucker", GetParam().drucker, "PDF:" + pdf.string());
-    anmelden(GetParam().code);
-    aktivieren(start());
-    klicken(*start().CBDaten);
+    logIn(GetParam().code);
+    activate(start());
+    click(*start().CBDaten);
     ASSERT_EQ(Warteschlangenfenster::geladene().size(), 1);
   }
   void TearDown() override {
     std::filesystem::remove(pdf);
-    Hauptfenster::TearDown();
+    MainWindowTest::TearDown();
   }
   Warteschlangenfenster& editor() { return *Warteschlangenfenster::geladene().front(); }
   void eingeben(const char* nr) {
     Warteschlangenfenster& e = editor();
-    ersetzen(*e.ArtNr->lineEdit(), QString::fromLatin1(nr));
-    taste(e, Qt::Key_Return);
+    replaceText(*e.ArtNr->lineEdit(), QString::fromLatin1(nr));
+    pressKey(e, Qt::Key_Return);
   }
   std::vector<std::string> felder() {
     std::vector<std::string> texte;
@@ -71,11 +71,11 @@ TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {
   eingeben("100050");
   ASSERT_EQ(editor().Bez1->text(), QStringLiteral("Akku-Bohrschrauber 18 V im Zubehörkoffer"));
   const std::vector<std::string> bekannt = felder();
-  const std::size_t vorher = boxen->shown().size();
+  const std::size_t vorher = boxes->shown().size();
 
   eingeben("100099");
-  ASSERT_EQ(boxen->shown().size(), vorher + 1);
-  EXPECT_EQ(boxen->shown().back().title, "Kesto Zugriffsfehler");
+  ASSERT_EQ(boxes->shown().size(), vorher + 1);
+  EXPECT_EQ(boxes->shown().back().title, "Kesto Zugriffsfehler");
   EXPECT_EQ(felder(), bekannt);
   EXPECT_EQ(editor().ArtNrText(), QStringLiteral("100050"));
   // Selected: the next number types over it.
@@ -83,11 +83,11 @@ TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {
   EXPECT_EQ(editor().Liste(), QStringList{QStringLiteral("100050")});
   EXPECT_FALSE(WarteschlangeAbschnitte().contains(QStringLiteral("100099")));
 
-  drucker->wirklichDrucken = true;
-  aktivieren(start());
-  klicken(*start().Drucken);
-  ASSERT_EQ(drucker->auftraege.size(), 1u) << ::testing::PrintToString(boxTexte());
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+  printer->printForReal = true;
+  activate(start());
+  click(*start().Drucken);
+  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 1u);
   EXPECT_NE(seiten[0].find("100050"), std::string::npos) << seiten[0];
   EXPECT_NE(seiten[0].find("Akku-Bohrschrauber"), std::string::npos) << seiten[0];
@@ -99,7 +99,7 @@ TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {
 TEST_P(UnbekannterArtikel, FirstNumberUnknownLeavesTheEditorAsItOpened) {
   const std::vector<std::string> geoeffnet = felder();
   eingeben("100099");
-  EXPECT_EQ(boxen->shown().back().title, "Kesto Zugriffsfehler");
+  EXPECT_EQ(boxes->shown().back().title, "Kesto Zugriffsfehler");
   EXPECT_EQ(editor().ArtNrText(), QString());
   EXPECT_EQ(felder(), geoeffnet);
   EXPECT_TRUE(editor().Liste().isEmpty());

@@ -1,9 +1,9 @@
 // Free designs with real and long article texts, in both price styles, each price
 // alignment and the store-brand layout: everything stays on the sign and no text covers
 // another.
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "Eigenbau.h"
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
@@ -81,49 +81,49 @@ int gruppe(std::span<const DrawOp> ops, std::size_t i) {
   return 100000 + static_cast<int>(anfang);
 }
 
-class EigenbauAnordnung : public Eigenbauumgebung, public ::testing::WithParamInterface<Fall> {
+class EigenbauAnordnung : public FreeDesignTest, public ::testing::WithParamInterface<Fall> {
  protected:
   void artikel(const Artikel& a) {
-    modell->lesen(QStringLiteral("Neu"));
-    modell->SpeicherName.Text = QStringLiteral("Neu");
+    model->lesen(QStringLiteral("Neu"));
+    model->SpeicherName.Text = QStringLiteral("Neu");
     const QString nr = QString::fromUtf8(a.nr ? a.nr : "200001");
-    modell->ArtNr.List = {nr};
-    modell->ArtNr.Text = nr;
+    model->ArtNr.List = {nr};
+    model->ArtNr.Text = nr;
     if (a.nr) {
-      modell->Read_Click();
+      model->Read_Click();
     } else {
-      modell->Bez1 = QString::fromUtf8(a.bez[0]);
-      modell->Bez2 = QString::fromUtf8(a.bez[1]);
-      modell->Bez3 = QString::fromUtf8(a.bez[2]);
-      modell->PreisEUR = QString::fromUtf8(a.preis);
-      modell->Per = QString::fromUtf8(a.per);
-      modell->Grundpreis = QString::fromUtf8(a.grundpreis);
+      model->Bez1 = QString::fromUtf8(a.bez[0]);
+      model->Bez2 = QString::fromUtf8(a.bez[1]);
+      model->Bez3 = QString::fromUtf8(a.bez[2]);
+      model->PreisEUR = QString::fromUtf8(a.preis);
+      model->Per = QString::fromUtf8(a.per);
+      model->Grundpreis = QString::fromUtf8(a.grundpreis);
     }
-    modell->Preis_Info = QString::fromUtf8(a.statt);
-    modell->t_Artikelinfo = 1;
+    model->Preis_Info = QString::fromUtf8(a.statt);
+    model->t_Artikelinfo = 1;
     rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\qc\\fs40\\b %1\\b0\\par\\fs28 %2\\par %3\\par}")
-                        .arg(modell->Bez1, modell->Bez2, modell->Bez3));
+                        .arg(model->Bez1, model->Bez2, model->Bez3));
     if (a.zusatzpreis) {
-      modell->chk_PZ[0] = 1;
-      modell->txt_PZ_EUR[0] = QStringLiteral("4,90");
-      modell->txt_PZ_Per[0] = QStringLiteral("Stk");
-      modell->txt_PZ_Preisinfo[0] = QString::fromUtf8(a.statt);
-      modell->txt_PZ_X[0] = QStringLiteral("62");
-      modell->txt_PZ_Y[0] = QStringLiteral("58");
+      model->chk_PZ[0] = 1;
+      model->txt_PZ_EUR[0] = QStringLiteral("4,90");
+      model->txt_PZ_Per[0] = QStringLiteral("Stk");
+      model->txt_PZ_Preisinfo[0] = QString::fromUtf8(a.statt);
+      model->txt_PZ_X[0] = QStringLiteral("62");
+      model->txt_PZ_Y[0] = QStringLiteral("58");
     }
   }
   void marke() {
-    modell->chk_Brisal = 1;
-    modell->chk_Brisal_Click();
-    markenbilder();
-    modell->chk_PZ[0] = 0;  // the header leaves no free room for an extra price
+    model->chk_Brisal = 1;
+    model->chk_Brisal_Click();
+    setBrandPictures();
+    model->chk_PZ[0] = 0;  // the header leaves no free room for an extra price
   }
   void ausrichten(Ausrichtung a) {
     switch (a) {
       // The button is down before its click runs.
-      case Ausrichtung::links: modell->B_LB = false; modell->B_LB_Click(); break;
-      case Ausrichtung::mitte: modell->B_Z = false; modell->B_Z_Click(); break;
-      case Ausrichtung::rechts: modell->B_RB = false; modell->B_RB_Click(); break;
+      case Ausrichtung::links: model->B_LB = false; model->B_LB_Click(); break;
+      case Ausrichtung::mitte: model->B_Z = false; model->B_Z_Click(); break;
+      case Ausrichtung::rechts: model->B_RB = false; model->B_RB_Click(); break;
     }
     auto& g = eigenbauGlobale();
     for (auto& zusatz : g.ZusatzpreisAusrichtung) zusatz = g.EigenbauAusrichtung;
@@ -141,23 +141,23 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   EigenbauUmfeld u = eigenbauUmfeld();
   u.RTF = &rtf;
   try {
-    EigenbauZeichnen(*modell, u);
+    EigenbauZeichnen(*model, u);
   } catch (const std::runtime_error& e) {
     // An extra price that leaves the body no room on the sign is named; on a larger sign
     // both find their place.
     ASSERT_TRUE(a.zusatzpreis) << e.what();
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1 ist neben dem Text kein freier Platz"));
-    modell->B = QStringLiteral("140");
-    modell->H = QStringLiteral("190");
-    EigenbauZeichnen(*modell, u);
+    model->B = QStringLiteral("140");
+    model->H = QStringLiteral("190");
+    EigenbauZeichnen(*model, u);
   }
 
   const auto& seiten = u.vp->pages();
   ASSERT_EQ(seiten.size(), 1u);
-  const kesto::test::Umriss schild{15, 15, zahlWert(modell->B), zahlWert(modell->H)};
-  EXPECT_THAT(kesto::test::anordnungPruefen(seiten[0].ops, {&schild, 1}, gruppe), ::testing::IsEmpty());
-  EXPECT_THAT(kesto::test::formenPruefen(seiten[0].ops, {&schild, 1}), ::testing::IsEmpty());
-  kesto::test::bilderAblegen(seiten, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};
+  EXPECT_THAT(kesto::test::checkLayout(seiten[0].ops, {&schild, 1}, gruppe), ::testing::IsEmpty());
+  EXPECT_THAT(kesto::test::checkShapes(seiten[0].ops, {&schild, 1}), ::testing::IsEmpty());
+  kesto::test::savePageImages(seiten, ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 std::string fallname(const ::testing::TestParamInfo<Fall>& info) {

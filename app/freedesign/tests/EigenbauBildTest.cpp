@@ -1,7 +1,7 @@
 // The demo design drawn through the main window's own view of the program (font table
 // and currencies from the demo server), in both price styles and in the store-brand
 // layout. With KESTO_BILDER set, the pages are written there as PNG files.
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
 #include "Eigenbau.h"
 #include "EigenbauGlobale.h"
@@ -19,12 +19,12 @@
 namespace vovida::test {
 namespace {
 
-class EigenbauBildTest : public Eigenbauumgebung {
+class EigenbauBildTest : public FreeDesignTest {
  protected:
   QImage zeichnen(const char* name) {
     EigenbauUmfeld u = eigenbauUmfeld();
     u.RTF = &rtf;
-    EigenbauZeichnen(*modell, u);
+    EigenbauZeichnen(*model, u);
     const QImage bild = kesto::activex::renderPageImage(u.vp->pages()[0], 72);
     if (const QByteArray ordner = qgetenv("KESTO_BILDER"); !ordner.isEmpty()) {
       bild.save(QString::fromUtf8(ordner) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
@@ -56,22 +56,22 @@ class EigenbauBildTest : public Eigenbauumgebung {
   }
   static int px(double millimeter) { return static_cast<int>(millimeter / 25.4 * 72); }
   void demo() {
-    modell->lesen(QStringLiteral("Demo"));
-    modell->SpeicherName.Text = QStringLiteral("Demo");
-    modell->ArtNr.List = {QStringLiteral("200001")};
-    modell->ArtNr.Text = QStringLiteral("200001");
-    modell->PreisEUR = QStringLiteral("24,90");
-    modell->Per = QStringLiteral("m²");
-    modell->Preis_Info = QStringLiteral("statt 29,90");
-    modell->Grundpreis = QStringLiteral("Grundpreis 1 m² = 24,90");
-    modell->t_Artikelinfo = 1;
+    model->lesen(QStringLiteral("Demo"));
+    model->SpeicherName.Text = QStringLiteral("Demo");
+    model->ArtNr.List = {QStringLiteral("200001")};
+    model->ArtNr.Text = QStringLiteral("200001");
+    model->PreisEUR = QStringLiteral("24,90");
+    model->Per = QStringLiteral("m²");
+    model->Preis_Info = QStringLiteral("statt 29,90");
+    model->Grundpreis = QStringLiteral("Grundpreis 1 m² = 24,90");
+    model->t_Artikelinfo = 1;
     // The headline in the narrow headline face is about 85 mm wide: the band holds it.
-    modell->t_BreiteTextmarke = QStringLiteral("90");
-    modell->chk_PZ[0] = 1;
-    modell->txt_PZ_EUR[0] = QStringLiteral("4,90");
-    modell->txt_PZ_Per[0] = QStringLiteral("Stk");
-    modell->txt_PZ_X[0] = QStringLiteral("150");
-    modell->txt_PZ_Y[0] = QStringLiteral("60");
+    model->t_BreiteTextmarke = QStringLiteral("90");
+    model->chk_PZ[0] = 1;
+    model->txt_PZ_EUR[0] = QStringLiteral("4,90");
+    model->txt_PZ_Per[0] = QStringLiteral("Stk");
+    model->txt_PZ_X[0] = QStringLiteral("150");
+    model->txt_PZ_Y[0] = QStringLiteral("60");
     rtf.setRichText(QStringLiteral("{\\rtf1\\ansi Wandfliese Capri\\par 30 x 60 cm, wei\\'df gl\\'e4nzend\\par}"));
     start().ZweiPreise->setChecked(true);
     start().Grundpreis->setChecked(true);
@@ -89,7 +89,7 @@ TEST_F(EigenbauBildTest, DemoDesignInBothPriceStyles) {
     EXPECT_GT(tinte(bild, 22, 53, 103, 70), 50);
     // The headline and its shadow stay inside their band: no ink in the 4 mm beside it
     // but the upright lines of outline (15, 110) and inner frame (20, 105).
-    const double x1 = 15 + (95 - zahlWert(modell->t_BreiteTextmarke)) / 2, x2 = x1 + zahlWert(modell->t_BreiteTextmarke);
+    const double x1 = 15 + (95 - zahlWert(model->t_BreiteTextmarke)) / 2, x2 = x1 + zahlWert(model->t_BreiteTextmarke);
     EXPECT_EQ(nebenTinte(bild, x1 - 4, x1 - 0.3) + nebenTinte(bild, x2 + 0.3, x2 + 4), 0);
     EXPECT_EQ(bei(bild, 150, 250), QColor(Qt::white)); // nothing outside the sign
   }
@@ -97,8 +97,8 @@ TEST_F(EigenbauBildTest, DemoDesignInBothPriceStyles) {
 
 TEST_F(EigenbauBildTest, DemoDesignInTheStoreBrandLayout) {
   demo();
-  modell->chk_Brisal = 1;
-  markenbilder();
+  model->chk_Brisal = 1;
+  setBrandPictures();
   const QImage bild = zeichnen("eigenbau-brisal");
   EXPECT_EQ(bei(bild, 22, 21), QColor(200, 0, 0));  // the header picture at the inner frame
   EXPECT_EQ(bei(bild, 24, 126), QColor(0, 0, 160));  // the company sign bottom left

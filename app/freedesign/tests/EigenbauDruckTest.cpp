@@ -2,9 +2,9 @@
 // of the article and of the template shows, inside the sign's outline, none over another.
 // The body is the demo's template with the article's descriptions put in, as the editor does;
 // the first two extra prices are shown at the place a new extra price starts at.
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
-#include "Druckprobe.h"
+#include "PrintCheck.h"
 #include "Eigenbau.h"
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
@@ -29,7 +29,7 @@ constexpr const char* kVorlagenzeile = "Solange der Vorrat reicht. Größen und 
 
 using Fall = std::tuple<const char*, bool, bool>;  // article, new price style, extra prices
 
-class EigenbauDruck : public Eigenbauumgebung, public ::testing::WithParamInterface<Fall> {};
+class EigenbauDruck : public FreeDesignTest, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   const auto& [nr, neu, zusatz] = GetParam();
@@ -38,28 +38,28 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   startglobale().NeuerStil = neu;
   // The main window's body, as the editor fills it.
   RtfSteuerelementKoerper koerper(*start().RTF);
-  modell->RTF = &koerper;
-  modell->lesen(QStringLiteral("Neu"));
-  modell->SpeicherName.Text = QStringLiteral("Neu");
-  modell->ArtNr.List = {QString::fromLatin1(nr)};
-  modell->ArtNr.Text = QString::fromLatin1(nr);
-  modell->t_Artikelinfo = 1;
-  modell->t_GrundpreisDatum = 1;
+  model->RTF = &koerper;
+  model->lesen(QStringLiteral("Neu"));
+  model->SpeicherName.Text = QStringLiteral("Neu");
+  model->ArtNr.List = {QString::fromLatin1(nr)};
+  model->ArtNr.Text = QString::fromLatin1(nr);
+  model->t_Artikelinfo = 1;
+  model->t_GrundpreisDatum = 1;
   koerper.setRichText(QString::fromLatin1(kesto::server::demo::freeDesignTemplate()));
   eigenbauGlobale().VorlageGeladen = true;
-  modell->Read_Click();
-  modell->Preis_Info = QStringLiteral("Statt 1.499,00");
-  std::vector<std::string> texte{modell->Bez1.toStdString(), modell->Bez2.toStdString(), modell->Bez3.toStdString(),
-                                 kVorlagenzeile, modell->PreisEUR.toStdString(), modell->Preis_Info.toStdString(),
-                                 modell->Grundpreis.toStdString(), "Erstellt durch " + kestoapi().PersonalName.toStdString()};
+  model->Read_Click();
+  model->Preis_Info = QStringLiteral("Statt 1.499,00");
+  std::vector<std::string> texte{model->Bez1.toStdString(), model->Bez2.toStdString(), model->Bez3.toStdString(),
+                                 kVorlagenzeile, model->PreisEUR.toStdString(), model->Preis_Info.toStdString(),
+                                 model->Grundpreis.toStdString(), "Erstellt durch " + kestoapi().PersonalName.toStdString()};
   if (zusatz) {
     const char* preise[] = {"4,90", "129,00"};
     const char* infos[] = {"Statt 6,90", "Ab 3 Paketen"};
     for (int k = 0; k < 2; ++k) {
-      modell->chk_PZ[k] = 1;
-      modell->txt_PZ_EUR[k] = QString::fromLatin1(preise[k]);
-      modell->txt_PZ_Preisinfo[k] = QString::fromUtf8(infos[k]);
-      modell->txt_PZ_Per[k] = QStringLiteral("Stk");
+      model->chk_PZ[k] = 1;
+      model->txt_PZ_EUR[k] = QString::fromLatin1(preise[k]);
+      model->txt_PZ_Preisinfo[k] = QString::fromUtf8(infos[k]);
+      model->txt_PZ_Per[k] = QStringLiteral("Stk");
       texte.push_back(preise[k]);
       texte.push_back(infos[k]);
     }
@@ -67,20 +67,20 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   EigenbauUmfeld u = eigenbauUmfeld();
   u.RTF = &koerper;
   try {
-    EigenbauZeichnen(*modell, u);
+    EigenbauZeichnen(*model, u);
   } catch (const std::runtime_error& e) {
     // Where the body leaves the extra prices no room on the sign of a new design, the
     // layout says so; on a larger sign they find their place.
     ASSERT_TRUE(zusatz) << e.what();
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1, 2 ist neben dem Text kein freier Platz"));
-    modell->B = QStringLiteral("140");
-    modell->H = QStringLiteral("190");
-    EigenbauZeichnen(*modell, u);
+    model->B = QStringLiteral("140");
+    model->H = QStringLiteral("190");
+    EigenbauZeichnen(*model, u);
   }
 
-  const kesto::test::Umriss schild{15, 15, zahlWert(modell->B), zahlWert(modell->H)};
+  const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};
   const std::string name = std::string("Eigenbau_") + nr + (neu ? "_Neu" : "_Alt") + (zusatz ? "_Zusatzpreise" : "");
-  EXPECT_THAT(kesto::test::druckPruefen(u.vp->pages(), {texte}, {{schild}}, name), ::testing::IsEmpty());
+  EXPECT_THAT(kesto::test::checkPrint(u.vp->pages(), {texte}, {{schild}}, name), ::testing::IsEmpty());
 }
 
 std::string fallname(const ::testing::TestParamInfo<Fall>& info) {

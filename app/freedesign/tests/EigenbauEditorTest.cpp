@@ -1,4 +1,4 @@
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -27,21 +27,21 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class EigenbauEditorTest : public Eigenbauumgebung {
+class EigenbauEditorTest : public FreeDesignTest {
  protected:
   void SetUp() override {
-    Eigenbauumgebung::SetUp();
+    FreeDesignTest::SetUp();
     eingaben = std::make_shared<kesto::services::ScriptedInputBox>();
     kesto::services::setInputBoxPort(eingaben);
-    modell->neustart = [this] { ++neustarts; };
-    modell->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
+    model->neustart = [this] { ++neustarts; };
+    model->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
       gelesen.push_back(nr);
       daten[13] = QStringLiteral("Ok");
     };
   }
   void TearDown() override {
     kesto::services::setInputBoxPort(nullptr);
-    Eigenbauumgebung::TearDown();
+    FreeDesignTest::TearDown();
   }
   void waehrung(const char* code, const char* faktor) {
     Preisinfo& p = fensterliste().holen<Preisinfo>();
@@ -56,18 +56,18 @@ class EigenbauEditorTest : public Eigenbauumgebung {
 
 TEST_F(EigenbauEditorTest, EuroPriceGivesTheSchillingPriceAndEnterFormatsIt) {
   waehrung("EUR", "13,7603");
-  modell->PreisEUR = QStringLiteral("10");
-  modell->PreisEUR_Change();
-  EXPECT_EQ(modell->PreisATS, u"137,60");
+  model->PreisEUR = QStringLiteral("10");
+  model->PreisEUR_Change();
+  EXPECT_EQ(model->PreisATS, u"137,60");
   EXPECT_EQ(EigenbauModell::PreisEingabe(QStringLiteral("10")), u"10,-");
   EXPECT_EQ(EigenbauModell::PreisEingabe(QStringLiteral("-")), u"-");
-  modell->txt_PZ_EUR[3] = QStringLiteral("2,5");
-  modell->txt_PZ_EUR_Change(3);
-  EXPECT_EQ(modell->txt_PZ_ATS[3], u"34,40");
+  model->txt_PZ_EUR[3] = QStringLiteral("2,5");
+  model->txt_PZ_EUR_Change(3);
+  EXPECT_EQ(model->txt_PZ_ATS[3], u"34,40");
   // The schilling box has no say while the euro is the main currency.
-  modell->PreisATS = QStringLiteral("500");
-  modell->PreisATS_Change();
-  EXPECT_EQ(modell->PreisEUR, u"10");
+  model->PreisATS = QStringLiteral("500");
+  model->PreisATS_Change();
+  EXPECT_EQ(model->PreisEUR, u"10");
 }
 
 TEST_F(EigenbauEditorTest, PriceBoxesSkipWhatIsNoNumber) {
@@ -77,28 +77,28 @@ TEST_F(EigenbauEditorTest, PriceBoxesSkipWhatIsNoNumber) {
     const char* faktor;
   };
   waehrung("ATS", "13,7603");
-  modell->PreisATS = QStringLiteral("137,60");
-  modell->PreisATS_Change();
-  EXPECT_EQ(modell->PreisEUR, u"10,-");
+  model->PreisATS = QStringLiteral("137,60");
+  model->PreisATS_Change();
+  EXPECT_EQ(model->PreisEUR, u"10,-");
   for (const Fall& f : {Fall{"abc", "13,7603"}, Fall{",", "13,7603"}, Fall{"15%", "13,7603"}, Fall{"-", "13,7603"},
                         Fall{"100", "0"}, Fall{"100", ""}}) {
     SCOPED_TRACE(std::string(f.ats) + " / " + f.faktor);
     waehrung("ATS", f.faktor);
-    modell->PreisEUR = QStringLiteral("unverändert");
-    modell->PreisATS = QString::fromUtf8(f.ats);
-    EXPECT_NO_THROW(modell->PreisATS_Change());
+    model->PreisEUR = QStringLiteral("unverändert");
+    model->PreisATS = QString::fromUtf8(f.ats);
+    EXPECT_NO_THROW(model->PreisATS_Change());
     if (std::string(f.ats) == "abc") continue;  // filtered to "0": a number
-    EXPECT_EQ(modell->PreisEUR, u"unverändert");
+    EXPECT_EQ(model->PreisEUR, u"unverändert");
   }
 }
 
 TEST_F(EigenbauEditorTest, DatabasePriceGoesIntoTheMainCurrencyBox) {
   waehrung("EUR", "13,7603");
-  modell->PreisDB = QStringLiteral("19.90");
-  modell->PreisDB_Change();
-  EXPECT_EQ(modell->PreisDB, u"19,90");
-  EXPECT_EQ(modell->PreisEUR, u"19,90");
-  EXPECT_EQ(modell->PreisATS, u"273,83");
+  model->PreisDB = QStringLiteral("19.90");
+  model->PreisDB_Change();
+  EXPECT_EQ(model->PreisDB, u"19,90");
+  EXPECT_EQ(model->PreisEUR, u"19,90");
+  EXPECT_EQ(model->PreisATS, u"273,83");
 }
 
 TEST_F(EigenbauEditorTest, SizesAreClampedToThePageOfTheOrientation) {
@@ -111,91 +111,91 @@ TEST_F(EigenbauEditorTest, SizesAreClampedToThePageOfTheOrientation) {
   for (const Fall& f : {Fall{false, "B", "500", "180"}, Fall{true, "B", "500", "267"}, Fall{false, "B", "120", "120"},
                         Fall{false, "H", "500", "267"}, Fall{true, "H", "500", "180"}, Fall{false, "B", "1a2", "12"}}) {
     SCOPED_TRACE(std::string(f.feld) + " " + f.eingabe + (f.quer ? " quer" : " hoch"));
-    modell->t_SrLinks = QStringLiteral("15");
-    modell->t_SrOben = QStringLiteral("15");
-    if (f.quer) modell->O_Quer_Click(); else modell->O_Hoch_Click();
+    model->t_SrLinks = QStringLiteral("15");
+    model->t_SrOben = QStringLiteral("15");
+    if (f.quer) model->O_Quer_Click(); else model->O_Hoch_Click();
     if (std::string(f.feld) == "B") {
-      modell->B = QString::fromUtf8(f.eingabe);
-      modell->B_Change();
-      EXPECT_EQ(modell->B, QString::fromUtf8(f.ergebnis));
+      model->B = QString::fromUtf8(f.eingabe);
+      model->B_Change();
+      EXPECT_EQ(model->B, QString::fromUtf8(f.ergebnis));
     } else {
-      modell->H = QString::fromUtf8(f.eingabe);
-      modell->H_Change();
-      EXPECT_EQ(modell->H, QString::fromUtf8(f.ergebnis));
+      model->H = QString::fromUtf8(f.eingabe);
+      model->H_Change();
+      EXPECT_EQ(model->H, QString::fromUtf8(f.ergebnis));
     }
   }
-  modell->B = QStringLiteral("80");
-  modell->t_BreiteTextmarke = QStringLiteral("90");
-  modell->t_BreiteTextmarke_Change();
-  EXPECT_EQ(modell->t_BreiteTextmarke, u"80");
-  modell->O_Hoch_Click();
-  modell->t_SrLinks = QStringLiteral("15");
-  modell->t_EinrückungLR = QStringLiteral("5");
-  const auto [links, rechts] = modell->RTFRaender();
+  model->B = QStringLiteral("80");
+  model->t_BreiteTextmarke = QStringLiteral("90");
+  model->t_BreiteTextmarke_Change();
+  EXPECT_EQ(model->t_BreiteTextmarke, u"80");
+  model->O_Hoch_Click();
+  model->t_SrLinks = QStringLiteral("15");
+  model->t_EinrückungLR = QStringLiteral("5");
+  const auto [links, rechts] = model->RTFRaender();
   EXPECT_DOUBLE_EQ(links, 2.0);
   EXPECT_DOUBLE_EQ(rechts, 21 - 8 - 1.5 - 1);
 }
 
 TEST_F(EigenbauEditorTest, AlignmentButtonsSelectAndReleaseAsTheyDo) {
   auto& g = eigenbauGlobale();
-  modell->B_LB = false;  // the user pressed the left button
-  modell->B_LB_Click();
+  model->B_LB = false;  // the user pressed the left button
+  model->B_LB_Click();
   EXPECT_EQ(g.EigenbauAusrichtung, 1);
-  EXPECT_TRUE(modell->B_Z);
-  EXPECT_TRUE(modell->B_RB);
-  modell->B_LB = true;  // pressed again: released; the right one goes down, the value stays
-  modell->B_LB_Click();
-  EXPECT_FALSE(modell->B_RB);
+  EXPECT_TRUE(model->B_Z);
+  EXPECT_TRUE(model->B_RB);
+  model->B_LB = true;  // pressed again: released; the right one goes down, the value stays
+  model->B_LB_Click();
+  EXPECT_FALSE(model->B_RB);
   EXPECT_EQ(g.EigenbauAusrichtung, 1);
-  modell->B_Z = false;
-  modell->B_Z_Click();
+  model->B_Z = false;
+  model->B_Z_Click();
   EXPECT_EQ(g.EigenbauAusrichtung, 2);
-  EXPECT_TRUE(modell->B_LB);
-  EXPECT_TRUE(modell->B_RB);
-  modell->B_Z = true;
-  modell->B_Z_Click();
-  EXPECT_FALSE(modell->B_LB);
+  EXPECT_TRUE(model->B_LB);
+  EXPECT_TRUE(model->B_RB);
+  model->B_Z = true;
+  model->B_Z_Click();
+  EXPECT_FALSE(model->B_LB);
 
-  modell->b_RBZP[4] = false;
-  modell->b_RBZP_Click(4);
+  model->b_RBZP[4] = false;
+  model->b_RBZP_Click(4);
   EXPECT_EQ(g.ZusatzpreisAusrichtung[4], 3);
-  EXPECT_TRUE(modell->b_LBZP[4]);
-  modell->b_RBZP[4] = true;  // released: none goes down
-  modell->b_RBZP_Click(4);
-  EXPECT_TRUE(modell->b_LBZP[4]);
-  EXPECT_TRUE(modell->b_ZZP[4]);
-  modell->b_LBZP[4] = false;
-  modell->b_LBZP_Click(4);
-  modell->b_LBZP[4] = true;
-  modell->b_LBZP_Click(4);
-  EXPECT_FALSE(modell->b_RBZP[4]);
+  EXPECT_TRUE(model->b_LBZP[4]);
+  model->b_RBZP[4] = true;  // released: none goes down
+  model->b_RBZP_Click(4);
+  EXPECT_TRUE(model->b_LBZP[4]);
+  EXPECT_TRUE(model->b_ZZP[4]);
+  model->b_LBZP[4] = false;
+  model->b_LBZP_Click(4);
+  model->b_LBZP[4] = true;
+  model->b_LBZP_Click(4);
+  EXPECT_FALSE(model->b_RBZP[4]);
   EXPECT_EQ(g.ZusatzpreisAusrichtung[4], 1);
   EXPECT_EQ(neustarts, 8);
 }
 
 TEST_F(EigenbauEditorTest, HeadlineOptions) {
-  modell->chk_Brisal = 1;
-  modell->chk_Brisal_Click();
-  EXPECT_EQ(modell->Ueberschrift, u"FÜR SEHENSWERTE PREISE!");
-  modell->chk_Brisal = 0;
-  modell->chk_Brisal_Click();
-  EXPECT_EQ(modell->Ueberschrift, u"SEHENSWERTE PREISE");
-  modell->RadioKein_Click();
-  EXPECT_EQ(modell->Ueberschrift, u" ");
-  modell->c_Werbetext = 0;
-  modell->c_Werbetext_Click();
-  EXPECT_EQ(modell->c_Textmarke, 0);
-  EXPECT_FALSE(modell->c_TextmarkeEnabled);
-  modell->c_Werbetext = 1;
-  modell->c_Werbetext_Click();
-  EXPECT_TRUE(modell->c_TextmarkeEnabled);
+  model->chk_Brisal = 1;
+  model->chk_Brisal_Click();
+  EXPECT_EQ(model->Ueberschrift, u"FÜR SEHENSWERTE PREISE!");
+  model->chk_Brisal = 0;
+  model->chk_Brisal_Click();
+  EXPECT_EQ(model->Ueberschrift, u"SEHENSWERTE PREISE");
+  model->RadioKein_Click();
+  EXPECT_EQ(model->Ueberschrift, u" ");
+  model->c_Werbetext = 0;
+  model->c_Werbetext_Click();
+  EXPECT_EQ(model->c_Textmarke, 0);
+  EXPECT_FALSE(model->c_TextmarkeEnabled);
+  model->c_Werbetext = 1;
+  model->c_Werbetext_Click();
+  EXPECT_TRUE(model->c_TextmarkeEnabled);
 }
 
 TEST_F(EigenbauEditorTest, NamePromptRepeatsOnEmptyAndCancelClosesTheEditor) {
   // The name prompt once repeated until a name was given, so the user could not cancel.
-  kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", ablage().toStdString());
+  kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", richTextFolder().toStdString());
   eingaben->cancel();
-  EXPECT_FALSE(modell->Laden());
+  EXPECT_FALSE(model->Laden());
   ASSERT_EQ(eingaben->shown().size(), 1u);
   EXPECT_EQ(eingaben->shown()[0].title, "Vovida Eigenbau Nahmenseingabe");
   EXPECT_EQ(eingaben->shown()[0].prompt, "Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!");
@@ -208,41 +208,41 @@ TEST_F(EigenbauEditorTest, NamePromptRepeatsOnEmptyAndCancelClosesTheEditor) {
   EXPECT_EQ(eingaben->shown().size(), 3u);
   EXPECT_EQ(neu.SpeicherName.Text, u"Sommer");
   EXPECT_EQ(neu.B, u"95");
-  EXPECT_EQ(neu.t_Fileablage, ablage());
-  EXPECT_EQ(rtf.RichText(), kVorlage);
+  EXPECT_EQ(neu.t_Fileablage, richTextFolder());
+  EXPECT_EQ(rtf.RichText(), kTemplate);
   EXPECT_TRUE(rtf.Vorlage());
 }
 
 TEST_F(EigenbauEditorTest, ChoosingADesignLoadsItOnce) {
   // Choosing a design once read every entry before it, and each read could save its article
   // under the chosen name.
-  design("Anna", "1", "11");
-  design("Berta", "2", "22");
-  modell->DesignlisteFuellen();
-  modell->SpeicherName.Text = QStringLiteral("Berta");
+  saveDesign("Anna", "1", "11");
+  saveDesign("Berta", "2", "22");
+  model->DesignlisteFuellen();
+  model->SpeicherName.Text = QStringLiteral("Berta");
   gelesen.clear();
-  modell->SpeicherName_Click();
+  model->SpeicherName_Click();
   EXPECT_THAT(gelesen, ElementsAre(u"2"));
-  EXPECT_EQ(modell->txt_PZ_X[0], u"22");
+  EXPECT_EQ(model->txt_PZ_X[0], u"22");
   gelesen.clear();
-  modell->SpeicherName.Text = QStringLiteral("Neu");
-  modell->SpeicherName_KeyUp(13);
+  model->SpeicherName.Text = QStringLiteral("Neu");
+  model->SpeicherName_KeyUp(13);
   EXPECT_TRUE(gelesen.empty());
-  EXPECT_TRUE(modell->ArtNr.List.isEmpty());
+  EXPECT_TRUE(model->ArtNr.List.isEmpty());
 }
 
 TEST_F(EigenbauEditorTest, AnEntryThatIsNoNumberLeavesTheListAndTheFirstArticleLoads) {
-  design("D", "1", "11");
-  design("D", "2", "22");
-  modell->ArtNr.Text = QStringLiteral("1");
-  modell->ArtNr.List.append(QStringLiteral("x1"));
-  modell->ArtNr.Text = QStringLiteral("x1");
+  saveDesign("D", "1", "11");
+  saveDesign("D", "2", "22");
+  model->ArtNr.Text = QStringLiteral("1");
+  model->ArtNr.List.append(QStringLiteral("x1"));
+  model->ArtNr.Text = QStringLiteral("x1");
   int synchron = 0;
-  modell->synchronisieren = [&] { ++synchron; };
-  modell->ArtikelAusListeEntfernen();
-  EXPECT_THAT(modell->ArtNr.List, ElementsAre(u"1", u"2"));
-  EXPECT_EQ(modell->ArtNr.Text, u"1");
-  EXPECT_EQ(modell->txt_PZ_X[0], u"11");
+  model->synchronisieren = [&] { ++synchron; };
+  model->ArtikelAusListeEntfernen();
+  EXPECT_THAT(model->ArtNr.List, ElementsAre(u"1", u"2"));
+  EXPECT_EQ(model->ArtNr.Text, u"1");
+  EXPECT_EQ(model->txt_PZ_X[0], u"11");
   EXPECT_EQ(synchron, 1);
 }
 
@@ -265,25 +265,25 @@ TEST_F(EigenbauEditorTest, PageOfTheCurrentArticle) {
   vp.NewPage();
   vp.NewPage();
   vp.EndDoc();
-  modell->ArtNr.List = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+  model->ArtNr.List = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
   vp.setPreviewPage(1);
-  modell->ArtNr.Text = QStringLiteral("3");
-  EXPECT_TRUE(BlattAnzeigen(*modell, vp));
+  model->ArtNr.Text = QStringLiteral("3");
+  EXPECT_TRUE(BlattAnzeigen(*model, vp));
   EXPECT_EQ(vp.PreviewPage(), 3);
-  modell->ArtNr.Text = QStringLiteral("4");  // no fourth page: stays
-  EXPECT_TRUE(BlattAnzeigen(*modell, vp));
+  model->ArtNr.Text = QStringLiteral("4");  // no fourth page: stays
+  EXPECT_TRUE(BlattAnzeigen(*model, vp));
   EXPECT_EQ(vp.PreviewPage(), 3);
-  modell->ArtNr.Text = QStringLiteral("9");
-  EXPECT_FALSE(BlattAnzeigen(*modell, vp));
+  model->ArtNr.Text = QStringLiteral("9");
+  EXPECT_FALSE(BlattAnzeigen(*model, vp));
   EXPECT_EQ(vp.PreviewPage(), 3);
 }
 
 TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
-  design("Quer", "1", "11");
-  modell->O_Quer_Click();
+  saveDesign("Quer", "1", "11");
+  model->O_Quer_Click();
   EigenbauUmfeld u = eigenbauUmfeld();
   u.RTF = &rtf;
-  EigenbauZeichnen(*modell, u);
+  EigenbauZeichnen(*model, u);
   ASSERT_EQ(u.vp->PageCount(), 1);
   EXPECT_EQ(u.vp->pages()[0].orientation, kesto::activex::PageOrientation::Landscape);
   EXPECT_EQ(u.vp->Orientation(), 0);
@@ -294,9 +294,9 @@ TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
 }
 
 TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleWithoutSavingTheOneLeft) {
-  design("Bar", "1", "11");
-  design("Bar", "2", "22");
-  kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", ablage().toStdString());
+  saveDesign("Bar", "1", "11");
+  saveDesign("Bar", "2", "22");
+  kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", richTextFolder().toStdString());
   eigenbauModellEntladen();
   EigenbauEintragen();
   EigenbauModell& m = eigenbauModell();
@@ -357,22 +357,22 @@ TEST_F(EigenbauEditorTest, ReadingAnArticleIntoTheTemplateTakesItsDescriptionAnd
   vorlage.write("ZEILE 1\nZEILE 2\nZEILE 3\nAngebot gilt solange der Vorrat reicht.");
   vorlage.close();
   DokumentKoerper koerper;
-  modell->RTF = &koerper;
-  modell->artikelLesen = [](const QString&, QVector<QVariant>& daten) {
+  model->RTF = &koerper;
+  model->artikelLesen = [](const QString&, QVector<QVariant>& daten) {
     daten[0] = QStringLiteral("Wandfliese Capri");
     daten[1] = QStringLiteral("30 x 60 cm");
     daten[2] = QStringLiteral("weiß glänzend");
     daten[13] = QStringLiteral("Ok");
   };
-  modell->lesen(QStringLiteral("Neu"));
-  modell->SpeicherName.Text = QStringLiteral("Neu");
-  modell->ArtNr.Text = QStringLiteral("200001");
-  modell->lesen(QStringLiteral("Neu"), QStringLiteral("200001"), true);
+  model->lesen(QStringLiteral("Neu"));
+  model->SpeicherName.Text = QStringLiteral("Neu");
+  model->ArtNr.Text = QStringLiteral("200001");
+  model->lesen(QStringLiteral("Neu"), QStringLiteral("200001"), true);
   EXPECT_EQ(koerper.dokument.toPlainText(),
             u"Wandfliese Capri\n30 x 60 cm\nweiß glänzend\nAngebot gilt solange der Vorrat reicht.");
   EXPECT_EQ(koerper.auffrischungen, 1);
   EXPECT_EQ(neustarts, 1);
-  EXPECT_TRUE(QFile::exists(ablage() + QStringLiteral("Neu200001.rtf")));
+  EXPECT_TRUE(QFile::exists(richTextFolder() + QStringLiteral("Neu200001.rtf")));
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Neu\\Artikel\\200001", "ZPreis0", "X-Wert"), "50");
 }
 

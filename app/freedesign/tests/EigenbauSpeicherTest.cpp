@@ -1,4 +1,4 @@
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -32,12 +32,12 @@ void schreiben(const QString& pfad, const QString& text) {
   f.write(text.toLatin1());
 }
 
-class EigenbauSpeicherTest : public Eigenbauumgebung {
+class EigenbauSpeicherTest : public FreeDesignTest {
  protected:
   void SetUp() override {
-    Eigenbauumgebung::SetUp();
+    FreeDesignTest::SetUp();
     // Articles answer without the server unless a test wants it.
-    modell->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
+    model->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
       ++gelesen;
       if (nr == u"999") {
         daten[13] = QStringLiteral("Fehler");
@@ -51,12 +51,12 @@ class EigenbauSpeicherTest : public Eigenbauumgebung {
   }
   // A design of two articles; each article's first extra price at x "11" / "22".
   void zweiArtikel(const QString& name) {
-    modell->SpeicherName.Text = name;
+    model->SpeicherName.Text = name;
     for (const char* nr : {"100021", "100022"}) {
-      modell->ArtNr.Text = QString::fromUtf8(nr);
-      modell->txt_PZ_X[0] = nr == std::string("100021") ? QStringLiteral("11") : QStringLiteral("22");
+      model->ArtNr.Text = QString::fromUtf8(nr);
+      model->txt_PZ_X[0] = nr == std::string("100021") ? QStringLiteral("11") : QStringLiteral("22");
       rtf.setRichText(QStringLiteral("{\\rtf1 ") + QString::fromUtf8(nr) + u'}');
-      modell->Speichern(name);
+      model->Speichern(name);
     }
   }
   int gelesen = 0;
@@ -65,8 +65,8 @@ class EigenbauSpeicherTest : public Eigenbauumgebung {
 TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   eigenbauGlobale().EigenbauAusrichtung = 3;
   Schriftdefinitionen()(68, 10) = QStringLiteral("alt");
-  modell->lesen(QStringLiteral("Neu"));
-  const EigenbauModell& m = *modell;
+  model->lesen(QStringLiteral("Neu"));
+  const EigenbauModell& m = *model;
   EXPECT_EQ(m.B, u"95");
   EXPECT_EQ(m.H, u"120");
   EXPECT_EQ(m.Ueberschrift, u"SEHENSWERTE PREISE");
@@ -99,30 +99,30 @@ TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   EXPECT_TRUE(Schriftdefinitionen()(68, 10).isEmpty());
   EXPECT_EQ(Schriftdefinitionen()(69, 10), u"35@0@10@0@12@0@10@0@12@0");
   EXPECT_THAT(m.ArtNr.List, IsEmpty());
-  EXPECT_EQ(rtf.RichText(), kVorlage);
+  EXPECT_EQ(rtf.RichText(), kTemplate);
   EXPECT_TRUE(rtf.Vorlage());
   EXPECT_TRUE(eigenbauGlobale().VorlageGeladen);
   EXPECT_EQ(gelesen, 0);
-  EXPECT_THAT(gespeicherteWerte(), IsEmpty());  // loading never writes
+  EXPECT_THAT(storedValues(), IsEmpty());  // loading never writes
 }
 
 TEST_F(EigenbauSpeicherTest, FolderSettingDefaultsToTheServerFolderAndIsWrittenOnRequest) {
-  modell->FileablageLesen();
-  EXPECT_EQ(modell->t_Fileablage,
+  model->FileablageLesen();
+  EXPECT_EQ(model->t_Fileablage,
             ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("RTF")).replace(u'@', u'\\'));
-  modell->t_Fileablage = QStringLiteral("C:\\Ablage\\");
-  modell->FileablageSchreiben();
-  modell->t_Fileablage.clear();
-  modell->FileablageLesen();
-  EXPECT_EQ(modell->t_Fileablage, u"C:\\Ablage\\");
+  model->t_Fileablage = QStringLiteral("C:\\Ablage\\");
+  model->FileablageSchreiben();
+  model->t_Fileablage.clear();
+  model->FileablageLesen();
+  EXPECT_EQ(model->t_Fileablage, u"C:\\Ablage\\");
 }
 
 TEST_F(EigenbauSpeicherTest, SaveWritesExactlyTheKeysOfTheDesignItsFontsItsArticleAndTheFile) {
-  modell->lesen(QStringLiteral("Muster"));
-  modell->SpeicherName.Text = QStringLiteral("Muster");
-  modell->ArtNr.Text = QStringLiteral("100021");
+  model->lesen(QStringLiteral("Muster"));
+  model->SpeicherName.Text = QStringLiteral("Muster");
+  model->ArtNr.Text = QStringLiteral("100021");
   rtf.setRichText(QStringLiteral("{\\rtf1 Text}"));
-  modell->Speichern(QStringLiteral("Muster"));
+  model->Speichern(QStringLiteral("Muster"));
 
   std::set<QString> erwartet;
   for (const char* k : {"Breite", "Höhe", "Werbetext JN", "Preis JN", "Werbetext", "Brisal", "Textmarke JN",
@@ -144,57 +144,57 @@ TEST_F(EigenbauSpeicherTest, SaveWritesExactlyTheKeysOfTheDesignItsFontsItsArtic
       erwartet.insert(QStringLiteral("Muster\\Artikel\\100021\\ZPreis%1|%2").arg(n).arg(QString::fromUtf8(k)));
     }
   }
-  EXPECT_EQ(gespeicherteWerte(), erwartet);
-  EXPECT_THAT(dateien(), ElementsAre(u"Muster100021.rtf"));
-  EXPECT_EQ(datei(ablage() + QStringLiteral("Muster100021.rtf")), u"{\\rtf1 Text}");
+  EXPECT_EQ(storedValues(), erwartet);
+  EXPECT_THAT(richTextFiles(), ElementsAre(u"Muster100021.rtf"));
+  EXPECT_EQ(datei(richTextFolder() + QStringLiteral("Muster100021.rtf")), u"{\\rtf1 Text}");
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Muster", "PreisAusrichtung")),
             u"Wahr|Falsch|Wahr");
-  EXPECT_THAT(modell->SpeicherName.List, ElementsAre(u"Muster"));
-  EXPECT_THAT(modell->ÜbernehmenName.List, IsEmpty());
-  EXPECT_THAT(modell->ArtNr.List, ElementsAre(u"100021"));
+  EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Muster"));
+  EXPECT_THAT(model->ÜbernehmenName.List, IsEmpty());
+  EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100021"));
 }
 
 TEST_F(EigenbauSpeicherTest, SaveWithoutArticleWritesTheDesignAndLeavesTheArticleListAlone) {
-  modell->lesen(QStringLiteral("Ohne"));
-  modell->ArtNr.List = {QStringLiteral("1")};
-  modell->ArtNr.Text.clear();
-  modell->t_Fileablage = ablage().chopped(1);
-  modell->Speichern(QStringLiteral("Ohne"));
-  EXPECT_EQ(gespeicherteWerte().size(), 19u + 50u);
-  EXPECT_THAT(modell->ArtNr.List, ElementsAre(u"1"));
-  EXPECT_THAT(dateien(), IsEmpty());
-  EXPECT_TRUE(modell->t_Fileablage.endsWith(u'\\'));  // a full save ends the folder text
-  modell->Speichern(QString());                      // no name: nothing at all
-  EXPECT_EQ(gespeicherteWerte().size(), 19u + 50u);
+  model->lesen(QStringLiteral("Ohne"));
+  model->ArtNr.List = {QStringLiteral("1")};
+  model->ArtNr.Text.clear();
+  model->t_Fileablage = richTextFolder().chopped(1);
+  model->Speichern(QStringLiteral("Ohne"));
+  EXPECT_EQ(storedValues().size(), 19u + 50u);
+  EXPECT_THAT(model->ArtNr.List, ElementsAre(u"1"));
+  EXPECT_THAT(richTextFiles(), IsEmpty());
+  EXPECT_TRUE(model->t_Fileablage.endsWith(u'\\'));  // a full save ends the folder text
+  model->Speichern(QString());                      // no name: nothing at all
+  EXPECT_EQ(storedValues().size(), 19u + 50u);
 }
 
 TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoader) {
-  modell->lesen(QStringLiteral("Rund"));
-  modell->SpeicherName.Text = QStringLiteral("Rund");
-  modell->B = QStringLiteral("80");
-  modell->Ueberschrift = QStringLiteral("NUR HEUTE");
-  modell->TextMarkeFarbe = 255;
-  modell->chk_Brisal = 1;
-  modell->t_Artikelinfo = 1;
-  modell->B_LB = false, modell->B_Z = true, modell->B_RB = true;
+  model->lesen(QStringLiteral("Rund"));
+  model->SpeicherName.Text = QStringLiteral("Rund");
+  model->B = QStringLiteral("80");
+  model->Ueberschrift = QStringLiteral("NUR HEUTE");
+  model->TextMarkeFarbe = 255;
+  model->chk_Brisal = 1;
+  model->t_Artikelinfo = 1;
+  model->B_LB = false, model->B_Z = true, model->B_RB = true;
   Schriftdefinitionen()(71, 1) = QStringLiteral("9");
-  modell->ArtNr.Text = QStringLiteral("100021");
-  modell->Grundpreis = QStringLiteral("gespeichert");
-  modell->Preis_Info = QStringLiteral("Statt 20,-");
-  modell->chk_PZ[4] = 1;
-  modell->txt_PZ_EUR[4] = QStringLiteral("3,50");
-  modell->txt_PZ_Y[4] = QStringLiteral("77");
+  model->ArtNr.Text = QStringLiteral("100021");
+  model->Grundpreis = QStringLiteral("gespeichert");
+  model->Preis_Info = QStringLiteral("Statt 20,-");
+  model->chk_PZ[4] = 1;
+  model->txt_PZ_EUR[4] = QStringLiteral("3,50");
+  model->txt_PZ_Y[4] = QStringLiteral("77");
   eigenbauGlobale().ZusatzpreisAusrichtung[4] = 3;
   rtf.setRichText(QStringLiteral("{\\rtf1 eigen}"));
-  modell->Speichern(QStringLiteral("Rund"));
+  model->Speichern(QStringLiteral("Rund"));
 
   eigenbauGlobaleZuruecksetzen();
   Schriftdefinitionen()(71, 1).clear();
   rtf.setRichText(QString());
   EigenbauModell neu;
   neu.RTF = &rtf;
-  neu.t_Fileablage = ablage();
-  neu.artikelLesen = modell->artikelLesen;
+  neu.t_Fileablage = richTextFolder();
+  neu.artikelLesen = model->artikelLesen;
   neu.lesen(QStringLiteral("Rund"));
   EXPECT_EQ(neu.B, u"80");
   EXPECT_EQ(neu.Ueberschrift, u"NUR HEUTE");
@@ -245,9 +245,9 @@ TEST_F(EigenbauSpeicherTest, StoredAlignmentReadsInEitherLanguage) {
     SCOPED_TRACE(f.gespeichert);
     kesto::registry::SaveSetting("Vovida\\eigenbau", "Lang", "PreisAusrichtung", f.gespeichert);
     eigenbauGlobale().EigenbauAusrichtung = 7;
-    modell->lesen(QStringLiteral("Lang"));
+    model->lesen(QStringLiteral("Lang"));
     EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung, f.ausrichtung == 0 ? 7 : f.ausrichtung);
-    EXPECT_EQ(modell->B_Z, f.ausrichtung == 2 ? false : true);
+    EXPECT_EQ(model->B_Z, f.ausrichtung == 2 ? false : true);
   }
 }
 
@@ -255,15 +255,15 @@ TEST_F(EigenbauSpeicherTest, ArticleOfASeveralArticleDesignKeepsItsOwnExtraPrice
   // Reading the article saves it (template body); that save once ran before the article's extra
   // prices were read and so wrote the previous article's prices over this one's.
   zweiArtikel(QStringLiteral("Zwei"));
-  QFile::remove(ablage() + QStringLiteral("Zwei100021.rtf"));
-  QFile::remove(ablage() + QStringLiteral("Zwei100022.rtf"));
-  modell->ArtNr.Text = QStringLiteral("100021");
-  modell->lesen(QStringLiteral("Zwei"), QStringLiteral("100021"), true);
-  EXPECT_EQ(modell->txt_PZ_X[0], u"11");
-  modell->ArtNr.Text = QStringLiteral("100022");
-  modell->lesen(QStringLiteral("Zwei"), QStringLiteral("100022"), true);
+  QFile::remove(richTextFolder() + QStringLiteral("Zwei100021.rtf"));
+  QFile::remove(richTextFolder() + QStringLiteral("Zwei100022.rtf"));
+  model->ArtNr.Text = QStringLiteral("100021");
+  model->lesen(QStringLiteral("Zwei"), QStringLiteral("100021"), true);
+  EXPECT_EQ(model->txt_PZ_X[0], u"11");
+  model->ArtNr.Text = QStringLiteral("100022");
+  model->lesen(QStringLiteral("Zwei"), QStringLiteral("100022"), true);
   EXPECT_TRUE(eigenbauGlobale().VorlageGeladen);
-  EXPECT_EQ(modell->txt_PZ_X[0], u"22");
+  EXPECT_EQ(model->txt_PZ_X[0], u"22");
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau\\Zwei\\Artikel\\100022", "ZPreis0",
                                                                "X-Wert")),
             u"22");
@@ -288,48 +288,48 @@ class WerfenderKoerper final : public Textkoerper {
 
 TEST_F(EigenbauSpeicherTest, ALoadThatRaisesShowsTheTemplate) {
   // A body load that raises once kept the previous article's success flag and showed its body.
-  schreiben(ablage() + QStringLiteral("Wurf.rtf"), QStringLiteral("{\\rtf1 eigen}"));
+  schreiben(richTextFolder() + QStringLiteral("Wurf.rtf"), QStringLiteral("{\\rtf1 eigen}"));
   WerfenderKoerper koerper;
-  modell->RTF = &koerper;
-  modell->lesen(QStringLiteral("Wurf"));
+  model->RTF = &koerper;
+  model->lesen(QStringLiteral("Wurf"));
   EXPECT_EQ(koerper.code, u"{\\rtf1 eigen}");
   EXPECT_FALSE(eigenbauGlobale().VorlageGeladen);
-  modell->lesen(QStringLiteral("Wurf"), QStringLiteral("1"), true);
-  EXPECT_EQ(koerper.code, kVorlage);
+  model->lesen(QStringLiteral("Wurf"), QStringLiteral("1"), true);
+  EXPECT_EQ(koerper.code, kTemplate);
   EXPECT_TRUE(koerper.vorlage);
   EXPECT_TRUE(eigenbauGlobale().VorlageGeladen);
 }
 
 TEST_F(EigenbauSpeicherTest, FolderAndFileNameAreJoinedWithOneSeparator) {
   // A folder text without its final separator once put the files beside the folder, not in it.
-  for (const QString& ordner : {ablage().chopped(1), ablage(), ablage().chopped(1) + u'\\'}) {
+  for (const QString& ordner : {richTextFolder().chopped(1), richTextFolder(), richTextFolder().chopped(1) + u'\\'}) {
     SCOPED_TRACE(ordner.toStdString());
-    modell->t_Fileablage = ordner;
-    EXPECT_EQ(modell->Datei(QStringLiteral("D1.rtf")), ablage() + QStringLiteral("D1.rtf"));
+    model->t_Fileablage = ordner;
+    EXPECT_EQ(model->Datei(QStringLiteral("D1.rtf")), richTextFolder() + QStringLiteral("D1.rtf"));
   }
-  modell->lesen(QStringLiteral("D"));
-  modell->t_Fileablage = ablage().chopped(1);
-  modell->ArtNr.Text = QStringLiteral("1");
-  modell->Speichern(QStringLiteral("D"), true);
-  EXPECT_THAT(dateien(), ElementsAre(u"D1.rtf"));
+  model->lesen(QStringLiteral("D"));
+  model->t_Fileablage = richTextFolder().chopped(1);
+  model->ArtNr.Text = QStringLiteral("1");
+  model->Speichern(QStringLiteral("D"), true);
+  EXPECT_THAT(richTextFiles(), ElementsAre(u"D1.rtf"));
 }
 
 // The body survives on an install whose text folder is not there yet: the store makes it,
 // or names the folder it cannot make.
 TEST_F(EigenbauSpeicherTest, AMissingTextFolderIsMadeOrNamed) {
-  modell->lesen(QStringLiteral("D"));
-  modell->t_Fileablage = ablage() + QStringLiteral("neu/texte");
-  modell->ArtNr.Text = QStringLiteral("1");
+  model->lesen(QStringLiteral("D"));
+  model->t_Fileablage = richTextFolder() + QStringLiteral("neu/texte");
+  model->ArtNr.Text = QStringLiteral("1");
   rtf.setRichText(QStringLiteral("{\\rtf1 Rumpf}"));
-  modell->Speichern(QStringLiteral("D"), true);
-  EXPECT_TRUE(boxTexte().empty());
-  EXPECT_EQ(datei(ablage() + QStringLiteral("neu/texte/D1.rtf")), QStringLiteral("{\\rtf1 Rumpf}"));
+  model->Speichern(QStringLiteral("D"), true);
+  EXPECT_TRUE(boxTexts().empty());
+  EXPECT_EQ(datei(richTextFolder() + QStringLiteral("neu/texte/D1.rtf")), QStringLiteral("{\\rtf1 Rumpf}"));
 
-  schreiben(ablage() + QStringLiteral("datei"), QStringLiteral("keine Ablage"));
-  modell->t_Fileablage = ablage() + QStringLiteral("datei/texte");
-  modell->Speichern(QStringLiteral("D"), true);
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_THAT(boxTexte()[0], HasSubstr("Der Ordner \"" + (ablage() + QStringLiteral("datei/texte")).toStdString() +
+  schreiben(richTextFolder() + QStringLiteral("datei"), QStringLiteral("keine Ablage"));
+  model->t_Fileablage = richTextFolder() + QStringLiteral("datei/texte");
+  model->Speichern(QStringLiteral("D"), true);
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_THAT(boxTexts()[0], HasSubstr("Der Ordner \"" + (richTextFolder() + QStringLiteral("datei/texte")).toStdString() +
                                        "\" für die Eigenbau-Texte fehlt"));
 }
 
@@ -338,9 +338,9 @@ TEST_F(EigenbauSpeicherTest, AMissingTextFolderIsMadeOrNamed) {
 TEST_F(EigenbauSpeicherTest, ExtraPricesWithoutAPlaceSitAtTheDefaultPlace) {
   EigenbauModell neu;
   neu.RTF = &rtf;
-  neu.t_Fileablage = ablage();
+  neu.t_Fileablage = richTextFolder();
   neu.neustart = [] {};
-  neu.artikelLesen = modell->artikelLesen;
+  neu.artikelLesen = model->artikelLesen;
   neu.SpeicherName.Text = QStringLiteral("Leer");
   neu.ArtNr.Text = QStringLiteral("100021");
   neu.Read_Click();
@@ -357,18 +357,18 @@ TEST_F(EigenbauSpeicherTest, ExtraPricesWithoutAPlaceSitAtTheDefaultPlace) {
 
 // A place that is no number is refused before anything is stored.
 TEST_F(EigenbauSpeicherTest, AnExtraPricePlaceThatIsNoNumberIsNotStored) {
-  modell->SpeicherName.Text = QStringLiteral("Platz");
-  modell->ArtNr.Text = QStringLiteral("100021");
-  modell->chk_PZ[1] = 1;
-  modell->txt_PZ_Y[1] = QStringLiteral("abc");
-  modell->Speichern(QStringLiteral("Platz"));
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_THAT(boxTexte()[0], HasSubstr("Zusatzpreis 2: \"abc\" ist keine Zahl"));
-  EXPECT_THAT(gespeicherteWerte(), IsEmpty());
-  EXPECT_THAT(dateien(), IsEmpty());
-  modell->txt_PZ_Y[1] = QStringLiteral("12,5");
-  modell->Speichern(QStringLiteral("Platz"));
-  EXPECT_EQ(boxTexte().size(), 1u);
+  model->SpeicherName.Text = QStringLiteral("Platz");
+  model->ArtNr.Text = QStringLiteral("100021");
+  model->chk_PZ[1] = 1;
+  model->txt_PZ_Y[1] = QStringLiteral("abc");
+  model->Speichern(QStringLiteral("Platz"));
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_THAT(boxTexts()[0], HasSubstr("Zusatzpreis 2: \"abc\" ist keine Zahl"));
+  EXPECT_THAT(storedValues(), IsEmpty());
+  EXPECT_THAT(richTextFiles(), IsEmpty());
+  model->txt_PZ_Y[1] = QStringLiteral("12,5");
+  model->Speichern(QStringLiteral("Platz"));
+  EXPECT_EQ(boxTexts().size(), 1u);
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Platz\\Artikel\\100021", "ZPreis1", "Y-Wert"), "12,5");
 }
 
@@ -380,94 +380,94 @@ TEST_F(EigenbauSpeicherTest, NamesThatWouldNestKeysOrLeaveTheFolderAreRefused) {
   };
   for (const Fall& f : {Fall{"a/b", "1"}, Fall{"a\\b", "1"}, Fall{"..", "1"}, Fall{"ok", "..\\x"}, Fall{"ok", "1/2"}}) {
     SCOPED_TRACE(std::string(f.design) + " " + f.artikel);
-    const std::size_t vorher = boxen->shown().size();
-    modell->SpeicherName.Text = QString::fromUtf8(f.design);
-    modell->ArtNr.Text = QString::fromUtf8(f.artikel);
-    modell->Speichern(QString::fromUtf8(f.design));
-    ASSERT_EQ(boxen->shown().size(), vorher + 1);
-    EXPECT_THAT(boxen->shown().back().text, HasSubstr("darf weder"));
-    EXPECT_EQ(boxen->shown().back().title, "Vovida Eigenbau");
-    EXPECT_THAT(gespeicherteWerte(), IsEmpty());
-    EXPECT_THAT(modell->SpeicherName.List, IsEmpty());
+    const std::size_t vorher = boxes->shown().size();
+    model->SpeicherName.Text = QString::fromUtf8(f.design);
+    model->ArtNr.Text = QString::fromUtf8(f.artikel);
+    model->Speichern(QString::fromUtf8(f.design));
+    ASSERT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_THAT(boxes->shown().back().text, HasSubstr("darf weder"));
+    EXPECT_EQ(boxes->shown().back().title, "Vovida Eigenbau");
+    EXPECT_THAT(storedValues(), IsEmpty());
+    EXPECT_THAT(model->SpeicherName.List, IsEmpty());
   }
-  EXPECT_THAT(dateien(), IsEmpty());
-  EXPECT_FALSE(QFile::exists(ablage() + QStringLiteral("../x.rtf")));
+  EXPECT_THAT(richTextFiles(), IsEmpty());
+  EXPECT_FALSE(QFile::exists(richTextFolder() + QStringLiteral("../x.rtf")));
 }
 
 TEST_F(EigenbauSpeicherTest, CopyTakesOverTheOtherDesignWithItsFirstArticle) {
   zweiArtikel(QStringLiteral("Quelle"));
-  modell->B = QStringLiteral("70");
-  modell->Speichern(QStringLiteral("Quelle"));
-  modell->DesignlisteFuellen();
-  modell->SpeicherName.Text = QStringLiteral("Ziel");
-  modell->ÜbernehmenName.Text = QStringLiteral("Quelle");
-  modell->b_SchriftDefÜbernehmen_Click();
+  model->B = QStringLiteral("70");
+  model->Speichern(QStringLiteral("Quelle"));
+  model->DesignlisteFuellen();
+  model->SpeicherName.Text = QStringLiteral("Ziel");
+  model->ÜbernehmenName.Text = QStringLiteral("Quelle");
+  model->b_SchriftDefÜbernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Ziel", "Breite")), u"70");
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau\\Ziel\\Artikel\\100021", "ZPreis0",
                                                                "X-Wert")),
             u"11");
-  EXPECT_EQ(datei(ablage() + QStringLiteral("Ziel100021.rtf")), u"{\\rtf1 100021}");
-  EXPECT_THAT(modell->SpeicherName.List, ElementsAre(u"Quelle", u"Ziel"));
+  EXPECT_EQ(datei(richTextFolder() + QStringLiteral("Ziel100021.rtf")), u"{\\rtf1 100021}");
+  EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Quelle", u"Ziel"));
 
   // The same name, or none: nothing happens.
-  const auto vorher = gespeicherteWerte();
-  modell->ÜbernehmenName.Text = QStringLiteral("Ziel");
-  modell->b_SchriftDefÜbernehmen_Click();
-  modell->ÜbernehmenName.Text.clear();
-  modell->b_SchriftDefÜbernehmen_Click();
-  EXPECT_EQ(gespeicherteWerte(), vorher);
+  const auto vorher = storedValues();
+  model->ÜbernehmenName.Text = QStringLiteral("Ziel");
+  model->b_SchriftDefÜbernehmen_Click();
+  model->ÜbernehmenName.Text.clear();
+  model->b_SchriftDefÜbernehmen_Click();
+  EXPECT_EQ(storedValues(), vorher);
 }
 
 TEST_F(EigenbauSpeicherTest, DeletingADesignRemovesItsTreeAndFilesAndKeepsTheNameForCopying) {
   zweiArtikel(QStringLiteral("Alt"));
-  schreiben(ablage() + QStringLiteral("Alt.rtf"), QStringLiteral("x"));
-  schreiben(ablage() + QStringLiteral("Alt.txt"), QStringLiteral("x"));
-  modell->ArtNr.Text = QStringLiteral("100021");
-  modell->Speichern(QStringLiteral("Bleibt"));
-  modell->DesignlisteFuellen();
-  modell->SpeicherName.Text = QStringLiteral("Alt");
+  schreiben(richTextFolder() + QStringLiteral("Alt.rtf"), QStringLiteral("x"));
+  schreiben(richTextFolder() + QStringLiteral("Alt.txt"), QStringLiteral("x"));
+  model->ArtNr.Text = QStringLiteral("100021");
+  model->Speichern(QStringLiteral("Bleibt"));
+  model->DesignlisteFuellen();
+  model->SpeicherName.Text = QStringLiteral("Alt");
   int synchron = 0;
-  modell->synchronisieren = [&] { ++synchron; };
-  modell->Löschen_Click();
-  for (const QString& wert : gespeicherteWerte()) EXPECT_FALSE(wert.startsWith(u"Alt")) << wert.toStdString();
-  EXPECT_THAT(dateien(), ElementsAre(u"Bleibt100021.rtf"));
-  EXPECT_THAT(modell->SpeicherName.List, ElementsAre(u"Bleibt"));
-  EXPECT_EQ(modell->SpeicherName.Text, u"Bleibt");
-  EXPECT_THAT(modell->ÜbernehmenName.List, ElementsAre(u"Alt", u"Bleibt"));
-  EXPECT_THAT(modell->ArtNr.List, ElementsAre(u"100021"));
+  model->synchronisieren = [&] { ++synchron; };
+  model->Löschen_Click();
+  for (const QString& wert : storedValues()) EXPECT_FALSE(wert.startsWith(u"Alt")) << wert.toStdString();
+  EXPECT_THAT(richTextFiles(), ElementsAre(u"Bleibt100021.rtf"));
+  EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Bleibt"));
+  EXPECT_EQ(model->SpeicherName.Text, u"Bleibt");
+  EXPECT_THAT(model->ÜbernehmenName.List, ElementsAre(u"Alt", u"Bleibt"));
+  EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100021"));
   EXPECT_EQ(synchron, 1);
 
   // Copying from the deleted name takes over defaults and the template.
-  modell->ÜbernehmenName.Text = QStringLiteral("Alt");
-  modell->B = QStringLiteral("60");
-  modell->b_SchriftDefÜbernehmen_Click();
+  model->ÜbernehmenName.Text = QStringLiteral("Alt");
+  model->B = QStringLiteral("60");
+  model->b_SchriftDefÜbernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Bleibt", "Breite")), u"95");
 
   // The last design: the name box ends empty and nothing is loaded.
-  modell->Löschen_Click();
-  EXPECT_THAT(modell->SpeicherName.List, IsEmpty());
-  EXPECT_TRUE(modell->SpeicherName.Text.isEmpty());
-  EXPECT_THAT(gespeicherteWerte(), IsEmpty());
+  model->Löschen_Click();
+  EXPECT_THAT(model->SpeicherName.List, IsEmpty());
+  EXPECT_TRUE(model->SpeicherName.Text.isEmpty());
+  EXPECT_THAT(storedValues(), IsEmpty());
 }
 
 TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTheFirstLeft) {
   zweiArtikel(QStringLiteral("Art"));
-  modell->ArtNr.Text = QStringLiteral("100021");
-  modell->ArtNrLöschen_Click();
-  for (const QString& wert : gespeicherteWerte()) EXPECT_FALSE(wert.contains(u"100021")) << wert.toStdString();
-  EXPECT_THAT(dateien(), ElementsAre(u"Art100022.rtf"));
-  EXPECT_THAT(modell->ArtNr.List, ElementsAre(u"100022"));
-  EXPECT_EQ(modell->ArtNr.Text, u"100022");
-  EXPECT_EQ(modell->txt_PZ_X[0], u"22");
+  model->ArtNr.Text = QStringLiteral("100021");
+  model->ArtNrLöschen_Click();
+  for (const QString& wert : storedValues()) EXPECT_FALSE(wert.contains(u"100021")) << wert.toStdString();
+  EXPECT_THAT(richTextFiles(), ElementsAre(u"Art100022.rtf"));
+  EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100022"));
+  EXPECT_EQ(model->ArtNr.Text, u"100022");
+  EXPECT_EQ(model->txt_PZ_X[0], u"22");
   EXPECT_EQ(rtf.RichText(), u"{\\rtf1 100022}");
 }
 
 TEST_F(EigenbauSpeicherTest, ArticleReadFromTheDemoServer) {
-  modell->artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
-  modell->ArtNr.Text = QStringLiteral("200001");
-  modell->Read_Click();
-  EXPECT_THAT(modell->Bez1.toStdString(), HasSubstr("Capri"));
-  EXPECT_FALSE(modell->PreisDB.isEmpty());
+  model->artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  model->ArtNr.Text = QStringLiteral("200001");
+  model->Read_Click();
+  EXPECT_THAT(model->Bez1.toStdString(), HasSubstr("Capri"));
+  EXPECT_FALSE(model->PreisDB.isEmpty());
 }
 
 }  // namespace

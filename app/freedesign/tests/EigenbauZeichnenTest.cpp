@@ -1,15 +1,15 @@
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include <gmock/gmock.h>
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
 #include "Schriftdefinitionen.h"
-#include "Seite.h"
+#include "PageOps.h"
 #include "Startglobale.h"
 
-#include <Pdf.h>
+#include <PdfText.h>
 #include <activex/Renderer.h>
 #include <registry/Settings.h>
 
@@ -35,15 +35,15 @@ using ::testing::ElementsAreArray;
 constexpr double kGenau = 1e-6;
 
 using Mm = kesto::test::MmBox<kGenau>;
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::test::inMm;
 
 // A design loaded from the defaults, drawn on a preview of its own. No server: the
 // editor's boxes and the settings store are all the layout reads.
-class EigenbauZeichnenTest : public Umgebung {
+class EigenbauZeichnenTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
+    WindowTest::SetUp();
     eigenbauGlobaleZuruecksetzen();
     auto& g = startglobale();
     g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
@@ -73,14 +73,14 @@ class EigenbauZeichnenTest : public Umgebung {
   const Page& seite(int i = 0) const { return vp.pages()[static_cast<std::size_t>(i)]; }
   std::vector<TextBoxOp> koerper(int i = 0) const {
     std::vector<TextBoxOp> k;
-    for (const TextBoxOp* t : alle<TextBoxOp>(seite(i).ops))
+    for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(i).ops))
       if (t->richText) k.push_back(*t);
     return k;
   }
   // The vertices of the cutting marks: where the two lines of each mark meet.
   std::set<std::pair<double, double>> marken(int i = 0) const {
     std::set<std::pair<double, double>> ecken;
-    for (const LineOp* l : alle<LineOp>(seite(i).ops)) ecken.insert({l->from.x.mm(), l->from.y.mm()});
+    for (const LineOp* l : opsOf<LineOp>(seite(i).ops)) ecken.insert({l->from.x.mm(), l->from.y.mm()});
     return ecken;
   }
 
@@ -96,12 +96,12 @@ TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
   ASSERT_EQ(vp.PageCount(), 1);
   EXPECT_FALSE(vp.documentOpen());
 
-  const auto rechtecke = alle<RectangleOp>(seite().ops);
+  const auto rechtecke = opsOf<RectangleOp>(seite().ops);
   ASSERT_EQ(rechtecke.size(), 1u);
   EXPECT_EQ(inMm(rechtecke[0]->box), (Mm{25, 23.125, 75, 25}));
   EXPECT_EQ(rechtecke[0]->brush.colour, 65280u);
 
-  const auto polygone = alle<PolygonOp>(seite().ops);
+  const auto polygone = opsOf<PolygonOp>(seite().ops);
   ASSERT_GE(polygone.size(), 2u);
   const PolygonOp& umriss = *polygone[polygone.size() - 2];
   const PolygonOp& rahmen = *polygone.back();
@@ -124,7 +124,7 @@ TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
 
   // The base-price line 1.5 x F (F = 5) above the price top of 107.5.
   bool grundpreis = false;
-  for (const TextBoxOp* t : alle<TextBoxOp>(seite().ops)) {
+  for (const TextBoxOp* t : opsOf<TextBoxOp>(seite().ops)) {
     if (t->text == "1 kg = 10,-") {
       grundpreis = true;
       EXPECT_NEAR(t->box.top.mm(), 107.5 - 7.5, kGenau);
@@ -135,7 +135,7 @@ TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
 
   // Cutting mark 2: from (210, 15), 92.5 long, to the left.
   bool marke2 = false;
-  for (const LineOp* l : alle<LineOp>(seite().ops)) {
+  for (const LineOp* l : opsOf<LineOp>(seite().ops)) {
     if (std::abs(l->from.x.mm() - 210) < kGenau && std::abs(l->from.y.mm() - 15) < kGenau && l->from.y == l->to.y) {
       marke2 = true;
       EXPECT_NEAR(l->to.x.mm(), 210 - 92.5, kGenau);
@@ -149,8 +149,8 @@ TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
 TEST_F(EigenbauZeichnenTest, TheHeadlineKeepsToItsTextMark) {
   const auto kopfzeile = [&] {
     QRectF r;
-    for (const kesto::test::Flaeche& f : kesto::test::flaechen(seite().ops))
-      if (std::holds_alternative<kesto::activex::TextOp>(seite().ops[f.op])) r |= f.umriss.boundingRect();
+    for (const kesto::test::Area& f : kesto::test::areas(seite().ops))
+      if (std::holds_alternative<kesto::activex::TextOp>(seite().ops[f.op])) r |= f.outline.boundingRect();
     return r;
   };
   struct Fall {
@@ -216,7 +216,7 @@ TEST_F(EigenbauZeichnenTest, CuttingMarksFollowTheOrientation) {
     std::set<std::pair<double, double>> erwartet;
     for (int nr : f.marken) erwartet.insert(ecke[nr - 1]);
     EXPECT_EQ(marken(), erwartet);
-    EXPECT_EQ(alle<LineOp>(seite().ops).size(), 2 * f.marken.size());
+    EXPECT_EQ(opsOf<LineOp>(seite().ops).size(), 2 * f.marken.size());
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(EigenbauZeichnenTest, SeveralArticlesDrawTheirStoredEntriesOneFromTheTemp
   EXPECT_EQ(koerper(2)[0].text, "{\\rtf1 VORLAGE}");
   auto texte = [&](int i) {
     std::vector<std::string> t;
-    for (const TextBoxOp* b : alle<TextBoxOp>(seite(i).ops)) t.push_back(b->text);
+    for (const TextBoxOp* b : opsOf<TextBoxOp>(seite(i).ops)) t.push_back(b->text);
     return t;
   };
   EXPECT_THAT(texte(0), ::testing::Contains("GP eins"));
@@ -278,11 +278,11 @@ TEST_F(EigenbauZeichnenTest, TheStoreBrandLayoutShowsTheWholeBody) {
     const TextBoxOp k = koerper().at(0);
     return k.box.top.mm() + k.box.height.mm();
   };
-  const auto grundpreis = [&] { return kesto::test::texte(seite().ops, "1 kg = 10,-").at(0)->box.top.mm(); };
+  const auto grundpreis = [&] { return kesto::test::textBoxes(seite().ops, "1 kg = 10,-").at(0)->box.top.mm(); };
   const auto preis = [&] {
     double oben = 1e9;
-    for (const kesto::test::Flaeche& f : kesto::test::flaechen(seite().ops))
-      if (f.text == "(Band)") oben = std::min(oben, f.umriss.boundingRect().top());
+    for (const kesto::test::Area& f : kesto::test::areas(seite().ops))
+      if (f.text == "(Band)") oben = std::min(oben, f.outline.boundingRect().top());
     return oben;
   };
   zeichnen();
@@ -293,7 +293,7 @@ TEST_F(EigenbauZeichnenTest, TheStoreBrandLayoutShowsTheWholeBody) {
   EXPECT_NEAR(unten(), std::min(grundpreis() - abstand, preis() - 0.5), 0.3);
   const std::string pdf = ordner.path().toStdString() + "/marke.pdf";
   kesto::activex::exportPdf(vp.pages(), pdf);
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf);
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf);
   ASSERT_EQ(seiten.size(), 1u);
   EXPECT_NE(seiten[0].find("Verfügbarkeit."), std::string::npos) << seiten[0];
 }
@@ -312,8 +312,8 @@ TEST_F(EigenbauZeichnenTest, AnExtraPriceStoredWithoutAPlaceDrawsAtTheDefaultPla
   ASSERT_EQ(vp.PageCount(), 2);
   const auto umrisse = [&](int i) {
     std::vector<Mm> u;
-    for (const TextBoxOp* b : alle<TextBoxOp>(seite(i).ops)) u.push_back(inMm(b->box));
-    for (const PolygonOp* p : alle<PolygonOp>(seite(i).ops)) u.push_back(inMm(*p));
+    for (const TextBoxOp* b : opsOf<TextBoxOp>(seite(i).ops)) u.push_back(inMm(b->box));
+    for (const PolygonOp* p : opsOf<PolygonOp>(seite(i).ops)) u.push_back(inMm(*p));
     return u;
   };
   EXPECT_EQ(umrisse(0), umrisse(1));

@@ -1,8 +1,8 @@
 // The free-design editor and the print choice driven as a user does: opened from the
 // main window's sign-kind option, typed into and clicked with QTest on shown windows.
-#include "Eigenbauumgebung.h"
+#include "FreeDesignFixture.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "Eigenbau.h"
 #include "EigenbauGlobale.h"
@@ -30,7 +30,7 @@
 #include <QTest>
 
 #include <activex/ColumnList.h>
-#include <Pdf.h>
+#include <PdfText.h>
 #include <activex/PushToggle.h>
 #include <activex/RTFText2.h>
 #include <registry/Settings.h>
@@ -54,13 +54,13 @@ void bildSpeichern(QWidget& fenster, const char* name) {
     fenster.grab().save(QString::fromUtf8(ordner) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
 }
 
-class frmEigenbauTest : public Eigenbauumgebung {
+class frmEigenbauTest : public FreeDesignTest {
  protected:
   void SetUp() override {
-    Eigenbauumgebung::SetUp();
+    FreeDesignTest::SetUp();
     eingaben = std::make_shared<kesto::services::ScriptedInputBox>();
     kesto::services::setInputBoxPort(eingaben);
-    kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", ablage().toStdString());
+    kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", richTextFolder().toStdString());
     Preisinfo& p = fensterliste().holen<Preisinfo>();
     p.WWSHW->setText(QStringLiteral("EUR"));
     p.Faktor->setText(QStringLiteral("13,7603"));
@@ -70,7 +70,7 @@ class frmEigenbauTest : public Eigenbauumgebung {
     eigenbauModellEntladen();
     setFarbdialog(nullptr);
     kesto::services::setInputBoxPort(nullptr);
-    Eigenbauumgebung::TearDown();
+    FreeDesignTest::TearDown();
   }
   // Chooses the sign kind with the mouse, as the user does; the free design's editor opens.
   void waehlen(const char* code) {
@@ -100,7 +100,7 @@ class frmEigenbauTest : public Eigenbauumgebung {
 
   // What the store holds of the designs, besides the folder setting.
   static std::set<QString> designwerte() {
-    std::set<QString> werte = gespeicherteWerte();
+    std::set<QString> werte = storedValues();
     werte.erase(QStringLiteral("|Fileablage"));
     return werte;
   }
@@ -111,17 +111,17 @@ class frmEigenbauTest : public Eigenbauumgebung {
   }
   // Clicks the option of a sign kind in the main window, as the user does.
   void artKlicken(const char* code) {
-    aktivieren(start());
+    activate(start());
     QRadioButton* option = start().Option(QString::fromUtf8(code));
     ASSERT_NE(option, nullptr);
-    klicken(*option, QPoint(6, option->height() / 2));
+    click(*option, QPoint(6, option->height() / 2));
   }
   // Picks an entry of a combo box's list with a click into the list's own window.
   static void eintragKlicken(QComboBox* box, const QString& eintrag) {
     box->showPopup();
     QAbstractItemView* liste = box->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(liste->window()));
-    klicken(*liste->viewport(), liste->visualRect(liste->model()->index(box->findText(eintrag), 0)).center());
+    click(*liste->viewport(), liste->visualRect(liste->model()->index(box->findText(eintrag), 0)).center());
   }
   // Clicks Druck in the main window; the article choice answers OK and tells its rows.
   // Gives the text of each page of the PDF file that came out.
@@ -129,14 +129,14 @@ class frmEigenbauTest : public Eigenbauumgebung {
     const auto pdf = std::filesystem::temp_directory_path() / ("vovida-eb-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(pdf);
     start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
-    modalSkript.push_back([&](QWidget& fenster) {
+    modalScript.push_back([&](QWidget& fenster) {
       auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
       for (int r = 0; r < wahl.lst_ArtNr->ListCount(); ++r) zeilen.push_back(wahl.lst_ArtNr->List(r));
       QTest::mouseClick(wahl.OKButton, Qt::LeftButton);
     });
-    drucker->wirklichDrucken = true;
-    klicken(*start().Drucken);
-    const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+    printer->printForReal = true;
+    click(*start().Drucken);
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
     std::filesystem::remove(pdf);
     return seiten;
   }
@@ -148,12 +148,12 @@ class frmEigenbauTest : public Eigenbauumgebung {
 // Druck sends the free design's pages, not the other kind's sheet the preview still shows.
 TEST_F(frmEigenbauTest, BackToTheFreeDesignDruckPrintsItsPages) {
   FliesenEinrichten();
-  for (const char* nr : {"200001", "200002"}) design("Demo", nr, "50");
+  for (const char* nr : {"200001", "200002"}) saveDesign("Demo", nr, "50");
   mitArtikelinfo("Demo");
   oeffnen();
-  zeitVergeht(std::chrono::milliseconds(500));
+  advanceTime(std::chrono::milliseconds(500));
   artKlicken("FVK");
-  zeitVergeht(std::chrono::milliseconds(500));
+  advanceTime(std::chrono::milliseconds(500));
   artKlicken("EIGENBAU");
   std::vector<QString> zeilen;
   const std::vector<std::string> seiten = druckenInPdf(zeilen);
@@ -164,15 +164,15 @@ TEST_F(frmEigenbauTest, BackToTheFreeDesignDruckPrintsItsPages) {
 
 // An article deleted just before Druck is neither in the choice nor on the sheet.
 TEST_F(frmEigenbauTest, ADeletedArticleIsNotPrinted) {
-  for (const char* nr : {"200001", "200003", "200005"}) design("Demo", nr, "50");
+  for (const char* nr : {"200001", "200003", "200005"}) saveDesign("Demo", nr, "50");
   mitArtikelinfo("Demo");
   frmEigenbau& f = oeffnen();
-  zeitVergeht(std::chrono::milliseconds(500));
+  advanceTime(std::chrono::milliseconds(500));
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
-  aktivieren(f);
+  activate(f);
   eintragKlicken(f.ArtNr, QStringLiteral("200003"));
   ASSERT_EQ(f.ArtNr->currentText(), u"200003");
-  klicken(*f.ArtNrLöschen);
+  click(*f.ArtNrLöschen);
   std::vector<QString> zeilen;
   const std::vector<std::string> seiten = druckenInPdf(zeilen);
   ASSERT_EQ(zeilen.size(), 2u);
@@ -204,7 +204,7 @@ TEST_F(frmEigenbauTest, WithoutADesignTheNameIsAskedUntilGivenThenTheDefaultsSho
   EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung, 2);
   EXPECT_FALSE(f.PreisATS->isEnabled());
   EXPECT_TRUE(f.RTFText->isHidden());
-  EXPECT_EQ(f.t_Fileablage->text(), ablage());
+  EXPECT_EQ(f.t_Fileablage->text(), richTextFolder());
   // The body is the template, in the main window's rich-text control.
   EXPECT_TRUE(QString::fromStdString(start().RTF->Rtf()).contains(u"VORLAGE"));
   EXPECT_TRUE(start().RTF->Loaded());
@@ -226,8 +226,8 @@ TEST_F(frmEigenbauTest, CancellingTheNamePromptUnloadsTheEditor) {
 TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
   eingaben->answer("Masse");
   frmEigenbau& f = oeffnen();
-  aktivieren(f);
-  klicken(*f.TabFeld, f.TabFeld->tabRect(2).center());
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(2).center());
   ASSERT_EQ(f.B->text(), u"95");
   const struct Fall {
     QLineEdit* box;
@@ -245,23 +245,23 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.eingabe);
-    const std::size_t vorher = boxTexte().size();
-    ersetzen(*fall.box, QString::fromUtf8(fall.eingabe));
-    taste(f, Qt::Key_Return);
-    const std::vector<std::string> alle = boxTexte();
+    const std::size_t vorher = boxTexts().size();
+    replaceText(*fall.box, QString::fromUtf8(fall.eingabe));
+    pressKey(f, Qt::Key_Return);
+    const std::vector<std::string> alle = boxTexts();
     ASSERT_GE(alle.size(), vorher);
     const std::vector<std::string> neu(alle.begin() + static_cast<std::ptrdiff_t>(vorher), alle.end());
     EXPECT_EQ(neu, fall.meldung ? std::vector<std::string>{fall.meldung} : std::vector<std::string>{});
     EXPECT_EQ(fall.box->text(), QString::fromUtf8(fall.danach));
   }
   // A place of an extra price.
-  klicken(*f.TabFeld, f.TabFeld->tabRect(3).center());
-  ersetzen(*f.txt_PZ_X[0], QStringLiteral("abc"));
-  taste(f, Qt::Key_Return);
-  EXPECT_EQ(boxTexte().back(), "Zusatzpreis 1 X: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 210.");
+  click(*f.TabFeld, f.TabFeld->tabRect(3).center());
+  replaceText(*f.txt_PZ_X[0], QStringLiteral("abc"));
+  pressKey(f, Qt::Key_Return);
+  EXPECT_EQ(boxTexts().back(), "Zusatzpreis 1 X: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 210.");
   EXPECT_EQ(f.txt_PZ_X[0]->text(), u"50");
 
-  klicken(*f.Uebernehmen);
+  click(*f.Uebernehmen);
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau", "Masse", "Breite"), "120");
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau", "Masse", "Rahmen OU"), "7");
 }
@@ -270,49 +270,49 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
 TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   eingaben->answer("Quer");
   frmEigenbau& f = oeffnen();
-  aktivieren(f);
-  klicken(*f.TabFeld, f.TabFeld->tabRect(2).center());
-  klicken(*f.O_Quer, QPoint(6, f.O_Quer->height() / 2));
-  ersetzen(*f.B, QStringLiteral("250"));
-  taste(f, Qt::Key_Return);
-  klicken(*f.O_Hoch, QPoint(6, f.O_Hoch->height() / 2));
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(2).center());
+  click(*f.O_Quer, QPoint(6, f.O_Quer->height() / 2));
+  replaceText(*f.B, QStringLiteral("250"));
+  pressKey(f, Qt::Key_Return);
+  click(*f.O_Hoch, QPoint(6, f.O_Hoch->height() / 2));
   const std::set<QString> vorher = designwerte();
-  klicken(*f.Uebernehmen);
-  EXPECT_EQ(boxTexte().back(), "Breite der Umrandung zu groß eingegeben!\r\nGrößter erlaubter Wert : 180");
+  click(*f.Uebernehmen);
+  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nGrößter erlaubter Wert : 180");
   EXPECT_EQ(designwerte(), vorher);
 }
 
 // An extra-price place stored as no number: the article loads with the default place and
 // the user is told; the preview draws and Druck prints the article.
 TEST_F(frmEigenbauTest, AnExtraPricePlaceStoredAsNoNumberGivesWayToTheDefault) {
-  design("Demo", "100021", "50");
+  saveDesign("Demo", "100021", "50");
   mitArtikelinfo("Demo");
   const std::string zusatz = "Vovida\\Eigenbau\\Demo\\Artikel\\100021";
   kesto::registry::SaveSetting(zusatz, "ZPreis0", "AnzeigeJN", "1");
   kesto::registry::SaveSetting(zusatz, "ZPreis0", "Preis", "3,50");
   kesto::registry::SaveSetting(zusatz, "ZPreis0", "X-Wert", "abc");
   frmEigenbau& f = oeffnen();
-  EXPECT_EQ(boxTexte(), std::vector<std::string>{"Zusatzpreis 1: Die gespeicherte Stelle X \"abc\" ist keine Zahl.\r\n"
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Zusatzpreis 1: Die gespeicherte Stelle X \"abc\" ist keine Zahl.\r\n"
                                                  "Es gilt die Vorgabe 50."});
   EXPECT_EQ(f.txt_PZ_X[0]->text(), u"50");
-  zeitVergeht(std::chrono::milliseconds(500));
+  advanceTime(std::chrono::milliseconds(500));
   std::vector<QString> zeilen;
   const std::vector<std::string> seiten = druckenInPdf(zeilen);
   ASSERT_EQ(seiten.size(), 1u);
   EXPECT_NE(seiten[0].find("ArtNr.: 100021"), std::string::npos) << seiten[0];
-  for (const std::string& t : boxTexte()) EXPECT_EQ(t.find("Fehler beim Zeichnen"), std::string::npos) << t;
+  for (const std::string& t : boxTexts()) EXPECT_EQ(t.find("Fehler beim Zeichnen"), std::string::npos) << t;
 }
 
 TEST_F(frmEigenbauTest, ADesignNameWithASlashIsRefusedAndNothingIsWritten) {
   // A design name becomes part of file paths and keys: a slash must not nest or leave the folder.
   eingaben->answer("Sommer");
   frmEigenbau& f = oeffnen();
-  ersetzen(*f.SpeicherName->lineEdit(), QStringLiteral("a/b"));
+  replaceText(*f.SpeicherName->lineEdit(), QStringLiteral("a/b"));
   QTest::mouseClick(f.Uebernehmen, Qt::LeftButton);
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_EQ(boxTexte()[0], "Der Name \"a/b\" darf weder \"\\\" noch \"/\" noch \"..\" enthalten!");
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_EQ(boxTexts()[0], "Der Name \"a/b\" darf weder \"\\\" noch \"/\" noch \"..\" enthalten!");
   EXPECT_TRUE(designwerte().empty());
-  EXPECT_TRUE(dateien().isEmpty());
+  EXPECT_TRUE(richTextFiles().isEmpty());
 }
 
 struct Randfall {
@@ -338,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         Randfall{"EuroTenAndEnter",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(0).center());
-                   ersetzen(*f.PreisEUR, QStringLiteral("10"));
-                   taste(f, Qt::Key_Return);
+                   replaceText(*f.PreisEUR, QStringLiteral("10"));
+                   pressKey(f, Qt::Key_Return);
                  },
                  [](frmEigenbau& f) {
                    EXPECT_EQ(f.PreisEUR->text(), u"10,-");
@@ -349,15 +349,15 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         Randfall{"ArticleNumberAndEnter",
                  [](frmEigenbau& f) {
-                   ersetzen(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
-                   taste(f, Qt::Key_Return);
+                   replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
+                   pressKey(f, Qt::Key_Return);
                  },
                  [](frmEigenbau& f) { EXPECT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß"); }},
         Randfall{"ScannedEanAndEnter",
                  [](frmEigenbau& f) {
                    const QString ean = EANPruefziffer(QStringLiteral("400638110000"), false);
-                   ersetzen(*f.ArtNr->lineEdit(), ean);
-                   taste(f, Qt::Key_Return);
+                   replaceText(*f.ArtNr->lineEdit(), ean);
+                   pressKey(f, Qt::Key_Return);
                  },
                  [](frmEigenbau& f) {
                    EXPECT_EQ(f.ArtNr->currentText(), u"100001");
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         Randfall{"WidthClampedInPortrait",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
-                   ersetzen(*f.B, QStringLiteral("500"));
+                   replaceText(*f.B, QStringLiteral("500"));
                  },
                  [](frmEigenbau& f) {
                    EXPECT_TRUE(f.Frame[3]->isVisible());
@@ -377,13 +377,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
                    ankreuzen(f.O_Quer);
-                   ersetzen(*f.B, QStringLiteral("500"));
+                   replaceText(*f.B, QStringLiteral("500"));
                  },
                  [](frmEigenbau& f) { EXPECT_EQ(f.B->text(), u"267"); }},
         Randfall{"TextMarkNoWiderThanTheSign",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(1).center());
-                   ersetzen(*f.t_BreiteTextmarke, QStringLiteral("200"));
+                   replaceText(*f.t_BreiteTextmarke, QStringLiteral("200"));
                  },
                  [](frmEigenbau& f) { EXPECT_EQ(f.t_BreiteTextmarke->text(), u"95"); }},
         Randfall{"LeftButtonClickedTwice",
@@ -421,8 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(frmEigenbauTest, ChoosingADesignFromTheListLoadsItOnce) {
   // Choosing a design once read every entry before it, and each read could save its article
   // under the chosen name.
-  design("Anna", "1", "11");
-  design("Berta", "2", "22");
+  saveDesign("Anna", "1", "11");
+  saveDesign("Berta", "2", "22");
   frmEigenbau& f = oeffnen();
   EXPECT_EQ(f.SpeicherName->currentText(), u"Anna");
   std::vector<QString> gelesen;
@@ -438,12 +438,12 @@ TEST_F(frmEigenbauTest, ChoosingADesignFromTheListLoadsItOnce) {
 }
 
 TEST_F(frmEigenbauTest, ThePageBarMovesTheEditorToTheArticle) {
-  design("Bar", "1", "11");
-  design("Bar", "2", "22");
+  saveDesign("Bar", "1", "11");
+  saveDesign("Bar", "2", "22");
   frmEigenbau& f = oeffnen();
-  aktivieren(f);
-  klicken(*f.TabFeld, f.TabFeld->tabRect(3).center());
-  ersetzen(*f.txt_PZ_X[0], QStringLiteral("99"));  // edited, not saved
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(3).center());
+  replaceText(*f.txt_PZ_X[0], QStringLiteral("99"));  // edited, not saved
   SchildfensterZu(QStringLiteral("EIGENBAU"))->artikelZeigen(QStringLiteral("2"));
   EXPECT_EQ(f.ArtNr->currentText(), u"2");
   EXPECT_EQ(f.txt_PZ_X[0]->text(), u"22");
@@ -451,8 +451,8 @@ TEST_F(frmEigenbauTest, ThePageBarMovesTheEditorToTheArticle) {
 }
 
 TEST_F(frmEigenbauTest, ALandscapeDesignLeavesTheNextSignKindUpright) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  design("Quer", "1", "11");
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  saveDesign("Quer", "1", "11");
   frmEigenbau& f = oeffnen();
   QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
   ankreuzen(f.O_Quer);
@@ -467,7 +467,7 @@ TEST_F(frmEigenbauTest, ALandscapeDesignLeavesTheNextSignKindUpright) {
 }
 
 TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
-  for (const char* nr : {"200001", "200002", "999999"}) design("Demo", nr, "50");
+  for (const char* nr : {"200001", "200002", "999999"}) saveDesign("Demo", nr, "50");
   mitArtikelinfo("Demo");
   const auto pdf = std::filesystem::temp_directory_path() / ("vovida-eigenbau-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
@@ -477,7 +477,7 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
   std::vector<QString> zeilen, unbekannt;
   std::vector<std::int16_t> nachUmkehren;
-  modalSkript.push_back([&](QWidget& fenster) {
+  modalScript.push_back([&](QWidget& fenster) {
     auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
     kesto::activex::ColumnList& liste = *wahl.lst_ArtNr;
     for (int r = 0; r < liste.ListCount(); ++r) {
@@ -497,7 +497,7 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
     }
     QTest::mouseClick(wahl.OKButton, Qt::LeftButton);
   });
-  drucker->wirklichDrucken = true;
+  printer->printForReal = true;
   start().Druckanzahl->setText(QStringLiteral("2"));
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
   ASSERT_EQ(zeilen.size(), 3u);
@@ -506,10 +506,10 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   // An article the server does not know is listed all the same, without a text.
   EXPECT_EQ(unbekannt, (std::vector<QString>{QStringLiteral("999999"), QString()}));
   EXPECT_EQ(nachUmkehren, (std::vector<std::int16_t>{1, 1, 1}));
-  EXPECT_EQ(drucker->auftraege, (std::vector<std::vector<int>>{{1, 3, 1, 3}}));
+  EXPECT_EQ(printer->jobs, (std::vector<std::vector<int>>{{1, 3, 1, 3}}));
   EXPECT_FALSE(fensterliste().geladen<frmEigenbauDruckartikel>());
   // Both copies of both ticked pages are in the one file that came out.
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 4u);
   for (std::size_t s = 0; s < seiten.size(); ++s) {
     EXPECT_NE(seiten[s].find(s % 2 == 0 ? "ArtNr.: 200001" : "ArtNr.: 999999"), std::string::npos)

@@ -1,7 +1,7 @@
-#include "Zeichenflaeche.h"
+#include "PreviewFixture.h"
 
-#include "Anordnung.h"
-#include "Pdf.h"
+#include "PageLayout.h"
+#include "PdfText.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Startglobale.h"
@@ -32,12 +32,12 @@ constexpr double kGenau = 1e-6;  // mm
 
 }  // namespace
 
-class PreisTest : public Zeichenflaeche {
+class PreisTest : public PreviewTest {
  protected:
   void SetUp() override {
-    Zeichenflaeche::SetUp();
-    slotSetzen(1, {"E", "8"});
-    slotSetzen(12, {"P", "40", "0", "False", "0", "0", "0", "16711935", "0", "0",
+    PreviewTest::SetUp();
+    setSlot(1, {"E", "8"});
+    setSlot(12, {"P", "40", "0", "False", "0", "0", "0", "16711935", "0", "0",
                     "10@0@20@0@14@0@12@0@10@0"});
     auto& g = startglobale();
     g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
@@ -46,13 +46,13 @@ class PreisTest : public Zeichenflaeche {
   // The frameless text boxes in the order printed.
   std::vector<TextBoxOp> texte() const {
     std::vector<TextBoxOp> t;
-    for (const auto& b : alle<TextBoxOp>())
+    for (const auto& b : opsOf<TextBoxOp>())
       if (!b.frame) t.push_back(b);
     return t;
   }
   std::vector<TextBoxOp> baender() const {
     std::vector<TextBoxOp> t;
-    for (const auto& b : alle<TextBoxOp>())
+    for (const auto& b : opsOf<TextBoxOp>())
       if (b.frame && b.text == " ") t.push_back(b);
     return t;
   }
@@ -103,7 +103,7 @@ TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   PreisPolygonDrucken(
       vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .nebenpreis = &neben, .nebenwaehrung = &mark},
       aus);
-  EXPECT_EQ(anzahl(), 0u);
+  EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(aus.quer, mm(1));
   EXPECT_EQ(aus.rechtsObenY, mm(4));
   EXPECT_EQ(neben, QStringLiteral("1,23"));
@@ -144,19 +144,19 @@ TEST_F(PreisTest, NewStyleBandsFrameAndColours) {
   EXPECT_TRUE(b[0].style.font.bold);
   EXPECT_EQ(b[1].brush.colour, 255u);    // price band
   EXPECT_EQ(b[0].style.angle, 80);
-  const Mass p = textMass(QStringLiteral("12,99"), 40), i = textMass(QStringLiteral("statt 19,99"), 10, "Arial", true);
-  EXPECT_NEAR(b[0].box.height.mm(), i.hoehe, kGenau);
-  EXPECT_NEAR(b[1].box.height.mm(), p.hoehe, kGenau);
-  EXPECT_EQ(alle<ArcOp>().size(), 8u);
+  const TextSize p = textSize(QStringLiteral("12,99"), 40), i = textSize(QStringLiteral("statt 19,99"), 10, "Arial", true);
+  EXPECT_NEAR(b[0].box.height.mm(), i.height, kGenau);
+  EXPECT_NEAR(b[1].box.height.mm(), p.height, kGenau);
+  EXPECT_EQ(opsOf<ArcOp>().size(), 8u);
   EXPECT_NEAR(aus.runter.mm(),
-              p.hoehe * std::cos(8 * std::numbers::pi / 180) + i.hoehe * std::cos(8 * std::numbers::pi / 180) +
+              p.height * std::cos(8 * std::numbers::pi / 180) + i.height * std::cos(8 * std::numbers::pi / 180) +
                   aus.quer.mm() * std::sin(8 * std::numbers::pi / 180),
               1e-6);
 
   const auto t = texte();
   ASSERT_EQ(t.size(), 4u);  // price, currency mark, unit, info
   EXPECT_EQ(t[0].text, "12,99");
-  EXPECT_NEAR(t[0].box.width.mm(), 1.1 * p.breite, kGenau);
+  EXPECT_NEAR(t[0].box.width.mm(), 1.1 * p.width, kGenau);
   EXPECT_EQ(t[1].style.colour, 0u);      // the slot's text colour
   EXPECT_EQ(t[3].style.colour, 65535u);  // info in yellow
   EXPECT_EQ(t[3].style.align, 7);
@@ -178,7 +178,7 @@ TEST_F(PreisTest, WithoutFrameOrWithBlackTheExtrasAreBlack) {
     vp.StartDoc();
     neu(QStringLiteral("12,99"), {.rahmen = f.rahmen, .schwarz = f.schwarz});
     EXPECT_EQ(baender().size(), f.baender);
-    EXPECT_EQ(alle<ArcOp>().empty(), !f.rahmen);
+    EXPECT_EQ(opsOf<ArcOp>().empty(), !f.rahmen);
     const auto t = texte();
     EXPECT_EQ(t[0].style.colour, 16711680u);  // the price keeps its colour
     EXPECT_EQ(t[1].style.colour, f.extras);
@@ -190,11 +190,11 @@ TEST_F(PreisTest, WithoutFrameOrWithBlackTheExtrasAreBlack) {
 TEST_F(PreisTest, WideOrEmptyInfoSetsTheLabelWidth) {
   const QString lang = QStringLiteral("Sonderangebot nur solange der Vorrat reicht");
   neu(QStringLiteral("1,99"), {.winkel = 0}, lang);
-  EXPECT_NEAR(baender().at(0).box.width.mm(), 1.1 * textMass(lang, 10, "Arial", true).breite, kGenau);
+  EXPECT_NEAR(baender().at(0).box.width.mm(), 1.1 * textSize(lang, 10, "Arial", true).width, kGenau);
 
   vp.StartDoc();
   neu(QStringLiteral("1,99"), {.winkel = 0}, QString());
-  EXPECT_NEAR(baender().at(0).box.height.mm(), textMass(QStringLiteral("Ag12X"), 10, "Arial", true).hoehe, kGenau);
+  EXPECT_NEAR(baender().at(0).box.height.mm(), textSize(QStringLiteral("Ag12X"), 10, "Arial", true).height, kGenau);
   EXPECT_EQ(texte().back().text, "");
 }
 
@@ -252,15 +252,15 @@ TEST_F(PreisPolygonTest, BandsWedgeAndSecondaryLine) {
   EXPECT_EQ(b[0].brush.colour, 65280u);
   EXPECT_EQ(b[1].brush.colour, 65280u);
   EXPECT_EQ(b[2].brush.colour, 255u);
-  const Mass hs = textMass(QStringLiteral("12,"), 14), hp = textMass(QStringLiteral("169,80"), 40),
-             hi = textMass(QStringLiteral("statt"), 10, "Arial", true);
-  EXPECT_NEAR(aus.runter.mm(), hs.hoehe + hp.hoehe + hi.hoehe, kGenau);
+  const TextSize hs = textSize(QStringLiteral("12,"), 14), hp = textSize(QStringLiteral("169,80"), 40),
+             hi = textSize(QStringLiteral("statt"), 10, "Arial", true);
+  EXPECT_NEAR(aus.runter.mm(), hs.height + hp.height + hi.height, kGenau);
   EXPECT_NEAR(b[0].box.left.mm(), 100 + (kBreite - aus.quer.mm()) / 2, kGenau);
   // The top-right corner is that of the top band.
   EXPECT_NEAR(aus.rechtsObenX.mm(), b[0].box.left.mm() + b[0].box.width.mm(), kGenau);
   EXPECT_NEAR(aus.rechtsObenY.mm(), 50, kGenau);
 
-  const auto keil = alle<PolygonOp>();
+  const auto keil = opsOf<PolygonOp>();
   ASSERT_EQ(keil.size(), 1u);
   ASSERT_EQ(keil[0].points.size(), 5u);
   EXPECT_EQ(keil[0].brush.colour, 0u);
@@ -268,7 +268,7 @@ TEST_F(PreisPolygonTest, BandsWedgeAndSecondaryLine) {
 
   const auto t = texte();
   ASSERT_EQ(t.size(), 5u);  // price, mark, unit, secondary line, info
-  EXPECT_NEAR(t[0].box.width.mm(), 1.1 * hp.breite, kGenau);
+  EXPECT_NEAR(t[0].box.width.mm(), 1.1 * hp.width, kGenau);
   EXPECT_EQ(t[1].style.colour, 0u);         // currency mark always black
   EXPECT_EQ(t[2].style.colour, 16777215u);  // unit white on the red band
   EXPECT_EQ(t[3].text, "EUR  12,34");
@@ -300,7 +300,7 @@ TEST_F(PreisPolygonTest, WithoutFrameOnlyBlackTexts) {
   QString neben = QStringLiteral("12,34"), mark = QStringLiteral("EUR");
   alt(QStringLiteral("169,80"), neben, mark, {.rahmen = false, .winkel = 0});
   EXPECT_TRUE(baender().empty());
-  EXPECT_TRUE(alle<PolygonOp>().empty());
+  EXPECT_TRUE(opsOf<PolygonOp>().empty());
   for (const auto& t : texte()) EXPECT_EQ(t.style.colour, 0u) << t.text;
 }
 
@@ -361,7 +361,7 @@ TEST_F(PreisTest, LevelStylesRenderFlatBands) {
 
 TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
   // The demo data's A4 price slot and price fonts, and the editor's sample price.
-  slotSetzen(27, {"P", "160", "255", "False", "0", "0", "0", "0", "1", "1", "80@0@48@0@28@0@20@0@20@0"});
+  setSlot(27, {"P", "160", "255", "False", "0", "0", "0", "0", "1", "1", "80@0@48@0@28@0@20@0@20@0"});
   auto& g = startglobale();
   g.FontHW = g.FontPKZHW = QStringLiteral("Kipp");
   g.FontNW = g.FontPER = QStringLiteral("Helvetica");
@@ -420,13 +420,13 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
       EXPECT_LE(b.box.left.mm() + b.box.width.mm() * std::cos(8 * std::numbers::pi / 180), 10 + f.breite + 0.01);
     }
     const double links = 10 + (f.breite - grenze) / 2, rechts = links + grenze;
-    ASSERT_FALSE(alle<ArcOp>().empty());
-    for (const ArcOp& b : alle<ArcOp>()) {
+    ASSERT_FALSE(opsOf<ArcOp>().empty());
+    for (const ArcOp& b : opsOf<ArcOp>()) {
       const double r = b.radius.mm() + b.pen.width.mm() / 2;
       EXPECT_GE(b.centre.x.mm() - r, links - 0.01);
       EXPECT_LE(b.centre.x.mm() + r, rechts + 0.01);
     }
-    for (const LineOp& l : alle<LineOp>())
+    for (const LineOp& l : opsOf<LineOp>())
       for (const auto& p : {l.from, l.to}) {
         EXPECT_GE(p.x.mm() - l.pen.width.mm() / 2, links - 0.01);
         EXPECT_LE(p.x.mm() + l.pen.width.mm() / 2, rechts + 0.01);
@@ -467,10 +467,10 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
     PreisPolygonDrucken(vp, e, aus);
     const double grenze = f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
     EXPECT_LE(aus.quer.mm(), grenze + 0.01);
-    const kesto::test::Umriss streifen{10 + (f.breite - grenze) / 2, 0, grenze, 297};
+    const kesto::test::Outline streifen{10 + (f.breite - grenze) / 2, 0, grenze, 297};
     const auto& ops = vp.pages().back().ops;
-    EXPECT_THAT(kesto::test::anordnungPruefen(ops, {&streifen, 1}), ::testing::IsEmpty());
-    EXPECT_THAT(kesto::test::formenPruefen(ops, {&streifen, 1}), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::checkLayout(ops, {&streifen, 1}), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::checkShapes(ops, {&streifen, 1}), ::testing::IsEmpty());
     const auto t = texte();
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[0].style.font.size < 40, f.kleiner);
@@ -521,11 +521,11 @@ TEST_F(PreisTest, BothStylesKeepBetweenTheirHighestAndLowestLine) {
     // Every text smaller: the price, its mark and unit, the secondary line and the info.
     for (std::size_t i = 0; i < t.size(); ++i) EXPECT_LT(t[i].style.font.size, frei[i].style.font.size) << i;
     const double bis = f.unten > 0 ? f.unten : 297;
-    const kesto::test::Umriss streifen{0, f.oben, 210, bis - f.oben};
+    const kesto::test::Outline streifen{0, f.oben, 210, bis - f.oben};
     const auto& ops = vp.pages().back().ops;
-    EXPECT_THAT(kesto::test::anordnungPruefen(ops, {&streifen, 1}), ::testing::IsEmpty());
-    EXPECT_THAT(kesto::test::formenPruefen(ops, {&streifen, 1}), ::testing::IsEmpty());
-    for (const ArcOp& b : alle<ArcOp>()) {
+    EXPECT_THAT(kesto::test::checkLayout(ops, {&streifen, 1}), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::checkShapes(ops, {&streifen, 1}), ::testing::IsEmpty());
+    for (const ArcOp& b : opsOf<ArcOp>()) {
       const double r = b.radius.mm() + b.pen.width.mm() / 2;
       EXPECT_GE(b.centre.y.mm() - r, f.oben - 0.01);
       EXPECT_LE(b.centre.y.mm() + r, bis + 0.01);
@@ -542,7 +542,7 @@ TEST_F(PreisTest, PdfOfAFramedLabelHoldsOnlyItsTexts) {
   const std::string datei = (std::filesystem::temp_directory_path() /
                              ("preis-" + std::to_string(::getpid()) + ".pdf")).string();
   kesto::activex::exportPdf(vp.pages(), datei);
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(datei);
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(datei);
   std::filesystem::remove(datei);
   ASSERT_EQ(seiten.size(), 1u);
   // Characters, not words: the reader may split a word where the letters stand apart.

@@ -2,9 +2,9 @@
 // clear of texts inside an area, and setting it smaller only where no place is clear.
 #include "Preisplatz.h"
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "TextaufDruckformular.h"
-#include "Zeichenflaeche.h"
+#include "PreviewFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -81,7 +81,7 @@ TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
   EXPECT_EQ(v->dy, mm(0));
 }
 
-class Zeichnungsumriss : public Zeichenflaeche {};
+class Zeichnungsumriss : public PreviewTest {};
 
 TEST_F(Zeichnungsumriss, HullOfBoxesTurnedAboutTheirCornerAndOfLines) {
   EXPECT_TRUE(vovida::Zeichnungsumriss(vp.pages().back().ops).empty());
@@ -94,12 +94,12 @@ TEST_F(Zeichnungsumriss, HullOfBoxesTurnedAboutTheirCornerAndOfLines) {
               ::testing::UnorderedElementsAre(P{0, 0}, P{12, 12}, P{12, 20}, P{5, 30}));
 }
 
-class Textflaeche : public Zeichenflaeche {};
+class Textflaeche : public PreviewTest {};
 
 // Where the text of a box lies: around its ink as drawn, and no more than a line's
 // height and a little of its width beyond it.
 TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
-  slotSetzen(5, {"B", "10", "0", "False", "0", "2", "1", "16711935", "16711935", "0", ""});  // margin 2, top 1 mm
+  setSlot(5, {"B", "10", "0", "False", "0", "2", "1", "16711935", "16711935", "0", ""});  // margin 2, top 1 mm
   struct Fall {
     const char* text;
     double breite, hoehe;
@@ -120,10 +120,10 @@ TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
         vovida::Textflaeche(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, f.ausrichtung, vp);
     TextboxStil stil{f.ausrichtung};
     SchriftTextDrucken(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, vp, stil);
-    const auto tinte = kesto::test::flaechen(vp.pages().back().ops);
+    const auto tinte = kesto::test::areas(vp.pages().back().ops);
     ASSERT_FALSE(tinte.empty());
     QRectF alle;
-    for (const auto& t : tinte) alle |= t.umriss.boundingRect();
+    for (const auto& t : tinte) alle |= t.outline.boundingRect();
     const struct {
       double links, oben, rechts, unten;
     } r{flaeche.links.mm(), flaeche.oben.mm(), flaeche.rechts.mm(), flaeche.unten.mm()};

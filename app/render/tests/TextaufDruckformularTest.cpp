@@ -1,4 +1,4 @@
-#include "Zeichenflaeche.h"
+#include "PreviewFixture.h"
 
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
@@ -21,22 +21,22 @@ constexpr double kGenau = 1e-6;  // mm
 
 }  // namespace
 
-class TextTest : public Zeichenflaeche {
+class TextTest : public PreviewTest {
  protected:
   // kind, size, colour, contour, spacing, margin, top, shadow/pen, hor/brush, ver
   void SetUp() override {
-    Zeichenflaeche::SetUp();
-    slotSetzen(5, {"E", "12", "255", "False", "0", "1,5", "2", "16711935", "0", "0"});
+    PreviewTest::SetUp();
+    setSlot(5, {"E", "12", "255", "False", "0", "1,5", "2", "16711935", "0", "0"});
   }
 };
 
 TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
   SchriftTextDrucken(QStringLiteral("Agfa 12"), mm(10), mm(20), mm(0), mm(0), 5, QStringLiteral("Arial"), vp);
-  const auto boxen = alle<TextBoxOp>();
+  const auto boxen = opsOf<TextBoxOp>();
   ASSERT_EQ(boxen.size(), 1u);
-  const Mass m = textMass(QStringLiteral("Agfa 12"), 12);
-  EXPECT_NEAR(boxen[0].box.width.mm(), m.breite, kGenau);
-  EXPECT_NEAR(boxen[0].box.height.mm(), m.hoehe, kGenau);
+  const TextSize m = textSize(QStringLiteral("Agfa 12"), 12);
+  EXPECT_NEAR(boxen[0].box.width.mm(), m.width, kGenau);
+  EXPECT_NEAR(boxen[0].box.height.mm(), m.height, kGenau);
   EXPECT_NEAR(boxen[0].box.left.mm(), 11.5, kGenau);
   EXPECT_NEAR(boxen[0].box.top.mm(), 22, kGenau);
   EXPECT_EQ(boxen[0].style.font.size, 12);
@@ -45,8 +45,8 @@ TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
   EXPECT_FALSE(boxen[0].frame);
 
   SchriftTextDrucken(QStringLiteral("x"), mm(10), mm(20), mm(30), mm(8), 5, QStringLiteral("Arial"), vp);
-  EXPECT_NEAR(alle<TextBoxOp>()[1].box.width.mm(), 30, kGenau);
-  EXPECT_NEAR(alle<TextBoxOp>()[1].box.height.mm(), 8, kGenau);
+  EXPECT_NEAR(opsOf<TextBoxOp>()[1].box.width.mm(), 30, kGenau);
+  EXPECT_NEAR(opsOf<TextBoxOp>()[1].box.height.mm(), 8, kGenau);
 }
 
 TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
@@ -69,14 +69,14 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     EXPECT_EQ(stil.stiftbreite, f.soll.stiftbreite);
     EXPECT_EQ(stil.pinselstil, f.soll.pinselstil) << f.stift << " " << f.pinsel;
     EXPECT_EQ(stil.stiftstil, f.soll.stiftstil) << f.stift << " " << f.pinsel;
-    const TextBoxOp box = alle<TextBoxOp>().at(0);
+    const TextBoxOp box = opsOf<TextBoxOp>().at(0);
     EXPECT_EQ(box.pen.style, static_cast<PenStyle>(f.soll.stiftstil));
     EXPECT_EQ(box.brush.style, static_cast<BrushStyle>(f.soll.pinselstil));
     EXPECT_EQ(box.pen.width, units(f.soll.stiftbreite));
   }
   Schriftdefinitionen()(5, 3) = QStringLiteral("True");
   SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp);
-  EXPECT_TRUE(alle<TextBoxOp>().back().frame);
+  EXPECT_TRUE(opsOf<TextBoxOp>().back().frame);
 }
 
 TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
@@ -85,22 +85,22 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen()(5, 9) = QStringLiteral("0,5");
   Length hoehe = mm(-1), summe = mm(99);
   TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
-  const auto texte = alle<TextOp>();
+  const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 4u);
-  const Mass a = textMass(QStringLiteral("A"), 12), w = textMass(QStringLiteral("W"), 12);
+  const TextSize a = textSize(QStringLiteral("A"), 12), w = textSize(QStringLiteral("W"), 12);
   // Shadow: moved by (field 8, field 9), in the shadow colour.
   EXPECT_EQ(texte[0].text, "A");
   EXPECT_NEAR(texte[0].at.x.mm(), 10 + 1.5 + 1, kGenau);
   EXPECT_NEAR(texte[0].at.y.mm(), 22 + 0.5, kGenau);
   EXPECT_EQ(texte[0].style.colour, 0u);
-  EXPECT_NEAR(texte[1].at.x.mm(), 12.5 + a.breite, 1e-3);
+  EXPECT_NEAR(texte[1].at.x.mm(), 12.5 + a.width, 1e-3);
   // Text in place, in the text colour.
   EXPECT_NEAR(texte[2].at.x.mm(), 11.5, kGenau);
   EXPECT_NEAR(texte[2].at.y.mm(), 22, kGenau);
   EXPECT_EQ(texte[2].style.colour, 255u);
   EXPECT_EQ(texte[2].style.align, 9);
-  EXPECT_NEAR(summe.mm(), 2 * (a.breite + w.breite), 1e-3);
-  EXPECT_NEAR(hoehe.mm(), w.hoehe, kGenau);
+  EXPECT_NEAR(summe.mm(), 2 * (a.width + w.width), 1e-3);
+  EXPECT_NEAR(hoehe.mm(), w.height, kGenau);
 }
 
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
@@ -108,18 +108,18 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
   TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe, summe);
-  const auto texte = alle<TextOp>();
+  const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 3u);
-  const Mass a = textMass(QStringLiteral("A"), 12);
+  const TextSize a = textSize(QStringLiteral("A"), 12);
   EXPECT_NEAR(texte[0].at.x.mm(), 11.5, kGenau);
-  EXPECT_NEAR(texte[1].at.x.mm(), 11.5 + a.breite + 2, 1e-3);
+  EXPECT_NEAR(texte[1].at.x.mm(), 11.5 + a.width + 2, 1e-3);
   // One character: the spacing never moves it; centred in 50 mm.
-  EXPECT_NEAR(texte[2].at.x.mm(), 10 + (50 - a.breite) / 2 + 1.5, 1e-3);
+  EXPECT_NEAR(texte[2].at.x.mm(), 10 + (50 - a.width) / 2 + 1.5, 1e-3);
 
   vp.StartDoc();
   TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(50.0), hoehe, summe);
-  const Mass ab = textMass(QStringLiteral("AB"), 12);
-  EXPECT_NEAR(alle<TextOp>()[0].at.x.mm(), 10 + (50 - ab.breite - 2) / 2 + 1.5, 1e-3);
+  const TextSize ab = textSize(QStringLiteral("AB"), 12);
+  EXPECT_NEAR(opsOf<TextOp>()[0].at.x.mm(), 10 + (50 - ab.width - 2) / 2 + 1.5, 1e-3);
 }
 
 TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
@@ -128,12 +128,12 @@ TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20),
                       mm(100.0), hoehe, summe);
-  const auto texte = alle<TextOp>();
+  const auto texte = opsOf<TextOp>();
   ASSERT_FALSE(texte.empty());
   EXPECT_LT(texte[0].style.font.size, 60);
   EXPECT_GE(texte[0].at.x.mm(), 10);
   EXPECT_LE(summe.mm(), 100);
-  EXPECT_LE(texte.back().at.x.mm() + textMass(QString::fromStdString(texte.back().text), texte.back().style.font.size).breite,
+  EXPECT_LE(texte.back().at.x.mm() + textSize(QString::fromStdString(texte.back().text), texte.back().style.font.size).width,
             110 + 1e-3);
 }
 
@@ -157,7 +157,7 @@ TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe,
                       true);
-  const auto texte = alle<TextOp>();
+  const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 2u);
   for (const auto& t : texte) {
     EXPECT_EQ(t.style.font.size, 25 + 2);  // size + size / 10, halves to even
@@ -172,7 +172,7 @@ TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
 TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
   Length hoehe = mm(7), summe = mm(3);
   TextGemessenDrucken(QString(), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(40.0), hoehe, summe);
-  EXPECT_EQ(anzahl(), 0u);
+  EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(summe.mm(), 0);
   EXPECT_EQ(hoehe, mm(7));
 }

@@ -1,4 +1,4 @@
-#include "Zeichenflaeche.h"
+#include "PreviewFixture.h"
 
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
@@ -35,7 +35,7 @@ void erwartePunkt(Point ist, Point soll, const char* was) {
 
 }  // namespace
 
-using ZeichnenTest = Zeichenflaeche;
+using ZeichnenTest = PreviewTest;
 
 TEST_F(ZeichnenTest, PolygonZeichnenSendsFiveClosedPointsWithPenAndBrush) {
   // Page units to 15 significant digits (0.3 mm x 57 is 17.099999999999998), -0 as 0.
@@ -48,7 +48,7 @@ TEST_F(ZeichnenTest, PolygonZeichnenSendsFiveClosedPointsWithPenAndBrush) {
 
   PolygonZeichnen(mm(10), mm(20), mm(30), mm(5), vp, 255, 2, 3, 65280, 0);
   PolygonZeichnen(mm(10), mm(20), mm(0), mm(5), vp);  // degenerate, still five points
-  const auto polygone = alle<PolygonOp>();
+  const auto polygone = opsOf<PolygonOp>();
   ASSERT_EQ(polygone.size(), 2u);
   const std::vector<Point> soll{P(10, 20), P(40, 20), P(40, 25), P(10, 25), P(10, 20)};
   EXPECT_EQ(polygone[0].points, soll);
@@ -82,7 +82,7 @@ TEST_F(ZeichnenTest, RahmenZeichnenLeavesTheCornerOpenByTheGap) {
   for (const auto& f : faelle) {
     vp.StartDoc();
     RahmenZeichnen(mm(100), mm(100), mm(5), mm(f.abstand), f.ecke, vp);
-    const auto linien = alle<LineOp>();
+    const auto linien = opsOf<LineOp>();
     ASSERT_EQ(linien.size(), 2u) << f.code;
     erwartePunkt(linien[0].from, f.h1, f.code);
     erwartePunkt(linien[0].to, f.h2, f.code);
@@ -111,7 +111,7 @@ TEST_F(ZeichnenTest, RahmenZeichnenSetsThePenAndLeavesTheBrush) {
   vp.setBrushColor(123);
   vp.setBrushStyle(0);
   RahmenZeichnen(mm(100), mm(100), mm(5), mm(2), Ecke::RechtsUnten, vp, 255, 1, 4);
-  EXPECT_EQ(anzahl(), 2u);
+  EXPECT_EQ(opCount(), 2u);
   EXPECT_EQ(vp.PenColor(), 255u);
   EXPECT_EQ(vp.PenStyle(), 1);
   EXPECT_EQ(vp.PenWidth(), units(4));
@@ -139,7 +139,7 @@ TEST_F(ZeichnenTest, EckeZeichnenPullsTheCentreInAndSweepsAQuarter) {
   for (const auto& f : faelle) {
     vp.StartDoc();
     EckeZeichnen(mm(50), mm(50), f.winkel, mm(4), f.ecke, vp, 2, units(7), 255, 0);
-    const auto boegen = alle<ArcOp>();
+    const auto boegen = opsOf<ArcOp>();
     ASSERT_EQ(boegen.size(), 1u) << f.code;
     erwartePunkt(boegen[0].centre, f.mitte, f.code);
     EXPECT_NEAR(boegen[0].radius.units(), 4 * 57, kGenau);
@@ -155,11 +155,11 @@ TEST_F(ZeichnenTest, EckeZeichnenPullsTheCentreInAndSweepsAQuarter) {
 TEST_F(ZeichnenTest, RasterZeichnenDrawsTheGridOnlyWhenSwitchedOn) {
   vp.setPenColor(42);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), 0);
-  EXPECT_EQ(anzahl(), 0u);
+  EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(vp.PenColor(), 42u);
 
   RasterZeichnen(mm(210), mm(297), vp, mm(10), 1);
-  const auto linien = alle<LineOp>();
+  const auto linien = opsOf<LineOp>();
   ASSERT_EQ(linien.size(), 29u + 21u);
   EXPECT_EQ(linien[0].from, P(0, 10));
   EXPECT_EQ(linien[0].to, P(210, 10));
@@ -184,7 +184,7 @@ TEST_F(ZeichnenTest, RasterZeichnenCoversWideGridsAndEndsQuietly) {
   for (const auto& f : faelle) {
     vp.StartDoc();
     RasterZeichnen(mm(f.breite), mm(f.hoehe), vp, mm(f.schritt), 1);
-    EXPECT_EQ(anzahl(), f.linien) << f.breite << "x" << f.hoehe << "/" << f.schritt;
+    EXPECT_EQ(opCount(), f.linien) << f.breite << "x" << f.hoehe << "/" << f.schritt;
   }
   vp.EndDoc();
   EXPECT_NO_THROW(RasterZeichnen(mm(210), mm(297), vp, mm(10), 1));  // the control refuses: no message
@@ -221,20 +221,20 @@ TEST_F(ZeichnenTest, DruckerSchriftSetzenSetsEveryPropertyWithDefaults) {
 // size that is no number there is the conversion error.
 TEST_F(ZeichnenTest, PreisRahmenZeichnenTakesTheTablesFontSize) {
   startglobale().FontNW = QStringLiteral("Arial");
-  slotSetzen(1, {"E", "10,5"});
+  setSlot(1, {"E", "10,5"});
   PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp);
   EXPECT_EQ(vp.FontSize(), 10.5);
-  slotSetzen(1, {"E", "zwölf"});
+  setSlot(1, {"E", "zwölf"});
   EXPECT_THROW(PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp), RuntimeError);
 }
 
 TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
-  slotSetzen(1, {"E", "12"});
+  setSlot(1, {"E", "12"});
   startglobale().FontNW = QStringLiteral("Arial");
   const double r = 2;
   PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, r, 30}, vp);
 
-  const auto boegen = alle<ArcOp>();
+  const auto boegen = opsOf<ArcOp>();
   ASSERT_EQ(boegen.size(), 8u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(boegen[i].pen.colour, 255u) << i;
@@ -246,7 +246,7 @@ TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
   // The outer top-left arc sits at the corner moved out by r / 1.5, pulled in by 2r / 1.3.
   erwartePunkt(boegen[0].centre, P(10 - r / 1.5 + 2 * r / 1.3, 10 - r / 1.5 + 2 * r / 1.3), "LO aussen");
 
-  const auto linien = alle<LineOp>();
+  const auto linien = opsOf<LineOp>();
   ASSERT_EQ(linien.size(), 10u);
   const struct {
     Point von, bis;
@@ -271,7 +271,7 @@ TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
 
   // The label lands on the control drawn on: a green band with no text, so that nothing
   // reaches the file that the paper does not show.
-  const auto label = alle<TextBoxOp>();
+  const auto label = opsOf<TextBoxOp>();
   ASSERT_EQ(label.size(), 1u);
   EXPECT_EQ(label[0].text, "");
   EXPECT_TRUE(label[0].frame);

@@ -85,16 +85,16 @@ class ZahlPruefenFall : public testing::TestWithParam<Pruefung> {};
 
 TEST_P(ZahlPruefenFall, ReportsEachViolation) {
   const Pruefung& p = GetParam();
-  FeldFenster fenster;
-  BoxAufnahme boxen;
-  QLineEdit& feld = fenster.feld();
+  FieldWindow fenster;
+  MessageBoxRecorder boxen;
+  QLineEdit& feld = fenster.field();
   feld.setText(QString::fromUtf8(p.eingabe));
   bool fehler = false;
 
   ZahlPruefen(p.grenze1, p.grenze2, feld, p.wertGrenzen, fehler);
 
   EXPECT_EQ(feld.text(), QString::fromUtf8(p.feldDanach));
-  const std::vector<MessageBoxRequest> gezeigt = boxen.gezeigt();
+  const std::vector<MessageBoxRequest> gezeigt = boxen.shown();
   ASSERT_EQ(gezeigt.size(), p.meldungen.size());
   for (std::size_t i = 0; i < gezeigt.size(); ++i) {
     EXPECT_EQ(gezeigt[i].text, p.meldungen[i]);
@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         Pruefung{"", 13, 0, false, "", {}}));
 
 TEST(ZahlPruefen, NeverResetsTheErrorFlag) {
-  FeldFenster fenster;
-  BoxAufnahme boxen;
-  fenster.feld().setText(QStringLiteral("50"));
+  FieldWindow fenster;
+  MessageBoxRecorder boxen;
+  fenster.field().setText(QStringLiteral("50"));
   bool fehler = true;
-  ZahlPruefen(100, 0, fenster.feld(), true, fehler);
+  ZahlPruefen(100, 0, fenster.field(), true, fehler);
   EXPECT_TRUE(fehler);
-  EXPECT_TRUE(boxen.gezeigt().empty());
+  EXPECT_TRUE(boxen.shown().empty());
 }
 
 // What the price format "##,###,##0.00" cannot hold is refused, the field emptied.
@@ -161,18 +161,18 @@ TEST(PreisPruefen, RefusesWhatThePriceFormatCannotHold) {
                 {"12,5%", true},        {"100000000", false},        {"99999999999999999999", false},
                 {"-123456789,5", false}};
   for (const auto& f : faelle) {
-    FeldFenster fenster;
-    BoxAufnahme boxen;
-    fenster.feld().setText(QString::fromUtf8(f.eingabe));
-    EXPECT_EQ(PreisPruefen(fenster.feld()), f.passt) << f.eingabe;
+    FieldWindow fenster;
+    MessageBoxRecorder boxen;
+    fenster.field().setText(QString::fromUtf8(f.eingabe));
+    EXPECT_EQ(PreisPruefen(fenster.field()), f.passt) << f.eingabe;
     if (f.passt) {
-      EXPECT_EQ(fenster.feld().text().toStdString(), f.eingabe);
-      EXPECT_TRUE(boxen.gezeigt().empty()) << f.eingabe;
+      EXPECT_EQ(fenster.field().text().toStdString(), f.eingabe);
+      EXPECT_TRUE(boxen.shown().empty()) << f.eingabe;
       continue;
     }
-    EXPECT_TRUE(fenster.feld().text().isEmpty()) << f.eingabe;
-    ASSERT_EQ(boxen.gezeigt().size(), 1u) << f.eingabe;
-    EXPECT_EQ(boxen.gezeigt()[0].text, std::string("Der Preis „") + f.eingabe +
+    EXPECT_TRUE(fenster.field().text().isEmpty()) << f.eingabe;
+    ASSERT_EQ(boxen.shown().size(), 1u) << f.eingabe;
+    EXPECT_EQ(boxen.shown()[0].text, std::string("Der Preis „") + f.eingabe +
                                            "“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: "
                                            "99.999.999,99. Bitte einen kleineren Preis eingeben.");
   }
@@ -180,8 +180,8 @@ TEST(PreisPruefen, RefusesWhatThePriceFormatCannotHold) {
 
 class ArtikelNr : public testing::Test {
  protected:
-  FeldFenster fenster;
-  BoxAufnahme boxen;
+  FieldWindow fenster;
+  MessageBoxRecorder boxen;
   QStringList gefragt;
   QString antwort;
   bool ergebnis = false;
@@ -193,10 +193,10 @@ class ArtikelNr : public testing::Test {
     };
   }
   QString ermittle(const char* eingabe) {
-    fenster.feld().setText(QString::fromUtf8(eingabe));
-    fenster.fokusWeg();
-    ergebnis = ArtikelNrErmitteln(fenster.feld(), suche());
-    return fenster.feld().text();
+    fenster.field().setText(QString::fromUtf8(eingabe));
+    fenster.moveFocusAway();
+    ergebnis = ArtikelNrErmitteln(fenster.field(), suche());
+    return fenster.field().text();
   }
 };
 
@@ -209,7 +209,7 @@ TEST_F(ArtikelNr, ArticleNumbersAndOwnEansNeedNoServer) {
   EXPECT_EQ(ermittle(""), u"");
   EXPECT_TRUE(ergebnis);
   EXPECT_TRUE(gefragt.isEmpty());
-  EXPECT_TRUE(boxen.gezeigt().empty());
+  EXPECT_TRUE(boxen.shown().empty());
 }
 
 TEST_F(ArtikelNr, ForeignEansAreLookedUp) {
@@ -217,31 +217,31 @@ TEST_F(ArtikelNr, ForeignEansAreLookedUp) {
   EXPECT_EQ(ermittle("4006381333931"), u"4711");
   EXPECT_TRUE(ergebnis);
   EXPECT_EQ(gefragt, QStringList{QStringLiteral("4006381333931")});
-  EXPECT_TRUE(boxen.gezeigt().empty());
+  EXPECT_TRUE(boxen.shown().empty());
 }
 
 TEST_F(ArtikelNr, UnknownEanKeepsTheTextAndReports) {
   EXPECT_EQ(ermittle("4006381333931"), u"4006381333931");
   EXPECT_FALSE(ergebnis);
-  ASSERT_EQ(boxen.gezeigt().size(), 1u);
-  EXPECT_EQ(boxen.gezeigt()[0].text, "EAN nicht gefunden");
-  EXPECT_EQ(boxen.gezeigt()[0].title, "Fehler");
-  EXPECT_TRUE(fenster.feld().hasFocus());
+  ASSERT_EQ(boxen.shown().size(), 1u);
+  EXPECT_EQ(boxen.shown()[0].text, "EAN nicht gefunden");
+  EXPECT_EQ(boxen.shown()[0].title, "Fehler");
+  EXPECT_TRUE(fenster.field().hasFocus());
 }
 
 TEST_F(ArtikelNr, FailedLookUpCountsAsNotFound) {
-  fenster.feld().setText(QStringLiteral("40063813"));
-  ArtikelNrErmitteln(fenster.feld(), [](const QString&) -> QString {
+  fenster.field().setText(QStringLiteral("40063813"));
+  ArtikelNrErmitteln(fenster.field(), [](const QString&) -> QString {
     throw std::runtime_error("Verbindung verloren");
   });
-  EXPECT_EQ(fenster.feld().text(), u"40063813");
-  ASSERT_EQ(boxen.gezeigt().size(), 1u);
-  EXPECT_EQ(boxen.gezeigt()[0].text, "EAN nicht gefunden");
+  EXPECT_EQ(fenster.field().text(), u"40063813");
+  ASSERT_EQ(boxen.shown().size(), 1u);
+  EXPECT_EQ(boxen.shown()[0].text, "EAN nicht gefunden");
 }
 
 TEST_F(ArtikelNr, ProgramEndIsNotSwallowed) {
-  fenster.feld().setText(QStringLiteral("40063813"));
-  EXPECT_THROW(ArtikelNrErmitteln(fenster.feld(),
+  fenster.field().setText(QStringLiteral("40063813"));
+  EXPECT_THROW(ArtikelNrErmitteln(fenster.field(),
                                   [](const QString&) -> QString {
                                     throw kesto::services::ProgramEnded(0);
                                   }),
@@ -252,22 +252,22 @@ TEST_F(ArtikelNr, OtherLengthsAreRefused) {
   for (const char* eingabe : {"1234567", "123456789", "12345678901234"}) {
     EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe));
     EXPECT_FALSE(ergebnis) << eingabe;
-    EXPECT_TRUE(fenster.feld().hasFocus()) << eingabe;
+    EXPECT_TRUE(fenster.field().hasFocus()) << eingabe;
   }
-  ASSERT_EQ(boxen.gezeigt().size(), 3u);
-  EXPECT_EQ(boxen.gezeigt()[0].text, "Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein");
-  EXPECT_EQ(boxen.gezeigt()[0].title, "Fehler");
+  ASSERT_EQ(boxen.shown().size(), 3u);
+  EXPECT_EQ(boxen.shown()[0].text, "Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein");
+  EXPECT_EQ(boxen.shown()[0].title, "Fehler");
   EXPECT_TRUE(gefragt.isEmpty());
 }
 
 TEST_F(ArtikelNr, UsesTheInstalledLookUp) {
-  fenster.feld().setText(QStringLiteral("40063813"));
+  fenster.field().setText(QStringLiteral("40063813"));
   setEanSuche(nullptr);
-  EXPECT_THROW(ArtikelNrErmitteln(fenster.feld()), std::logic_error);
+  EXPECT_THROW(ArtikelNrErmitteln(fenster.field()), std::logic_error);
   antwort = QStringLiteral("815");
   setEanSuche(suche());
-  ArtikelNrErmitteln(fenster.feld());
-  EXPECT_EQ(fenster.feld().text(), u"815");
+  ArtikelNrErmitteln(fenster.field());
+  EXPECT_EQ(fenster.field().text(), u"815");
   setEanSuche(nullptr);
 }
 

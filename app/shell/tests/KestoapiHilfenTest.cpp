@@ -66,8 +66,8 @@ TEST(EANPruefziffer, AppendsOrReturnsTheCheckDigit) {
 }
 
 TEST(TextMarkieren, SelectsAllAndFocusesUnlessTold) {
-  FeldFenster fenster;
-  QLineEdit& feld = fenster.feld();
+  FieldWindow fenster;
+  QLineEdit& feld = fenster.field();
   feld.setText(QStringLiteral("12,50"));
   feld.setCursorPosition(2);
 

@@ -16,39 +16,39 @@ void ensureTestApp() {
   (void)app;
 }
 
-struct FeldFenster::Teile {
-  QWidget fenster;
-  QLineEdit* feld = nullptr;
-  QPushButton* anderes = nullptr;
+struct FieldWindow::Parts {
+  QWidget window;
+  QLineEdit* field = nullptr;
+  QPushButton* other = nullptr;
 };
 
-FeldFenster::FeldFenster() {
+FieldWindow::FieldWindow() {
   ensureTestApp();
-  teile_ = std::make_unique<Teile>();
-  auto* layout = new QVBoxLayout(&teile_->fenster);
-  teile_->feld = new QLineEdit;
-  teile_->anderes = new QPushButton(QStringLiteral("anderes"));
-  layout->addWidget(teile_->feld);
-  layout->addWidget(teile_->anderes);
-  teile_->fenster.show();
-  QApplication::setActiveWindow(&teile_->fenster);
-  fokusWeg();
+  parts_ = std::make_unique<Parts>();
+  auto* layout = new QVBoxLayout(&parts_->window);
+  parts_->field = new QLineEdit;
+  parts_->other = new QPushButton(QStringLiteral("anderes"));
+  layout->addWidget(parts_->field);
+  layout->addWidget(parts_->other);
+  parts_->window.show();
+  QApplication::setActiveWindow(&parts_->window);
+  moveFocusAway();
 }
 
-FeldFenster::~FeldFenster() = default;
+FieldWindow::~FieldWindow() = default;
 
-QLineEdit& FeldFenster::feld() { return *teile_->feld; }
+QLineEdit& FieldWindow::field() { return *parts_->field; }
 
-void FeldFenster::fokusWeg() {
-  teile_->anderes->setFocus();
+void FieldWindow::moveFocusAway() {
+  parts_->other->setFocus();
   QApplication::processEvents();
 }
 
-BoxAufnahme::BoxAufnahme() : port_(std::make_shared<kesto::services::ScriptedMessageBox>()) {
+MessageBoxRecorder::MessageBoxRecorder() : port_(std::make_shared<kesto::services::ScriptedMessageBox>()) {
   kesto::services::setMessageBoxPort(port_);
 }
 
-BoxAufnahme::~BoxAufnahme() { kesto::services::setMessageBoxPort(nullptr); }
+MessageBoxRecorder::~MessageBoxRecorder() { kesto::services::setMessageBoxPort(nullptr); }
 
 // fontconfig keeps caches for the life of the process; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() {

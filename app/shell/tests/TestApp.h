@@ -16,25 +16,25 @@ class QLineEdit;
 void ensureTestApp();
 
 // A shown, active window holding one line edit, so that focus can be checked.
-class FeldFenster {
+class FieldWindow {
  public:
-  FeldFenster();
-  ~FeldFenster();
-  QLineEdit& feld();
+  FieldWindow();
+  ~FieldWindow();
+  QLineEdit& field();
   // Moves the focus away from the field.
-  void fokusWeg();
+  void moveFocusAway();
 
  private:
-  struct Teile;
-  std::unique_ptr<Teile> teile_;
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 // Installs a recording message box port for one test.
-class BoxAufnahme {
+class MessageBoxRecorder {
  public:
-  BoxAufnahme();
-  ~BoxAufnahme();
-  std::vector<kesto::services::MessageBoxRequest> gezeigt() const { return port_->shown(); }
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  std::vector<kesto::services::MessageBoxRequest> shown() const { return port_->shown(); }
 
  private:
   std::shared_ptr<kesto::services::ScriptedMessageBox> port_;

@@ -1,8 +1,8 @@
 // Tile signs with the longest texts their fields take: everything stays on the sign, the
 // creator line included, and no text lies over another.
-#include "Fliesenschildseite.h"
+#include "TileLayoutFixture.h"
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "Feldwerte.h"
 #include "Fensterliste.h"
 #include "Fliesen.h"
@@ -26,12 +26,12 @@ using kesto::activex::PolygonOp;
 
 // The sign and the strip beside it, where the packing figures stand; the label has the
 // strip unframed. Empty when the page draws no frames.
-std::vector<kesto::test::Umriss> schilder(std::span<const kesto::activex::DrawOp> ops, bool beschriftung) {
-  const auto polygone = alle<PolygonOp>(ops);
+std::vector<kesto::test::Outline> schilder(std::span<const kesto::activex::DrawOp> ops, bool beschriftung) {
+  const auto polygone = opsOf<PolygonOp>(ops);
   if (polygone.size() < 2) return {};
-  const kesto::test::Umriss s0 = inMm(*polygone[0]);
-  return {s0, beschriftung ? kesto::test::Umriss{s0.x + s0.b, s0.y, 210 - (s0.x + s0.b), s0.h}
-                           : kesto::test::Umriss(inMm(*polygone[1]))};
+  const kesto::test::Outline s0 = inMm(*polygone[0]);
+  return {s0, beschriftung ? kesto::test::Outline{s0.x + s0.b, s0.y, 210 - (s0.x + s0.b), s0.h}
+                           : kesto::test::Outline(inMm(*polygone[1]))};
 }
 
 // The editor's texts of the sign: number, tile type, headline, the packaging sentence on.
@@ -43,10 +43,10 @@ FliesenschildUmfeld mitTexten(FliesenschildUmfeld u, const char* artNr, const QS
   return u;
 }
 
-class FliesenAnordnung : public Fliesenschildseite, public ::testing::WithParamInterface<const char*> {
+class FliesenAnordnung : public TileLayoutTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void langeTexte() {
-    Fliesendaten& d = daten();
+    Fliesendaten& d = tileData();
     const char* werte[] = {"Feinsteinzeug Terrazzo Anthrazit matt R10", "1. Sorte", "", "", "PEI IV", "sofort ab Lager",
                            "60 x 60 cm", "ja", "T123456789", "1234,56", "0", "m²", "F11", "1,44", "6", "40", "1", "F11"};
     for (int n = 1; n <= kHauptfelder; ++n) d.haupt(n) = QString::fromUtf8(werte[n - 1]);
@@ -55,20 +55,20 @@ class FliesenAnordnung : public Fliesenschildseite, public ::testing::WithParamI
 
 TEST_P(FliesenAnordnung, EverythingStaysOnTheSign) {
   const bool beschriftung = std::string_view(GetParam()) == kBeschriftung.toStdString();
-  daten().typSetzen(QString::fromUtf8(GetParam()));
+  tileData().typSetzen(QString::fromUtf8(GetParam()));
   langeTexte();
-  const auto ops = zeichnen(mitTexten(umfeld(beschriftung ? "A7" : "FVK"), "200001", "Bodenfliese glasiert"));
-  const std::vector<kesto::test::Umriss> schild = schilder(ops, beschriftung);
+  const auto ops = drawSign(mitTexten(surroundings(beschriftung ? "A7" : "FVK"), "200001", "Bodenfliese glasiert"));
+  const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
   ASSERT_EQ(schild.size(), 2u);
-  const kesto::test::Umriss s0 = schild[0];
-  EXPECT_THAT(kesto::test::anordnungPruefen(ops, schild), ::testing::IsEmpty());
+  const kesto::test::Outline s0 = schild[0];
+  EXPECT_THAT(kesto::test::checkLayout(ops, schild), ::testing::IsEmpty());
   // The label's creator line lies inside its inner frame, whose line runs 2 mm in.
   if (beschriftung) {
-    const auto* ersteller = kesto::test::boxtext(ops, " Erstellt durch ");
+    const auto* ersteller = kesto::test::textBoxStarting(ops, " Erstellt durch ");
     ASSERT_NE(ersteller, nullptr);
     EXPECT_GE(ersteller->box.top.mm(), s0.y + 2.1);
   }
-  kesto::test::bilderAblegen(start().VSPrinter1.pages(), std::string("Fliese-") + (beschriftung ? "A7" : "FVK"));
+  kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliese-") + (beschriftung ? "A7" : "FVK"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, FliesenAnordnung, ::testing::Values("Bodenfliese", "Beschriftung"),
@@ -78,34 +78,34 @@ class FliesenAnordnungEtikett : public FliesenAnordnung {};
 // The tile label's texts keep inside its white field, whose frame runs 2 mm in, and its
 // headline inside the oval, whatever the headline.
 TEST_F(FliesenAnordnungEtikett, TextsKeepInsideTheWhiteFieldAndTheHeadlineInsideTheOval) {
-  daten().typSetzen(kBeschriftung);
+  tileData().typSetzen(kBeschriftung);
   langeTexte();
   for (const char* ueberschrift : {"AKTION", "SEHENSWERTE PREISE", "FÜR SEHENSWERTE PREISE."}) {
     SCOPED_TRACE(ueberschrift);
-    FliesenschildUmfeld u = mitTexten(umfeld("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
+    FliesenschildUmfeld u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
     u.Ueberschrift = QString::fromUtf8(ueberschrift);
-    const auto ops = zeichnen(u);
-    const std::vector<kesto::test::Umriss> schild = schilder(ops, true);
+    const auto ops = drawSign(u);
+    const std::vector<kesto::test::Outline> schild = schilder(ops, true);
     ASSERT_EQ(schild.size(), 2u);
-    const kesto::test::Umriss s0 = schild[0];
-    const std::vector<kesto::test::Umriss> feld{{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4}, schild[1]};
-    EXPECT_THAT(kesto::test::anordnungPruefen(ops, feld), ::testing::IsEmpty());
+    const kesto::test::Outline s0 = schild[0];
+    const std::vector<kesto::test::Outline> feld{{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4}, schild[1]};
+    EXPECT_THAT(kesto::test::checkLayout(ops, feld), ::testing::IsEmpty());
 
-    const auto ovale = alle<kesto::activex::EllipseOp>(ops);
+    const auto ovale = opsOf<kesto::activex::EllipseOp>(ops);
     ASSERT_EQ(ovale.size(), 1u);
-    const kesto::test::Umriss oval = inMm(ovale[0]->box);
+    const kesto::test::Outline oval = inMm(ovale[0]->box);
     const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
     int zeichen = 0;
-    for (const kesto::test::Flaeche& f : kesto::test::flaechen(ops)) {
+    for (const kesto::test::Area& f : kesto::test::areas(ops)) {
       if (!std::holds_alternative<kesto::activex::TextOp>(ops[f.op])) continue;
       ++zeichen;
-      for (const QPointF& p : f.umriss) {
+      for (const QPointF& p : f.outline) {
         const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
         EXPECT_LE(dx * dx + dy * dy, 1.0) << f.text << " at " << p.x() << ", " << p.y();
       }
     }
     EXPECT_GT(zeichen, 0);
-    kesto::test::bilderAblegen(start().VSPrinter1.pages(), std::string("Fliesenetikett-") + ueberschrift);
+    kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenetikett-") + ueberschrift);
   }
 }
 
@@ -122,16 +122,16 @@ struct Preisfall {
 
 void PrintTo(const Preisfall& f, std::ostream* out) { *out << f.name; }
 
-class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamInterface<Preisfall> {
+class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInterface<Preisfall> {
  protected:
   void SetUp() override {
-    Fliesenschildseite::SetUp();
+    TileLayoutTest::SetUp();
     FliesenEditorwerteVergessen();
     FliesenEinrichten();
   }
   void TearDown() override {
     FliesenEditorwerteVergessen();
-    Fliesenschildseite::TearDown();
+    TileLayoutTest::TearDown();
   }
   // Loads the demo article as the editor does; its tile type for the sign.
   QString demo(const char* nummer) {
@@ -142,7 +142,7 @@ class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamI
   }
   // Forty characters in every main field, a seven-digit price, a long packaging sentence.
   void langeTexte() {
-    Fliesendaten& d = daten();
+    Fliesendaten& d = tileData();
     const char* vierzig = "Feinsteinzeug Terrazzo Anthrazit matt R1";
     for (int n : {1, 2, 5, 6, 7, 8, 9}) d.haupt(n) = QString::fromUtf8(vierzig);
     const std::pair<int, const char*> werte[] = {{12, "Quadratmeter"}, {13, "F11"}, {14, "1,44"}, {15, "6"},
@@ -155,14 +155,14 @@ class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamI
                                                           std::int16_t basis, double T) {
     kesto::activex::VSPrinter probe;
     const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
-    Fliesenpreis p = FliesenpreisBerechnen(daten().haupt(10), u.waehrungen);
+    Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.waehrungen);
     PreisAusmass ausmass;
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
     const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.Yr + 4 * m.R1, breite = m.Cw[3] + m.Cw[4];
     const Preisetikett etikett{.preis = p.preis,
                               .waehrung = p.zeichen,
-                              .einheit = daten().haupt(12),
+                              .einheit = tileData().haupt(12),
                               .slot = slot,
                               .x = mm(x),
                               .y = mm(y),
@@ -178,7 +178,7 @@ class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamI
   }
   // The price text's size.
   static double preisgroesse(std::span<const kesto::activex::DrawOp> ops, const QString& preis) {
-    const auto* t = kesto::test::boxtext(ops, preis.toStdString());
+    const auto* t = kesto::test::textBoxStarting(ops, preis.toStdString());
     return t ? t->style.font.size : 0;
   }
 };
@@ -186,25 +186,25 @@ class FliesenPreislage : public Fliesenschildseite, public ::testing::WithParamI
 TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
   const Preisfall& f = GetParam();
   const bool beschriftung = std::string_view(f.plakatart) == "A7";
-  daten().typSetzen(beschriftung ? kBeschriftung : kBodenfliese);
+  tileData().typSetzen(beschriftung ? kBeschriftung : kBodenfliese);
   QString fliesentype = QStringLiteral("Bodenfliese glasiert Feinsteinzeug matt");
   QString preis = QStringLiteral("24,90");
   if (f.nummer) {
     fliesentype = demo(f.nummer);
-    daten().typSetzen(beschriftung ? kBeschriftung : kBodenfliese);
+    tileData().typSetzen(beschriftung ? kBeschriftung : kBodenfliese);
   } else {
     langeTexte();
     preis = QStringLiteral("1.234.567,89");
   }
-  daten().haupt(10) = preis;
-  FliesenschildUmfeld u = mitTexten(umfeld(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
+  tileData().haupt(10) = preis;
+  FliesenschildUmfeld u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
   u.NeuerStil = f.neuerStil;
-  const auto ops = zeichnen(u);
-  const std::vector<kesto::test::Umriss> schild = schilder(ops, beschriftung);
+  const auto ops = drawSign(u);
+  const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
   ASSERT_EQ(schild.size(), 2u);
-  const kesto::test::Umriss s0 = schild[0];
-  kesto::test::bilderAblegen(start().VSPrinter1.pages(), std::string("Fliesenpreis-") + f.name);
-  EXPECT_THAT(kesto::test::anordnungPruefen(ops, schild), ::testing::IsEmpty());
+  const kesto::test::Outline s0 = schild[0];
+  kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenpreis-") + f.name);
+  EXPECT_THAT(kesto::test::checkLayout(ops, schild), ::testing::IsEmpty());
 
   // As large as at the layout's place where the sign has room; else set smaller, within limits.
   const double T = beschriftung ? 0.25 * s0.h : 0.3 * s0.b / 2;
@@ -232,15 +232,15 @@ INSTANTIATE_TEST_SUITE_P(Faelle, FliesenPreislage,
 
 // Where nothing lies in its way, the label stays exactly where the layout puts it.
 TEST_F(FliesenPreislage, ClearPlaceOfTheLayoutIsKept) {
-  daten().typSetzen(kBodenfliese);
-  daten().haupt(1) = QStringLiteral("Capri");
-  daten().haupt(10) = QStringLiteral("9,90");
-  FliesenschildUmfeld u = umfeld("FVK");
+  tileData().typSetzen(kBodenfliese);
+  tileData().haupt(1) = QStringLiteral("Capri");
+  tileData().haupt(10) = QStringLiteral("9,90");
+  FliesenschildUmfeld u = surroundings("FVK");
   ASSERT_TRUE(u.NeuerStil);
-  const auto ops = zeichnen(u);
+  const auto ops = drawSign(u);
   const auto erwartet = amPlatzDerAnordnung(u, 170, 240, 36, 0.3 * 85);
-  const auto preis = kesto::test::boxtext(ops, "9,90");
-  const auto dort = kesto::test::boxtext(erwartet, "9,90");
+  const auto preis = kesto::test::textBoxStarting(ops, "9,90");
+  const auto dort = kesto::test::textBoxStarting(erwartet, "9,90");
   ASSERT_NE(preis, nullptr);
   ASSERT_NE(dort, nullptr);
   EXPECT_EQ(preis->box, dort->box);

@@ -1,4 +1,4 @@
-#include "Fliesenumgebung.h"
+#include "TileEditorFixture.h"
 
 #include "PlakatGlobal.h"
 
@@ -9,7 +9,7 @@
 namespace vovida::test {
 namespace {
 
-class FliesenDatenladenTest : public Fliesenumgebung {};
+class FliesenDatenladenTest : public TileEditorTest {};
 
 QVector<QVariant> artikel(const char* nummer) {
   QVector<QVariant> a(kArtikelDatenGroesse);
@@ -20,7 +20,7 @@ QVector<QVariant> artikel(const char* nummer) {
 TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyNumbers) {
   frmFliesenSchild& f = editor();
   ASSERT_TRUE(fliesendaten().Automatik);
-  eingeben(*f.ArtNr, QStringLiteral("200001"));
+  enter(*f.ArtNr, QStringLiteral("200001"));
   const Fliesendaten& d = fliesendaten();
   EXPECT_EQ(d.haupt(1), QStringLiteral("Capri"));
   EXPECT_EQ(d.haupt(5), QStringLiteral("PEI 2"));
@@ -41,8 +41,8 @@ TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyN
   EXPECT_EQ(d.unter(1, 3), QStringLiteral("Capri BO"));
   EXPECT_TRUE(d.zeileLeer(4));
 
-  klicken(f.Uebernehmen);
-  const auto werte = speicher(kWandfliese, "200001");
+  click(f.Uebernehmen);
+  const auto werte = storedSection(kWandfliese, "200001");
   std::map<std::string, std::string> erwartet{{"Default", ""}, {"Pos1", "200101"}, {"Pos2", "200102"}, {"Pos3", "200103"}};
   for (int i = 4; i <= 11; ++i) erwartet["Pos" + std::to_string(i)] = "";
   EXPECT_EQ(werte, erwartet);
@@ -62,26 +62,26 @@ TEST_F(FliesenDatenladenTest, ServerFailuresNameTheArticleExactly) {
   frmFliesenSchild& f = editor();
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.nummer);
-    const std::size_t vorher = boxen->shown().size();
-    eingeben(*f.ArtNr, QString::fromLatin1(fall.nummer));
-    const auto gezeigt = boxen->shown();
+    const std::size_t vorher = boxes->shown().size();
+    enter(*f.ArtNr, QString::fromLatin1(fall.nummer));
+    const auto gezeigt = boxes->shown();
     ASSERT_EQ(gezeigt.size(), vorher + 1);
     EXPECT_TRUE(gezeigt.back().text.starts_with(std::string(fall.vorgang) + "\r\n\r\nFehler: ")) << gezeigt.back().text;
     EXPECT_EQ(gezeigt.back().title, "Kesto Zugriffsfehler");
   }
   // Rows taken before the twelfth keep their new values.
-  eingeben(*f.ArtNr, QStringLiteral("200017"));
+  enter(*f.ArtNr, QStringLiteral("200017"));
   EXPECT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
   EXPECT_EQ(fliesendaten().unter(11, 1), QStringLiteral("200111"));
 }
 
 TEST_F(FliesenDatenladenTest, StoredRowsComeBackByTheirOwnFiguresFlag) {
-  automatik(false);
+  setAutomaticTileData(false);
   const QString typ = kWandfliese;
-  speichern(typ, "200001", "Alias", "Gespeichert");
-  speichern(typ, "200001", "Pos2", "200102|Bordüre|A2|4711|xx|0|a|b|c|d|0");
-  speichern(typ, "200001", "Pos3", "200103|Dekor|Mein Alias|TAM|m²|1|Stk|6|1,44|6|0");
-  speichern(typ, "200001", "Pos5", "200105|Bild");
+  storeSetting(typ, "200001", "Alias", "Gespeichert");
+  storeSetting(typ, "200001", "Pos2", "200102|Bordüre|A2|4711|xx|0|a|b|c|d|0");
+  storeSetting(typ, "200001", "Pos3", "200103|Dekor|Mein Alias|TAM|m²|1|Stk|6|1,44|6|0");
+  storeSetting(typ, "200001", "Pos5", "200105|Bild");
   frmFliesenSchild& f = editor();
   ASSERT_FALSE(fliesendaten().Automatik);
   ASSERT_EQ(f.ArtNr->currentText(), QStringLiteral("200001"));
@@ -115,7 +115,7 @@ TEST_F(FliesenDatenladenTest, StoredRowsComeBackByTheirOwnFiguresFlag) {
 }
 
 TEST_F(FliesenDatenladenTest, ZeroOrNoNumberLoadsNothing) {
-  automatik(false);
+  setAutomaticTileData(false);
   frmFliesenSchild& f = editor();
   fliesendaten().haupt(2) = QStringLiteral("bleibt");
   fliesendaten().unter(1, 1) = QStringLiteral("200101");
@@ -128,11 +128,11 @@ TEST_F(FliesenDatenladenTest, ZeroOrNoNumberLoadsNothing) {
 }
 
 TEST_F(FliesenDatenladenTest, MainReadTranslatesTheArticleType) {
-  automatik(false);
+  setAutomaticTileData(false);
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200024"));
+  enter(*f.ArtNr, QStringLiteral("200024"));
   EXPECT_EQ(fliesendaten().haupt(6), QStringLiteral("Bestellung"));
-  eingeben(*f.ArtNr, QStringLiteral("200003"));
+  enter(*f.ArtNr, QStringLiteral("200003"));
   EXPECT_EQ(fliesendaten().haupt(6), QStringLiteral("Lagernd"));
   EXPECT_EQ(fliesendaten().haupt(1), f.Bez1->text());  // alias from the description
   EXPECT_EQ(f.Bez1->text(), QStringLiteral("Wandfliese Nordic"));
@@ -143,7 +143,7 @@ TEST_F(FliesenDatenladenTest, TakeOverOfAnOrderSignStoresTheFullForm) {
   f.mBestellung->trigger();
   ASSERT_TRUE(fliesendaten().istBestellung());
   ASSERT_FALSE(fliesendaten().Automatik);
-  eingeben(*f.ArtNr, QStringLiteral("900001"));
+  enter(*f.ArtNr, QStringLiteral("900001"));
   EXPECT_TRUE(f.HVPI->isEnabled());
   f.Alias->setText(QStringLiteral("Sonder"));
   f.TamselArtNr->setText(QStringLiteral("L-77"));
@@ -163,9 +163,9 @@ TEST_F(FliesenDatenladenTest, TakeOverOfAnOrderSignStoresTheFullForm) {
   f.SVPI->setText(QStringLiteral("4"));
   f.SVRM->setText(QStringLiteral("1"));
   f.SVPM->setText(QStringLiteral("4"));
-  klicken(f.Uebernehmen);
+  click(f.Uebernehmen);
 
-  const auto werte = speicher(kBestellung, "900001");
+  const auto werte = storedSection(kBestellung, "900001");
   EXPECT_EQ(werte.at("Alias"), "Sonder");
   EXPECT_EQ(werte.at("TamselArtNr"), "L-77");
   EXPECT_EQ(werte.at("Per"), "m²");
@@ -178,13 +178,13 @@ TEST_F(FliesenDatenladenTest, TakeOverOfAnOrderSignStoresTheFullForm) {
 }
 
 TEST_F(FliesenDatenladenTest, TakeOverWithoutNumberEmptiesTheRow) {
-  automatik(false);
+  setAutomaticTileData(false);
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200001"));
-  eingeben(*f.subArtikelNummer, QStringLiteral("200101"));
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  enter(*f.subArtikelNummer, QStringLiteral("200101"));
   ASSERT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
   f.subArtikelNummer->setCurrentText(QString());
-  klicken(f.Uebernehmen);
+  click(f.Uebernehmen);
   for (int feld = 1; feld < kUnterfelder; ++feld) EXPECT_EQ(fliesendaten().unter(1, feld), QString()) << feld;
   EXPECT_EQ(f.Detail->item(0)->text(),
             QStringLiteral("ArtNr :  Art :  Bez :  Tamsel :  per :  Best :  VKE :  VPI :  VRM :  VPM :  Info : 1"));
@@ -194,11 +194,11 @@ TEST_F(FliesenDatenladenTest, BackslashInTheNumberDoesNotNestKeys) {
   // An order sign takes the number as typed (a stock sign turns it into a number first).
   frmFliesenSchild& f = editor();
   f.mBestellung->trigger();
-  eingeben(*f.ArtNr, QStringLiteral("12\\34"));
+  enter(*f.ArtNr, QStringLiteral("12\\34"));
   ASSERT_EQ(f.ArtNr->currentText(), QStringLiteral("12\\34"));
-  klicken(f.Uebernehmen);
+  click(f.Uebernehmen);
   EXPECT_TRUE(kesto::registry::GetAllSettings("Vovida\\Bestellung\\12", "34").empty());
-  EXPECT_FALSE(speicher(kBestellung, "12%5C34").empty());
+  EXPECT_FALSE(storedSection(kBestellung, "12%5C34").empty());
   f.mWandfliese->trigger();
   f.mBestellung->trigger();
   ASSERT_EQ(f.ArtNr->count(), 1);

@@ -1,6 +1,6 @@
-#include "Fliesenumgebung.h"
+#include "TileEditorFixture.h"
 
-#include "Fliesenschildseite.h"
+#include "TileLayoutFixture.h"
 #include "frmFlliesenSchildDimensionen.h"
 
 #include <QAction>
@@ -10,20 +10,20 @@
 namespace vovida::test {
 namespace {
 
-class FliesenDimensionenTest : public Fliesenumgebung {
+class FliesenDimensionenTest : public TileEditorTest {
  protected:
   // Opens the window from the editor's menu and runs schritt on it while it is shown.
   void oeffnen(const std::function<void(frmFlliesenSchildDimensionen&)>& schritt) {
-    modalSkript.push_back([schritt](QWidget& fenster) {
+    modalScript.push_back([schritt](QWidget& fenster) {
       auto& d = dynamic_cast<frmFlliesenSchildDimensionen&>(fenster);
       d.show();
       schritt(d);
       d.hide();
     });
     editor().mBearbeiten->trigger();
-    ASSERT_EQ(modalGezeigt.back(), frmFlliesenSchildDimensionen::kName);
+    ASSERT_EQ(modalShown.back(), frmFlliesenSchildDimensionen::kName);
   }
-  static QString parameter(const char* schluessel) {
+  static QString setParameter(const char* schluessel) {
     return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
   }
   static void setzen(QLineEdit& box, const QString& text) {
@@ -66,65 +66,65 @@ TEST_F(FliesenDimensionenTest, SaveWarnsOnSumsOtherThanHundredButSaves) {
   const Fall faelle[] = {{"25", "14", {}}, {"24", "14", {haupt}}, {"26", "15", {haupt, zusatz}}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.hf4);
-    const std::size_t vorher = boxen->shown().size();
+    const std::size_t vorher = boxes->shown().size();
     oeffnen([&](frmFlliesenSchildDimensionen& d) {
       spalten(d, "2", {"20", "20", "25", fall.hf4}, {"12", "12", "12", "12", "12", "14", fall.zf7});
-      klicken(d.Speichern);
+      click(d.Speichern);
     });
-    const auto gezeigt = boxen->shown();
+    const auto gezeigt = boxes->shown();
     ASSERT_EQ(gezeigt.size(), vorher + fall.warnungen.size());
     for (std::size_t i = 0; i < fall.warnungen.size(); ++i) {
       EXPECT_EQ(gezeigt[vorher + i].text, fall.warnungen[i]);
       EXPECT_EQ(gezeigt[vorher + i].title, "Warnung");
     }
-    EXPECT_EQ(parameter("FSCHILD-B1"), QStringLiteral("20@20@25@") + QString::fromLatin1(fall.hf4) + u'@');
-    EXPECT_EQ(parameter("FSCHILD-B2"), QStringLiteral("12@12@12@12@12@14@") + QString::fromLatin1(fall.zf7) + u'@');
-    EXPECT_EQ(parameter("FSCHILD-B3"), QStringLiteral("2"));
+    EXPECT_EQ(setParameter("FSCHILD-B1"), QStringLiteral("20@20@25@") + QString::fromLatin1(fall.hf4) + u'@');
+    EXPECT_EQ(setParameter("FSCHILD-B2"), QStringLiteral("12@12@12@12@12@14@") + QString::fromLatin1(fall.zf7) + u'@');
+    EXPECT_EQ(setParameter("FSCHILD-B3"), QStringLiteral("2"));
   }
 }
 
 TEST_F(FliesenDimensionenTest, BoxThatIsNoNumberWritesNothing) {
-  const QString vorher[] = {parameter("FSCHILD-BH"), parameter("FSCHILD-B1"), parameter("FSCHILD-B3")};
+  const QString vorher[] = {setParameter("FSCHILD-BH"), setParameter("FSCHILD-B1"), setParameter("FSCHILD-B3")};
   oeffnen([](frmFlliesenSchildDimensionen& d) {
     setzen(*d.BGrosz, QStringLiteral("200"));
     setzen(*d.Abstand, QStringLiteral("2"));
     setzen(*d.HF[2], QStringLiteral("-"));
-    klicken(d.Speichern);
+    click(d.Speichern);
   });
-  EXPECT_EQ(boxTexte().back(), "Keine gültige Zahl eingegeben!");
-  const QString nachher[] = {parameter("FSCHILD-BH"), parameter("FSCHILD-B1"), parameter("FSCHILD-B3")};
+  EXPECT_EQ(boxTexts().back(), "Keine gültige Zahl eingegeben!");
+  const QString nachher[] = {setParameter("FSCHILD-BH"), setParameter("FSCHILD-B1"), setParameter("FSCHILD-B3")};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(nachher[i], vorher[i]);
 }
 
 TEST_F(FliesenDimensionenTest, CloseWritesNothingAndSavedValuesReachTheServer) {
   oeffnen([](frmFlliesenSchildDimensionen& d) {
     setzen(*d.BGrosz, QStringLiteral("180"));
-    klicken(d.ctPush1);
+    click(d.ctPush1);
   });
-  EXPECT_EQ(parameter("FSCHILD-BH"), QStringLiteral("170@240@170@120"));
+  EXPECT_EQ(setParameter("FSCHILD-BH"), QStringLiteral("170@240@170@120"));
   oeffnen([](frmFlliesenSchildDimensionen& d) {
     setzen(*d.BGrosz, QStringLiteral("180"));
     setzen(*d.HKlein, QStringLiteral("110"));
-    klicken(d.Speichern);
+    click(d.Speichern);
   });
-  EXPECT_EQ(parameter("FSCHILD-BH"), QStringLiteral("180@240@170@110"));
+  EXPECT_EQ(setParameter("FSCHILD-BH"), QStringLiteral("180@240@170@110"));
   // The next opening reads them back from the server.
   oeffnen([](frmFlliesenSchildDimensionen& d) { EXPECT_EQ(d.BGrosz->text(), QStringLiteral("180")); });
 }
 
 TEST_F(FliesenDimensionenTest, SavedSizeReachesTheNextDrawing) {
   editor();
-  zeitVergeht(std::chrono::milliseconds(1000));
+  advanceTime(std::chrono::milliseconds(1000));
   oeffnen([](frmFlliesenSchildDimensionen& d) {
     setzen(*d.BGrosz, QStringLiteral("150"));
-    klicken(d.Speichern);
+    click(d.Speichern);
   });
   // The save restarts the countdown; the redraw reads the sizes from the server.
-  zeitVergeht(std::chrono::milliseconds(500));
+  advanceTime(std::chrono::milliseconds(500));
   ASSERT_FALSE(start().VSPrinter1.pages().empty());
   const auto& ops = start().VSPrinter1.pages()[0].ops;
   bool rahmen = false;
-  for (const auto* p : alle<kesto::activex::PolygonOp>(ops)) rahmen = rahmen || inMm(*p) == Mm{7, 15, 150, 240};
+  for (const auto* p : opsOf<kesto::activex::PolygonOp>(ops)) rahmen = rahmen || inMm(*p) == Mm{7, 15, 150, 240};
   EXPECT_TRUE(rahmen);
 }
 

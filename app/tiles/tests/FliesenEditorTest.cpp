@@ -1,4 +1,4 @@
-#include "Fliesenumgebung.h"
+#include "TileEditorFixture.h"
 
 #include "Farbe.h"
 #include "Schildarten.h"
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 namespace vovida::test {
 namespace {
 
-class FliesenEditorTest : public Fliesenumgebung {};
+class FliesenEditorTest : public TileEditorTest {};
 
 TEST_F(FliesenEditorTest, TypeItemsSetKindTypeCaptionAndTabFlags) {
   struct Fall {
@@ -94,7 +94,7 @@ TEST_F(FliesenEditorTest, HeadlineOptionsWriteTheirTexts) {
                                                           {f.RadioWerbung, "AUS UNSERER WERBUNG!"},
                                                           {f.RadioPreise, "SEHENSWERTE PREISE"}};
   for (const auto& [option, text] : faelle) {
-    ankreuzen(option);
+    tick(option);
     EXPECT_EQ(f.Ueberschrift->text(), QString::fromUtf8(text));
   }
 }
@@ -102,7 +102,7 @@ TEST_F(FliesenEditorTest, HeadlineOptionsWriteTheirTexts) {
 TEST_F(FliesenEditorTest, TabsShowTheirPage) {
   frmFliesenSchild& f = editor();
   EXPECT_TRUE(f.Frame1[0]->isVisible());
-  seite(f, 3);
+  showTab(f, 3);
   EXPECT_EQ(f.AktuellerTab, 3);
   EXPECT_TRUE(f.Frame1[2]->isVisible());
   EXPECT_FALSE(f.Frame1[0]->isVisible());
@@ -116,23 +116,23 @@ TEST_F(FliesenEditorTest, ColourButtonTakesTheDialogsColour) {
     return 0x00FF00;
   });
   frmFliesenSchild& f = editor();
-  klicken(f.Farbe);
+  click(f.Farbe);
   setFarbdialog(nullptr);
   EXPECT_EQ(angeboten, 0xFF0000u);
   EXPECT_EQ(f.TextMarkeFarbe, 0x00FF00u);
 }
 
 TEST_F(FliesenEditorTest, UpOnRowFourSwapsPos3AndPos4) {
-  automatik(false);
-  speichern(kWandfliese, "200001", "Pos3", "200103|Dekor|Drei||m²|1|Stk|1|1|1|1");
-  speichern(kWandfliese, "200001", "Pos4", "200104|Bild|Vier||m²|1|Stk|1|1|1|1");
+  setAutomaticTileData(false);
+  storeSetting(kWandfliese, "200001", "Pos3", "200103|Dekor|Drei||m²|1|Stk|1|1|1|1");
+  storeSetting(kWandfliese, "200001", "Pos4", "200104|Bild|Vier||m²|1|Stk|1|1|1|1");
   frmFliesenSchild& f = editor();
-  seite(f, 3);
-  detailWaehlen(*f.Detail, 4);
+  showTab(f, 3);
+  chooseDetail(*f.Detail, 4);
   ASSERT_EQ(fliesendaten().AktuelleZeile, 4);
   EXPECT_EQ(f.DAlias->text(), QStringLiteral("Vier"));
-  klicken(f.up);
-  const auto werte = speicher(kWandfliese, "200001");
+  click(f.up);
+  const auto werte = storedSection(kWandfliese, "200001");
   EXPECT_EQ(werte.at("Pos3"), "200104|Bild|Vier||m²|1|Stk|1|1|1|1");
   EXPECT_EQ(werte.at("Pos4"), "200103|Dekor|Drei||m²|1|Stk|1|1|1|1");
   EXPECT_EQ(fliesendaten().AktuelleZeile, 3);
@@ -144,23 +144,23 @@ TEST_F(FliesenEditorTest, UpOnRowFourSwapsPos3AndPos4) {
 // An order sign's numbers are unknown to the server: moving a row takes its price along,
 // reads nothing and says nothing.
 TEST_F(FliesenEditorTest, UpOnAnOrderRowMovesItsWholeRow) {
-  speichern(kBestellung, "910000", "Pos1", "910001|Bordüre|Bord||Stk|1|||||1");
-  speichern(kBestellung, "910000", "Pos2", "910002|Dekor|Dek||Stk|1|||||1");
+  storeSetting(kBestellung, "910000", "Pos1", "910001|Bordüre|Bord||Stk|1|||||1");
+  storeSetting(kBestellung, "910000", "Pos2", "910002|Dekor|Dek||Stk|1|||||1");
   frmFliesenSchild& f = editor();
-  const std::size_t vorher = boxTexte().size();
+  const std::size_t vorher = boxTexts().size();
   f.mBestellung->trigger();
   ASSERT_EQ(f.ArtNr->currentText(), u"910000");
-  EXPECT_EQ(boxTexte().size(), vorher) << boxTexte().back();
-  seite(f, 3);
+  EXPECT_EQ(boxTexts().size(), vorher) << boxTexts().back();
+  showTab(f, 3);
   for (const auto& [zeile, preis] : {std::pair{1, "12,50"}, std::pair{2, "8,90"}}) {
-    detailWaehlen(*f.Detail, zeile);
-    eingeben(*f.DPreisEUR, QString::fromLatin1(preis));
-    klicken(f.Uebernehmen);
+    chooseDetail(*f.Detail, zeile);
+    enter(*f.DPreisEUR, QString::fromLatin1(preis));
+    click(f.Uebernehmen);
   }
   ASSERT_EQ(fliesendaten().unter(1, 5), u"12,50");
   ASSERT_EQ(fliesendaten().unter(2, 5), u"8,90");
-  klicken(f.up);
-  EXPECT_EQ(boxTexte().size(), vorher) << boxTexte().back();
+  click(f.up);
+  EXPECT_EQ(boxTexts().size(), vorher) << boxTexts().back();
   const Fliesendaten& d = fliesendaten();
   EXPECT_EQ(d.AktuelleZeile, 1);
   EXPECT_EQ(d.unter(1, 1), u"910002");
@@ -174,45 +174,45 @@ TEST_F(FliesenEditorTest, UpOnAnOrderRowMovesItsWholeRow) {
 
 // With automatic tile data, a row added by hand is moved like the others, never dropped.
 TEST_F(FliesenEditorTest, UpOnARowAddedByHandKeepsIt) {
-  automatik(true);
+  setAutomaticTileData(true);
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200001"));
+  enter(*f.ArtNr, QStringLiteral("200001"));
   int zeilen = 0;
   while (zeilen < kUnterzeilen && !fliesendaten().zeileLeer(zeilen + 1)) ++zeilen;
   ASSERT_GE(zeilen, 1);
   ASSERT_LT(zeilen, kUnterzeilen);
-  seite(f, 3);
-  detailWaehlen(*f.Detail, zeilen + 1);
-  eingeben(*f.subArtikelNummer, QStringLiteral("200120"));
+  showTab(f, 3);
+  chooseDetail(*f.Detail, zeilen + 1);
+  enter(*f.subArtikelNummer, QStringLiteral("200120"));
   ASSERT_EQ(fliesendaten().unter(zeilen + 1, 1), u"200120");
   const QString darueber = fliesendaten().unter(zeilen, 1);
-  klicken(f.up);
+  click(f.up);
   EXPECT_EQ(fliesendaten().unter(zeilen, 1), u"200120");
   EXPECT_EQ(fliesendaten().unter(zeilen + 1, 1), darueber);
   EXPECT_EQ(fliesendaten().AktuelleZeile, zeilen);
 }
 
 TEST_F(FliesenEditorTest, UpOnRowOneAndDownOnRowElevenDoNothing) {
-  automatik(false);
-  speichern(kWandfliese, "200001", "Pos1", "200101|Dekor|Eins||m²|1|Stk|1|1|1|1");
-  speichern(kWandfliese, "200001", "Pos11", "200111|Bild|Elf||m²|1|Stk|1|1|1|1");
+  setAutomaticTileData(false);
+  storeSetting(kWandfliese, "200001", "Pos1", "200101|Dekor|Eins||m²|1|Stk|1|1|1|1");
+  storeSetting(kWandfliese, "200001", "Pos11", "200111|Bild|Elf||m²|1|Stk|1|1|1|1");
   frmFliesenSchild& f = editor();
-  seite(f, 3);
-  const auto vorher = speicher(kWandfliese, "200001");
-  detailWaehlen(*f.Detail, 1);
-  klicken(f.up);
+  showTab(f, 3);
+  const auto vorher = storedSection(kWandfliese, "200001");
+  chooseDetail(*f.Detail, 1);
+  click(f.up);
   EXPECT_EQ(fliesendaten().AktuelleZeile, 1);
-  detailWaehlen(*f.Detail, 11);
-  klicken(f.down);
+  chooseDetail(*f.Detail, 11);
+  click(f.down);
   EXPECT_EQ(fliesendaten().AktuelleZeile, 11);
-  EXPECT_EQ(speicher(kWandfliese, "200001"), vorher);
+  EXPECT_EQ(storedSection(kWandfliese, "200001"), vorher);
 }
 
 TEST_F(FliesenEditorTest, AnotherTypeListsOnlyItsOwnArticles) {
-  automatik(false);
-  speichern(kWandfliese, "200001", "Alias", "W");
-  speichern(kBodenfliese, "200002", "Alias", "B1");
-  speichern(kBodenfliese, "200004", "Alias", "B2");
+  setAutomaticTileData(false);
+  storeSetting(kWandfliese, "200001", "Alias", "W");
+  storeSetting(kBodenfliese, "200002", "Alias", "B1");
+  storeSetting(kBodenfliese, "200004", "Alias", "B2");
   frmFliesenSchild& f = editor();
   ASSERT_EQ(f.ArtNr->count(), 1);
   f.mBodenfliese->trigger();
@@ -224,11 +224,11 @@ TEST_F(FliesenEditorTest, AnotherTypeListsOnlyItsOwnArticles) {
 
 TEST_F(FliesenEditorTest, EnterOnAnUnlistedNumber) {
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200003"));
+  enter(*f.ArtNr, QStringLiteral("200003"));
   EXPECT_GE(f.ArtNr->findText(QStringLiteral("200003")), 0);
   f.mBestellung->trigger();
   f.HVPI->setEnabled(false);
-  eingeben(*f.ArtNr, QStringLiteral("200005"));
+  enter(*f.ArtNr, QStringLiteral("200005"));
   EXPECT_LT(f.ArtNr->findText(QStringLiteral("200005")), 0);
   EXPECT_TRUE(f.HVPI->isEnabled());
 }
@@ -236,8 +236,8 @@ TEST_F(FliesenEditorTest, EnterOnAnUnlistedNumber) {
 TEST_F(FliesenEditorTest, ExplanationOptionIsKeptPerUser) {
   frmFliesenSchild& f = editor();
   EXPECT_TRUE(f.chk_HArt_Erklaerung->isChecked());
-  seite(f, 2);
-  ankreuzen(f.chk_HArt_Erklaerung);
+  showTab(f, 2);
+  tick(f.chk_HArt_Erklaerung);
   EXPECT_EQ(kesto::registry::GetSetting("Vovida", "Einstellungen", "Erklärung Hauptartikel Anzeigen"), "0");
   fensterliste().entladen<frmFliesenSchild>();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -250,31 +250,31 @@ TEST_F(FliesenEditorTest, BurstOfEditsRedrawsOnceHalfASecondAfterTheLast) {
   SchildartDienste dienste = *SchildartDiensteZu(QStringLiteral("FVK"));
   dienste.zeichnen = [&] { ++gezeichnet; };
   SchildartEintragen(QStringLiteral("FVK"), dienste);
-  zeitVergeht(1000ms);
+  advanceTime(1000ms);
   gezeichnet = 0;
   for (int i = 0; i < 3; ++i) {
-    eingeben(*f.Alias, QStringLiteral("A%1").arg(i));
-    zeitVergeht(200ms);
+    enter(*f.Alias, QStringLiteral("A%1").arg(i));
+    advanceTime(200ms);
   }
-  zeitVergeht(299ms);
+  advanceTime(299ms);
   EXPECT_EQ(gezeichnet, 0);
-  zeitVergeht(1ms);
+  advanceTime(1ms);
   EXPECT_EQ(gezeichnet, 1);
-  zeitVergeht(2000ms);
+  advanceTime(2000ms);
   EXPECT_EQ(gezeichnet, 1);
 }
 
 TEST_F(FliesenEditorTest, PriceEntryFillsTheOtherCurrencyAndTheRecords) {
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200001"));
-  seite(f, 3);
-  eingeben(*f.DPreisEUR, QStringLiteral("12,5"));
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  showTab(f, 3);
+  enter(*f.DPreisEUR, QStringLiteral("12,5"));
   EXPECT_EQ(f.DPreisDB->text(), QStringLiteral("12,5"));
   EXPECT_EQ(f.DPreisEUR->text(), QStringLiteral("12,50"));
   EXPECT_EQ(f.DPreisATS->text(), QStringLiteral("172,-"));  // 172,00375 at factor 13,7603
   EXPECT_EQ(fliesendaten().unter(1, 5), QStringLiteral("12,50"));
-  seite(f, 2);
-  eingeben(*f.PreisEUR, QStringLiteral("39,9"));
+  showTab(f, 2);
+  enter(*f.PreisEUR, QStringLiteral("39,9"));
   EXPECT_EQ(fliesendaten().haupt(10), QStringLiteral("39,90"));
   // An order sign's database box keeps what it is given.
   f.mBestellung->trigger();
@@ -286,7 +286,7 @@ TEST_F(FliesenEditorTest, RedrawWithTheEditorClosedKeepsKindAndPrinterTogether) 
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLSCH", "Schilderdrucker");
   frmFliesenSchild& f = editor();
   f.mFliesenbeschriftung->trigger();
-  klicken(f.ctPush1);
+  click(f.ctPush1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The layout reads what the closed editor held: the labelling stays.
   start().Aktualisieren_Click();
@@ -298,8 +298,8 @@ TEST_F(FliesenEditorTest, RedrawWithTheEditorClosedKeepsKindAndPrinterTogether) 
 TEST_F(FliesenEditorTest, CancelKeepsRecordsTypeAndKind) {
   frmFliesenSchild& f = editor();
   f.mKuechenfliese->trigger();
-  eingeben(*f.ArtNr, QStringLiteral("200001"));
-  klicken(f.ctPush1);
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  click(f.ctPush1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(fensterliste().geladen<frmFliesenSchild>());
   EXPECT_EQ(fliesendaten().Fliesentyp, kKuechenfliese);
@@ -315,30 +315,30 @@ TEST_F(FliesenEditorTest, LabelSizesAreCheckedBeforeTheyAreStored) {
   f.mFliesenbeschriftung->trigger();
   for (const auto& [b, h] : {std::pair{"abc", "70"}, std::pair{"100", ""}, std::pair{"0", "70"}}) {
     SCOPED_TRACE(std::string(b) + "@" + h);
-    const std::size_t boxenVorher = boxTexte().size();
+    const std::size_t boxenVorher = boxTexts().size();
     f.B->setText(QString::fromLatin1(b));
     f.H->setText(QString::fromLatin1(h));
-    aktivieren(f);
-    test::klicken(*f.Save);
-    EXPECT_EQ(boxTexte().size(), boxenVorher + 1);
+    activate(f);
+    test::click(*f.Save);
+    EXPECT_EQ(boxTexts().size(), boxenVorher + 1);
     EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH")), vorher);
   }
   f.B->setText(QStringLiteral("90"));
   f.H->setText(QStringLiteral("60"));
-  test::klicken(*f.Save);
+  test::click(*f.Save);
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH")), QStringLiteral("90@60"));
 
   ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH"), QStringLiteral("abc@70"));
   fensterliste().entladen<frmFliesenSchild>();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  const std::size_t boxenVorher = boxTexte().size();
+  const std::size_t boxenVorher = boxTexts().size();
   frmFliesenSchild& neu = editor();
   neu.mFliesenbeschriftung->trigger();
   EXPECT_EQ(neu.B->text(), u"100");
   EXPECT_EQ(neu.H->text(), u"70");
   start().Aktualisieren_Click();
-  ASSERT_EQ(boxTexte().size(), boxenVorher + 1);
-  EXPECT_NE(boxTexte().back().find("abc@70"), std::string::npos) << boxTexte().back();
+  ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
+  EXPECT_NE(boxTexts().back().find("abc@70"), std::string::npos) << boxTexts().back();
   EXPECT_GT(start().VSPrinter1.pages()[0].ops.size(), 0u);
 }
 
@@ -358,18 +358,18 @@ std::vector<std::string> vorschautexte(const kesto::activex::VSPrinter& vp) {
 TEST_F(FliesenEditorTest, AfterCancelTheRedrawDrawsTheSignThatWasEdited) {
   frmFliesenSchild& f = editor();
   f.mBodenfliese->trigger();
-  eingeben(*f.ArtNr, QStringLiteral("200004"));
-  eingeben(*f.PreisEUR, QStringLiteral("39,95"));
-  aktivieren(start());
-  test::klicken(*start().Aktualisieren);
+  enter(*f.ArtNr, QStringLiteral("200004"));
+  enter(*f.PreisEUR, QStringLiteral("39,95"));
+  activate(start());
+  test::click(*start().Aktualisieren);
   const std::vector<std::string> offen = vorschautexte(start().VSPrinter1);
   ASSERT_NE(std::find(offen.begin(), offen.end(), "200004"), offen.end());
-  aktivieren(f);
-  test::klicken(*f.ctPush1);
+  activate(f);
+  test::click(*f.ctPush1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(fensterliste().geladen<frmFliesenSchild>());
-  aktivieren(start());
-  test::klicken(*start().Aktualisieren);
+  activate(start());
+  test::click(*start().Aktualisieren);
   EXPECT_FALSE(fensterliste().geladen<frmFliesenSchild>());
   EXPECT_EQ(fliesendaten().Fliesentyp, kBodenfliese);
   EXPECT_EQ(fliesendaten().haupt(10), QStringLiteral("39,95"));

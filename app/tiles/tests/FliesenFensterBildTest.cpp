@@ -1,4 +1,4 @@
-#include "Fliesenumgebung.h"
+#include "TileEditorFixture.h"
 
 #include "frmFlliesenSchildDimensionen.h"
 
@@ -8,7 +8,7 @@
 namespace vovida::test {
 namespace {
 
-class FliesenFensterBildTest : public Fliesenumgebung {
+class FliesenFensterBildTest : public TileEditorTest {
  protected:
   // The window as drawn; kept in KESTO_SCREENSHOTS when that is set.
   static QImage bild(QWidget& fenster, const char* name) {
@@ -21,10 +21,10 @@ class FliesenFensterBildTest : public Fliesenumgebung {
 
 TEST_F(FliesenFensterBildTest, EveryPageFitsTheWindow) {
   frmFliesenSchild& f = editor();
-  eingeben(*f.ArtNr, QStringLiteral("200002"));
+  enter(*f.ArtNr, QStringLiteral("200002"));
   const char* namen[] = {"frmFliesenSchild-1.png", "frmFliesenSchild-2.png", "frmFliesenSchild-3.png"};
   for (int nr = 1; nr <= 3; ++nr) {
-    seite(f, nr);
+    showTab(f, nr);
     EXPECT_EQ(fliesendaten().AktuelleZeile, 1);
     const QImage b = bild(f, namen[nr - 1]);
     EXPECT_GE(b.width(), 4725 / 15);
@@ -38,14 +38,14 @@ TEST_F(FliesenFensterBildTest, EveryPageFitsTheWindow) {
 }
 
 TEST_F(FliesenFensterBildTest, DimensionsWindow) {
-  modalSkript.push_back([](QWidget& fenster) {
+  modalScript.push_back([](QWidget& fenster) {
     fenster.show();
     const QImage b = bild(fenster, "frmFlliesenSchildDimensionen.png");
     EXPECT_FALSE(b.isNull());
     fenster.hide();
   });
   editor().mBearbeiten->trigger();
-  EXPECT_EQ(modalGezeigt.back(), frmFlliesenSchildDimensionen::kName);
+  EXPECT_EQ(modalShown.back(), frmFlliesenSchildDimensionen::kName);
 }
 
 }  // namespace

@@ -2,21 +2,21 @@
 // loaded from the demo server, its message for a size that is no number, and the label
 // printed on the printer of "A7". KESTO_SCREENSHOTS names a folder to keep the pictures
 // and the PDF in.
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
 #include "Fensterliste.h"
 #include "Fliesen.h"
 #include "Fliesendaten.h"
 #include "FliesenschilderDrucken.h"
-#include "Fliesenschildseite.h"
+#include "TileLayoutFixture.h"
 #include "ServerZugriff.h"
 #include "NumberText.h"
 #include "frmFliesenSchild.h"
 
-#include "Anordnung.h"
-#include "Druckprobe.h"
-#include "Eingabe.h"
-#include "Pdf.h"
+#include "PageLayout.h"
+#include "PrintCheck.h"
+#include "UserInput.h"
+#include "PdfText.h"
 
 #include <gmock/gmock.h>
 
@@ -48,10 +48,10 @@ using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 
-class FliesenschildFensterTest : public Hauptfenster {
+class FliesenschildFensterTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
+    MainWindowTest::SetUp();
     fliesendatenZuruecksetzen();
     FliesenEditorwerteVergessen();
     WeggelasseneZeilenVergessen();
@@ -60,7 +60,7 @@ class FliesenschildFensterTest : public Hauptfenster {
   void TearDown() override {
     fliesendatenZuruecksetzen();
     FliesenEditorwerteVergessen();
-    Hauptfenster::TearDown();
+    MainWindowTest::TearDown();
   }
   frmFliesenSchild& editor() { return FormHolen<frmFliesenSchild>(); }
   std::span<const kesto::activex::DrawOp> seite() {
@@ -82,7 +82,7 @@ class FliesenschildFensterTest : public Hauptfenster {
   }
   static constexpr double kDpi = 100;
   void saleSign200002() {
-    anmelden("FVK");
+    logIn("FVK");
     editor().mBodenfliese_Click();
     editor().ArtNr->setCurrentText(QStringLiteral("200002"));
     editor().ArtikelLaden_Click();
@@ -95,21 +95,21 @@ class FliesenschildFensterTest : public Hauptfenster {
 
 TEST_F(FliesenschildFensterTest, DemoSaleSign200002WithElevenSubArticles) {
   saleSign200002();
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   const auto ops = seite();
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 3u);
   EXPECT_EQ(inMm(*polygone[0]), (Mm{7, 15, 170, 240}));
   EXPECT_NEAR(inMm(*polygone[1]).x, 177.85, 1e-9);
-  const auto bilder = alle<PictureOp>(ops);
+  const auto bilder = opsOf<PictureOp>(ops);
   ASSERT_EQ(bilder.size(), 1u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{49.5, 18.4, 85, 25.5}));
   // Every one of the eleven rows has an alias, so each puts its packaging line in the strip.
   int streifen = 0;
-  for (const TextBoxOp* t : alle<TextBoxOp>(ops))
+  for (const TextBoxOp* t : opsOf<TextBoxOp>(ops))
     if (t->text.starts_with("VKE: ") && t->text.find(" LoB: ") != std::string::npos) ++streifen;
   EXPECT_EQ(streifen, 11);
-  EXPECT_EQ(texte(ops, "200002").size(), 1u);
+  EXPECT_EQ(textBoxes(ops, "200002").size(), 1u);
   const QImage seite = bild("fliesenschild-200002.png");
   EXPECT_LT(grau(seite, 7, 100), 128);  // the sign's heavy frame
   EXPECT_GT(grau(seite, 3, 100), 200);  // the page outside it
@@ -118,7 +118,7 @@ TEST_F(FliesenschildFensterTest, DemoSaleSign200002WithElevenSubArticles) {
 // The main article's packaging sentence under the alias, by the demo articles' figures;
 // an empty VRM gives none instead of costing the whole sign.
 TEST_F(FliesenschildFensterTest, PackagingSentenceOfTheDemoArticles) {
-  anmelden("FVK");
+  logIn("FVK");
   editor().mWandfliese_Click();
   const struct {
     const char *nr, *satz;
@@ -133,7 +133,7 @@ TEST_F(FliesenschildFensterTest, PackagingSentenceOfTheDemoArticles) {
     editor().ArtNr->setCurrentText(QString::fromLatin1(f.nr));
     editor().ArtikelLaden_Click();
     start().Aktualisieren_Click();
-    EXPECT_TRUE(boxTexte().empty());
+    EXPECT_TRUE(boxTexts().empty());
     const auto ops = seite();
     // The sentence's box: under the alias, across the sign less two gaps each side.
     const auto satz = std::find_if(ops.begin(), ops.end(), [](const kesto::activex::DrawOp& op) {
@@ -153,7 +153,7 @@ TEST_F(FliesenschildFensterTest, LabelOnTheA7PrinterAsPdf) {
                       QStringLiteral(".pdf");
   QFile::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLBESCH", ("PDF:" + pdf).toStdString());
-  anmelden("A7");
+  logIn("A7");
   EXPECT_EQ(start().VSPrinter1.PrinterName(), ("PDF:" + pdf).toStdString());
   editor().ArtNr->setCurrentText(QStringLiteral("200002"));
   editor().ArtikelLaden_Click();
@@ -161,25 +161,25 @@ TEST_F(FliesenschildFensterTest, LabelOnTheA7PrinterAsPdf) {
   editor().PreisEUR->selectAll();
   QTest::keyClicks(editor().PreisEUR, QStringLiteral("24,90"));
   start().Aktualisieren_Click();
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 
   const auto ops = seite();
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
   EXPECT_EQ(inMm(*polygone[0]), (Mm{7, 15, 100, 70}));  // "FBESCH-BH" 100@70 in the boxes
   EXPECT_EQ(inMm(*polygone[1]), (Mm{9, 17, 96, 66}));
-  const auto ovale = alle<EllipseOp>(ops);
+  const auto ovale = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ovale.size(), 1u);
   EXPECT_EQ(inMm(ovale[0]->box), (Mm{13, 21, 88, 11.5}));
   EXPECT_EQ(ovale[0]->brush.colour, 0x80FFFFu);
-  EXPECT_TRUE(alle<PictureOp>(ops).empty());
+  EXPECT_TRUE(opsOf<PictureOp>(ops).empty());
   const QImage seite = bild("fliesenbeschriftung.png");
   EXPECT_GT(grau(seite, 10, 80), 200);  // the white field
   EXPECT_LT(qBlue(seite.pixel(static_cast<int>(57 / 25.4 * kDpi), static_cast<int>(30 / 25.4 * kDpi))), 200);
 
-  drucker->wirklichDrucken = true;
+  printer->printForReal = true;
   start().Drucken_Click();
-  EXPECT_EQ(drucker->auftraege, (std::vector<std::vector<int>>{{1}}));
+  EXPECT_EQ(printer->jobs, (std::vector<std::vector<int>>{{1}}));
   QFile datei(pdf);
   ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
   const QByteArray inhalt = datei.readAll();
@@ -195,17 +195,17 @@ TEST_F(FliesenschildFensterTest, LabelOnTheA7PrinterAsPdf) {
 TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintAgree) {
   const auto pdf = std::filesystem::temp_directory_path() / ("vovida-etikett-" + std::to_string(::getpid()) + ".pdf");
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLBESCH", "PDF:" + pdf.string());
-  anmelden("A7");
+  logIn("A7");
   frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());
-  aktivieren(f);
-  klicken(*f.TabStrip1, f.TabStrip1->tabRect(0).center());
+  activate(f);
+  click(*f.TabStrip1, f.TabStrip1->tabRect(0).center());
   ASSERT_EQ(f.B->text(), QStringLiteral("100"));
   // The width of the sign that is printed, read from the printed page's frame.
   const auto gedruckteBreite = [&] {
-    drucker->gedruckt.clear();
-    aktivieren(start());
-    klicken(*start().Drucken);
-    const auto polygone = alle<PolygonOp>(drucker->gedruckt.at(0).ops);
+    printer->printed.clear();
+    activate(start());
+    click(*start().Drucken);
+    const auto polygone = opsOf<PolygonOp>(printer->printed.at(0).ops);
     return polygone.empty() ? -1.0 : inMm(*polygone[0]).b;
   };
   const struct Fall {
@@ -223,16 +223,16 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.eingabe);
-    const std::size_t vorher = boxen->shown().size();
-    ersetzen(*f.B, QString::fromUtf8(fall.eingabe));
-    if (!*fall.eingabe) taste(f, Qt::Key_Delete);
-    taste(f, Qt::Key_Return);
+    const std::size_t vorher = boxes->shown().size();
+    replaceText(*f.B, QString::fromUtf8(fall.eingabe));
+    if (!*fall.eingabe) pressKey(f, Qt::Key_Delete);
+    pressKey(f, Qt::Key_Return);
     std::vector<std::string> neu;
-    for (std::size_t i = vorher; i < boxen->shown().size(); ++i) neu.push_back(boxen->shown()[i].text);
+    for (std::size_t i = vorher; i < boxes->shown().size(); ++i) neu.push_back(boxes->shown()[i].text);
     if (fall.meldung) {
       ASSERT_FALSE(neu.empty());
       EXPECT_EQ(neu.back(), fall.meldung);
-      EXPECT_EQ(boxen->shown().back().title, "Fehler Wertgrenzen Überschritten!");
+      EXPECT_EQ(boxes->shown().back().title, "Fehler Wertgrenzen Überschritten!");
     } else {
       EXPECT_TRUE(neu.empty()) << neu.front();
     }
@@ -240,9 +240,9 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
     EXPECT_NEAR(gedruckteBreite(), fall.breite, 0.01);
   }
   // The height the same way, and Save stores only a taken size.
-  ersetzen(*f.H, QStringLiteral("0"));
-  klicken(*f.Save);
-  EXPECT_EQ(boxTexte().back(), "Höhe zu klein eingegeben!\r\nKleinster erlaubter Wert : 10");
+  replaceText(*f.H, QStringLiteral("0"));
+  click(*f.Save);
+  EXPECT_EQ(boxTexts().back(), "Höhe zu klein eingegeben!\r\nKleinster erlaubter Wert : 10");
   EXPECT_EQ(f.H->text(), QStringLiteral("70"));
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH")), QStringLiteral("120,5@70"));
   std::filesystem::remove(pdf);
@@ -251,13 +251,13 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
 // The sale-sign option with the editor on labelling draws nothing, and the label drawn
 // before does not stay on the preview.
 TEST_F(FliesenschildFensterTest, SaleSignKindWithLabellingTypeLeavesAnEmptyDocument) {
-  anmelden("A7");
+  logIn("A7");
   start().Aktualisieren_Click();
   ASSERT_FALSE(start().VSPrinter1.pages()[0].ops.empty());
   start().SchildartWaehlen(QStringLiteral("FVK"));
   ASSERT_EQ(fliesendaten().Fliesentyp, kBeschriftung);
   start().Aktualisieren_Click();
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   for (const auto& s : start().VSPrinter1.pages()) EXPECT_TRUE(s.ops.empty());
   EXPECT_FALSE(start().VSPrinter1.documentOpen());
 }
@@ -270,55 +270,55 @@ TEST_F(FliesenschildFensterTest, SmallSignPrintsTheRowsOf200017ThatCanBeReadAndN
   const auto pdf = std::filesystem::temp_directory_path() / ("vovida-fliese-klein-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLSCH", "PDF:" + pdf.string());
-  anmelden("FVK");
+  logIn("FVK");
   frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());
-  aktivieren(f);
-  klicken(*f.Menue, f.Menue->actionGeometry(f.mSchildauswahl->menuAction()).center());
+  activate(f);
+  click(*f.Menue, f.Menue->actionGeometry(f.mSchildauswahl->menuAction()).center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.mSchildauswahl->isVisible(); }));
-  klicken(*f.mSchildauswahl, f.mSchildauswahl->actionGeometry(f.mKuechenfliese).center());
+  click(*f.mSchildauswahl, f.mSchildauswahl->actionGeometry(f.mKuechenfliese).center());
   ASSERT_TRUE(f.mKuechenfliese->isChecked());
-  klicken(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
-  ersetzen(*f.ArtNr->lineEdit(), QStringLiteral("200017"));
-  taste(f, Qt::Key_Return);
+  click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("200017"));
+  pressKey(f, Qt::Key_Return);
   ASSERT_EQ(fliesendaten().unter(11, 1), QStringLiteral("200111"));
-  drucker->wirklichDrucken = true;
-  aktivieren(start());
-  klicken(*start().Drucken);
-  ASSERT_EQ(drucker->auftraege.size(), 1u) << ::testing::PrintToString(boxTexte());
+  printer->printForReal = true;
+  activate(start());
+  click(*start().Drucken);
+  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
   // Every row is on the sheet or named as left off, none both.
   std::string weggelassen;
-  for (const std::string& t : boxTexte())
+  for (const std::string& t : boxTexts())
     if (t.find("weggelassen") != std::string::npos) weggelassen += t;
   EXPECT_THAT(weggelassen, ::testing::HasSubstr("200106, 200107, 200108, 200109, 200110, 200111"));
 
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 1u);
   for (int r = 1; r <= kUnterzeilen; ++r) {
     const std::string nr = std::to_string(200100 + r);
     EXPECT_NE(seiten[0].find(nr) == std::string::npos, weggelassen.find(nr) == std::string::npos) << nr;
   }
   const auto ops = seite();
-  kesto::test::bilderAblegen(start().VSPrinter1.pages(), "Fliese-klein-200017");
-  nichtsUnterDemSchild(ops);
+  kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-klein-200017");
+  expectNothingBelowSign(ops);
   std::filesystem::remove(pdf);
 }
 
 // With the editor open and no sub-article, its empty price box leaves "0,00" in the first
 // row's price: the empty table draws no price band for it.
 TEST_F(FliesenschildFensterTest, EmptyTableDrawsNoPriceBand) {
-  anmelden("FVK");
+  logIn("FVK");
   editor().mWandfliese_Click();
   start().Aktualisieren_Click();
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   const auto ops = seite();
-  kesto::test::bilderAblegen(start().VSPrinter1.pages(), "Fliese-leer");
-  const auto polygone = alle<PolygonOp>(ops);
+  kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-leer");
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 3u);
   const Mm tabelle = inMm(*polygone[2]);
   // In the table only its headers.
   std::vector<std::string> inTabelle;
-  for (const kesto::test::Flaeche& f : kesto::test::flaechen(ops))
-    if (f.text != "(Band)" && f.umriss.boundingRect().top() >= tabelle.y) inTabelle.push_back(f.text);
+  for (const kesto::test::Area& f : kesto::test::areas(ops))
+    if (f.text != "(Band)" && f.outline.boundingRect().top() >= tabelle.y) inTabelle.push_back(f.text);
   EXPECT_THAT(inTabelle, ::testing::UnorderedElementsAre("Zusatz", "Bezeichnung", "Art.Nr.", "VP Inh.", "Preis"));
   EXPECT_EQ(std::count_if(polygone.begin(), polygone.end(), [&](const PolygonOp* p) { return inMm(*p).y > tabelle.y; }),
             0);
@@ -336,22 +336,22 @@ namespace {
 class FliesenschildDruck : public FliesenschildFensterTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
-  anmelden("FVK");
+  logIn("FVK");
   editor().mWandfliese_Click();
   editor().ArtNr->setCurrentText(QString::fromLatin1(GetParam()));
   editor().ArtikelLaden_Click();
   start().Aktualisieren_Click();
   const auto ops = seite();
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
-  const std::vector<kesto::test::Umriss> felder{inMm(*polygone[0]), inMm(*polygone[1])};
+  const std::vector<kesto::test::Outline> felder{inMm(*polygone[0]), inMm(*polygone[1])};
 
   const Fliesendaten& d = fliesendaten();
   std::vector<std::string> eingaben{GetParam(), "Erstellt durch Demo Benutzer", d.haupt(1).toStdString()};
   for (int z = 1; z <= 11; ++z)
     if (!d.zeileLeer(z))
       for (int feld : {1, 2}) eingaben.push_back(d.unter(z, feld).toStdString());
-  EXPECT_THAT(kesto::test::druckPruefen(start().VSPrinter1.pages(), {eingaben}, {felder},
+  EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {eingaben}, {felder},
                                         std::string("Fliese-gross-") + GetParam()),
               ::testing::IsEmpty());
 }

@@ -1,8 +1,8 @@
 // The sub-article table of a tile sale sign on the recorded page: which cell prints what,
 // in which row and column, and what an empty row leaves out.
-#include "Fliesenschildseite.h"
+#include "TileLayoutFixture.h"
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Unterartikeltabelle.h"
@@ -20,15 +20,15 @@ namespace {
 using kesto::activex::DrawOp;
 using kesto::activex::PolygonOp;
 
-class FliesenschildTabelleTest : public Fliesenschildseite {
+class FliesenschildTabelleTest : public TileLayoutTest {
  protected:
   void SetUp() override {
-    Fliesenschildseite::SetUp();
-    daten().typSetzen(kWandfliese);
+    TileLayoutTest::SetUp();
+    tileData().typSetzen(kWandfliese);
   }
   // Row r: number, line text, alias, per, price, article result, company number, own flag.
   void zeile(int r, const char* nr, const char* text, const char* alias, const char* preis, const char* eigen = "0") {
-    Fliesendaten& d = daten();
+    Fliesendaten& d = tileData();
     d.unter(r, 1) = QString::fromUtf8(nr);
     d.unter(r, 2) = QString::fromUtf8(text);
     d.unter(r, 3) = QString::fromUtf8(alias);
@@ -49,23 +49,23 @@ class FliesenschildTabelleTest : public Fliesenschildseite {
   }
   // The message boxes shown after the first vorher.
   std::vector<std::string> boxenSeit(size_t vorher) const {
-    const std::vector<std::string> alle = boxTexte();
+    const std::vector<std::string> alle = boxTexts();
     return {alle.begin() + static_cast<std::ptrdiff_t>(vorher), alle.end()};
   }
   // The texts printed in column j of row i (top of the cell at the row's top).
   std::vector<std::string> zelle(std::span<const DrawOp> ops, const Fliesenmasse& m, int i, int j) {
     std::vector<std::string> out;
     const double y = TabellenZeile(m, i);
-    for (const auto* t : alle<kesto::activex::TextBoxOp>(ops))
+    for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
       if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6) out.push_back(t->text);
     return out;
   }
 };
 
 TEST_F(FliesenschildTabelleTest, FrameFromTheTableTopToAGapAboveTheSignsEdge) {
-  const auto ops = zeichnen(umfeld("FVK"));
+  const auto ops = drawSign(surroundings("FVK"));
   const Fliesenmasse m = masse();
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 3u);
   const Mm rahmen = inMm(*polygone[2]);
   EXPECT_EQ(rahmen, (Mm{7 + m.g, TabellenOben(m), 170 - 2 * m.g, 15 + 240 - m.g - TabellenOben(m)}));
@@ -76,7 +76,7 @@ TEST_F(FliesenschildTabelleTest, RepeatedLineTextOnceAndNumberZeroNotPrinted) {
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
   zeile(2, "200102", "Bordüre", "Toscana BO", "5,90");
   zeile(3, "0", "Dekor", "Nordic DE", "7,40");
-  const auto ops = zeichnen(umfeld("FVK"));
+  const auto ops = drawSign(surroundings("FVK"));
   const Fliesenmasse m = masse();
   EXPECT_EQ(zelle(ops, m, 1, 1), std::vector<std::string>{"Bordüre"});
   EXPECT_EQ(zelle(ops, m, 2, 1), std::vector<std::string>{""});
@@ -96,12 +96,12 @@ TEST_F(FliesenschildTabelleTest, HeadersOnceAndEmptyColumnsSuppressed) {
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.b2);
-    parameter("FSCHILD-B2", f.b2);
-    const auto ops = zeichnen(umfeld("FVK"));
+    setParameter("FSCHILD-B2", f.b2);
+    const auto ops = drawSign(surroundings("FVK"));
     const Fliesenmasse m = masse();
     for (const char* kopf : {"Zusatz", "Bezeichnung", "Art.Nr.", "Preis"})
-      EXPECT_EQ(texte(ops, kopf).size(), 1u) << kopf;
-    EXPECT_EQ(texte(ops, "VP Inh.").size(), f.vpInh);
+      EXPECT_EQ(textBoxes(ops, kopf).size(), 1u) << kopf;
+    EXPECT_EQ(textBoxes(ops, "VP Inh.").size(), f.vpInh);
     EXPECT_EQ(zelle(ops, m, 1, 5).size(), f.zeichen);
   }
 }
@@ -109,12 +109,12 @@ TEST_F(FliesenschildTabelleTest, HeadersOnceAndEmptyColumnsSuppressed) {
 TEST_F(FliesenschildTabelleTest, NotesAboveARowByOwnFiguresFlag) {
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40", "0");
   zeile(2, "200102", "Dekor", "Toscana DE", "5,90", "1");
-  const auto ops = zeichnen(umfeld("FVK"));
+  const auto ops = drawSign(surroundings("FVK"));
   const Fliesenmasse m = masse();
   auto notiz = [&](int i, int j) {
     std::vector<std::string> out;
     const double y = TabellenZeile(m, i) - m.R2 / 1.1;
-    for (const auto* t : alle<kesto::activex::TextBoxOp>(ops))
+    for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
       if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6) out.push_back(t->text);
     return out;
   };
@@ -134,10 +134,10 @@ size_t ohneTextfelder(std::span<const DrawOp> ops) {
 // Empty rows draw no price band of blanks: a table whose only price is row 1's draws
 // exactly that one price block more than a table without prices.
 TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
-  const FliesenschildUmfeld u = umfeld("FVK");
-  const size_t ohnePreise = ohneTextfelder(zeichnen(u));
+  const FliesenschildUmfeld u = surroundings("FVK");
+  const size_t ohnePreise = ohneTextfelder(drawSign(u));
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
-  const size_t einPreis = ohneTextfelder(zeichnen(u));
+  const size_t einPreis = ohneTextfelder(drawSign(u));
 
   const Fliesenmasse m = masse();
   kesto::activex::VSPrinter allein;
@@ -165,9 +165,9 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
 TEST_F(FliesenschildTabelleTest, RowWithoutAliasPutsNoPackagingLineInTheStrip) {
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
   zeile(3, "200103", "Dekor", "", "7,40");
-  const auto ops = zeichnen(umfeld("FVK"));
+  const auto ops = drawSign(surroundings("FVK"));
   std::vector<std::string> streifen;
-  for (const auto* t : alle<kesto::activex::TextBoxOp>(ops))
+  for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
     if (t->text.starts_with("VKE: ") && t->text.find(" LoB: ") != std::string::npos) streifen.push_back(t->text);
   EXPECT_EQ(streifen, std::vector<std::string>{"VKE: ST VPI: 10 VRM: 1,5 VPM: 15 LoB: L"});
 }
@@ -175,13 +175,13 @@ TEST_F(FliesenschildTabelleTest, RowWithoutAliasPutsNoPackagingLineInTheStrip) {
 // The editor's empty price box leaves "0,00" formatted in the price of its current row even
 // when that row has no sub-article: such a row draws no price band and no currency mark.
 TEST_F(FliesenschildTabelleTest, RowWithoutNumberDrawsNoPriceBand) {
-  const FliesenschildUmfeld u = umfeld("FVK");
-  const size_t leer = zeichnen(u).size();
-  daten().unter(1, 5) = QStringLiteral("0,-");
-  daten().unter(1, 6) = QStringLiteral("0");
-  const auto ops = zeichnen(u);
+  const FliesenschildUmfeld u = surroundings("FVK");
+  const size_t leer = drawSign(u).size();
+  tileData().unter(1, 5) = QStringLiteral("0,-");
+  tileData().unter(1, 6) = QStringLiteral("0");
+  const auto ops = drawSign(u);
   EXPECT_EQ(ops.size(), leer);
-  EXPECT_TRUE(texte(ops, "0,-").empty());
+  EXPECT_TRUE(textBoxes(ops, "0,-").empty());
 }
 
 // The rows up to the last filled one are set smaller until they fit above the table's lower
@@ -223,18 +223,18 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
     SCOPED_TRACE(f.name);
     fliesendatenZuruecksetzen();
     WeggelasseneZeilenVergessen();
-    daten().typSetzen(f.typ);
-    parameter("FSCHILD-BH", f.bh);
+    tileData().typSetzen(f.typ);
+    setParameter("FSCHILD-BH", f.bh);
     for (const int r : f.zeilen) {
       const std::string nr = std::to_string(200100 + r), alias = "Alias " + std::to_string(r);
       zeile(r, nr.c_str(), "Bordüre", alias.c_str(), "4,40");
     }
-    const size_t vorher = boxTexte().size();
-    const auto ops = zeichnen(umfeld("FVK"));
-    kesto::test::bilderAblegen(start().VSPrinter1.pages(), "Fliese-Tabelle-" + std::to_string(&f - faelle));
+    const size_t vorher = boxTexts().size();
+    const auto ops = drawSign(surroundings("FVK"));
+    kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-Tabelle-" + std::to_string(&f - faelle));
     EXPECT_EQ(boxenSeit(vorher), f.meldung ? std::vector<std::string>{f.meldung} : std::vector<std::string>{});
     for (const int r : f.zeilen) {
-      const auto alias = texte(ops, "Alias " + std::to_string(r));
+      const auto alias = textBoxes(ops, "Alias " + std::to_string(r));
       ASSERT_EQ(alias.size(), r <= f.gezeichnet ? 1u : 0u) << r;
       if (alias.empty()) continue;
       // The type follows the row: smaller exactly when the rows are.
@@ -245,21 +245,21 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
       else
         EXPECT_DOUBLE_EQ(groesse, slot) << r;
     }
-    EXPECT_EQ(texte(ops, "Zusatz").size(), f.gezeichnet > 0 ? 1u : 0u);
-    nichtsUnterDemSchild(ops);
+    EXPECT_EQ(textBoxes(ops, "Zusatz").size(), f.gezeichnet > 0 ? 1u : 0u);
+    expectNothingBelowSign(ops);
     // Nothing overlaps, and what stands in the table keeps inside its frame, the price
     // labels too: the sign, the strip beside it with the packaging lines, and the table.
-    const auto polygone = alle<PolygonOp>(ops);
+    const auto polygone = opsOf<PolygonOp>(ops);
     ASSERT_GE(polygone.size(), f.gezeichnet > 0 ? 3u : 2u);
-    std::vector<kesto::test::Umriss> schilder{inMm(*polygone[0]), inMm(*polygone[1])};
+    std::vector<kesto::test::Outline> schilder{inMm(*polygone[0]), inMm(*polygone[1])};
     if (f.gezeichnet == 0) continue;
     schilder.push_back(inMm(*polygone[2]));
-    EXPECT_THAT(kesto::test::anordnungPruefen(ops, schilder), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::checkLayout(ops, schilder), ::testing::IsEmpty());
     // The shapes drawn after the table's frame: the rows' price labels.
     std::size_t nachRahmen = 0;
     for (int rahmen = 0; nachRahmen < ops.size() && rahmen < 3; ++nachRahmen)
       if (std::holds_alternative<PolygonOp>(ops[nachRahmen])) ++rahmen;
-    EXPECT_THAT(kesto::test::formenPruefen(ops.subspan(nachRahmen), schilder), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::checkShapes(ops.subspan(nachRahmen), schilder), ::testing::IsEmpty());
   }
   // The font table is as it was: the smaller type was for the table only.
   EXPECT_EQ(Schriftdefinitionen()(56, 1), QStringLiteral("6"));
@@ -269,13 +269,13 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
 // sign or the rows left off change, or after a sign on which all rows fit. The sign is too
 // low for more than three rows even set smaller (170 x 110 mm).
 TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
-  daten().typSetzen(kKuechenfliese);
-  parameter("FSCHILD-BH", "170@240@170@110");
+  tileData().typSetzen(kKuechenfliese);
+  setParameter("FSCHILD-BH", "170@240@170@110");
   const auto fuellen = [this](int von, int bis) {
     for (int r = von; r <= bis; ++r) zeile(r, std::to_string(200100 + r).c_str(), "Bordüre", "Capri BO", "4,40");
   };
   fuellen(1, kUnterzeilen);
-  FliesenschildUmfeld u = umfeld("FVK");
+  FliesenschildUmfeld u = surroundings("FVK");
   u.ArtNr = QStringLiteral("200002");
   const std::string acht =
       "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, 200106, 200107, 200108, 200109, 200110, 200111";
@@ -296,9 +296,9 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
   };
   for (const Schritt& s : schritte) {
     SCOPED_TRACE(s.name);
-    s.aendern(daten(), u);
-    const size_t vorher = boxTexte().size();
-    zeichnen(u);
+    s.aendern(tileData(), u);
+    const size_t vorher = boxTexts().size();
+    drawSign(u);
     EXPECT_EQ(boxenSeit(vorher), s.neu);
   }
 }

@@ -1,7 +1,7 @@
 // The tile-sign layout on the recorded preview document, against the demo server's
 // parameters and font slots: sizes and slots by kind, frames, logo, label, main rows,
 // and the document left ended.
-#include "Fliesenschildseite.h"
+#include "TileLayoutFixture.h"
 
 #include "Feldwerte.h"
 #include "LesbareFarbe.h"
@@ -21,12 +21,12 @@ using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::units;
 
-class FliesenschildTest : public Fliesenschildseite {};
+class FliesenschildTest : public TileLayoutTest {};
 
 TEST_F(FliesenschildTest, DemoSaleSignFrameStripAndLogo) {
-  daten().typSetzen(kBodenfliese);
-  const auto ops = zeichnen(umfeld("FVK"));
-  const auto polygone = alle<PolygonOp>(ops);
+  tileData().typSetzen(kBodenfliese);
+  const auto ops = drawSign(surroundings("FVK"));
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
   EXPECT_EQ(inMm(*polygone[0]), (Mm{7, 15, 170, 240}));
   EXPECT_EQ(polygone[0]->pen.width, units(10));
@@ -34,18 +34,18 @@ TEST_F(FliesenschildTest, DemoSaleSignFrameStripAndLogo) {
   // Strip: X0 + W + g / 2 with g = 1 % of 170 mm, S = 210 - 170 - 14.
   EXPECT_EQ(inMm(*polygone[1]), (Mm{177.85, 15, 26, 240}));
   EXPECT_EQ(polygone[1]->pen.style, PenStyle::Dash);
-  const auto bilder = alle<PictureOp>(ops);
+  const auto bilder = opsOf<PictureOp>(ops);
   ASSERT_EQ(bilder.size(), 1u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{49.5, 18.4, 85, 25.5}));
-  EXPECT_TRUE(alle<EllipseOp>(ops).empty());
+  EXPECT_TRUE(opsOf<EllipseOp>(ops).empty());
 }
 
 TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
-  daten().typSetzen(kBeschriftung);
-  FliesenschildUmfeld u = umfeld("A7");
+  tileData().typSetzen(kBeschriftung);
+  FliesenschildUmfeld u = surroundings("A7");
   u.textmarkeFarbe = 0x00C0FF;
-  const auto ops = zeichnen(u);
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto ops = drawSign(u);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
   EXPECT_EQ(inMm(*polygone[0]), (Mm{7, 15, 100, 70}));
   EXPECT_EQ(polygone[0]->pen.style, PenStyle::Dot);
@@ -55,7 +55,7 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
 
   // Four corner marks of two arms each, 5 mm long, 5 mm away from the corner: the first
   // lines drawn (the price draws lines of its own later).
-  const auto linien = alle<LineOp>(ops);
+  const auto linien = opsOf<LineOp>(ops);
   ASSERT_GE(linien.size(), 8u);
   std::vector<Mm> arme;  // from x, from y, to x, to y
   for (size_t i = 0; i < 8; ++i) {
@@ -66,24 +66,24 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
                                     {2, 85, -3, 85},   {7, 90, 7, 95},   {112, 85, 117, 85}, {107, 90, 107, 95}};
   EXPECT_EQ(arme, erwartet);
 
-  const auto ovale = alle<EllipseOp>(ops);
+  const auto ovale = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ovale.size(), 1u);
   EXPECT_EQ(inMm(ovale[0]->box), (Mm{13, 21, 88, 11.5}));
   EXPECT_EQ(ovale[0]->brush.colour, 0x00C0FFu);
   EXPECT_EQ(ovale[0]->brush.style, kesto::activex::BrushStyle::Solid);
   EXPECT_EQ(ovale[0]->pen.width, units(12));
-  EXPECT_TRUE(alle<PictureOp>(ops).empty());
+  EXPECT_TRUE(opsOf<PictureOp>(ops).empty());
 }
 
 // The headline lies on the oval: in the default blue, a blue headline would vanish.
 TEST_F(FliesenschildTest, LabelHeadlineStandsOutAgainstItsOvalAndFitsIt) {
-  daten().typSetzen(kBeschriftung);
-  FliesenschildUmfeld u = umfeld("A7");
+  tileData().typSetzen(kBeschriftung);
+  FliesenschildUmfeld u = surroundings("A7");
   u.Ueberschrift = QStringLiteral("SONDERANGEBOT SOLANGE DER VORRAT REICHT");
-  const auto ops = zeichnen(u);
-  const auto ovale = alle<EllipseOp>(ops);
+  const auto ops = drawSign(u);
+  const auto ovale = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ovale.size(), 1u);
-  const auto texte = alle<kesto::activex::TextOp>(ops);
+  const auto texte = opsOf<kesto::activex::TextOp>(ops);
   ASSERT_FALSE(texte.empty());
   for (const auto* t : texte) {
     if (t->at.y.mm() > inMm(ovale[0]->box).y + inMm(ovale[0]->box).h) continue;
@@ -108,23 +108,23 @@ TEST_F(FliesenschildTest, SizeAndSlotsByKindAndType) {
       {"A7", kBeschriftung, {7, 15, 100, 70}, 48},
       {"A7", kWandfliese, {7, 15, 100, 70}, 48},  // the boxes, whatever the type
   };
-  daten().haupt(1) = QStringLiteral("Nordic");
+  tileData().haupt(1) = QStringLiteral("Nordic");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.plakatart) + " " + f.typ.toStdString());
-    daten().typSetzen(f.typ);
-    const auto ops = zeichnen(umfeld(f.plakatart));
-    EXPECT_EQ(inMm(*alle<PolygonOp>(ops).at(0)), f.rahmen);
-    const auto alias = texte(ops, "Nordic");
+    tileData().typSetzen(f.typ);
+    const auto ops = drawSign(surroundings(f.plakatart));
+    EXPECT_EQ(inMm(*opsOf<PolygonOp>(ops).at(0)), f.rahmen);
+    const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
     EXPECT_DOUBLE_EQ(alias[0]->style.font.size, static_cast<float>(feldZahl(f.aliasSlot, 1)));
   }
 }
 
 TEST_F(FliesenschildTest, SaleSignOfTypeLabellingLeavesAnEmptyEndedDocument) {
-  daten().typSetzen(kWandfliese);
-  zeichnen(umfeld("FVK"));  // a sign first: it must not stay
-  daten().typSetzen(kBeschriftung);
-  const auto ops = zeichnen(umfeld("FVK"));
+  tileData().typSetzen(kWandfliese);
+  drawSign(surroundings("FVK"));  // a sign first: it must not stay
+  tileData().typSetzen(kBeschriftung);
+  const auto ops = drawSign(surroundings("FVK"));
   EXPECT_TRUE(ops.empty());
 }
 
@@ -145,13 +145,13 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.plakatart) + " " + f.b + "/" + f.h + " " + f.bh);
-    daten().typSetzen(f.plakatart == std::string("A7") ? kBeschriftung : kWandfliese);
-    parameter("FSCHILD-BH", f.bh);
-    FliesenschildUmfeld u = umfeld(f.plakatart);
+    tileData().typSetzen(f.plakatart == std::string("A7") ? kBeschriftung : kWandfliese);
+    setParameter("FSCHILD-BH", f.bh);
+    FliesenschildUmfeld u = surroundings(f.plakatart);
     u.B = QString::fromUtf8(f.b);
     u.H = QString::fromUtf8(f.h);
     try {
-      FliesenschilderDrucken(daten(), u);
+      FliesenschilderDrucken(tileData(), u);
       ADD_FAILURE() << "no message";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), f.text);
@@ -170,28 +170,28 @@ TEST_F(FliesenschildTest, LogoRatioThatIsNoNumberDrawsNoLogo) {
     double aliasOben;  // Y0 + 4u + T
   };
   const Fall faelle[] = {{"0,3", 1, 15 + 6.8 + 25.5}, {"", 0, 15 + 6.8}, {"viel", 0, 15 + 6.8}, {"-1", 0, 15 + 6.8}};
-  daten().typSetzen(kWandfliese);
-  daten().haupt(1) = QStringLiteral("Nordic");
+  tileData().typSetzen(kWandfliese);
+  tileData().haupt(1) = QStringLiteral("Nordic");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wert);
-    parameter("F-LOGO-QZM", f.wert);
-    const auto ops = zeichnen(umfeld("FVK"));
-    EXPECT_EQ(alle<PictureOp>(ops).size(), f.bilder);
-    const auto alias = texte(ops, "Nordic");
+    setParameter("F-LOGO-QZM", f.wert);
+    const auto ops = drawSign(surroundings("FVK"));
+    EXPECT_EQ(opsOf<PictureOp>(ops).size(), f.bilder);
+    const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
     EXPECT_NEAR(alias[0]->box.top.mm(), f.aliasOben + feldZahl(36, 6), 1e-6);
   }
 }
 
 TEST_F(FliesenschildTest, MainRowsInTheColumnGrid) {
-  parameter("FSCHILD-B1", "20@30@20@30");
-  parameter("FSCHILD-B3", "0");
-  parameter("FSCHILD-BH", "100@200@70@150");
-  daten().typSetzen(kWandfliese);
-  daten().haupt(7) = QStringLiteral("30x60 cm");
-  FliesenschildUmfeld u = umfeld("FVK");
+  setParameter("FSCHILD-B1", "20@30@20@30");
+  setParameter("FSCHILD-B3", "0");
+  setParameter("FSCHILD-BH", "100@200@70@150");
+  tileData().typSetzen(kWandfliese);
+  tileData().haupt(7) = QStringLiteral("30x60 cm");
+  FliesenschildUmfeld u = surroundings("FVK");
   u.Fliesentype = QStringLiteral("Wandfliese glasiert");
-  const auto ops = zeichnen(u);
+  const auto ops = drawSign(u);
   const struct {
     const char* text;
     double x, b;
@@ -199,7 +199,7 @@ TEST_F(FliesenschildTest, MainRowsInTheColumnGrid) {
                 {"Fliesentype:", 7, 20}, {"Wandfliese glasiert", 27, 80}};
   for (const auto& z : zellen) {
     SCOPED_TRACE(z.text);
-    const auto t = texte(ops, z.text);
+    const auto t = textBoxes(ops, z.text);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_NEAR(t[0]->box.left.mm(), z.x, 1e-6);
     EXPECT_NEAR(t[0]->box.width.mm(), z.b, 1e-6);
@@ -207,17 +207,17 @@ TEST_F(FliesenschildTest, MainRowsInTheColumnGrid) {
 }
 
 TEST_F(FliesenschildTest, MainExplanationOnlyWhenTicked) {
-  daten().typSetzen(kWandfliese);
-  daten().haupt(12) = QStringLiteral("m²");
-  daten().haupt(14) = QStringLiteral("ST");
-  daten().haupt(15) = QStringLiteral("10");
-  daten().haupt(16) = QStringLiteral("1,5");
-  daten().haupt(17) = QStringLiteral("15");
+  tileData().typSetzen(kWandfliese);
+  tileData().haupt(12) = QStringLiteral("m²");
+  tileData().haupt(14) = QStringLiteral("ST");
+  tileData().haupt(15) = QStringLiteral("10");
+  tileData().haupt(16) = QStringLiteral("1,5");
+  tileData().haupt(17) = QStringLiteral("15");
   const QString satz = QStringLiteral("15 ST entspricht 1,5 m² die Verpackung zu 10 ST entspricht 15 m².");
-  FliesenschildUmfeld u = umfeld("FVK");
-  EXPECT_EQ(texte(zeichnen(u), satz.toStdString()).size(), 1u);
+  FliesenschildUmfeld u = surroundings("FVK");
+  EXPECT_EQ(textBoxes(drawSign(u), satz.toStdString()).size(), 1u);
   u.hauptErklaerung = false;
-  EXPECT_TRUE(texte(zeichnen(u), satz.toStdString()).empty());
+  EXPECT_TRUE(textBoxes(drawSign(u), satz.toStdString()).empty());
 }
 
 // Equal heights of the label and the value slot: the value slot's spacing is taken.

@@ -2,7 +2,7 @@
 #include "GuiApp.h"
 
 #include "activex/Barcode.h"
-#include "Strichcode.h"
+#include "BarcodeReader.h"
 #include "activex/ColumnList.h"
 #include "activex/PushToggle.h"
 
@@ -50,7 +50,7 @@ TEST(BarcodeControl, TwelveDigitsGetTheirCheckDigitOnlyValidEan13GivesAPicture)
         const QImage bild = code.Picture();
         EXPECT_EQ(bild.isNull(), *f.ean == 0);
         if (!bild.isNull()) {
-            EXPECT_EQ(kesto::test::eanLesen(bild), QString::fromLatin1(f.ean));
+            EXPECT_EQ(kesto::test::readEan(bild), QString::fromLatin1(f.ean));
         }
         // A layout without a control gets the very same picture.
         EXPECT_EQ(Barcode::render(QString::fromLatin1(f.text), 110, 50), bild);
@@ -70,7 +70,7 @@ TEST(BarcodeControl, NaturalSizeIsTheSizeGivenInPixelsAt96Dpi)
     ASSERT_FALSE(bild.isNull());
     EXPECT_NEAR(bild.width() / (bild.dotsPerMeterX() / 1000.0), 138 * 25.4 / 96, 0.1);
     EXPECT_NEAR(bild.height() / (bild.dotsPerMeterY() / 1000.0), 79 * 25.4 / 96, 0.1);
-    EXPECT_EQ(kesto::test::eanLesen(bild), QStringLiteral("2205001234562"));
+    EXPECT_EQ(kesto::test::readEan(bild), QStringLiteral("2205001234562"));
 
     const QImage ohneControl = Barcode::render(QStringLiteral("2205001234562"), 138, 79);
     EXPECT_EQ(ohneControl, bild);

@@ -1,4 +1,4 @@
-#include "Suchumgebung.h"
+#include "SearchFixture.h"
 
 #include "FMArtsu.h"
 #include "FMLnrsu.h"
@@ -14,7 +14,7 @@
 namespace vovida::test {
 namespace {
 
-class ArtikelsucheTest : public Suchumgebung {
+class ArtikelsucheTest : public SearchTest {
  protected:
   FMArtsu& fenster() {
     FMArtsu& f = fensterliste().holen<FMArtsu>();
@@ -49,7 +49,7 @@ TEST_F(ArtikelsucheTest, LoadingFillsFiltersAndColumns) {
   EXPECT_EQ(f.ARTSULI->ColumnWidthPx(2), 350);
   EXPECT_EQ(f.ARTSULI->ColumnWidthPx(3), 45);
   EXPECT_EQ(ferrixSu().Trefferanzahl, 0);
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(ArtikelsucheTest, MainGroupFillsOrEmptiesTheSubgroups) {
@@ -79,30 +79,30 @@ TEST_F(ArtikelsucheTest, ScrollingPagesThroughTheHits) {
   const FerrixSuGlobale& g = ferrixSu();
   EXPECT_EQ(g.Trefferanzahl, 4);
   EXPECT_EQ(f.ARTSULI->Rows(), 6);  // more may follow
-  EXPECT_EQ(zeile(*f.ARTSULI, 5, 3).at(1).left(12), QStringLiteral("Holzschraube"));
+  EXPECT_EQ(row(*f.ARTSULI, 5, 3).at(1).left(12), QStringLiteral("Holzschraube"));
   EXPECT_EQ(g.Trefferanzahl, 8);
   EXPECT_EQ(f.ARTSULI->Rows(), 12);
   // Rows already loaded ask the server nothing.
-  zeile(*f.ARTSULI, 2, 3);
+  row(*f.ARTSULI, 2, 3);
   EXPECT_EQ(g.Trefferanzahl, 8);
   // Scroll on until the search is complete.
-  while (f.ARTSULI->Rows() > g.Trefferanzahl) zeile(*f.ARTSULI, g.Trefferanzahl + 1, 3);
+  while (f.ARTSULI->Rows() > g.Trefferanzahl) row(*f.ARTSULI, g.Trefferanzahl + 1, 3);
   EXPECT_GT(g.Trefferanzahl, 12);
   EXPECT_EQ(f.ARTSULI->Rows(), g.Trefferanzahl);
   EXPECT_EQ(f.ARTSULI->CurRow(), g.Trefferanzahl);
   for (int r = 1; r <= g.Trefferanzahl; ++r)
     EXPECT_TRUE(g.ArtikelTreffer[std::size_t(r)].Bezeichnung.startsWith(QStringLiteral("Holzschraube"))) << r;
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(ArtikelsucheTest, RowsAlternatePaleYellowAndWhite) {
   FMArtsu& f = fenster();
   f.SKBEZ->setText(QStringLiteral("HOLZSCHRAUBE"));
   f.BUSuch_Click();
-  const QStringList erste = zeile(*f.ARTSULI, 1, 3);
+  const QStringList erste = row(*f.ARTSULI, 1, 3);
   EXPECT_EQ(erste.at(0), ferrixSu().ArtikelTreffer[1].ArtNr);
   EXPECT_EQ(erste.at(2), ferrixSu().ArtikelTreffer[1].AbtNr);
-  zeile(*f.ARTSULI, 2, 3);
+  row(*f.ARTSULI, 2, 3);
   for (int s = 1; s <= 3; ++s) {
     EXPECT_EQ(f.ARTSULI->zellFarbe(1, s), VirtualList::Farbe(0xB4FFFF));
     EXPECT_EQ(f.ARTSULI->zellFarbe(2, s), VirtualList::Farbe(0xFFFFFF));
@@ -143,7 +143,7 @@ TEST_F(ArtikelsucheTest, ExactlyOnePageOffersMoreRowsUntilTheEmptyPage) {
   f.BUSuch_Click();
   ASSERT_EQ(ferrixSu().Trefferanzahl, 4);
   EXPECT_EQ(f.ARTSULI->Rows(), 6);
-  EXPECT_EQ(zeile(*f.ARTSULI, 5, 3), QStringList({QString(), QString(), QString()}));
+  EXPECT_EQ(row(*f.ARTSULI, 5, 3), QStringList({QString(), QString(), QString()}));
   EXPECT_EQ(f.ARTSULI->Rows(), 4);
   EXPECT_EQ(f.ARTSULI->CurRow(), 4);
 }
@@ -164,7 +164,7 @@ TEST_F(ArtikelsucheTest, NewSearchForgetsTheHitsOfTheLastOne) {
   FMArtsu& f = fenster();
   f.SKBEZ->setText(QStringLiteral("HOLZSCHRAUBE"));
   f.BUSuch_Click();
-  zeile(*f.ARTSULI, 5, 3);
+  row(*f.ARTSULI, 5, 3);
   f.SKBEZ->setText(QStringLiteral("LAMINAT"));
   f.BUSuch_Click();
   EXPECT_EQ(ferrixSu().Trefferanzahl, 1);
@@ -189,7 +189,7 @@ void suchenMitMaus(FMArtsu& f, const QString& begriff) {
 
 TEST_F(ArtikelsucheTest, SecondSearchShowsAndGivesOnlyItsOwnRows) {
   QString gezeigt, gewaehlt;
-  modalSkript.push_back([&](QWidget& w) {
+  modalScript.push_back([&](QWidget& w) {
     auto& f = dynamic_cast<FMArtsu&>(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -231,13 +231,13 @@ TEST_F(ArtikelsucheTest, QuotesInTheSearchTermReachTheServerAsText) {
   FMArtsu& f = fenster();
   f.SKBEZ->setText(QStringLiteral("ZE\",\"\",\"\""));
   f.BUSuch_Click();
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   EXPECT_EQ(ferrixSu().Trefferanzahl, 0);
 }
 
 TEST_F(ArtikelsucheTest, PickedRowIsTheDialogsResult) {
   QString gewaehlt;
-  modalSkript.push_back([&](QWidget& w) {
+  modalScript.push_back([&](QWidget& w) {
     auto& f = dynamic_cast<FMArtsu&>(w);
     f.SKBEZ->setText(QStringLiteral("HOLZSCHRAUBE"));
     f.BUSuch_Click();
@@ -249,7 +249,7 @@ TEST_F(ArtikelsucheTest, PickedRowIsTheDialogsResult) {
   EXPECT_FALSE(gewaehlt.isEmpty());
   EXPECT_FALSE(fensterliste().geladen<FMArtsu>());
   // Closed without a pick: nothing chosen, and the next dialog starts afresh.
-  modalSkript.push_back([](QWidget& w) {
+  modalScript.push_back([](QWidget& w) {
     auto& f = dynamic_cast<FMArtsu&>(w);
     EXPECT_EQ(f.SKBEZ->text(), QString());
     EXPECT_EQ(ferrixSu().Trefferanzahl, 0);
@@ -271,7 +271,7 @@ TEST_F(ArtikelsucheTest, SupplierNumberShowsTheName) {
 
 TEST_F(ArtikelsucheTest, HomeOpensTheSupplierSearch) {
   FMArtsu& f = fenster();
-  modalSkript.push_back([](QWidget& w) {
+  modalScript.push_back([](QWidget& w) {
     auto& l = dynamic_cast<FMLnrsu&>(w);
     l.SKBEZ->setText(QStringLiteral("BAUSTOFF"));
     l.BUSuch_Click();
@@ -282,11 +282,11 @@ TEST_F(ArtikelsucheTest, HomeOpensTheSupplierSearch) {
   EXPECT_EQ(f.SLNR->text(), QStringLiteral("700001"));
   EXPECT_EQ(f.LBEZ->text(), QStringLiteral("BAUSTOFFWERKE MÜLL"));
   // Closed without a choice: the number goes, the name stays.
-  modalSkript.push_back([](QWidget& w) { w.hide(); });
+  modalScript.push_back([](QWidget& w) { w.hide(); });
   f.Suchen_Click();
   EXPECT_EQ(f.SLNR->text(), QString());
   EXPECT_EQ(f.LBEZ->text(), QStringLiteral("BAUSTOFFWERKE MÜLL"));
-  EXPECT_EQ(modalGezeigt, (std::vector<std::string>{"FMLnrsu", "FMLnrsu"}));
+  EXPECT_EQ(modalShown, (std::vector<std::string>{"FMLnrsu", "FMLnrsu"}));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // its default, Tab goes the way the layout reads; Ctrl+P prints from the main window and from
 // an editor beside it; editors open beside the preview and go when another kind is chosen;
 // titles and field texts are read whole.
-#include "Eingabe.h"
-#include "Hauptfenster.h"
-#include "Suchumgebung.h"
+#include "UserInput.h"
+#include "MainWindowFixture.h"
+#include "SearchFixture.h"
 
 #include "FMArtsu.h"
 #include "FMServer.h"
@@ -35,20 +35,20 @@
 namespace vovida::test {
 namespace {
 
-class Dialogtasten : public Hauptfenster {
+class Dialogtasten : public MainWindowTest {
  protected:
   // The window shown and active, as after the click that opened it.
   template <class T>
   T& offen(const std::function<void()>& zeigen) {
     zeigen();
     T& f = fensterliste().holen<T>();
-    aktivieren(f);
+    activate(f);
     return f;
   }
 };
 
 TEST_F(Dialogtasten, EscClosesEveryDialogOfTheMainWindow) {
-  anmelden();
+  logIn();
   struct Fall {
     const char* name;
     std::function<QWidget&()> oeffnen;
@@ -63,35 +63,35 @@ TEST_F(Dialogtasten, EscClosesEveryDialogOfTheMainWindow) {
     QWidget& fenster = f.oeffnen();
     ASSERT_TRUE(fenster.isVisible()) << f.name;
     QPointer<QWidget> wache(&fenster);
-    taste(fenster, Qt::Key_Escape);
+    pressKey(fenster, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(!wache || !wache->isVisible()) << f.name;
   }
 }
 
 TEST_F(Dialogtasten, EnterDoesTheDefaultOfAboutAndPrinters) {
-  anmelden();
+  logIn();
   frmAbout& about = offen<frmAbout>([] { AboutZeigen(); });
   EXPECT_TRUE(about.cmdOK->isDefault());
-  taste(about, Qt::Key_Return);
+  pressKey(about, Qt::Key_Return);
   EXPECT_FALSE(fensterliste().geladen<frmAbout>());
 
   // Enter in a printer name saves the names.
   frmDruckerfestlegung& drucker = offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); });
-  ersetzen(*drucker.Feld("PRTREGAL"), QStringLiteral("PDF:/tmp/regal.pdf"));
-  taste(*drucker.Feld("PRTREGAL"), Qt::Key_Return);
+  replaceText(*drucker.Feld("PRTREGAL"), QStringLiteral("PDF:/tmp/regal.pdf"));
+  pressKey(*drucker.Feld("PRTREGAL"), Qt::Key_Return);
   EXPECT_FALSE(fensterliste().geladen<frmDruckerfestlegung>());
   EXPECT_EQ(kesto::registry::GetSetting("Vovida", "Drucker", "PRTREGAL", ""), "PDF:/tmp/regal.pdf");
 }
 
 // The server settings: Enter and Esc leave them; neither switches "Ändern" on.
 TEST_F(Dialogtasten, EnterAndEscLeaveTheServerSettings) {
-  anmelden();
+  logIn();
   for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
     FMServer& f = fensterliste().holen<FMServer>();
-    aktivieren(f);
+    activate(f);
     f.BPORT->setFocus();
-    taste(f, k);
+    pressKey(f, k);
     EXPECT_FALSE(f.isVisible()) << k;
     EXPECT_FALSE(f.BUEdit->isChecked()) << k;
   }
@@ -99,7 +99,7 @@ TEST_F(Dialogtasten, EnterAndEscLeaveTheServerSettings) {
 
 // Tab from the first printer field walks down the rows to "Speichern" and "Abbrechen".
 TEST_F(Dialogtasten, TabFollowsTheLayout) {
-  anmelden();
+  logIn();
   frmDruckerfestlegung& f = offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); });
   std::vector<QWidget*> reihe;
   for (const char* s : {"PRTREGAL", "PRTPLA4N", "PRTPLA4F", "PRTPLA3N", "PRTPLA3F", "PRTPERSON", "PRTGARTENS", "PRTFLSCH",
@@ -109,17 +109,17 @@ TEST_F(Dialogtasten, TabFollowsTheLayout) {
   reihe.push_back(f.ctPush1);
   reihe.front()->setFocus();
   for (std::size_t i = 1; i < reihe.size(); ++i) {
-    taste(f, Qt::Key_Tab);
+    pressKey(f, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), reihe[i]) << i;
   }
 }
 
 TEST_F(Dialogtasten, CtrlPPrintsFromTheMainWindowAndFromAnEditor) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  anmelden();
-  aktivieren(start());
-  taste(start(), Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(drucker->dialoge, 1);
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  logIn();
+  activate(start());
+  pressKey(start(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printer->dialogs, 1);
   const auto* aktion = start().findChild<QAction*>(QStringLiteral("Print"));
   ASSERT_NE(aktion, nullptr);
   EXPECT_EQ(aktion->shortcut(), QKeySequence(QKeySequence::Print));
@@ -128,9 +128,9 @@ TEST_F(Dialogtasten, CtrlPPrintsFromTheMainWindowAndFromAnEditor) {
   editor.setWindowTitle(QStringLiteral("Editor"));
   (new QVBoxLayout(&editor))->addWidget(new QLineEdit);
   Zuordnen(editor, &start());
-  aktivieren(editor);
-  taste(editor, Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(drucker->dialoge, 2);
+  activate(editor);
+  pressKey(editor, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printer->dialogs, 2);
 }
 
 // Stand-in editors of two kinds, opened through the kinds' options.
@@ -166,7 +166,7 @@ class Editorwechsel : public Dialogtasten {
   // A click on the option's circle.
   void waehlen(const char* code) {
     QRadioButton& option = *start().Option(QString::fromLatin1(code));
-    klicken(option, QPoint(6, option.height() / 2));
+    click(option, QPoint(6, option.height() / 2));
     ASSERT_TRUE(option.isChecked()) << code;
   }
   QRect vorschau() {
@@ -178,7 +178,7 @@ class Editorwechsel : public Dialogtasten {
 
 TEST_F(Editorwechsel, TheEditorOfTheKindLeftGoesAndTheNewOneStandsBesideThePreview) {
   FensterImBildschirmHalten();
-  anmelden("A4N");
+  logIn("A4N");
   start().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
   start().CBDaten_Click();
@@ -199,18 +199,18 @@ TEST_F(Editorwechsel, TheEditorOfTheKindLeftGoesAndTheNewOneStandsBesideThePrevi
   EXPECT_TRUE(schmal->isVisible());
 }
 
-class ArtikelsucheTasten : public Suchumgebung {};
+class ArtikelsucheTasten : public SearchTest {};
 
 // The modal article search: Enter in Kurzbezeichnung searches, Esc closes without an article.
 TEST_F(ArtikelsucheTasten, EnterInKurzbezeichnungSearchesEscCloses) {
   int treffer = 0;
-  modalSkript.push_back([&](QWidget& w) {
+  modalScript.push_back([&](QWidget& w) {
     auto& f = dynamic_cast<FMArtsu&>(w);
-    aktivieren(f);
-    ersetzen(*f.SKBEZ, QStringLiteral("holzschraube"));
-    taste(f, Qt::Key_Return);
+    activate(f);
+    replaceText(*f.SKBEZ, QStringLiteral("holzschraube"));
+    pressKey(f, Qt::Key_Return);
     treffer = ferrixSu().Trefferanzahl;
-    taste(f, Qt::Key_Escape);
+    pressKey(f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
   });
   EXPECT_EQ(ArtikelSuchDialog(), QString());
@@ -221,7 +221,7 @@ TEST_F(ArtikelsucheTasten, EnterInKurzbezeichnungSearchesEscCloses) {
 // as wide as its title, the field shows its text's start, also after the user left it.
 TEST_F(Dialogtasten, TitlesWholeAndFieldsFromTheirStart) {
   TexteGanzZeigen();
-  anmelden();
+  logIn();
   frmDruckerfestlegung& f = offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); });
   EXPECT_GE(f.width(), kesto::services::qt::titleWidth(f.windowTitle()));
 
@@ -234,9 +234,9 @@ TEST_F(Dialogtasten, TitlesWholeAndFieldsFromTheirStart) {
   EXPECT_EQ(feld.cursorPosition(), 0);
   feld.setSelection(0, static_cast<int>(feld.text().size()));  // marked by the program: it stays
   EXPECT_EQ(feld.selectedText(), feld.text());
-  ersetzen(feld, QStringLiteral("Grundpreis 1kg = 0,50 EUR"));
+  replaceText(feld, QStringLiteral("Grundpreis 1kg = 0,50 EUR"));
   EXPECT_EQ(feld.cursorPosition(), feld.text().size());  // while typing, where the user types
-  taste(f, Qt::Key_Tab);
+  pressKey(f, Qt::Key_Tab);
   EXPECT_EQ(feld.cursorPosition(), 0);
 }
 

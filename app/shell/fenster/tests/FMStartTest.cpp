@@ -1,6 +1,6 @@
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include <gmock/gmock.h>
 
@@ -34,7 +34,7 @@
 #include <QToolBar>
 
 #include <activex/RTFText2.h>
-#include <Pdf.h>
+#include <PdfText.h>
 #include <registry/Settings.h>
 #include <services/Cursor.h>
 
@@ -50,7 +50,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Auftraege = std::vector<std::vector<int>>;
 
-class FMStartTest : public Hauptfenster {
+class FMStartTest : public MainWindowTest {
  protected:
   void kopienSetzen(const char* text) {
     const QSignalBlocker sperre(start().Druckanzahl);
@@ -59,59 +59,59 @@ class FMStartTest : public Hauptfenster {
   QAction* menue(const char* name) { return start().findChild<QAction*>(QString::fromUtf8(name)); }
   // The boxes shown since the given count.
   std::vector<kesto::services::MessageBoxRequest> boxenAb(std::size_t ab) const {
-    const auto alle = boxen->shown();
+    const auto alle = boxes->shown();
     return {alle.begin() + static_cast<std::ptrdiff_t>(std::min(ab, alle.size())), alle.end()};
   }
 };
 
 TEST_F(FMStartTest, BurstOfEditsRedrawsOnceHalfASecondAfterTheLast) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  anmelden();
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  logIn();
   for (const bool automatisch : {true, false}) {
     SCOPED_TRACE(automatisch);
     start().AutoAktualisieren->setChecked(automatisch);
-    const int vorher = gezeichnet;
+    const int vorher = timesDrawn;
     for (int i = 0; i < 10; ++i) {
       VorschauTimerNeustart();
-      zeitVergeht(milliseconds(100));
+      advanceTime(milliseconds(100));
     }
-    EXPECT_EQ(gezeichnet, vorher);
-    zeitVergeht(milliseconds(399));
-    EXPECT_EQ(gezeichnet, vorher);
-    zeitVergeht(milliseconds(1));
-    EXPECT_EQ(gezeichnet, vorher + (automatisch ? 1 : 0));
-    zeitVergeht(milliseconds(2000));
-    EXPECT_EQ(gezeichnet, vorher + (automatisch ? 1 : 0));
+    EXPECT_EQ(timesDrawn, vorher);
+    advanceTime(milliseconds(399));
+    EXPECT_EQ(timesDrawn, vorher);
+    advanceTime(milliseconds(1));
+    EXPECT_EQ(timesDrawn, vorher + (automatisch ? 1 : 0));
+    advanceTime(milliseconds(2000));
+    EXPECT_EQ(timesDrawn, vorher + (automatisch ? 1 : 0));
     EXPECT_FALSE(start().BildAufbauen.Enabled());
   }
   start().Aktualisieren->click();
-  EXPECT_EQ(gezeichnet, 3);  // start-up, one tick, the button
+  EXPECT_EQ(timesDrawn, 3);  // start-up, one tick, the button
 }
 
 TEST_F(FMStartTest, KindWithoutLayoutKeepsTheDocumentShowsItsLastPageAndStopsTheCountdown) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-  anmelden();
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  logIn();
   auto& vorschau = start().VSPrinter1;
   vorschau.setPreviewPage(1);
   start().SchildartWaehlen(QStringLiteral("AKTION"));
   VorschauTimerNeustart();
   start().Aktualisieren_Click();
-  EXPECT_EQ(gezeichnet, 1);
+  EXPECT_EQ(timesDrawn, 1);
   EXPECT_EQ(vorschau.PageCount(), 3);
   EXPECT_EQ(vorschau.PreviewPage(), 3);
   EXPECT_FALSE(start().BildAufbauen.Enabled());
 }
 
 TEST_F(FMStartTest, LayoutErrorStopsTheCountdownAndIsReportedOnce) {
-  anmelden();
+  logIn();
   SchildartDienste kaputt;
   kaputt.zeichnen = [] { throw std::runtime_error("Schrift fehlt"); };
   SchildartEintragen(QStringLiteral("A4N"), kaputt);
   VorschauTimerNeustart();
-  zeitVergeht(milliseconds(500));
-  zeitVergeht(milliseconds(5000));
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_EQ(boxTexte()[0], "Fehler beim Zeichnen der Vorschau:\r\nSchrift fehlt");
+  advanceTime(milliseconds(500));
+  advanceTime(milliseconds(5000));
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_EQ(boxTexts()[0], "Fehler beim Zeichnen der Vorschau:\r\nSchrift fehlt");
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 }
 
@@ -119,10 +119,10 @@ struct Druckfall {
   const char* name;
   const char* plakatart;
   int artikel;
-  bool dialogAntwort;
+  bool dialogAnswer;
   std::vector<bool> haken;  // the free design's article choice
   std::vector<std::string> boxen;
-  Auftraege auftraege;
+  Auftraege jobs;
 };
 
 void PrintTo(const Druckfall& fall, std::ostream* os) { *os << fall.name; }
@@ -134,16 +134,16 @@ TEST_P(Drucken, PrintsEachCopyAfterTheDialog) {
   const QString code = QString::fromUtf8(fall.plakatart);
   QStringList artikel;
   for (int i = 0; i < fall.artikel; ++i) artikel << QString::number(100021 + i);
-  schildart(code, artikel);
+  registerSignKind(code, artikel);
   setEigenbauDruckauswahl([&] { return fall.haken; });
-  anmelden(fall.plakatart);
+  logIn(fall.plakatart);
   ASSERT_EQ(start().VSPrinter1.PageCount(), fall.artikel);
-  drucker->dialogAntwort = fall.dialogAntwort;
+  printer->dialogAnswer = fall.dialogAnswer;
   kopienSetzen("2");
   start().Drucken->click();
-  EXPECT_EQ(boxTexte(), fall.boxen);
-  EXPECT_EQ(drucker->dialoge, 1);
-  EXPECT_EQ(drucker->auftraege, fall.auftraege);
+  EXPECT_EQ(boxTexts(), fall.boxen);
+  EXPECT_EQ(printer->dialogs, 1);
+  EXPECT_EQ(printer->jobs, fall.jobs);
 }
 
 const std::string kGemeinsam = "Sie haben mehrere Artikel eingegeben diese werden nun gemeinsam ausgedruckt!";
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A sheet whose drawing failed half way is never printed, not even after a second try.
 TEST_F(FMStartTest, DruckSaysTheSheetIsIncompleteWhenItCannotBeDrawn) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  anmelden();
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  logIn();
   SchildartDienste halb;
   halb.zeichnen = [this] {
     start().VSPrinter1.StartDoc();
@@ -171,10 +171,10 @@ TEST_F(FMStartTest, DruckSaysTheSheetIsIncompleteWhenItCannotBeDrawn) {
   };
   SchildartEintragen(QStringLiteral("A4N"), halb);
   VorschauTimerNeustart();
-  const auto vorher = boxen->shown().size();
+  const auto vorher = boxes->shown().size();
   start().Drucken->click();
-  EXPECT_EQ(drucker->dialoge, 0);
-  EXPECT_TRUE(drucker->auftraege.empty());
+  EXPECT_EQ(printer->dialogs, 0);
+  EXPECT_TRUE(printer->jobs.empty());
   const auto neu = boxenAb(vorher);
   ASSERT_EQ(neu.size(), 2u);
   EXPECT_EQ(neu[0].text, "Fehler beim Zeichnen der Vorschau:\r\nSchrift fehlt");
@@ -182,14 +182,14 @@ TEST_F(FMStartTest, DruckSaysTheSheetIsIncompleteWhenItCannotBeDrawn) {
 }
 
 TEST_F(FMStartTest, CopiesOutsideTheRangeAreRefusedBeforeThePrintDialog) {
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  anmelden();
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  logIn();
   const std::string zuKlein = "Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 1";
   const std::string zuGross = "Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 99";
   for (const auto& [text, box] : std::vector<std::pair<const char*, std::string>>{
            {"", zuKlein}, {"0", zuKlein}, {"100", zuGross}, {"-", zuKlein}}) {
     SCOPED_TRACE(text);
-    const auto vorher = boxen->shown().size();
+    const auto vorher = boxes->shown().size();
     kopienSetzen(text);
     start().Drucken_Click();
     const auto neu = boxenAb(vorher);
@@ -198,8 +198,8 @@ TEST_F(FMStartTest, CopiesOutsideTheRangeAreRefusedBeforeThePrintDialog) {
     EXPECT_EQ(neu[0].title, "Fehler Wertgrenzen Überschritten!");
     EXPECT_EQ(start().Druckanzahl->selectedText(), start().Druckanzahl->text());
   }
-  EXPECT_EQ(drucker->dialoge, 0);
-  EXPECT_TRUE(drucker->auftraege.empty());
+  EXPECT_EQ(printer->dialogs, 0);
+  EXPECT_TRUE(printer->jobs.empty());
 }
 
 // Not every edit marks the preview stale (the badge editor's ticks do not): Druck draws the
@@ -208,39 +208,39 @@ class DruckenNeu : public FMStartTest, public ::testing::WithParamInterface<cons
 
 TEST_P(DruckenNeu, PrintDrawsTheSheetAsItsDataStandNow) {
   const QString code = QString::fromLatin1(GetParam());
-  schildart(code, {QStringLiteral("100021")});
-  anmelden(GetParam());
-  schildart(code, {QStringLiteral("100022")});
+  registerSignKind(code, {QStringLiteral("100021")});
+  logIn(GetParam());
+  registerSignKind(code, {QStringLiteral("100022")});
   ASSERT_TRUE(start().VorschauAktuell());
   start().Drucken->click();
-  ASSERT_EQ(drucker->gedruckt.size(), 1u);
+  ASSERT_EQ(printer->printed.size(), 1u);
   std::vector<std::string> texte;
-  for (const kesto::activex::DrawOp& op : drucker->gedruckt[0].ops)
+  for (const kesto::activex::DrawOp& op : printer->printed[0].ops)
     if (const auto* t = std::get_if<kesto::activex::TextOp>(&op)) texte.push_back(t->text);
   EXPECT_EQ(texte, std::vector<std::string>{"100022"});
-  EXPECT_EQ(drucker->auftraege, (Auftraege{{1}}));
+  EXPECT_EQ(printer->jobs, (Auftraege{{1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, DruckenNeu, ::testing::Values("A4N", "SCHILD", "PERS", "FVK", "FRSCHILD"));
 
 TEST_F(FMStartTest, EmptyPreviewSaysThereIsNothingToPrint) {
-  schildart(QStringLiteral("A4N"), {});
-  anmelden();
+  registerSignKind(QStringLiteral("A4N"), {});
+  logIn();
   ASSERT_TRUE(std::all_of(start().VSPrinter1.pages().begin(), start().VSPrinter1.pages().end(),
                           [](const kesto::activex::Page& p) { return p.ops.empty(); }));
   start().Drucken->click();
-  EXPECT_EQ(boxTexte(), std::vector<std::string>{"Die Vorschau ist leer. Es gibt nichts zu drucken!"});
-  EXPECT_EQ(drucker->dialoge, 0);
-  EXPECT_TRUE(drucker->auftraege.empty());
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Die Vorschau ist leer. Es gibt nichts zu drucken!"});
+  EXPECT_EQ(printer->dialogs, 0);
+  EXPECT_TRUE(printer->jobs.empty());
 }
 
 TEST_F(FMStartTest, TypedCopiesAreCheckedForRangeAndDigitsOnce) {
-  anmelden();
+  logIn();
   start().Druckanzahl->setText(QStringLiteral("100"));
-  EXPECT_EQ(boxTexte(), (std::vector<std::string>{"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 99",
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 99",
                                                   "Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 2"}));
   start().Druckanzahl->setText(QStringLiteral("12"));
-  EXPECT_EQ(boxTexte().size(), 2u);
+  EXPECT_EQ(boxTexts().size(), 2u);
 
   start().Druckanzahl->deselect();
   QMouseEvent klick(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -251,12 +251,12 @@ TEST_F(FMStartTest, TypedCopiesAreCheckedForRangeAndDigitsOnce) {
 TEST_F(FMStartTest, SwitchingBetweenVariantsOfOnePaperSize) {
   int editoren = 0;
   for (const char* code : {"A3N", "A3F", "A4N", "A4F"}) {
-    schildart(QString::fromUtf8(code), {QStringLiteral("100021")});
+    registerSignKind(QString::fromUtf8(code), {QStringLiteral("100021")});
     SchildartDienste d = *SchildartDiensteZu(QString::fromUtf8(code));
     d.editorZeigen = [&] { ++editoren; };
     SchildartEintragen(QString::fromUtf8(code), d);
   }
-  anmelden("A3N");
+  logIn("A3N");
   editoren = 0;
   // The other A3 variant keeps its editor and only redraws.
   start().OPlakatA3F_Click();
@@ -276,16 +276,16 @@ TEST_F(FMStartTest, PrintsCopiesIntoThePdfPrinterOfTheSignKind) {
   const auto pdf = std::filesystem::temp_directory_path() / ("vovida-druck-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA3N", "PDF:" + pdf.string());
-  schildart(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022")});
-  anmelden("A3N");
+  registerSignKind(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022")});
+  logIn("A3N");
   EXPECT_EQ(start().VSPrinter1.PrinterName(), "PDF:" + pdf.string());
   EXPECT_EQ(start().VSPrinter1.PaperSize(), 8);
-  drucker->wirklichDrucken = true;
+  printer->printForReal = true;
   kopienSetzen("2");
   menue("Print")->trigger();
-  EXPECT_EQ(drucker->auftraege, (Auftraege{{1, 2, 1, 2}}));
+  EXPECT_EQ(printer->jobs, (Auftraege{{1, 2, 1, 2}}));
   // The file holds both copies of both pages: one job, written once.
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 4u);
   for (std::size_t s = 0; s < seiten.size(); ++s)
     EXPECT_THAT(seiten[s], HasSubstr(s % 2 == 0 ? "100021" : "100022")) << "page " << s + 1;
@@ -317,13 +317,13 @@ class PdfDrucken : public FMStartTest {
 TEST_F(PdfDrucken, AllCopiesLeaveAsOneJob) {
   const auto pdf = std::filesystem::temp_directory_path() / ("vovida-kopien-" + std::to_string(::getpid()) + ".pdf");
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA3N", "PDF:" + pdf.string());
-  schildart(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022"), QStringLiteral("100023")});
-  anmelden("A3N");
+  registerSignKind(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022"), QStringLiteral("100023")});
+  logIn("A3N");
   start().VSPrinter1.setPrintPort(&port);
   kopienSetzen("2");
   menue("Print")->trigger();
   ASSERT_EQ(port.dateien.size(), 1u);
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(port.dateien[0]);
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(port.dateien[0]);
   ASSERT_EQ(seiten.size(), 6u);
   for (std::size_t s = 0; s < seiten.size(); ++s)
     EXPECT_THAT(seiten[s], HasSubstr(std::to_string(100021 + s % 3))) << "page " << s + 1;
@@ -331,7 +331,7 @@ TEST_F(PdfDrucken, AllCopiesLeaveAsOneJob) {
 }
 
 TEST_F(FMStartTest, ReloadingFontsKeepsTheLastFiveSlots) {
-  anmelden();
+  logIn();
   Schriftdefinitionen()(70, 0) = QStringLiteral("eigen");
   const QString erste = Schriftdefinitionen()(1, 0);
   Schriftdefinitionen()(1, 0) = QStringLiteral("alt");
@@ -341,7 +341,7 @@ TEST_F(FMStartTest, ReloadingFontsKeepsTheLastFiveSlots) {
 }
 
 TEST_F(FMStartTest, LoginCommandShowsTheLoginWindowWithAnEmptyPassword) {
-  anmelden();
+  logIn();
   FMPass& pass = fensterliste().holen<FMPass>();
   pass.BPASSWORT->setText(QStringLiteral("geheim"));
   menue("mLogin")->trigger();
@@ -350,9 +350,9 @@ TEST_F(FMStartTest, LoginCommandShowsTheLoginWindowWithAnEmptyPassword) {
 }
 
 TEST_F(FMStartTest, AltDOpensTheFileMenuAndEachLetterOpensOneThing) {
-  anmelden();
-  aktivieren(start());
-  taste(start(), Qt::Key_D, Qt::AltModifier);
+  logIn();
+  activate(start());
+  pressKey(start(), Qt::Key_D, Qt::AltModifier);
   auto* datei = start().findChild<QMenu*>(QStringLiteral("Datei"));
   ASSERT_NE(datei, nullptr);
   EXPECT_TRUE(datei->isVisible());
@@ -372,13 +372,13 @@ TEST_F(FMStartTest, AltDOpensTheFileMenuAndEachLetterOpensOneThing) {
 }
 
 TEST_F(FMStartTest, EndOfDocumentAndUserPagingSynchroniseTheBar) {
-  schildart(QStringLiteral("SCHILD"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-  anmelden("SCHILD");
+  registerSignKind(QStringLiteral("SCHILD"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  logIn("SCHILD");
   EXPECT_EQ(start().VPNav->lblPage->text(), QStringLiteral("Seite 3 von 3"));
   start().VSPrinter1.userShowPage(2);
   EXPECT_EQ(start().VPNav->lblPage->text(), QStringLiteral("Seite 2 von 3"));
   // Paging in the preview does not move the editor; only the bar's scroll bar does.
-  EXPECT_TRUE(gezeigteArtikel.empty());
+  EXPECT_TRUE(shownArticles.empty());
   start().VSPrinter1.userSetZoom(75);
   EXPECT_EQ(start().VPNav->cmbZoom->currentText(), QStringLiteral("75%"));
 }
@@ -386,8 +386,8 @@ TEST_F(FMStartTest, EndOfDocumentAndUserPagingSynchroniseTheBar) {
 // Typing into the free design's text raises notification 11: the window then imposes its
 // toolbar and the three flags, and keeps the text typed.
 TEST_F(FMStartTest, RichTextNotificationImposesTheToolbar) {
-  schildart(QStringLiteral("EIGENBAU"), {QStringLiteral("1")});
-  anmelden("EIGENBAU");
+  registerSignKind(QStringLiteral("EIGENBAU"), {QStringLiteral("1")});
+  logIn("EIGENBAU");
   kesto::activex::RTFText2& rtf = *start().RTF;
   start().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));

@@ -1,7 +1,7 @@
 // What the sign modules build on: unloading a window runs its unload behaviour once,
 // ticking a sign-kind option runs its handler, the company logo is kept as a picture,
 // and query results are walked through the shared result set.
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
 #include "Fensterliste.h"
 #include "Kestoapi.h"
@@ -37,10 +37,10 @@ class Testfenster : public QWidget, public Entladbar {
   }
 };
 
-class FensterGrundlagen : public Hauptfenster {
+class FensterGrundlagen : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
+    MainWindowTest::SetUp();
     entladungen = 0;
     entladenWirft = false;
   }
@@ -63,8 +63,8 @@ TEST_F(FensterGrundlagen, UnloadRunsTheUnloadBehaviourOnceAndTheWindowGoesEvenWh
 
 TEST_F(FensterGrundlagen, TickingAnOptionRunsItsHandlerByCodeAndByMouse) {
   int gewaehlt = 0;
-  schildart(QStringLiteral("A4N"), {QStringLiteral("100021")});
-  anmelden("A4N");
+  registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
+  logIn("A4N");
   SchildartDienste regal;
   regal.nachAuswahl = [&] { ++gewaehlt; };
   SchildartEintragen(QStringLiteral("SCHILD"), regal);
@@ -83,8 +83,8 @@ TEST_F(FensterGrundlagen, TickingAnOptionRunsItsHandlerByCodeAndByMouse) {
 }
 
 TEST_F(FensterGrundlagen, SeededPicturesLoadAndTheLogoKeepsItsPicture) {
-  schildart(QStringLiteral("A4N"), {});
-  anmelden("A4N");
+  registerSignKind(QStringLiteral("A4N"), {});
+  logIn("A4N");
   // The start-up found the header and company sign of the style in the logo folder.
   EXPECT_FALSE(start().SchildBild.isNull());
   EXPECT_FALSE(start().SchildTamselBild.isNull());
@@ -102,8 +102,8 @@ TEST_F(FensterGrundlagen, SeededPicturesLoadAndTheLogoKeepsItsPicture) {
 
 TEST_F(FensterGrundlagen, ResultSetWalksTheRowsAndNeedsAConnection) {
   EXPECT_THROW(ResultSet(QStringLiteral("FRX.Windows"), QStringLiteral("KkrSuche")), ServerFehler);
-  schildart(QStringLiteral("A4N"), {});
-  anmelden("A4N");
+  registerSignKind(QStringLiteral("A4N"), {});
+  logIn("A4N");
   Serverarbeit arbeit;
   ResultSet ergebnis(QStringLiteral("FRX.Windows"), QStringLiteral("KkrSuche"));
   ergebnis.Execute(FirmaParameter({QStringLiteral("L"), QStringLiteral("BAU"), QString()}));

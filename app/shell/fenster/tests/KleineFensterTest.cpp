@@ -1,5 +1,5 @@
 // The currency window, the printer assignment, the about window and the progress log.
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -35,11 +35,11 @@ namespace {
 
 namespace reg = kesto::registry;
 
-class KleineFensterTest : public Umgebung {
+class KleineFensterTest : public WindowTest {
  protected:
-  void anmelden() {
-    serverStarten();
-    anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+  void logIn() {
+    startServer();
+    scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
     fensterliste().holen<FMStart>().Form_Load();
   }
   static void loeschenNachLaden() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -49,7 +49,7 @@ class KleineFensterTest : public Umgebung {
 };
 
 TEST_F(KleineFensterTest, CurrencyWindowReadsTheEuroGroupWithADecimalComma) {
-  anmelden();
+  logIn();
   // The start-up filled it once.
   Preisinfo& info = fensterliste().holen<Preisinfo>();
   EXPECT_EQ(info.WWSHW->text(), QStringLiteral("EUR"));
@@ -70,7 +70,7 @@ TEST_F(KleineFensterTest, CurrencyWindowReadsTheEuroGroupWithADecimalComma) {
   ASSERT_TRUE(fensterliste().geladen<Preisinfo>());
   EXPECT_EQ(fensterliste().holen<Preisinfo>().WWSHW->text(), QStringLiteral("ATS"));
   EXPECT_EQ(fensterliste().holen<Preisinfo>().Faktor->text(), QStringLiteral("1,5"));
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(KleineFensterTest, PriceChangeWritesOnlyTheBoxOfTheMainCurrency) {
@@ -98,11 +98,11 @@ TEST_F(KleineFensterTest, PriceChangeWritesOnlyTheBoxOfTheMainCurrency) {
     EXPECT_EQ(ats.text(), QString::fromUtf8(f.ats)) << f.waehrung << " " << f.preis;
     EXPECT_EQ(eur.text(), QString::fromUtf8(f.eur)) << f.waehrung << " " << f.preis;
   }
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(KleineFensterTest, PrinterAssignmentWithoutSettingsShowsAndSavesTheServerNames) {
-  anmelden();
+  logIn();
   ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PRTREGAL"), QStringLiteral("Regaldrucker"));
   DruckerfestlegungZeigen(&fensterliste().holen<FMStart>());
   frmDruckerfestlegung& fenster = fensterliste().holen<frmDruckerfestlegung>();
@@ -120,11 +120,11 @@ TEST_F(KleineFensterTest, PrinterAssignmentWithoutSettingsShowsAndSavesTheServer
   for (std::size_t i = 0; i < gespeichert.size(); ++i) EXPECT_EQ(gespeichert[i].first, kDruckerschluessel[i].schluessel);
   EXPECT_EQ(drucker("PRTREGAL"), QStringLiteral("Regaldrucker"));
   EXPECT_EQ(drucker("PRTPLA4N"), QStringLiteral("Standard"));
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(KleineFensterTest, SavedPrinterIsKeptPerSignKindAndAnEmptyNameHidesTheServers) {
-  anmelden();
+  logIn();
   reg::SaveSetting("Vovida", "Drucker", "PRTPLA3N", "PDF:/tmp/a3.pdf");
   DruckerfestlegungZeigen(nullptr);
   frmDruckerfestlegung& fenster = fensterliste().holen<frmDruckerfestlegung>();
@@ -152,7 +152,7 @@ TEST_F(KleineFensterTest, SavedPrinterIsKeptPerSignKindAndAnEmptyNameHidesTheSer
 }
 
 TEST_F(KleineFensterTest, CancelAfterEditingLeavesTheSettingsAlone) {
-  anmelden();
+  logIn();
   reg::SaveSetting("Vovida", "Drucker", "PRTPERSON", "Etikettendrucker");
   DruckerfestlegungZeigen(nullptr);
   frmDruckerfestlegung& fenster = fensterliste().holen<frmDruckerfestlegung>();
@@ -180,10 +180,10 @@ TEST_F(KleineFensterTest, WindowsOpenInsideTheAvailableScreenArea) {
   }
 }
 
-class AboutTest : public Umgebung {
+class AboutTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
+    WindowTest::SetUp();
     name_ = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Vovida"));
   }
@@ -194,7 +194,7 @@ class AboutTest : public Umgebung {
     reg::deleteKey(reg::Hive::LocalMachine, kOrt);
     std::error_code ec;
     std::filesystem::remove_all(ordner_, ec);
-    Umgebung::TearDown();
+    WindowTest::TearDown();
   }
   void starterAufzeichnen(bool gelingt) {
     setProgrammstarter([this, gelingt](const QString& programm) {
@@ -260,17 +260,17 @@ TEST_F(AboutTest, SystemInformationStartsTheRegisteredProgramOrSaysItIsMissing) 
   frmAbout& about = fensterliste().holen<frmAbout>();
   about.cmdSysInfo->click();
   EXPECT_TRUE(gestartet.isEmpty());
-  ASSERT_EQ(boxen->shown().size(), 1u);
-  EXPECT_EQ(boxen->shown()[0].text, "Systeminformationen sind momentan nicht verfügbar");
-  EXPECT_EQ(boxen->shown()[0].title, "Vovida");
-  EXPECT_EQ(boxen->shown()[0].flags, static_cast<unsigned>(MB_OK));
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_EQ(boxes->shown()[0].text, "Systeminformationen sind momentan nicht verfügbar");
+  EXPECT_EQ(boxes->shown()[0].title, "Vovida");
+  EXPECT_EQ(boxes->shown()[0].flags, static_cast<unsigned>(MB_OK));
 
   // The folder of the second key counts only when the program is in it.
   std::filesystem::create_directories(ordner_);
   reg::setValue(reg::Hive::LocalMachine, kOrt, "MSINFO", ordner_.string());
   about.StartSysInfo();
   EXPECT_TRUE(gestartet.isEmpty());
-  EXPECT_EQ(boxen->shown().size(), 2u);
+  EXPECT_EQ(boxes->shown().size(), 2u);
   std::ofstream(ordner_ / "MSINFO32.EXE") << "x";
   about.StartSysInfo();
   ASSERT_EQ(gestartet.size(), 1);
@@ -280,12 +280,12 @@ TEST_F(AboutTest, SystemInformationStartsTheRegisteredProgramOrSaysItIsMissing) 
   about.StartSysInfo();
   ASSERT_EQ(gestartet.size(), 2);
   EXPECT_EQ(gestartet[1], QStringLiteral("/usr/bin/systeminfo"));
-  EXPECT_EQ(boxen->shown().size(), 2u);
+  EXPECT_EQ(boxes->shown().size(), 2u);
 
   // A program that does not start is reported like a missing one.
   starterAufzeichnen(false);
   about.StartSysInfo();
-  EXPECT_EQ(boxen->shown().size(), 3u);
+  EXPECT_EQ(boxes->shown().size(), 3u);
 }
 
 TEST_F(KleineFensterTest, ProgressLogAddsNewestFirstAndOnlyHidesOnClose) {

@@ -1,4 +1,4 @@
-#include "Suchumgebung.h"
+#include "SearchFixture.h"
 
 #include "FMKnrsu.h"
 #include "FMLnrsu.h"
@@ -15,7 +15,7 @@
 namespace vovida::test {
 namespace {
 
-class KontosucheTest : public Suchumgebung {
+class KontosucheTest : public SearchTest {
  protected:
   template <class F>
   F& fenster() {
@@ -50,9 +50,9 @@ TEST_F(KontosucheTest, CustomerWindowStartsWithAnEmptyGroup) {
 TEST_F(KontosucheTest, EmptySearchTermIsRefused) {
   auto& f = fenster<FMLnrsu>();
   f.BUSuch_Click();
-  ASSERT_EQ(boxen->shown().size(), 1u);
-  EXPECT_EQ(boxen->shown()[0].text, "Der Suchbegriff muss mindestens 1 Zeichen Lang sein");
-  EXPECT_EQ(boxen->shown()[0].title, "Fehler: Suchbegriffseingabe");
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_EQ(boxes->shown()[0].text, "Der Suchbegriff muss mindestens 1 Zeichen Lang sein");
+  EXPECT_EQ(boxes->shown()[0].title, "Fehler: Suchbegriffseingabe");
   EXPECT_EQ(f.LNRSULI->Rows(), 0);
 }
 
@@ -70,11 +70,11 @@ TEST_F(KontosucheTest, SupplierFilterSelectsTheCollectiveAccount) {
     const int n = f.LNRSULI->Rows();
     ASSERT_GT(n, 0);
     for (int r = 1; r <= n; ++r) {
-      const int nr = zeile(*f.LNRSULI, r, 5).at(0).toInt();
+      const int nr = row(*f.LNRSULI, r, 5).at(0).toInt();
       EXPECT_EQ((nr - 700001) % 3, fall.rest) << nr;
     }
   }
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(KontosucheTest, FilterThatIsNoNumberIsReportedAndKeepsTheRows) {
@@ -86,8 +86,8 @@ TEST_F(KontosucheTest, FilterThatIsNoNumberIsReportedAndKeepsTheRows) {
   f.SSKTOK->setCurrentText(QStringLiteral("abc | x"));
   f.SKBEZ->setText(QStringLiteral("F"));
   f.BUSuch_Click();
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_EQ(boxTexte()[0].rfind("Vorgang: Suche Lieferantennummer.", 0), 0u) << boxTexte()[0];
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_EQ(boxTexts()[0].rfind("Vorgang: Suche Lieferantennummer.", 0), 0u) << boxTexts()[0];
   EXPECT_EQ(f.LNRSULI->Rows(), vorher);
 }
 
@@ -96,12 +96,12 @@ TEST_F(KontosucheTest, RowsShowUmlautsAndAlternateColours) {
   f.SKBEZ->setText(QStringLiteral("BAUSTOFFWERKE"));
   f.BUSuch_Click();
   ASSERT_GE(f.LNRSULI->Rows(), 2);
-  const QStringList erste = zeile(*f.LNRSULI, 1, 5);
+  const QStringList erste = row(*f.LNRSULI, 1, 5);
   EXPECT_EQ(erste.at(0), QStringLiteral("700001"));
   EXPECT_EQ(erste.at(2), QStringLiteral("Baustoffwerke Müller"));
   EXPECT_EQ(erste.at(3), QStringLiteral("4020"));
   EXPECT_EQ(erste.at(4), QStringLiteral("Hauptstraße 1"));
-  zeile(*f.LNRSULI, 2, 5);
+  row(*f.LNRSULI, 2, 5);
   EXPECT_EQ(f.LNRSULI->zellFarbe(1, 5), VirtualList::Farbe(0xB4FFFF));
   EXPECT_EQ(f.LNRSULI->zellFarbe(2, 1), VirtualList::Farbe(0xFFFFFF));
 }
@@ -127,7 +127,7 @@ TEST_F(KontosucheTest, CustomerGroupSendsItsTwoCharacters) {
 }
 
 // A person's click: the window may repaint between pressing and releasing the button.
-void klicken(QWidget* knopf) {
+void click(QWidget* knopf) {
   QTest::mousePress(knopf, Qt::LeftButton);
   for (int i = 0; i < 3; ++i) {
     knopf->window()->repaint();
@@ -157,12 +157,12 @@ TEST_F(KontosucheTest, BothSearchButtonsSearchWhenClicked) {
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.begriff);
     int zeilen = -1;
-    modalSkript.push_back([&](QWidget& w) {
+    modalScript.push_back([&](QWidget& w) {
       auto& f = dynamic_cast<Kontosuche&>(w);
       w.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
       QTest::keyClicks(f.SKBEZ, QString::fromUtf8(fall.begriff));
-      klicken(f.BUSuch);
+      click(f.BUSuch);
       zeilen = f.Liste->Rows();
       for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
       const QRect zelle = f.Liste->visualRect(f.Liste->model()->index(0, 0));
@@ -172,17 +172,17 @@ TEST_F(KontosucheTest, BothSearchButtonsSearchWhenClicked) {
     const QString nummer = fall.dialog();
     EXPECT_GT(zeilen, 0);
     EXPECT_TRUE(nummer.startsWith(QString::fromUtf8(fall.nummerBeginn))) << nummer.toStdString();
-    EXPECT_TRUE(boxTexte().empty());
+    EXPECT_TRUE(boxTexts().empty());
   }
 }
 
 TEST_F(KontosucheTest, PickGivesTheNumberAndClosingGivesNothing) {
   QString zweite;
-  modalSkript.push_back([&](QWidget& w) {
+  modalScript.push_back([&](QWidget& w) {
     auto& f = dynamic_cast<FMLnrsu&>(w);
     f.SKBEZ->setText(QStringLiteral("BAUSTOFF"));
     f.BUSuch_Click();
-    zweite = zeile(*f.LNRSULI, 2, 5).at(0);
+    zweite = row(*f.LNRSULI, 2, 5).at(0);
     f.LNRSULI->setCurRow(2);
     f.Liste_Pick();
   });

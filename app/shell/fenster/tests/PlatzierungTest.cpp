@@ -1,6 +1,6 @@
 // Where windows open: beside the main window, never over its sign kinds, "Druck" or
 // "Aktualisieren", in front of their owner, and inside the screen with their title bar.
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"
@@ -78,7 +78,7 @@ class Editor : public QWidget {
   void Form_Load() {}
 };
 
-class PlatzierungTest : public Umgebung {
+class PlatzierungTest : public WindowTest {
  protected:
   FMStart& start() { return fensterliste().holen<FMStart>(); }
   QRect frei() {

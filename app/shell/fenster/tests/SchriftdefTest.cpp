@@ -1,4 +1,4 @@
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include "FMStart.h"
 #include "Farbe.h"
@@ -24,16 +24,16 @@ namespace vovida::test {
 namespace {
 
 // The colour chooser on its own, its slot field a plain text.
-class FarbeTest : public Umgebung {
+class FarbeTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
+    WindowTest::SetUp();
     eigen = std::make_unique<Farbe>(QStringLiteral("PinselFarbe"), [this] { return slot; });
   }
   void TearDown() override {
     eigen.reset();
     setFarbdialog(nullptr);
-    Umgebung::TearDown();
+    WindowTest::TearDown();
   }
   QString slot = QStringLiteral("012");
   std::unique_ptr<Farbe> eigen;
@@ -124,12 +124,12 @@ TEST(KennungAusFarbe, LettersOfTheFixedColours) {
 }
 
 // The editor against the demo server after a login.
-class SchriftdefTest : public Umgebung {
+class SchriftdefTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
-    serverStarten();
-    anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    WindowTest::SetUp();
+    startServer();
+    scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
     fensterliste().holen<FMStart>().Form_Load();
   }
   FrmSchriftdef& editor() { return fensterliste().holen<FrmSchriftdef>(); }
@@ -153,7 +153,7 @@ TEST_F(SchriftdefTest, LoadListsTheOfferedSlotsAndShowsTheFirst) {
   EXPECT_EQ(f.RegisterSchrift->Tab(), 1);
   EXPECT_FALSE(f.FrameB->isVisibleTo(&f));
   EXPECT_EQ(f.Vorschau.PageCount(), 1);
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(SchriftdefTest, SlotTwelveFromTheListIsDrawnOnA3) {
@@ -182,7 +182,7 @@ TEST_F(SchriftdefTest, NavigationStaysInTheOfferedRange) {
   EXPECT_EQ(f.P2->currentText(), QStringLiteral("3"));
   // A slot text that names no slot is left alone.
   f.P2->setEditText(QStringLiteral("99"));
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(SchriftdefTest, TextBoxSlotIsSavedWithNinePiecesAndReadBack) {
@@ -206,7 +206,7 @@ TEST_F(SchriftdefTest, TextBoxSlotIsSavedWithNinePiecesAndReadBack) {
   EXPECT_EQ(Schriftdefinitionen()(n, 1), QStringLiteral("41"));
   EXPECT_EQ(Schriftdefinitionen()(n, 2), QStringLiteral("255"));
   EXPECT_EQ(Schriftdefinitionen()(n, 3), QStringLiteral("True"));
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   // The main preview's countdown was restarted.
   EXPECT_TRUE(fensterliste().holen<FMStart>().BildAufbauen.Enabled());
 }
@@ -256,8 +256,8 @@ TEST_F(SchriftdefTest, MissingExtrasParameterIsReportedAndTheMainOneWritten) {
   Schriftdefinitionen()(n, 0) = QStringLiteral("P");  // no "_PZ" on the server
   f.SchriftGroesze->setText(QStringLiteral("33"));
   f.Speichern_Click();
-  ASSERT_EQ(boxTexte().size(), 1u);
-  EXPECT_NE(boxTexte()[0].find("_PZ"), std::string::npos);
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_NE(boxTexts()[0].find("_PZ"), std::string::npos);
   EXPECT_EQ(TeilString(serverWert(schluessel(n)), QStringLiteral("@"), 1), QStringLiteral("33"));
 }
 

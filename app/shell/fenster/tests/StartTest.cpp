@@ -1,5 +1,5 @@
-#include "Umgebung.h"
-#include "Eingabe.h"
+#include "WindowFixture.h"
+#include "UserInput.h"
 
 #include <gmock/gmock.h>
 
@@ -31,18 +31,18 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class StartTest : public Umgebung {
+class StartTest : public WindowTest {
  protected:
   FMStart& start() { return fensterliste().holen<FMStart>(); }
-  void anmelden() {
-    anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+  void logIn() {
+    scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
     start().Form_Load();
   }
 };
 
 TEST_F(StartTest, StartUpLogsInAndFillsTheGlobals) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   const KestoapiGlobale& g = kestoapi();
   EXPECT_EQ(g.Benutzerkennung, QStringLiteral("DEMO|Demo Benutzer"));
   EXPECT_EQ(g.Abteilung, QStringLiteral("Verwaltung"));
@@ -62,17 +62,17 @@ TEST_F(StartTest, StartUpLogsInAndFillsTheGlobals) {
   // The font table is loaded, slot kinds from the descriptions.
   EXPECT_FALSE(Schriftdefinitionen()(1, 0).isEmpty());
   EXPECT_FALSE(Schriftdefinitionen()(72, 0).isEmpty());
-  EXPECT_EQ(modalGezeigt, std::vector<std::string>{"FMPass"});
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_EQ(modalShown, std::vector<std::string>{"FMPass"});
+  EXPECT_TRUE(boxTexts().empty());
   // No sign module filled the table in: the preview stays empty.
   EXPECT_EQ(start().VSPrinter1.PageCount(), 0);
   EXPECT_FALSE(fensterliste().geladen<Splash>());
 }
 
 TEST_F(StartTest, SavedSignKindIsSelectedAndUnknownOneSelectsNothing) {
-  serverStarten();
+  startServer();
   kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", "FRSCHILD");
-  anmelden();
+  logIn();
   EXPECT_EQ(startglobale().Plakatart, QStringLiteral("FRSCHILD"));
   EXPECT_TRUE(start().Option(QStringLiteral("FRSCHILD"))->isChecked());
   EXPECT_EQ(start().VSPrinter1.PrinterName(), "Standard");
@@ -80,77 +80,77 @@ TEST_F(StartTest, SavedSignKindIsSelectedAndUnknownOneSelectsNothing) {
   fensterliste().alleEntladen();
   startglobaleZuruecksetzen();
   kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", "XYZ");
-  anmelden();
+  logIn();
   EXPECT_TRUE(startglobale().Plakatart.isEmpty());
 }
 
 TEST_F(StartTest, WrongPasswordAndInactiveUserAreRefusedUntilALoginSucceeds) {
-  serverStarten();
-  anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("falsch"));
-  anmeldungSkript(QStringLiteral("ALTMANN"), QStringLiteral("alt"));
-  anmelden();
-  const auto texte = boxTexte();
+  startServer();
+  scriptLogin(QStringLiteral("DEMO"), QStringLiteral("falsch"));
+  scriptLogin(QStringLiteral("ALTMANN"), QStringLiteral("alt"));
+  logIn();
+  const auto texte = boxTexts();
   ASSERT_EQ(texte.size(), 2u);
   EXPECT_EQ(texte[0], "Passwort Falsch oder Benutzer nicht Aktiv.");
   EXPECT_EQ(texte[1], "Passwort Falsch oder Benutzer nicht Aktiv.");
-  EXPECT_EQ(boxen->shown()[0].title, "Anmeldung an Kesto.");
+  EXPECT_EQ(boxes->shown()[0].title, "Anmeldung an Kesto.");
   EXPECT_EQ(kestoapi().LoginBenutzer, QStringLiteral("DEMO"));
   EXPECT_FALSE(kestoapi().LoginFehlgeschlagen);
-  EXPECT_EQ(modalGezeigt.size(), 3u);
+  EXPECT_EQ(modalShown.size(), 3u);
 }
 
 // Closing the login window the ways a window manager and a keyboard offer is "Abbruch".
 TEST_F(StartTest, ClosingTheLoginWindowEndsTheProgramAsAbbruchDoes) {
   const std::vector<std::pair<const char*, std::function<void(FMPass&)>>> wege = {
       {"close box or Alt+F4", [](FMPass& pass) { pass.windowHandle()->close(); }},
-      {"Escape", [](FMPass& pass) { taste(pass, Qt::Key_Escape); }},
+      {"Escape", [](FMPass& pass) { pressKey(pass, Qt::Key_Escape); }},
   };
-  serverStarten();
+  startServer();
   for (const auto& [weg, schliessen] : wege) {
     SCOPED_TRACE(weg);
-    const std::size_t boxenVorher = boxen->shown().size();
-    modalGezeigt.clear();
+    const std::size_t boxenVorher = boxes->shown().size();
+    modalShown.clear();
     programmendeZuruecksetzen();
-    programm = std::make_shared<kesto::services::RecordingProgram>();
-    kesto::services::setProgramPort(programm);
-    modalSkript.push_back([&schliessen](QWidget& fenster) {
+    program = std::make_shared<kesto::services::RecordingProgram>();
+    kesto::services::setProgramPort(program);
+    modalScript.push_back([&schliessen](QWidget& fenster) {
       auto& pass = dynamic_cast<FMPass&>(fenster);
       pass.BUSER->setText(QStringLiteral("DEMO"));
-      aktivieren(pass);
+      activate(pass);
       schliessen(pass);
     });
     // Should the closed window log in again, the second showing gives up by its button.
-    modalSkript.push_back([](QWidget& fenster) { dynamic_cast<FMPass&>(fenster).BUAusst_Click(); });
+    modalScript.push_back([](QWidget& fenster) { dynamic_cast<FMPass&>(fenster).BUAusst_Click(); });
     EXPECT_THROW(start().Form_Load(), kesto::services::ProgramEnded);
-    EXPECT_EQ(programm->endedWith(), 0);
-    EXPECT_EQ(boxen->shown().size(), boxenVorher) << "no \"Passwort Falsch\" for a closed window";
-    EXPECT_EQ(modalGezeigt, std::vector<std::string>{"FMPass"});
+    EXPECT_EQ(program->endedWith(), 0);
+    EXPECT_EQ(boxes->shown().size(), boxenVorher) << "no \"Passwort Falsch\" for a closed window";
+    EXPECT_EQ(modalShown, std::vector<std::string>{"FMPass"});
     EXPECT_TRUE(kestoapi().Benutzerkennung.isEmpty());
-    modalSkript.clear();
+    modalScript.clear();
     fensterliste().alleEntladen();
   }
 }
 
 TEST_F(StartTest, UnknownUserIsReportedWithTheStep) {
-  serverStarten();
-  anmeldungSkript(QStringLiteral("NIEMAND"), QStringLiteral("x"));
-  anmelden();
-  ASSERT_FALSE(boxen->shown().empty());
-  EXPECT_EQ(boxen->shown()[0].title, "Kesto Zugriffsfehler");
-  EXPECT_THAT(boxen->shown()[0].text, HasSubstr("Vorgang: Anmeldung mit nicht existierendem Personalcode."));
+  startServer();
+  scriptLogin(QStringLiteral("NIEMAND"), QStringLiteral("x"));
+  logIn();
+  ASSERT_FALSE(boxes->shown().empty());
+  EXPECT_EQ(boxes->shown()[0].title, "Kesto Zugriffsfehler");
+  EXPECT_THAT(boxes->shown()[0].text, HasSubstr("Vorgang: Anmeldung mit nicht existierendem Personalcode."));
   EXPECT_EQ(kestoapi().Benutzerkennung, QStringLiteral("DEMO|Demo Benutzer"));
 }
 
 TEST_F(StartTest, ServerDownEndsTheProgramAfterThreeAttempts) {
-  serverStarten(/*abweisen=*/true);
-  uhr->laufend = true;  // the waits between the attempts
-  anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+  startServer(/*abweisen=*/true);
+  testClock->running = true;  // the waits between the attempts
+  scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
   EXPECT_THROW(start().Form_Load(), kesto::services::ProgramEnded);
-  EXPECT_EQ(programm->endedWith(), 0);
-  EXPECT_EQ(fabriken, 3);
+  EXPECT_EQ(program->endedWith(), 0);
+  EXPECT_EQ(factories, 3);
   // The object library reports the refused link in boxes of its own; these are ours.
   std::vector<kesto::services::MessageBoxRequest> anmeldung;
-  for (const auto& b : boxen->shown())
+  for (const auto& b : boxes->shown())
     if (b.title == "Anmeldung an Kesto") anmeldung.push_back(b);
   std::vector<std::string> texte;
   for (const auto& b : anmeldung) texte.push_back(b.text);
@@ -160,7 +160,7 @@ TEST_F(StartTest, ServerDownEndsTheProgramAfterThreeAttempts) {
   EXPECT_EQ(texte[2], "Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch");
   EXPECT_EQ(anmeldung[0].flags, MB_OK);
   EXPECT_EQ(anmeldung[2].flags, MB_OK | MB_ICONEXCLAMATION);
-  EXPECT_EQ(modalGezeigt, (std::vector<std::string>{"FMPass", "FMServer", "FMServer"}));
+  EXPECT_EQ(modalShown, (std::vector<std::string>{"FMPass", "FMServer", "FMServer"}));
   EXPECT_TRUE(kestoapi().Benutzerkennung.isEmpty());
 }
 
@@ -168,14 +168,14 @@ TEST_F(StartTest, ServerDownEndsTheProgramAfterThreeAttempts) {
 // program's words with the library's text as detail; the attempts and the server settings
 // between them stay as they are.
 TEST_F(StartTest, FailedConnectShowsItsReasonInEachAttempt) {
-  serverStarten();
-  bibliothekAbmelden();
-  uhr->laufend = true;  // the waits between the attempts
-  anmeldungSkript(QStringLiteral("DEMO"), QStringLiteral("demo"));
+  startServer();
+  unregisterLibrary();
+  testClock->running = true;  // the waits between the attempts
+  scriptLogin(QStringLiteral("DEMO"), QStringLiteral("demo"));
   EXPECT_THROW(start().Form_Load(), kesto::services::ProgramEnded);
-  EXPECT_EQ(fabriken, 3);
+  EXPECT_EQ(factories, 3);
   std::vector<std::string> texte;
-  for (const auto& b : boxen->shown())
+  for (const auto& b : boxes->shown())
     if (b.title == "Anmeldung an Kesto") texte.push_back(b.text);
   ASSERT_EQ(texte.size(), 3u);
   const std::string grund =
@@ -188,13 +188,13 @@ TEST_F(StartTest, FailedConnectShowsItsReasonInEachAttempt) {
   EXPECT_EQ(texte[1], "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 1 "
                       "Verbindungsversuche bis zum Abbruch." + grund);
   EXPECT_EQ(texte[2], "Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch" + grund);
-  EXPECT_EQ(modalGezeigt, (std::vector<std::string>{"FMPass", "FMServer", "FMServer"}));
+  EXPECT_EQ(modalShown, (std::vector<std::string>{"FMPass", "FMServer", "FMServer"}));
   EXPECT_TRUE(kestoapi().Benutzerkennung.isEmpty());
 }
 
 TEST_F(StartTest, FailedChangeOfUserKeepsThePreviousUser) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   const QString titel = start().windowTitle();
   start().show();
   FMPass& pass = fensterliste().holen<FMPass>();
@@ -217,62 +217,62 @@ TEST_F(StartTest, FailedChangeOfUserKeepsThePreviousUser) {
 }
 
 TEST_F(StartTest, IdleConnectionDropsThirtySecondsAfterTheLastOperation) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE"));
-  ASSERT_TRUE(verbunden());
-  zeitVergeht(std::chrono::milliseconds(29999));
-  EXPECT_TRUE(verbunden());
-  zeitVergeht(std::chrono::milliseconds(1));
-  EXPECT_FALSE(verbunden());
+  ASSERT_TRUE(connected());
+  advanceTime(std::chrono::milliseconds(29999));
+  EXPECT_TRUE(connected());
+  advanceTime(std::chrono::milliseconds(1));
+  EXPECT_FALSE(connected());
   EXPECT_FALSE(fensterliste().holen<FMServer>().Lock.Enabled());
   // The next operation connects again with a new factory.
-  const int vorher = fabriken;
+  const int vorher = factories;
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QStringLiteral("neu"));
-  EXPECT_EQ(fabriken, vorher + 1);
+  EXPECT_EQ(factories, vorher + 1);
 }
 
 TEST_F(StartTest, ParametersAreReadAndWrittenButNeverCreated) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   const QString gruppe = QStringLiteral("PLAKAT");
   EXPECT_EQ(ParameterText(gruppe, QStringLiteral("WKZ")), QStringLiteral("öS@X"));
   EXPECT_EQ(ParameterText(gruppe, QStringLiteral("WKZ"), true), QStringLiteral("Währungskennzeichen HW@NW"));
 
   const QVariant fehlt = ParameterLesen(gruppe, QStringLiteral("NIXDA"), false, QStringLiteral("vorgabe"));
   EXPECT_EQ(fehlt.toString(), QStringLiteral("vorgabe"));
-  ASSERT_EQ(boxen->shown().size(), 1u);
-  EXPECT_THAT(boxen->shown()[0].text, HasSubstr("Vorgang: Lese Parameter Gruppe PLAKAT Objekt NIXDA."));
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_THAT(boxes->shown()[0].text, HasSubstr("Vorgang: Lese Parameter Gruppe PLAKAT Objekt NIXDA."));
   EXPECT_FALSE(ParameterLesen(gruppe, QStringLiteral("NIXDA")).isValid());
 
   ParameterSchreiben(gruppe, QStringLiteral("PLAKAT-H"), QStringLiteral("Größe 12"));
   EXPECT_EQ(ParameterText(gruppe, QStringLiteral("PLAKAT-H")), QStringLiteral("Größe 12"));
-  const auto anzahl = boxen->shown().size();
+  const auto anzahl = boxes->shown().size();
   ParameterSchreiben(gruppe, QStringLiteral("NEU-X"), QStringLiteral("1"));
-  ASSERT_EQ(boxen->shown().size(), anzahl + 1);
-  EXPECT_THAT(boxen->shown().back().text, HasSubstr("Schreibe Parameter Gruppe PLAKAT Objekt NEU-X"));
+  ASSERT_EQ(boxes->shown().size(), anzahl + 1);
+  EXPECT_THAT(boxes->shown().back().text, HasSubstr("Schreibe Parameter Gruppe PLAKAT Objekt NEU-X"));
   EXPECT_EQ(ParameterLesen(gruppe, QStringLiteral("NEU-X"), false, QStringLiteral("-")).toString(), QStringLiteral("-"));
   EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
 TEST_F(StartTest, CommandLinesQuoteTheirArgumentsAndSplitTheOutput) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   EXPECT_EQ(ServerAusfuehren(QStringLiteral("D ^%XTT")), QString());
   // A user code that tries to break out of its string is refused as a whole by the server.
   EXPECT_EQ(ServerAusfuehren(QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=") + ServerZeichenkette(QStringLiteral("X\",FIL=9"))), QString());
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
   QStringList liste;
   const int n = ServerAbfrage(QStringLiteral("D ABTNR^FRXCLSU"), QChar(0xFF), liste);
   EXPECT_EQ(n, 8);  // the demo departments, one of them without staff
   EXPECT_EQ(liste[1], QStringLiteral("10`Baustoffe"));
   EXPECT_EQ(ServerAbfrage(QStringLiteral("D GIBTESNICHT"), QChar(0xFF), liste), 0);
-  EXPECT_THAT(boxTexte().back(), HasSubstr("DBCallD Aufruf von FRX.Windwos Xecute D GIBTESNICHT"));
+  EXPECT_THAT(boxTexts().back(), HasSubstr("DBCallD Aufruf von FRX.Windwos Xecute D GIBTESNICHT"));
 }
 
 TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
-  serverStarten();
-  anmelden();
+  startServer();
+  logIn();
   QVector<QVariant> d(kArtikelDatenGroesse);
   ArtikelLesen(QStringLiteral("100021"), d);
   EXPECT_EQ(d[13].toString(), QStringLiteral("Ok"));
@@ -282,7 +282,7 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   EXPECT_EQ(d[4].toString(), QStringLiteral("Sack"));
   EXPECT_EQ(d[5].toString(), QStringLiteral("25 kg (Grundpreis 1kg = 0,50 EUR)"));
   EXPECT_EQ(d[6].toString().size(), 13);
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 
   QVector<QVariant> ohne(kArtikelDatenGroesse);
   ArtikelLesen(QStringLiteral("100006"), ohne);
@@ -290,23 +290,23 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   EXPECT_EQ(ohne[5].toString(), QString());
 
   QVector<QVariant> unbekannt(kArtikelDatenGroesse, QStringLiteral("alt"));
-  const std::size_t boxenVorher = boxTexte().size();
+  const std::size_t boxenVorher = boxTexts().size();
   ArtikelLesen(QStringLiteral("999999"), unbekannt);
   EXPECT_EQ(unbekannt[13].toString(), QStringLiteral("Fehler"));
   EXPECT_EQ(unbekannt[0].toString(), QStringLiteral("alt"));
-  ASSERT_EQ(boxTexte().size(), boxenVorher + 1);
-  EXPECT_THAT(boxTexte().back(), HasSubstr("Angeforderte Artikelnummer (999999) nicht bekannt!"));
+  ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
+  EXPECT_THAT(boxTexts().back(), HasSubstr("Angeforderte Artikelnummer (999999) nicht bekannt!"));
   // The program's German first; the library's English only as detail after it.
-  EXPECT_THAT(boxTexte().back(), HasSubstr("\r\nDas Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht "
+  EXPECT_THAT(boxTexts().back(), HasSubstr("\r\nDas Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht "
                                            "geöffnet werden. Bitte die Eingabe prüfen"));
-  EXPECT_THAT(boxTexte().back(), HasSubstr("\r\nEinzelheiten: „Failure to create FRX.ArtHaupt1."));
+  EXPECT_THAT(boxTexts().back(), HasSubstr("\r\nEinzelheiten: „Failure to create FRX.ArtHaupt1."));
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 
   QVector<QVariant> leer(kArtikelDatenGroesse, QStringLiteral("x"));
-  const int vorher = fabriken;
+  const int vorher = factories;
   ArtikelLesen(QStringLiteral("0"), leer);
   EXPECT_EQ(leer[13].toString(), QStringLiteral("x"));
-  EXPECT_EQ(fabriken, vorher);
+  EXPECT_EQ(factories, vorher);
 }
 
 TEST_F(StartTest, BoxesOfTheObjectLibraryShowTheProgramsGermanTextWithTheLibrarysAsDetail) {
@@ -315,7 +315,7 @@ TEST_F(StartTest, BoxesOfTheObjectLibraryShowTheProgramsGermanTextWithTheLibrary
   ShellEinrichten();  // a second set-up puts no second front before the boxes
   kesto::services::messageBox("unbekannt", "KestoObject");
   kesto::services::messageBox("Passwort Falsch", "Anmeldung an Kesto");
-  const auto gezeigt = boxen->shown();
+  const auto gezeigt = boxes->shown();
   ASSERT_EQ(gezeigt.size(), 4u);
   EXPECT_EQ(gezeigt[0].title, "Kesto Zugriffsfehler");
   EXPECT_EQ(gezeigt[0].text,
@@ -334,7 +334,7 @@ TEST_F(StartTest, BoxesOfTheObjectLibraryShowTheProgramsGermanTextWithTheLibrary
 }
 
 TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
-  serverStarten();
+  startServer();
   int gezeichnet = 0;
   SchildartDienste dienste;
   dienste.zeichnen = [&] {
@@ -351,7 +351,7 @@ TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
     p.EndDoc();
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);
-  anmelden();
+  logIn();
   EXPECT_EQ(gezeichnet, 1);
   const auto& vorschau = start().VSPrinter1;
   ASSERT_EQ(vorschau.PageCount(), 2);
@@ -361,13 +361,13 @@ TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
 
   // An edit restarts the countdown; the redraw follows 500 ms after the last one.
   VorschauTimerNeustart();
-  zeitVergeht(std::chrono::milliseconds(400));
+  advanceTime(std::chrono::milliseconds(400));
   VorschauTimerNeustart();
-  zeitVergeht(std::chrono::milliseconds(400));
+  advanceTime(std::chrono::milliseconds(400));
   EXPECT_EQ(gezeichnet, 1);
-  zeitVergeht(std::chrono::milliseconds(100));
+  advanceTime(std::chrono::milliseconds(100));
   EXPECT_EQ(gezeichnet, 2);
-  zeitVergeht(std::chrono::milliseconds(1000));
+  advanceTime(std::chrono::milliseconds(1000));
   EXPECT_EQ(gezeichnet, 2);
 }
 

@@ -1,8 +1,8 @@
 // Keys as they reach the windows: an editable combo box hands Enter and Home to its
 // handler, a dialog opens ready for typing and answers Return and Escape, and the Enter
 // that closes a message box never triggers the field beneath.
-#include "Eingabe.h"
-#include "Umgebung.h"
+#include "UserInput.h"
+#include "WindowFixture.h"
 
 #include "AOBStandard.h"
 #include "Fensterliste.h"
@@ -44,17 +44,17 @@ struct Kombifenster {
   }
 };
 
-class Tastatur : public Umgebung {};
+class Tastatur : public WindowTest {};
 
 TEST_F(Tastatur, ComboBoxHandsEnterAndHomeToItsHandlerOnTheKeyUp) {
   Kombifenster k(QEvent::KeyRelease);
-  aktivieren(k.fenster);
-  klicken(*k.box->lineEdit());
-  tippen(k.fenster, QStringLiteral("100003"));
-  taste(k.fenster, Qt::Key_Return);
-  taste(k.fenster, Qt::Key_Enter);
-  taste(k.fenster, Qt::Key_Home);
-  taste(k.fenster, Qt::Key_A);
+  activate(k.fenster);
+  click(*k.box->lineEdit());
+  typeText(k.fenster, QStringLiteral("100003"));
+  pressKey(k.fenster, Qt::Key_Return);
+  pressKey(k.fenster, Qt::Key_Enter);
+  pressKey(k.fenster, Qt::Key_Home);
+  pressKey(k.fenster, Qt::Key_A);
   EXPECT_EQ(k.tasten, (std::vector<int>{kTasteEnter, kTasteEnter, kTastePos1}));
   // Home going down is still the line edit's: the cursor went to the start.
   EXPECT_EQ(k.box->currentText(), QStringLiteral("a100003"));
@@ -65,12 +65,12 @@ TEST_F(Tastatur, ComboBoxHandsEnterAndHomeToItsHandlerOnTheKeyUp) {
 
 TEST_F(Tastatur, ComboBoxHandsEnterAndHomeToItsHandlerOnTheKeyDown) {
   Kombifenster k(QEvent::KeyPress);
-  aktivieren(k.fenster);
-  klicken(*k.box->lineEdit());
+  activate(k.fenster);
+  click(*k.box->lineEdit());
   QTest::keyPress(k.fenster.windowHandle(), Qt::Key_Return);
   EXPECT_EQ(k.tasten, std::vector<int>{kTasteEnter});
   QTest::keyRelease(k.fenster.windowHandle(), Qt::Key_Return);
-  taste(k.fenster, Qt::Key_Home);
+  pressKey(k.fenster, Qt::Key_Home);
   EXPECT_EQ(k.tasten, (std::vector<int>{kTasteEnter, kTastePos1}));
   EXPECT_EQ(k.gewaehlt, 0);
 }
@@ -94,27 +94,27 @@ struct Dialogfenster {
 
 TEST_F(Tastatur, DialogOpensWithTheFocusInItsBoxReturnConfirmsEscapeCancels) {
   Dialogfenster d;
-  aktivieren(d.fenster);
-  tippen(d.fenster, QStringLiteral("Anna Maier"));
+  activate(d.fenster);
+  typeText(d.fenster, QStringLiteral("Anna Maier"));
   EXPECT_EQ(d.name->text(), QStringLiteral("Anna Maier"));
-  taste(d.fenster, Qt::Key_Return);
+  pressKey(d.fenster, Qt::Key_Return);
   EXPECT_EQ(d.bestaetigt, 1);
   EXPECT_FALSE(d.fenster.isVisible());
 
   // Opened again after a button had the focus: the box has it again.
   d.ok->setFocus();
-  aktivieren(d.fenster);
+  activate(d.fenster);
   EXPECT_TRUE(d.name->hasFocus());
-  taste(d.fenster, Qt::Key_Space);
+  pressKey(d.fenster, Qt::Key_Space);
   EXPECT_EQ(d.bestaetigt + d.abgebrochen, 1);
-  taste(d.fenster, Qt::Key_Escape);
+  pressKey(d.fenster, Qt::Key_Escape);
   EXPECT_EQ(d.abgebrochen, 1);
   EXPECT_EQ(d.bestaetigt, 1);
 
   // Return on the focused cancel button is the button's.
-  aktivieren(d.fenster);
+  activate(d.fenster);
   d.abbrechen->setFocus();
-  taste(d.fenster, Qt::Key_Return);
+  pressKey(d.fenster, Qt::Key_Return);
   EXPECT_EQ(d.abgebrochen, 2);
   EXPECT_EQ(d.bestaetigt, 1);
 }
@@ -164,16 +164,16 @@ class Wertfenster : public QWidget {
 
 TEST_F(Tastatur, EnterThatClosesAMessageBoxNeverTriggersTheFieldBeneath) {
   Wertfenster fenster;
-  aktivieren(fenster);
+  activate(fenster);
   auto boxen = std::make_shared<MitEnterGeschlossen>(fenster);
   kesto::services::setMessageBoxPort(boxen);
-  klicken(*fenster.wert);
-  tippen(fenster, QStringLiteral("300"));
-  taste(fenster, Qt::Key_Return);
+  click(*fenster.wert);
+  typeText(fenster, QStringLiteral("300"));
+  pressKey(fenster, Qt::Key_Return);
   EXPECT_EQ(boxen->gezeigt, 1);
 
   // The field's own Enter still counts.
-  taste(fenster, Qt::Key_Return);
+  pressKey(fenster, Qt::Key_Return);
   EXPECT_EQ(boxen->gezeigt, 2);
 }
 

@@ -1,4 +1,4 @@
-#include "Umgebung.h"
+#include "WindowFixture.h"
 
 #include "Schildfenster.h"
 #include "Startglobale.h"
@@ -19,17 +19,17 @@
 namespace vovida::test {
 namespace {
 
-class VPNavBarTest : public Umgebung {
+class VPNavBarTest : public WindowTest {
  protected:
   void SetUp() override {
-    Umgebung::SetUp();
+    WindowTest::SetUp();
     SchildfensterLeeren();
     leiste = std::make_unique<VPNavBar>(&vorschau);
   }
   void TearDown() override {
     leiste.reset();
     SchildfensterLeeren();
-    Umgebung::TearDown();
+    WindowTest::TearDown();
   }
   void seiten(int anzahl) {
     vorschau.StartDoc();

@@ -1,6 +1,6 @@
 // The server process dies while the main window is open: one message, then the connection
 // attempts at once, and the menu command goes on against the server the user reaches.
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
 #include "FMServer.h"
 #include "Kestoapi.h"
@@ -24,16 +24,16 @@ using kesto::testing::KestoServerProcess;
 
 // A real kestoserver process that is killed, as a crash would end it, and the real object
 // library: its factory reports the lost link itself.
-class VerbindungsabrissTest : public Hauptfenster {
+class VerbindungsabrissTest : public MainWindowTest {
  protected:
   void TearDown() override {
-    Hauptfenster::TearDown();
+    MainWindowTest::TearDown();
     if (server) {
       EXPECT_EQ(server->terminate(), 0) << server->log();
     }
   }
   // Each start is a new process on new ports; the login settings point at it.
-  void serverStarten(bool = false, const char* benutzer = "DEMO") override {
+  void startServer(bool = false, const char* benutzer = "DEMO") override {
     server = std::make_unique<KestoServerProcess>();
     kesto::registry::SaveSetting("Kesto Login", "Login", "Server", "127.0.0.1");
     kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(server->objectPort()));
@@ -42,8 +42,8 @@ class VerbindungsabrissTest : public Hauptfenster {
   void abreissen() { server->kill(); }
   std::vector<std::string> texteMitTitel(const char* titel, std::size_t ab) const {
     std::vector<std::string> t;
-    for (std::size_t i = ab; i < boxen->shown().size(); ++i)
-      if (boxen->shown()[i].title == titel) t.push_back(boxen->shown()[i].text);
+    for (std::size_t i = ab; i < boxes->shown().size(); ++i)
+      if (boxes->shown()[i].title == titel) t.push_back(boxes->shown()[i].text);
     return t;
   }
 
@@ -51,14 +51,14 @@ class VerbindungsabrissTest : public Hauptfenster {
 };
 
 TEST_F(VerbindungsabrissTest, OneMessageThenTheAttemptsAndTheCommandGoesOn) {
-  anmelden();
-  const std::size_t vorher = boxen->shown().size();
+  logIn();
+  const std::size_t vorher = boxes->shown().size();
   abreissen();
-  uhr->laufend = true;  // the wait between the attempts
+  testClock->running = true;  // the wait between the attempts
   // Between the attempts the user starts the server again and saves its new port.
-  modalSkript.push_back([this](QWidget& w) {
+  modalScript.push_back([this](QWidget& w) {
     EXPECT_EQ(w.objectName().toStdString(), "FMServer");
-    serverStarten();
+    startServer();
     w.hide();
   });
   start().findChild<QAction*>(QStringLiteral("mSchriftNeuLesen"))->trigger();
@@ -70,8 +70,8 @@ TEST_F(VerbindungsabrissTest, OneMessageThenTheAttemptsAndTheCommandGoesOn) {
   EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher),
             std::vector<std::string>{"Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
                                      "Noch 2 Verbindungsversuche bis zum Abbruch."});
-  EXPECT_FALSE(programm->endedWith());
-  EXPECT_TRUE(verbunden());
+  EXPECT_FALSE(program->endedWith());
+  EXPECT_TRUE(connected());
   // The next reads reach the new server.
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QStringLiteral("neu"));
 }
@@ -87,33 +87,33 @@ TEST_F(VerbindungsabrissTest, DruckNeverSendsTheSheetHalfDrawnWhileTheLinkWasLos
     p.EndDoc();
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);
-  anmelden();
+  logIn();
   abreissen();
-  uhr->laufend = true;
-  modalSkript.push_back([this](QWidget& w) {
-    serverStarten();
+  testClock->running = true;
+  modalScript.push_back([this](QWidget& w) {
+    startServer();
     w.hide();
   });
   start().Aktualisieren_Click();
-  ASSERT_TRUE(verbunden());
+  ASSERT_TRUE(connected());
   EXPECT_FALSE(start().VorschauAktuell());
   start().Drucken->click();
-  ASSERT_EQ(drucker->gedruckt.size(), 1u);
-  const auto* text = std::get_if<kesto::activex::TextOp>(&drucker->gedruckt[0].ops.at(0));
+  ASSERT_EQ(printer->printed.size(), 1u);
+  const auto* text = std::get_if<kesto::activex::TextOp>(&printer->printed[0].ops.at(0));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "Stil: neu");
 }
 
 TEST_F(VerbindungsabrissTest, ServerThatStaysAwayEndsTheProgramWithinTheFailedOperation) {
-  anmelden();
-  const std::size_t vorher = boxen->shown().size();
+  logIn();
+  const std::size_t vorher = boxes->shown().size();
   abreissen();
-  uhr->laufend = true;
+  testClock->running = true;
   // Even the last operation of a command goes into the attempts, not a later one.
   EXPECT_THROW(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), kesto::services::ProgramEnded);
-  EXPECT_EQ(texteMitTitel("Kesto Zugriffsfehler", vorher).size(), 1u) << ::testing::PrintToString(boxTexte());
-  EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher).size(), 3u) << ::testing::PrintToString(boxTexte());
-  EXPECT_EQ(programm->endedWith(), 0);
+  EXPECT_EQ(texteMitTitel("Kesto Zugriffsfehler", vorher).size(), 1u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher).size(), 3u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(program->endedWith(), 0);
 }
 
 }  // namespace
@@ -124,13 +124,13 @@ namespace {
 
 // The server goes while the user does nothing: the idle disconnect 30 s later ignores
 // what fails and shows no box; the link is down afterwards.
-TEST_F(Hauptfenster, TheIdleDisconnectAfterTheServerWentShowsNoBox) {
-  anmelden();
-  const std::size_t vorher = boxen->shown().size();
-  serverAnhalten();
-  zeitVergeht(std::chrono::milliseconds(31000));
-  EXPECT_EQ(boxTexte().size(), vorher) << boxTexte().back();
-  EXPECT_FALSE(verbunden());
+TEST_F(MainWindowTest, TheIdleDisconnectAfterTheServerWentShowsNoBox) {
+  logIn();
+  const std::size_t vorher = boxes->shown().size();
+  stopServer();
+  advanceTime(std::chrono::milliseconds(31000));
+  EXPECT_EQ(boxTexts().size(), vorher) << boxTexts().back();
+  EXPECT_FALSE(connected());
 }
 
 }  // namespace
@@ -142,21 +142,21 @@ namespace {
 // The server is down when an article is asked for, right after it went and after the idle
 // disconnect: the messages say that the server is not reached, never that the article is
 // unknown, and the library's words come only quoted.
-class ArtikelOhneServer : public Hauptfenster, public ::testing::WithParamInterface<bool> {};
+class ArtikelOhneServer : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ArtikelOhneServer, IsNotCalledUnknown) {
-  anmelden();
-  serverAnhalten();
-  if (GetParam()) zeitVergeht(std::chrono::milliseconds(31000));  // the idle disconnect
-  uhr->laufend = true;                                           // the waits between the attempts
-  for (int i = 0; i < 3; ++i) modalSkript.push_back([](QWidget& w) { w.hide(); });
-  const std::size_t vorher = boxen->shown().size();
+  logIn();
+  stopServer();
+  if (GetParam()) advanceTime(std::chrono::milliseconds(31000));  // the idle disconnect
+  testClock->running = true;                                           // the waits between the attempts
+  for (int i = 0; i < 3; ++i) modalScript.push_back([](QWidget& w) { w.hide(); });
+  const std::size_t vorher = boxes->shown().size();
   QVector<QVariant> d(kArtikelDatenGroesse);
   try {
     ArtikelLesen(QStringLiteral("100008"), d);
   } catch (const kesto::services::ProgramEnded&) {
   }
-  const std::vector<std::string> texte = boxTexte();
+  const std::vector<std::string> texte = boxTexts();
   ASSERT_GT(texte.size(), vorher);
   bool erreichbarGesagt = false;
   for (std::size_t i = vorher; i < texte.size(); ++i) {

@@ -1,11 +1,11 @@
 // The sign kind "AKTION" against the demo server: the promotion list, the article list,
 // and what OK does to the poster editor's queue, the sign kind and the poster preview.
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "Aktion.h"
-#include "Eingabe.h"
+#include "UserInput.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Plakat.h"
@@ -27,15 +27,15 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::boxtext;
+using kesto::test::textBoxStarting;
 const char* const kPlakatarten[] = {"A4N", "A3N", "A4F", "A3F"};
 
-class AktionTest : public PlakatFenster {
+class AktionTest : public PosterTest {
  protected:
   void SetUp() override {
-    PlakatFenster::SetUp();
+    PosterTest::SetUp();
     AktionEinrichten();
-    einrichten("A4N");
+    setUpPosters("A4N");
     start().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
   }
@@ -56,7 +56,7 @@ class AktionTest : public PlakatFenster {
     frmAktionsauswahl& f = FormHolen<frmAktionsauswahl>();
     // The window manager activates a window that opens; the headless platform does not
     // for a window with an owner.
-    aktivieren(f);
+    activate(f);
     return f;
   }
   static void zeileKlicken(kesto::activex::ColumnList& liste, int zeile) {
@@ -115,8 +115,8 @@ TEST_F(AktionTest, PromotionListShowsEveryPromotionWithItsDaysAndNoDuplicatesOnR
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   EXPECT_EQ(zeilen(*f.lst_AKZ), erwartet);
   // "AKTION" draws nothing: the preview keeps its page.
-  ASSERT_EQ(seiten().size(), 1u);
-  EXPECT_EQ(seiten()[0].ops.size(), 1u);
+  ASSERT_EQ(pages().size(), 1u);
+  EXPECT_EQ(pages()[0].ops.size(), 1u);
 }
 
 TEST_F(AktionTest, OkWithoutASelectedPromotionDoesNothing) {
@@ -124,7 +124,7 @@ TEST_F(AktionTest, OkWithoutASelectedPromotionDoesNothing) {
   QTest::mouseClick(f.OKButton, Qt::LeftButton);
   EXPECT_TRUE(fensterliste().geladen<frmAktionsauswahl>());
   EXPECT_FALSE(fensterliste().geladen<frmArtikelauswahl>());
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(AktionTest, CancelClosesEitherWindowWithoutChanges) {
@@ -165,14 +165,14 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   EXPECT_EQ(poster().Liste(), (QStringList{liste.ColumnText(1, 2), liste.ColumnText(4, 2), liste.ColumnText(7, 2)}));
   EXPECT_EQ(poster().Liste(),
             (QStringList{QStringLiteral("100003"), QStringLiteral("100010"), QStringLiteral("100021")}));
-  ASSERT_EQ(seiten().size(), 3u);
+  ASSERT_EQ(pages().size(), 3u);
   const char* const bezeichnungen[] = {"Dispersionsfarbe", "Mineralwolle", "Außenputz"};
   for (std::size_t p = 0; p < 3; ++p) {
-    EXPECT_EQ(seiten()[p].paperSize, 8) << p;  // A3
-    EXPECT_NE(boxtext(seiten()[p].ops, bezeichnungen[p]), nullptr) << p;
+    EXPECT_EQ(pages()[p].paperSize, 8) << p;  // A3
+    EXPECT_NE(textBoxStarting(pages()[p].ops, bezeichnungen[p]), nullptr) << p;
   }
   if (const QString ordner = qEnvironmentVariable("KESTO_SCREENSHOTS"); !ordner.isEmpty())
-    kesto::activex::renderPageImage(seiten()[0], 50).save(ordner + QStringLiteral("/aktion-a3n-100003.png"));
+    kesto::activex::renderPageImage(pages()[0], 50).save(ordner + QStringLiteral("/aktion-a3n-100003.png"));
 
   // The preview is the drawing of the poster record, which holds the three articles.
   const Plakatdaten d = PlakatdatenLesen();
@@ -181,11 +181,11 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   std::vector<QImage> vorschau;
   for (std::size_t p = 0; p < 3; ++p) {
     EXPECT_EQ(d.schilder[p].artNr, poster().Liste()[int(p)]) << p;
-    vorschau.push_back(kesto::activex::renderPageImage(seiten()[p], 50));
+    vorschau.push_back(kesto::activex::renderPageImage(pages()[p], 50));
   }
   PlakatZeichnen(d, start().VSPrinter1);
-  ASSERT_EQ(seiten().size(), 3u);
-  for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(kesto::activex::renderPageImage(seiten()[p], 50), vorschau[p]) << p;
+  ASSERT_EQ(pages().size(), 3u);
+  for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(kesto::activex::renderPageImage(pages()[p], 50), vorschau[p]) << p;
 }
 
 TEST_F(AktionTest, PromotionWithoutArticlesEmptiesThePosterListAndDrawsOnePage) {
@@ -201,7 +201,7 @@ TEST_F(AktionTest, PromotionWithoutArticlesEmptiesThePosterListAndDrawsOnePage) 
 
   EXPECT_TRUE(poster().Liste().isEmpty());
   EXPECT_EQ(startglobale().Plakatart, QStringLiteral("A4N"));
-  EXPECT_EQ(seiten().size(), 1u);
+  EXPECT_EQ(pages().size(), 1u);
   // The store keeps the sections of posters queued before.
   EXPECT_TRUE(WarteschlangeAbschnitte().contains(QStringLiteral("100001")));
 }
@@ -214,10 +214,10 @@ TEST_F(AktionTest, AnArticleWithoutRecordIsReportedAndNotQueued) {
   QTest::mouseClick(f.OKButton, Qt::LeftButton);
   EXPECT_EQ(poster().Liste(), (QStringList{QStringLiteral("100008"), QStringLiteral("100009"), QStringLiteral("100014"),
                                            QStringLiteral("100015")}));
-  const std::vector<std::string> texte = boxTexte();
+  const std::vector<std::string> texte = boxTexts();
   ASSERT_EQ(texte.size(), 1u);
   EXPECT_NE(texte[0].find("Angeforderte Artikelnummer (100099) nicht bekannt!"), std::string::npos) << texte[0];
-  EXPECT_EQ(seiten().size(), 4u);
+  EXPECT_EQ(pages().size(), 4u);
 }
 
 // A failed read changes nothing: the editor keeps the article read before under its own
@@ -235,22 +235,22 @@ TEST_F(AktionTest, AnUnknownArticleAfterAKnownOneKeepsTheKnownOneUnderItsNumber)
   ASSERT_FALSE(bekannt.bez1.isEmpty());
   EXPECT_EQ(p.Bez1->text(), bekannt.bez1);
   EXPECT_EQ(p.PreisEUR->text(), bekannt.preisEUR);
-  ASSERT_EQ(seiten().size(), 1u);
-  EXPECT_NE(boxtext(seiten()[0].ops, bekannt.bez1.toStdString()), nullptr);
-  EXPECT_NE(boxtext(seiten()[0].ops, "ArtNr.: 100008"), nullptr);
-  EXPECT_EQ(boxtext(seiten()[0].ops, "ArtNr.: 100099"), nullptr);
+  ASSERT_EQ(pages().size(), 1u);
+  EXPECT_NE(textBoxStarting(pages()[0].ops, bekannt.bez1.toStdString()), nullptr);
+  EXPECT_NE(textBoxStarting(pages()[0].ops, "ArtNr.: 100008"), nullptr);
+  EXPECT_EQ(textBoxStarting(pages()[0].ops, "ArtNr.: 100099"), nullptr);
 }
 
 // The information text typed for one article ("Statt ...") is not that of the next one read.
 TEST_F(AktionTest, TheInformationTextStaysWithItsArticle) {
   frmPlakat& p = poster();
   FormZeigen<frmPlakat>(&start());
-  ersetzen(*p.ArtNr, QStringLiteral("100008"));
-  klicken(*p.Read);
-  ersetzen(*p.Preis_Info, QStringLiteral("Statt 9,99"));
-  klicken(*p.Uebernehmen);
-  ersetzen(*p.ArtNr, QStringLiteral("100009"));
-  klicken(*p.Read);
+  replaceText(*p.ArtNr, QStringLiteral("100008"));
+  click(*p.Read);
+  replaceText(*p.Preis_Info, QStringLiteral("Statt 9,99"));
+  click(*p.Uebernehmen);
+  replaceText(*p.ArtNr, QStringLiteral("100009"));
+  click(*p.Read);
   EXPECT_TRUE(p.Preis_Info->text().isEmpty()) << p.Preis_Info->text().toStdString();
   EXPECT_EQ(SchildtexteLesen(QStringLiteral("100008"), SchildumfeldLesen().waehrungen).info, QStringLiteral("Statt 9,99"));
   EXPECT_TRUE(SchildtexteLesen(QStringLiteral("100009"), SchildumfeldLesen().waehrungen).info.isEmpty());

@@ -1,8 +1,8 @@
-#include "Hauptfenster.h"
-#include "Anordnung.h"
-#include "Seite.h"
+#include "MainWindowFixture.h"
+#include "PageLayout.h"
+#include "PageOps.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "Ausfolgeschein.h"
 #include "Bilder.h"
@@ -43,7 +43,7 @@ namespace vovida::test {
 namespace {
 
 using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::PictureOp;
@@ -63,18 +63,18 @@ std::string einstellungen(const std::string& pfad = {}) {
   return out;
 }
 
-class AusfolgescheinTest : public Hauptfenster {
+class AusfolgescheinTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
+    MainWindowTest::SetUp();
     dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
     kesto::services::setFileDialogPort(dialoge);
-    anmelden("AUSFOLGESCHEIN");
+    logIn("AUSFOLGESCHEIN");
     AusfolgescheinEinrichten();
   }
   void TearDown() override {
     kesto::services::setFileDialogPort(nullptr);
-    Hauptfenster::TearDown();
+    MainWindowTest::TearDown();
   }
   frmAusfolgeschein& schein() { return FormHolen<frmAusfolgeschein>(); }
   void lesen(const char* nummer) {
@@ -153,9 +153,9 @@ TEST_F(AusfolgescheinTest, ReadFillsDescriptionsBarCodeAndPicture) {
 TEST_F(AusfolgescheinTest, MissingPictureIsReportedAndKeepsThePicture) {
   lesen("100001");
   const QImage vorher = schein().Image1Bild;
-  const std::size_t boxenVorher = boxen->shown().size();
+  const std::size_t boxenVorher = boxes->shown().size();
   lesen("100002");
-  const auto gezeigt = boxen->shown();
+  const auto gezeigt = boxes->shown();
   ASSERT_EQ(gezeigt.size(), boxenVorher + 1);
   EXPECT_EQ(gezeigt.back().text, "Automatische Bildauswahl gescheitert\r\nBitte Artikelbild händisch angeben");
   EXPECT_EQ(gezeigt.back().title, "Fehler bei der Automatischen Bildauswahl");
@@ -174,20 +174,20 @@ TEST_F(AusfolgescheinTest, NumbersThatAreNoSixDigitsGiveNoBarCode) {
 
 TEST_F(AusfolgescheinTest, EnterInTheNumberReadsTheArticleAndAClickChangesNoText) {
   frmAusfolgeschein& f = schein();
-  aktivieren(f);
-  klicken(*f.ArtNr);
+  activate(f);
+  click(*f.ArtNr);
   EXPECT_EQ(f.ArtNr->text(), QString());
-  tippen(f, QStringLiteral("100003"));
-  taste(f, Qt::Key_Return);
+  typeText(f, QStringLiteral("100003"));
+  pressKey(f, Qt::Key_Return);
   EXPECT_EQ(f.ArtNr->text(), QStringLiteral("100003"));
   EXPECT_EQ(f.Bez1->text(), QStringLiteral("Dispersionsfarbe weiß"));
   EXPECT_FALSE(f.Image1Bild.isNull());
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 
   // A number of the wrong length: one box, and no read of it.
-  ersetzen(*f.ArtNr, QStringLiteral("0100001"));
-  taste(f, Qt::Key_Return);
-  EXPECT_EQ(boxTexte(), std::vector<std::string>{"Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein"});
+  replaceText(*f.ArtNr, QStringLiteral("0100001"));
+  pressKey(f, Qt::Key_Return);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein"});
   EXPECT_EQ(f.Bez1->text(), QStringLiteral("Dispersionsfarbe weiß"));
 }
 
@@ -208,9 +208,9 @@ TEST_F(AusfolgescheinTest, OpenStartsInThePictureFolderOfTheAutomaticRead) {
 
 // Metafiles do not load, so the picture dialog does not offer them.
 TEST_F(AusfolgescheinTest, PictureDialogOffersNoMetafiles) {
-  aktivieren(schein());
+  activate(schein());
   dialoge->cancel();
-  klicken(*schein().Oeffnen);
+  click(*schein().Oeffnen);
   ASSERT_EQ(dialoge->shown().size(), 1u);
   EXPECT_THAT(dialoge->shown()[0].filter,
               AllOf(HasSubstr("*.bmp"), Not(HasSubstr("wmf")), Not(HasSubstr("emf")), Not(HasSubstr("Metafile"))));
@@ -223,8 +223,8 @@ TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
   ASSERT_FALSE(d.bild.isNull());
   ASSERT_FALSE(d.logo.isNull());
   const auto ops = zeichnen(d);
-  const auto bilder = alle<PictureOp>(ops);
-  const auto texte = alle<TextBoxOp>(ops);
+  const auto bilder = opsOf<PictureOp>(ops);
+  const auto texte = opsOf<TextBoxOp>(ops);
   ASSERT_EQ(bilder.size(), 6u);  // logo, picture, bar code per copy
   ASSERT_EQ(texte.size(), 8u);   // title, two lines, rich text per copy
   for (int kopie = 0; kopie < 2; ++kopie) {
@@ -257,17 +257,17 @@ TEST_F(AusfolgescheinTest, OkKeepsTheEditsAndCancelGoesBackToTheTemplate) {
   schein().AusfolgeRft->setRtf("{\\rtf1 Eigener Text\\par}");
   QTest::mouseClick(schein().OKButton, Qt::LeftButton);
   EXPECT_FALSE(schein().isVisible());
-  auto texte = alle<TextBoxOp>(zeichnen());
+  auto texte = opsOf<TextBoxOp>(zeichnen());
   EXPECT_EQ(texte[1]->text, "Zement CEM II 42,5");
   EXPECT_NE(texte[3]->text.find("Eigener Text"), std::string::npos);
 
   QTest::mouseClick(schein().CancelButton, Qt::LeftButton);
   EXPECT_FALSE(fensterliste().geladen<frmAusfolgeschein>());
-  texte = alle<TextBoxOp>(zeichnen());
+  texte = opsOf<TextBoxOp>(zeichnen());
   EXPECT_EQ(texte[1]->text, "Bezeichnung 1");
   EXPECT_EQ(texte[3]->text.find("Eigener Text"), std::string::npos);
   EXPECT_NE(texte[3]->text.find("Abholung"), std::string::npos);
-  EXPECT_EQ(alle<PictureOp>(start().VSPrinter1.pages()[0].ops).size(), 2u);  // the logos only
+  EXPECT_EQ(opsOf<PictureOp>(start().VSPrinter1.pages()[0].ops).size(), 2u);  // the logos only
 }
 
 TEST_F(AusfolgescheinTest, TextButtonTwiceRestoresTheWidth) {
@@ -302,16 +302,16 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
   EXPECT_TRUE(f.AusfolgeRft->document()->toPlainText().isEmpty());
   EXPECT_EQ(f.AusfolgeRft->ButtonList(), frmAusfolgeschein::kSchaltflaechen);
   EXPECT_EQ(start().LogoBild, logo);
-  EXPECT_EQ(boxen->shown().size(), 0u);
+  EXPECT_EQ(boxes->shown().size(), 0u);
 }
 
 TEST_F(AusfolgescheinTest, LogoRatioOfNoneGivesNoLogo) {
   Ausfolgescheindaten d;
   d.logo = demoschein(QStringLiteral("100001")).logo;
-  const auto ohne = alle<PictureOp>(zeichnen(d));
+  const auto ohne = opsOf<PictureOp>(zeichnen(d));
   EXPECT_EQ(ohne.size(), 0u);  // no logo; no picture or bar code either
   d.logoVerhaeltnis = 0.5;
-  const auto bilder = alle<PictureOp>(zeichnen(d));
+  const auto bilder = opsOf<PictureOp>(zeichnen(d));
   ASSERT_EQ(bilder.size(), 2u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{115, 7, 75, 37.5}));
 }
@@ -393,7 +393,7 @@ TEST_F(AusfolgescheinTest, TheSlipLeavesTheSettingsStoreAlone) {
 
 // Long descriptions stay in their lines: line 1 never runs over line 2, nothing leaves its half.
 TEST_F(AusfolgescheinTest, LongDescriptionsStayInTheirLines) {
-  const std::vector<kesto::test::Umriss> haelften{{0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}};
+  const std::vector<kesto::test::Outline> haelften{{0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}};
   for (const char* nummer : {"100001", "100023", "100050", "100051", "getippt"}) {
     SCOPED_TRACE(nummer);
     const bool getippt = std::string(nummer) == "getippt";
@@ -402,8 +402,8 @@ TEST_F(AusfolgescheinTest, LongDescriptionsStayInTheirLines) {
       d.Bez1 = QString(3, u'W') + QStringLiteral(" Verlängerungskabel mit Schutzkontakt 25 m orange");
       d.Bez2 = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze");
     }
-    EXPECT_THAT(kesto::test::anordnungPruefen(zeichnen(d), haelften), ::testing::IsEmpty());
-    kesto::test::bilderAblegen(drucker.pages(), std::string("Ausfolgeschein-") + nummer);
+    EXPECT_THAT(kesto::test::checkLayout(zeichnen(d), haelften), ::testing::IsEmpty());
+    kesto::test::savePageImages(drucker.pages(), std::string("Ausfolgeschein-") + nummer);
   }
 }
 

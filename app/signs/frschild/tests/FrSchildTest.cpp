@@ -1,7 +1,7 @@
-#include "FrSchildFenster.h"
+#include "OutdoorSignFixture.h"
 
-#include "Eingabe.h"
-#include "Seite.h"
+#include "UserInput.h"
+#include "PageOps.h"
 
 #include "Preisinfo.h"
 #include "ServerZugriff.h"
@@ -20,7 +20,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class FrSchildEditor : public FrSchildFenster {
+class FrSchildEditor : public OutdoorSignTest {
  protected:
   bool countdownLaeuft() { return start().BildAufbauen.Enabled(); }
   void countdownAnhalten() { start().BildAufbauen.setEnabled(false); }
@@ -79,7 +79,7 @@ TEST_F(FrSchildEditor, AnEmptyNumberJoinsTheListOnceAndWritesNothing) {
   e.Uebernehmen_Click();
   e.Uebernehmen_Click();
   EXPECT_EQ(e.Liste(), QStringList{QString()});
-  EXPECT_TRUE(abschnitte().isEmpty());
+  EXPECT_TRUE(queueSections().isEmpty());
   EXPECT_FALSE(countdownLaeuft());
 }
 
@@ -159,8 +159,8 @@ TEST_F(FrSchildEditor, ReadFromTheServerStoresTheArticleWithTheDirection) {
   frmFrSchild& e = editor();
   e.show();
   frSchildGlobale().Pfeilrichtung = 1;
-  ersetzen(*e.ArtNr->lineEdit(), QStringLiteral("100021"));
-  taste(e, Qt::Key_Return);
+  replaceText(*e.ArtNr->lineEdit(), QStringLiteral("100021"));
+  pressKey(e, Qt::Key_Return);
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Außenputz"));
   EXPECT_EQ(e.Liste(), QStringList{QStringLiteral("100021")});
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), kPreis), QStringLiteral("12,50"));
@@ -171,7 +171,7 @@ TEST_F(FrSchildEditor, ReadFromTheServerStoresTheArticleWithTheDirection) {
   e.Read_Click();
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Außenputz"));
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("100021"));
-  EXPECT_THAT(abschnitte(), ElementsAre(QStringLiteral("100021")));
+  EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("100021")));
 }
 
 TEST_F(FrSchildEditor, SizeBoxesTakeThreeDigitsAndOneDecimal) {
@@ -185,9 +185,9 @@ TEST_F(FrSchildEditor, SizeBoxesTakeThreeDigitsAndOneDecimal) {
   for (QLineEdit* box : {e.B, e.H}) {
     for (const Fall& f : faelle) {
       SCOPED_TRACE(std::string(box->objectName().toStdString()) + " " + f.eingabe);
-      const std::size_t vorher = boxen->shown().size();
+      const std::size_t vorher = boxes->shown().size();
       box->setText(QString::fromUtf8(f.eingabe));
-      const auto gezeigt = boxen->shown();
+      const auto gezeigt = boxes->shown();
       if (*f.box == 0) {
         EXPECT_EQ(gezeigt.size(), vorher);
       } else {
@@ -200,12 +200,12 @@ TEST_F(FrSchildEditor, SizeBoxesTakeThreeDigitsAndOneDecimal) {
 
 TEST_F(FrSchildEditor, EnterInTheSizeRestartsTheCountdown) {
   frmFrSchild& e = editor();
-  aktivieren(e);
-  klicken(*e.H);
+  activate(e);
+  click(*e.H);
   countdownAnhalten();
-  taste(e, Qt::Key_A);
+  pressKey(e, Qt::Key_A);
   EXPECT_FALSE(countdownLaeuft());
-  taste(e, Qt::Key_Return);
+  pressKey(e, Qt::Key_Return);
   EXPECT_TRUE(countdownLaeuft());
 }
 
@@ -215,14 +215,14 @@ TEST_F(FrSchildEditor, SaveAsksAndWritesTheSizeOnlyOnOk) {
   EXPECT_EQ(e.Save->text(), QStringLiteral("&Größe speichern"));  // German, as the whole window
   e.B->setText(QStringLiteral("180"));
   e.H->setText(QStringLiteral("88,5"));
-  boxen->answer(IDCANCEL);
+  boxes->answer(IDCANCEL);
   QTest::mouseClick(e.Save, Qt::LeftButton);
-  ASSERT_EQ(boxen->shown().size(), 1u);
-  EXPECT_EQ(boxen->shown()[0].text, "Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!");
-  EXPECT_EQ(boxen->shown()[0].title, "Speichern");
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_EQ(boxes->shown()[0].text, "Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!");
+  EXPECT_EQ(boxes->shown()[0].title, "Speichern");
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FRSCH-BH")), QStringLiteral("170@62"));
 
-  boxen->answer(IDOK);
+  boxes->answer(IDOK);
   QTest::mouseClick(e.Save, Qt::LeftButton);
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FRSCH-BH")), QStringLiteral("180@88,5"));
   fensterliste().entladen<frmFrSchild>();
@@ -237,16 +237,16 @@ TEST_F(FrSchildEditor, ChoosingAListItemShowsThePageItIsDrawnOn) {
   const Fall faelle[] = {{"100", 2}, {"200", 3}, {"62", 1}};
   frmFrSchild& e = editor();
   e.show();
-  for (const char* nr : {"1", "2", "3"}) speichern(QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
+  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.hoehe);
     e.H->setText(QString::fromUtf8(f.hoehe));
-    zeichnen();
+    draw();
     start().VSPrinter1.setPreviewPage(1);
     e.ArtNr->setCurrentIndex(1);
-    aktivieren(e);
-    klicken(*e.ArtNr->lineEdit());
-    taste(e, Qt::Key_Down);  // the user picks the third item
+    activate(e);
+    click(*e.ArtNr->lineEdit());
+    pressKey(e, Qt::Key_Down);  // the user picks the third item
     EXPECT_EQ(e.ArtNrText(), QStringLiteral("3"));
     EXPECT_EQ(e.Bez1->text(), QStringLiteral("Text 3"));
     EXPECT_EQ(start().VSPrinter1.PreviewPage(), f.seite);
@@ -255,8 +255,8 @@ TEST_F(FrSchildEditor, ChoosingAListItemShowsThePageItIsDrawnOn) {
 
 TEST_F(FrSchildEditor, APageBeyondThePreviewOrABadHeightKeepsThePage) {
   frmFrSchild& e = editor();
-  for (const char* nr : {"1", "2", "3"}) speichern(QString::fromUtf8(nr), QStringLiteral("T"));
-  zeichnen();  // 62 mm: one page
+  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromUtf8(nr), QStringLiteral("T"));
+  draw();  // 62 mm: one page
   start().VSPrinter1.setPreviewPage(1);
   for (const char* hoehe : {"100", "x", "0"}) {
     SCOPED_TRACE(hoehe);
@@ -270,14 +270,14 @@ TEST_F(FrSchildEditor, APageBeyondThePreviewOrABadHeightKeepsThePage) {
 // A height too low for the sign's lines: the editor finds the page the layout draws on.
 TEST_F(FrSchildEditor, ALowSignIsFoundOnThePageItIsDrawnOn) {
   frmFrSchild& e = editor();
-  for (int i = 1; i <= 12; ++i) speichern(QString::number(i), QStringLiteral("T"));
+  for (int i = 1; i <= 12; ++i) storeEntry(QString::number(i), QStringLiteral("T"));
   e.H->setText(QStringLiteral("20"));
-  zeichnen();
+  draw();
   auto& vp = start().VSPrinter1;
   ASSERT_GT(vp.PageCount(), 1);
   int seite = 0;
   for (int p = 0; p < vp.PageCount(); ++p)
-    for (const auto* t : kesto::test::alle<kesto::activex::TextBoxOp>(vp.pages()[p].ops))
+    for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(vp.pages()[p].ops))
       if (t->text == "ArtNr.: 12") seite = p + 1;
   ASSERT_GT(seite, 1);
   vp.setPreviewPage(1);
@@ -289,21 +289,21 @@ TEST_F(FrSchildEditor, ALowSignIsFoundOnThePageItIsDrawnOn) {
 TEST_F(FrSchildEditor, ClosingClearsEveryQueuedSectionButThoseAnotherEditorLists) {
   frmFrSchild& e = editor();
   LabelEditor& andere = FormHolen<LabelEditor>();
-  for (const char* nr : {"1", "2", "3"}) speichern(QString::fromUtf8(nr), QStringLiteral("F"));
+  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromUtf8(nr), QStringLiteral("F"));
   andere.ArtNr->addItem(QStringLiteral("2"));
-  ASSERT_THAT(abschnitte(), ElementsAre("1", "2", "3"));
+  ASSERT_THAT(queueSections(), ElementsAre("1", "2", "3"));
   QTest::mouseClick(e.pb_Abbrechen, Qt::LeftButton);
   EXPECT_FALSE(fensterliste().geladen<frmFrSchild>());
-  EXPECT_THAT(abschnitte(), ElementsAre("2"));
+  EXPECT_THAT(queueSections(), ElementsAre("2"));
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("2"), kBezeichnung1), QStringLiteral("F"));
 
   // Alone, closing by the title bar clears the whole queue, sections and all.
   fensterliste().entladen<LabelEditor>();
   frmFrSchild& neu = editor();
-  speichern(QStringLiteral("4"), QStringLiteral("G"));
+  storeEntry(QStringLiteral("4"), QStringLiteral("G"));
   neu.close();
   EXPECT_FALSE(fensterliste().geladen<frmFrSchild>());
-  EXPECT_TRUE(abschnitte().isEmpty());
+  EXPECT_TRUE(queueSections().isEmpty());
 }
 
 TEST_F(FrSchildEditor, TheDataButtonShowsTheEditorOfTheKind) {

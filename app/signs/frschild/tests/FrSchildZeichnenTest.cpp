@@ -1,9 +1,9 @@
 // The layout drawn from records: no editor, no main-window switch. The login stays, for
 // the font table and the price fonts.
-#include "Anordnung.h"
-#include "Druckprobe.h"
-#include "Hauptfenster.h"
-#include "Seitenteile.h"
+#include "PageLayout.h"
+#include "PrintCheck.h"
+#include "MainWindowFixture.h"
+#include "OutdoorSignPage.h"
 
 #include "FrSchild.h"
 #include "NumberText.h"
@@ -27,7 +27,7 @@ static void pfeileEinbinden() { Q_INIT_RESOURCE(pfeile); }
 namespace vovida::test {
 namespace {
 
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::PenStyle;
@@ -87,17 +87,17 @@ struct Lage {
 };
 void PrintTo(const Lage& l, std::ostream* os) { *os << l.groesse << " pt at " << l.x << ", " << l.y; }
 
-class FrSchildLayout : public Hauptfenster {
+class FrSchildLayout : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
+    MainWindowTest::SetUp();
     heute = std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 10});
     kesto::services::setTodayPort(heute);
-    anmelden("FRSCHILD");
+    logIn("FRSCHILD");
   }
   void TearDown() override {
     kesto::services::setTodayPort(nullptr);
-    Hauptfenster::TearDown();
+    MainWindowTest::TearDown();
   }
   // The demo's size and switches: 170 x 62 mm, new style, two prices, base price shown,
   // no direction chosen.
@@ -142,7 +142,7 @@ class FrSchildLayout : public Hauptfenster {
     }
     return daten(std::move(schilder));
   }
-  void zeichnen(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_); }
+  void draw(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_); }
   const kesto::activex::VSPrinter& vp() { return vp_; }
   std::span<const DrawOp> seite(int i) { return vp().pages()[i].ops; }
   std::shared_ptr<kesto::services::FixedToday> heute;
@@ -154,15 +154,15 @@ class FrSchildLayout : public Hauptfenster {
 // Real articles, long texts and prices included: everything stays on its sign and no text
 // covers another.
 TEST_F(FrSchildLayout, EverythingStaysOnItsSignAndNoTextCoversAnother) {
-  zeichnen(demodaten({"100001", "100023", "100050", "100051"}));
-  std::vector<kesto::test::Umriss> schilder;
-  for (const Mm& m : schnittlinien(seite(0))) schilder.push_back(m);
+  draw(demodaten({"100001", "100023", "100050", "100051"}));
+  std::vector<kesto::test::Outline> schilder;
+  for (const Mm& m : cuttingOutlines(seite(0))) schilder.push_back(m);
   ASSERT_EQ(schilder.size(), 4u);
-  EXPECT_THAT(kesto::test::anordnungPruefen(seite(0), schilder), ::testing::IsEmpty());
-  kesto::test::bilderAblegen(vp().pages(), "FrSchild");
+  EXPECT_THAT(kesto::test::checkLayout(seite(0), schilder), ::testing::IsEmpty());
+  kesto::test::savePageImages(vp().pages(), "FrSchild");
   // The creator's line as a whole, accents and descenders included, lies above line 1.
-  const TextBoxOp* ersteller = textMit(seite(0), "Erstellt durch ");
-  const TextBoxOp* zeile1 = textMit(seite(0), "Zement");
+  const TextBoxOp* ersteller = textBoxStarting(seite(0), "Erstellt durch ");
+  const TextBoxOp* zeile1 = textBoxStarting(seite(0), "Zement");
   ASSERT_TRUE(ersteller && zeile1);
   EXPECT_LE((ersteller->box.top + ersteller->box.height).mm(), zeile1->box.top.mm() + 0.01);
 }
@@ -182,22 +182,22 @@ TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight
       SCOPED_TRACE(name);
       d.umfeld.neuerStil = neuerStil;
       d.hoehe = QString::fromLatin1(h);
-      zeichnen(d);
+      draw(d);
       const double hoehe = std::max(*zahlAusText(QString::fromLatin1(h)), mindestens);
       std::vector<std::string> preise;
       for (int p = 0; p < vp().PageCount(); ++p) {
-        std::vector<kesto::test::Umriss> schilder;
-        for (const Mm& m : schnittlinien(seite(p))) {
+        std::vector<kesto::test::Outline> schilder;
+        for (const Mm& m : cuttingOutlines(seite(p))) {
           EXPECT_NEAR(m.h, hoehe, 0.05);
           schilder.push_back(m);
         }
-        EXPECT_THAT(kesto::test::anordnungPruefen(seite(p), schilder), ::testing::IsEmpty()) << p;
-        EXPECT_THAT(kesto::test::formenPruefen(seite(p), schilder), ::testing::IsEmpty()) << p;
-        for (const TextBoxOp* t : alle<TextBoxOp>(seite(p))) preise.push_back(t->text);
+        EXPECT_THAT(kesto::test::checkLayout(seite(p), schilder), ::testing::IsEmpty()) << p;
+        EXPECT_THAT(kesto::test::checkShapes(seite(p), schilder), ::testing::IsEmpty()) << p;
+        for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(p))) preise.push_back(t->text);
       }
       // Every sign keeps its price.
       for (const Angebot& a : kAngebote) EXPECT_THAT(preise, ::testing::Contains(::testing::HasSubstr(a.preis)));
-      kesto::test::bilderAblegen(vp().pages(), "FrSchild" + name);
+      kesto::test::savePageImages(vp().pages(), "FrSchild" + name);
     }
 }
 
@@ -213,11 +213,11 @@ TEST_F(FrSchildLayout, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
     std::vector<std::vector<Lage>> jeHoehe;
     for (const double h : {62.0, 100.0, 200.0}) {
       d.hoehe = QString::number(h);
-      zeichnen(d);
+      draw(d);
       std::vector<Lage> lagen;
       for (int p = 0; p < vp().PageCount(); ++p) {
-        const std::vector<Mm> schilder = schnittlinien(seite(p));
-        for (const TextBoxOp* t : alle<TextBoxOp>(seite(p)))
+        const std::vector<Mm> schilder = cuttingOutlines(seite(p));
+        for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(p)))
           for (const Angebot& a : kAngebote)
             if (t->text == a.preis && std::string_view(a.nr) < "100050")
               for (const Mm& m : schilder)
@@ -234,22 +234,22 @@ TEST_F(FrSchildLayout, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
 }
 
 TEST_F(FrSchildLayout, SignsOf62mmStackFourToAPageAndTheFifthOpensPageTwo) {
-  zeichnen(artikel(5));
+  draw(artikel(5));
   ASSERT_EQ(vp().PageCount(), 2);
   EXPECT_FALSE(vp().documentOpen());
-  EXPECT_THAT(schnittlinien(seite(0)), ::testing::ElementsAre(Mm{20, 15, 170, 62}, Mm{20, 77, 170, 62},
+  EXPECT_THAT(cuttingOutlines(seite(0)), ::testing::ElementsAre(Mm{20, 15, 170, 62}, Mm{20, 77, 170, 62},
                                                               Mm{20, 139, 170, 62}, Mm{20, 201, 170, 62}));
-  EXPECT_THAT(schnittlinien(seite(1)), ::testing::ElementsAre(Mm{20, 15, 170, 62}));
+  EXPECT_THAT(cuttingOutlines(seite(1)), ::testing::ElementsAre(Mm{20, 15, 170, 62}));
   // The white inner frame of the first sign, and the fifth sign's texts on page 2.
   std::vector<Mm> weiss;
-  for (const PolygonOp* p : alle<PolygonOp>(seite(0)))
+  for (const PolygonOp* p : opsOf<PolygonOp>(seite(0)))
     if (p->brush.colour == 0xFFFFFF && p->pen.width.mm() > 0.1 && p->pen.style == PenStyle::Solid)
       weiss.push_back(inMm(*p));
   ASSERT_FALSE(weiss.empty());
   EXPECT_EQ(weiss[0], (Mm{22, 16, 166, 60}));
-  ASSERT_NE(textMit(seite(1), "ArtNr.: 5"), nullptr);
-  EXPECT_NE(textMit(seite(1), "Artikel 5"), nullptr);
-  EXPECT_EQ(textMit(seite(0), "Artikel 5"), nullptr);
+  ASSERT_NE(textBoxStarting(seite(1), "ArtNr.: 5"), nullptr);
+  EXPECT_NE(textBoxStarting(seite(1), "Artikel 5"), nullptr);
+  EXPECT_EQ(textBoxStarting(seite(0), "Artikel 5"), nullptr);
 }
 
 TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
@@ -284,15 +284,15 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
   FrSchilddaten d = artikel(4);
   d.breite = QStringLiteral("193");
   d.hoehe = QStringLiteral("100");
-  zeichnen(d);
+  draw(d);
   ASSERT_EQ(vp().PageCount(), 2);
-  EXPECT_THAT(schnittlinien(seite(0)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
-  EXPECT_THAT(schnittlinien(seite(1)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
+  EXPECT_THAT(cuttingOutlines(seite(0)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
+  EXPECT_THAT(cuttingOutlines(seite(1)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
 }
 
 // A size that is no number ends the drawing before a document starts; the last one stays.
 TEST_F(FrSchildLayout, ABadSizeRaisesBeforeTheDocumentStarts) {
-  zeichnen(artikel(1));
+  draw(artikel(1));
   ASSERT_EQ(vp().PageCount(), 1);
   struct Fall {
     const char* b;
@@ -308,7 +308,7 @@ TEST_F(FrSchildLayout, ABadSizeRaisesBeforeTheDocumentStarts) {
     d.breite = QString::fromUtf8(f.b);
     d.hoehe = QString::fromUtf8(f.h);
     try {
-      zeichnen(d);
+      draw(d);
       ADD_FAILURE() << "drawn";
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), f.text);
@@ -323,20 +323,20 @@ TEST_F(FrSchildLayout, FooterCreatorAndBasePriceLines) {
   d.schilder[0].grundpreis = QStringLiteral("1 kg = 0,50");
   d.umfeld.personalName = QStringLiteral("Jürgen Weiß-Müller");
   d.umfeld.grundpreis = false;
-  zeichnen(d);
-  EXPECT_EQ(textMit(seite(0), "1 kg = 0,50"), nullptr);
-  const TextBoxOp* ersteller = textMit(seite(0), "Erstellt durch ");
+  draw(d);
+  EXPECT_EQ(textBoxStarting(seite(0), "1 kg = 0,50"), nullptr);
+  const TextBoxOp* ersteller = textBoxStarting(seite(0), "Erstellt durch ");
   ASSERT_NE(ersteller, nullptr);
   EXPECT_EQ(ersteller->text, "Erstellt durch Jürgen Weiß-Müller");
   EXPECT_EQ(ersteller->style.font.name.find("Arial"), 0u);
-  const TextBoxOp* datum = textMit(seite(0), "Datum: ");
+  const TextBoxOp* datum = textBoxStarting(seite(0), "Datum: ");
   ASSERT_NE(datum, nullptr);
   EXPECT_EQ(datum->text, "Datum: 10.12.2026");
-  ASSERT_NE(textMit(seite(0), "ArtNr.: 100021"), nullptr);
+  ASSERT_NE(textBoxStarting(seite(0), "ArtNr.: 100021"), nullptr);
 
   d.umfeld.grundpreis = true;
-  zeichnen(d);
-  EXPECT_NE(textMit(seite(0), "1 kg = 0,50"), nullptr);
+  draw(d);
+  EXPECT_NE(textBoxStarting(seite(0), "1 kg = 0,50"), nullptr);
 }
 
 // The price of the demo sign measured on a page of its own, as the layout prints it.
@@ -385,8 +385,8 @@ TEST_F(FrSchildLayout, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
     const double frei = 0.8 * (f.b - r);
     const double a = std::min(m.runter.mm() * 0.6, frei);
     EXPECT_EQ(frei < m.runter.mm() * 0.6, f.gekappt);
-    zeichnen(d);
-    const auto bilder = alle<PictureOp>(seite(0));
+    draw(d);
+    const auto bilder = opsOf<PictureOp>(seite(0));
     ASSERT_EQ(bilder.size(), 1u);
     EXPECT_EQ(bilder[0]->image, d.pfeil);
     const Mm box = inMm(bilder[0]->box);
@@ -399,15 +399,15 @@ TEST_F(FrSchildLayout, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
 TEST_F(FrSchildLayout, TheArrowShowsOnEverySignInTheNewStyleOnly) {
   FrSchilddaten d = artikel(3);
   d.pfeil = pfeil(1);
-  zeichnen(d);
-  const auto bilder = alle<PictureOp>(seite(0));
+  draw(d);
+  const auto bilder = opsOf<PictureOp>(seite(0));
   ASSERT_EQ(bilder.size(), 3u);
   for (const PictureOp* b : bilder) EXPECT_EQ(b->image, d.pfeil);
 
   d.umfeld.neuerStil = false;
-  zeichnen(d);
-  EXPECT_TRUE(alle<PictureOp>(seite(0)).empty());
-  EXPECT_EQ(schnittlinien(seite(0)).size(), 3u);
+  draw(d);
+  EXPECT_TRUE(opsOf<PictureOp>(seite(0)).empty());
+  EXPECT_EQ(cuttingOutlines(seite(0)).size(), 3u);
 }
 
 // An outdoor page of the demo as the user sees it; KESTO_SCREENSHOTS names a folder to
@@ -415,7 +415,7 @@ TEST_F(FrSchildLayout, TheArrowShowsOnEverySignInTheNewStyleOnly) {
 TEST_F(FrSchildLayout, DemoPageOnPaper) {
   FrSchilddaten d = demodaten({"100021", "100003", "100001", "100006", "100002"});
   d.pfeil = pfeil(1);
-  zeichnen(d);
+  draw(d);
   ASSERT_EQ(vp().PageCount(), 2);
   const QImage bild = kesto::activex::renderPageImage(vp().pages()[0], 100);
   if (const QByteArray ordner = qgetenv("KESTO_SCREENSHOTS"); !ordner.isEmpty())
@@ -451,12 +451,12 @@ TEST_F(FrSchildLayout, LongestDemoTextsPrintWholeClearOfThePrice) {
       d.umfeld.neuerStil = neuerStil;
       d.umfeld.waehrungen.zweiPreise = !neuerStil;
       d.hoehe = QString::fromLatin1(h);
-      zeichnen(d);
+      draw(d);
       std::vector<std::vector<std::string>> texte(static_cast<std::size_t>(vp().PageCount()));
-      std::vector<std::vector<kesto::test::Umriss>> schilder(texte.size());
+      std::vector<std::vector<kesto::test::Outline>> schilder(texte.size());
       for (int p = 0; p < vp().PageCount(); ++p) {
-        for (const Mm& m : schnittlinien(seite(p))) schilder[p].push_back(m);
-        for (const TextBoxOp* t : alle<TextBoxOp>(seite(p)))
+        for (const Mm& m : cuttingOutlines(seite(p))) schilder[p].push_back(m);
+        for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(p)))
           if (!t->frame && t->style.angle == 0) texte[p].push_back(t->text);
       }
       for (const Schildtexte& f : d.schilder) {
@@ -465,23 +465,23 @@ TEST_F(FrSchildLayout, LongestDemoTextsPrintWholeClearOfThePrice) {
           gefunden = gefunden || std::find(seitentexte.begin(), seitentexte.end(), f.bez3.toStdString()) != seitentexte.end();
         EXPECT_TRUE(gefunden) << f.artNr.toStdString();
       }
-      EXPECT_THAT(kesto::test::druckPruefen(vp().pages(), texte, schilder, name), ::testing::IsEmpty());
+      EXPECT_THAT(kesto::test::checkPrint(vp().pages(), texte, schilder, name), ::testing::IsEmpty());
 
       for (int p = 0; p < vp().PageCount(); ++p) {
-        const auto flaechen = kesto::test::flaechen(seite(p));
+        const auto flaechen = kesto::test::areas(seite(p));
         for (const Schildtexte& f : d.schilder) {
           std::vector<double> groessen;
           for (const QString* zeile : {&f.bez1, &f.bez2, &f.bez3}) {
-            const TextBoxOp* t = textMit(seite(p), zeile->toStdString());
+            const TextBoxOp* t = textBoxStarting(seite(p), zeile->toStdString());
             if (!t) continue;
             groessen.push_back(kesto::activex::fitText(*t).font.size);
             // Room to the label: its bands lie 2 mm or more away from the line's letters.
             for (const auto& a : flaechen) {
               if (a.text != t->text) continue;
-              const QRectF luft = a.umriss.boundingRect().adjusted(-2, -2, 2, 2);
+              const QRectF luft = a.outline.boundingRect().adjusted(-2, -2, 2, 2);
               for (const auto& b : flaechen) {
                 if (b.text == "(Band)") {
-                  EXPECT_FALSE(b.umriss.intersects(QPolygonF(luft))) << t->text << " liegt am Preis";
+                  EXPECT_FALSE(b.outline.intersects(QPolygonF(luft))) << t->text << " liegt am Preis";
                 }
               }
             }

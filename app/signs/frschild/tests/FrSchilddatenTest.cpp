@@ -1,9 +1,9 @@
 // What the windows hand the layout: the record the editor and the main window fill, and
 // the sheet the main window draws and prints from it.
-#include "FrSchildFenster.h"
+#include "OutdoorSignFixture.h"
 
-#include "Eingabe.h"
-#include "Seitenteile.h"
+#include "UserInput.h"
+#include "OutdoorSignPage.h"
 
 #include "Kestoapi.h"
 #include "Preisinfo.h"
@@ -24,12 +24,12 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::activex::DrawOp;
 using kesto::activex::PictureOp;
 using kesto::activex::TextBoxOp;
 
-class FrSchilddaten_ : public FrSchildFenster {
+class FrSchilddaten_ : public OutdoorSignTest {
  protected:
   const kesto::activex::VSPrinter& vp() { return start().VSPrinter1; }
   std::span<const DrawOp> seite(int i) { return vp().pages()[i].ops; }
@@ -82,30 +82,30 @@ TEST_F(FrSchilddaten_, TheRecordCarriesEachControlAndSwitch) {
 }
 
 TEST_F(FrSchilddaten_, OneListedArticleDrawsTheBoxesTwoDrawTheQueue) {
-  speichern(QStringLiteral("1"), QStringLiteral("gespeichert 1"));
+  storeEntry(QStringLiteral("1"), QStringLiteral("gespeichert 1"));
   editor().Bez1->setText(QStringLiteral("getippt"));
-  zeichnen();
-  EXPECT_NE(textMit(seite(0), "getippt"), nullptr);
-  EXPECT_EQ(textMit(seite(0), "gespeichert 1"), nullptr);
+  draw();
+  EXPECT_NE(textBoxStarting(seite(0), "getippt"), nullptr);
+  EXPECT_EQ(textBoxStarting(seite(0), "gespeichert 1"), nullptr);
 
-  speichern(QStringLiteral("2"), QStringLiteral("gespeichert 2"));
+  storeEntry(QStringLiteral("2"), QStringLiteral("gespeichert 2"));
   editor().setArtNrText(QStringLiteral("1"));
   editor().Bez1->setText(QStringLiteral("getippt"));
   const FrSchilddaten d = FrSchilddatenLesen();
   ASSERT_EQ(d.schilder.size(), 2u);
   EXPECT_EQ(d.schilder[0].bez1, QStringLiteral("gespeichert 1"));
   EXPECT_EQ(d.schilder[1].bez1, QStringLiteral("gespeichert 2"));
-  zeichnen();
-  EXPECT_NE(textMit(seite(0), "gespeichert 1"), nullptr);
-  EXPECT_NE(textMit(seite(0), "gespeichert 2"), nullptr);
-  EXPECT_EQ(textMit(seite(0), "getippt"), nullptr);
+  draw();
+  EXPECT_NE(textBoxStarting(seite(0), "gespeichert 1"), nullptr);
+  EXPECT_NE(textBoxStarting(seite(0), "gespeichert 2"), nullptr);
+  EXPECT_EQ(textBoxStarting(seite(0), "getippt"), nullptr);
 
   // An empty list still draws one sign from the boxes.
   fensterliste().entladen<frmFrSchild>();
-  zeichnen();
+  draw();
   ASSERT_EQ(vp().PageCount(), 1);
-  EXPECT_EQ(schnittlinien(seite(0)).size(), 1u);
-  EXPECT_NE(textMit(seite(0), "Bezeichnung 1"), nullptr);
+  EXPECT_EQ(cuttingOutlines(seite(0)).size(), 1u);
+  EXPECT_NE(textBoxStarting(seite(0), "Bezeichnung 1"), nullptr);
   EXPECT_EQ(FrSchilddatenLesen().schilder.size(), 1u);
 }
 
@@ -146,14 +146,14 @@ TEST_F(FrSchilddaten_, UpChosenLastShowsOnEverySignWhateverEachStored) {
   const int gespeichert[] = {2, 0, 2};
   for (int i = 0; i < 3; ++i) {
     QTest::mouseClick(e.ORichtung[gespeichert[i]], Qt::LeftButton);
-    speichern(QString::number(i + 1), QStringLiteral("A"));
+    storeEntry(QString::number(i + 1), QStringLiteral("A"));
   }
   e.setArtNrText(QStringLiteral("1"));
   e.lesen();  // loads direction 2
   QTest::mouseClick(e.ORichtung[1], Qt::LeftButton);
   EXPECT_EQ(FrSchilddatenLesen().pfeil, e.BildBild[1]);
-  zeichnen();
-  const auto bilder = alle<PictureOp>(seite(0));
+  draw();
+  const auto bilder = opsOf<PictureOp>(seite(0));
   ASSERT_EQ(bilder.size(), 3u);
   for (const PictureOp* b : bilder) EXPECT_EQ(b->image, e.BildBild[1]);
 }
@@ -163,11 +163,11 @@ TEST_F(FrSchilddaten_, ABadHeightIsReportedOnceThroughTheMainWindow) {
   for (const char* h : {"x", "0,4"}) {
     SCOPED_TRACE(h);
     editor().H->setText(QString::fromUtf8(h));
-    const std::size_t vorher = boxen->shown().size();
+    const std::size_t vorher = boxes->shown().size();
     start().BildAufbauen.setEnabled(true);
     start().Aktualisieren_Click();
-    ASSERT_EQ(boxen->shown().size(), vorher + 1);
-    EXPECT_THAT(boxen->shown().back().text, ::testing::HasSubstr("Ungültige Schildhöhe"));
+    ASSERT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_THAT(boxes->shown().back().text, ::testing::HasSubstr("Ungültige Schildhöhe"));
     EXPECT_FALSE(start().BildAufbauen.Enabled());
     EXPECT_FALSE(vp().documentOpen());
   }
@@ -176,8 +176,8 @@ TEST_F(FrSchilddaten_, ABadHeightIsReportedOnceThroughTheMainWindow) {
 // What tells two sheets apart: their drawing, texts and pictures.
 bool gleichesBlatt(const kesto::activex::Page& a, const kesto::activex::Page& b) {
   if (a.ops.size() != b.ops.size()) return false;
-  const auto bilderA = alle<PictureOp>(a.ops), bilderB = alle<PictureOp>(b.ops);
-  const auto texteA = alle<TextBoxOp>(a.ops), texteB = alle<TextBoxOp>(b.ops);
+  const auto bilderA = opsOf<PictureOp>(a.ops), bilderB = opsOf<PictureOp>(b.ops);
+  const auto texteA = opsOf<TextBoxOp>(a.ops), texteB = opsOf<TextBoxOp>(b.ops);
   return std::equal(bilderA.begin(), bilderA.end(), bilderB.begin(), bilderB.end(),
                     [](const PictureOp* x, const PictureOp* y) { return x->image == y->image; }) &&
          std::equal(texteA.begin(), texteA.end(), texteB.begin(), texteB.end(),
@@ -209,14 +209,14 @@ TEST_F(FrSchilddaten_, DruckSendsTheSheetOfTheSwitchJustClicked) {
     start().Aktualisieren_Click();
     const kesto::activex::Page vorher = vp().pages().back();
     QWidget* schalter = f.schalter();
-    aktivieren(*schalter->window());
-    klicken(*schalter, QPoint(6, schalter->height() / 2));
-    drucker->gedruckt.clear();
-    klicken(*start().Drucken);
-    ASSERT_EQ(drucker->gedruckt.size(), 1u);
-    EXPECT_FALSE(gleichesBlatt(drucker->gedruckt[0], vorher));
-    zeichnen();
-    EXPECT_TRUE(gleichesBlatt(drucker->gedruckt[0], vp().pages().back()));
+    activate(*schalter->window());
+    click(*schalter, QPoint(6, schalter->height() / 2));
+    printer->printed.clear();
+    click(*start().Drucken);
+    ASSERT_EQ(printer->printed.size(), 1u);
+    EXPECT_FALSE(gleichesBlatt(printer->printed[0], vorher));
+    draw();
+    EXPECT_TRUE(gleichesBlatt(printer->printed[0], vp().pages().back()));
   }
 }
 

@@ -1,7 +1,7 @@
-#include "Personal.h"
+#include "BadgeFixture.h"
 
-#include "Eingabe.h"
-#include "Pdf.h"
+#include "UserInput.h"
+#include "PdfText.h"
 
 #include "FMStart.h"
 #include "Personalschild.h"
@@ -32,22 +32,22 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PersonalschildEditor : public PersonalFixture {
+class PersonalschildEditor : public BadgeTest {
  protected:
   // The next confirmation dialogs: each shows the dialog, checks the text it was given,
   // and, straight away as a person at the keyboard, types neu over it and presses Return,
   // or presses Escape when neu is null.
   void bestaetigung(const QString& erwartet, const QString& neu) {
-    modalSkript.push_back([erwartet, neu](QWidget& fenster) {
+    modalScript.push_back([erwartet, neu](QWidget& fenster) {
       auto& d = dynamic_cast<frmNamenbestaetigung&>(fenster);
-      aktivieren(d);
+      activate(d);
       EXPECT_EQ(d.Namen->text(), erwartet);
       EXPECT_TRUE(d.Namen->hasFocus());
       if (neu.isNull()) {
-        taste(d, Qt::Key_Escape);
+        pressKey(d, Qt::Key_Escape);
       } else {
-        tippen(d, neu);
-        taste(d, Qt::Key_Return);
+        typeText(d, neu);
+        pressKey(d, Qt::Key_Return);
       }
       EXPECT_FALSE(d.isVisible());
       d.hide();
@@ -74,7 +74,7 @@ TEST_F(PersonalschildEditor, OpeningListsTheDepartmentsAndTheBadgeSize) {
   const QString groesse = ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PSCHILD-BH"));
   EXPECT_EQ(f.B->text() + u'@' + f.H->text(), groesse);
   EXPECT_FALSE(start().LogoBild.isNull());
-  EXPECT_THAT(boxTexte(), IsEmpty());
+  EXPECT_THAT(boxTexts(), IsEmpty());
 }
 
 TEST_F(PersonalschildEditor, NamesOfTheChosenDepartmentInNameCase) {
@@ -89,12 +89,12 @@ TEST_F(PersonalschildEditor, NamesOfTheChosenDepartmentInNameCase) {
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.abteilung);
-    namenLaden(QString::fromLatin1(fall.abteilung));
-    EXPECT_EQ(namen(), fall.namen);
+    loadNames(QString::fromLatin1(fall.abteilung));
+    EXPECT_EQ(names(), fall.namen);
   }
   // The empty item: the active staff of every department, the inactive one left out.
-  namenLaden(QString());
-  const QStringList alle = namen();
+  loadNames(QString());
+  const QStringList alle = names();
   EXPECT_EQ(alle.size(), 10);
   EXPECT_TRUE(alle.contains(QStringLiteral("Weiß Karl")));
   EXPECT_TRUE(alle.contains(QStringLiteral("Hofer-lang Maria")));
@@ -110,20 +110,20 @@ TEST(Namensschreibweise, FirstLetterOfEachBlankSeparatedWordUpper) {
 }
 
 TEST_F(PersonalschildEditor, ConfirmationAsksForEachMarkedRowInOrder) {
-  namenLaden(QStringLiteral("60"));
+  loadNames(QStringLiteral("60"));
   doppelklick(0);
-  EXPECT_THAT(modalGezeigt, ::testing::Not(::testing::Contains("frmNamenbestaetigung")));  // nothing marked
+  EXPECT_THAT(modalShown, ::testing::Not(::testing::Contains("frmNamenbestaetigung")));  // nothing marked
 
-  namenLaden(QString());
-  markieren(1);
-  markieren(3);
+  loadNames(QString());
+  tickRow(1);
+  tickRow(3);
   ASSERT_EQ(editor().Namen->ItemMark(1), 1);
   const QString zweiter = editor().Namen->List(1);
   const QString vierter = editor().Namen->List(3);
   bestaetigung(zweiter, QString());  // Abbrechen keeps the text and still asks for the next
   bestaetigung(vierter, QStringLiteral("Dr. Hofer-Lang"));
   doppelklick(0);
-  EXPECT_TRUE(modalSkript.empty());
+  EXPECT_TRUE(modalScript.empty());
   EXPECT_EQ(editor().Namen->List(1), zweiter);
   EXPECT_EQ(editor().Namen->List(3), QStringLiteral("Dr. Hofer-Lang"));
   EXPECT_EQ(fensterliste().holen<frmNamenbestaetigung>().windowTitle(),
@@ -133,9 +133,9 @@ TEST_F(PersonalschildEditor, ConfirmationAsksForEachMarkedRowInOrder) {
 TEST_F(PersonalschildEditor, SaveWritesTheSizeWithoutAskingForAFreshWindow) {
   frmPersonalschild& f = editor();
   f.show();
-  for (auto [feld, text] : {std::pair{f.B, "90,5"}, std::pair{f.H, "34"}}) ersetzen(*feld, QString::fromUtf8(text));
+  for (auto [feld, text] : {std::pair{f.B, "90,5"}, std::pair{f.H, "34"}}) replaceText(*feld, QString::fromUtf8(text));
   QTest::mouseClick(f.Save, Qt::LeftButton);
-  EXPECT_THAT(boxTexte(), IsEmpty());
+  EXPECT_THAT(boxTexts(), IsEmpty());
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PSCHILD-BH")), QStringLiteral("90,5@34"));
   fensterliste().entladen<frmPersonalschild>();
   EXPECT_EQ(editor().B->text(), QStringLiteral("90,5"));
@@ -156,10 +156,10 @@ TEST_F(PersonalschildEditor, BoxesTakeOnlyTheirDigits) {
                          {f.Etikettenanzahl, "1,5", "Zu viele Nachkommastellen Eingegeben!"}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.eingabe);
-    const std::size_t vorher = boxen->shown().size();
-    ersetzen(*fall.feld, QString::fromUtf8(fall.eingabe));
-    ASSERT_GT(boxen->shown().size(), vorher);
-    EXPECT_THAT(boxen->shown()[vorher].text, ::testing::HasSubstr(fall.meldung));
+    const std::size_t vorher = boxes->shown().size();
+    replaceText(*fall.feld, QString::fromUtf8(fall.eingabe));
+    ASSERT_GT(boxes->shown().size(), vorher);
+    EXPECT_THAT(boxes->shown()[vorher].text, ::testing::HasSubstr(fall.meldung));
   }
 }
 
@@ -172,10 +172,10 @@ TEST_F(PersonalschildEditor, MissingLogoDoesNotStopTheEditor) {
   QDir().mkpath(leer);
   ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO"), QString(leer).replace(u'/', u'@'));
   frmPersonalschild& f = editor();
-  EXPECT_EQ(f.Abteilung->count(), 9) << ::testing::PrintToString(boxTexte());
+  EXPECT_EQ(f.Abteilung->count(), 9) << ::testing::PrintToString(boxTexts());
   EXPECT_FALSE(f.B->text().isEmpty());
   EXPECT_EQ(start().LogoBild, logo);
-  EXPECT_THAT(boxTexte(), IsEmpty());
+  EXPECT_THAT(boxTexts(), IsEmpty());
 }
 
 TEST_F(PersonalschildEditor, ChoosingTheKindStartsTheSheetAtTheFirstCell) {
@@ -200,12 +200,12 @@ TEST_F(PersonalschildEditor, DataButtonShowsTheEditorInFrontOfTheMainWindow) {
 // The editor and its dialog as the user sees them; KESTO_SCREENSHOTS names a folder to keep
 // them.
 TEST_F(PersonalschildEditor, WindowsOnTheScreen) {
-  namenLaden(QString());
-  markieren(4);
+  loadNames(QString());
+  tickRow(4);
   editor().resize(420, 480);
   const QImage fenster = editor().grab().toImage();
   QImage dialog;
-  modalSkript.push_back([&](QWidget& w) {
+  modalScript.push_back([&](QWidget& w) {
     w.show();
     dialog = w.grab().toImage();
     w.hide();
@@ -227,31 +227,31 @@ TEST_F(PersonalschildEditor, PrintAfterTickingNamesAndChangingTheCountPrintsTheS
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPERSON", "PDF:" + pdf.string());
   start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
-  aktivieren(start());
-  klicken(*start().CBDaten);
+  activate(start());
+  click(*start().CBDaten);
   frmPersonalschild& f = editor();
-  aktivieren(f);
+  activate(f);
   f.Abteilung->setCurrentIndex(f.Abteilung->findText(QStringLiteral("20 "), Qt::MatchStartsWith));
-  klicken(*f.Personalberechnung);
-  ASSERT_THAT(namen(), ElementsAre(QStringLiteral("Huber Josef"), QStringLiteral("Müller Anna")));
+  click(*f.Personalberechnung);
+  ASSERT_THAT(names(), ElementsAre(QStringLiteral("Huber Josef"), QStringLiteral("Müller Anna")));
   kesto::activex::ColumnList& liste = *f.Namen;
   for (int zeile : {0, 1}) {
     QStyleOptionViewItem option;
     option.initFrom(&liste);
     option.rect = liste.visualItemRect(liste.topLevelItem(zeile));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    klicken(*liste.viewport(),
+    click(*liste.viewport(),
             liste.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &liste).center());
   }
   ASSERT_EQ(liste.ItemMark(0) + liste.ItemMark(1), 2);
-  ersetzen(*f.Etikettenanzahl, QStringLiteral("2"));
+  replaceText(*f.Etikettenanzahl, QStringLiteral("2"));
 
-  drucker->wirklichDrucken = true;
-  aktivieren(start());
-  klicken(*start().Drucken);
-  EXPECT_THAT(boxTexte(), IsEmpty());
-  ASSERT_EQ(drucker->auftraege.size(), 1u);
-  const std::vector<std::string> seiten = kesto::test::pdfSeitentexte(pdf.string());
+  printer->printForReal = true;
+  activate(start());
+  click(*start().Drucken);
+  EXPECT_THAT(boxTexts(), IsEmpty());
+  ASSERT_EQ(printer->jobs.size(), 1u);
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 1u);
   const auto anzahl = [&](const std::string& name) {
     int n = 0;

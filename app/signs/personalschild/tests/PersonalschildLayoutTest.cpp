@@ -1,8 +1,8 @@
-#include "Personal.h"
+#include "BadgeFixture.h"
 
-#include "Anordnung.h"
-#include "Eingabe.h"
-#include "Seite.h"
+#include "PageLayout.h"
+#include "UserInput.h"
+#include "PageOps.h"
 
 #include "Bilder.h"
 #include "FMStart.h"
@@ -35,7 +35,7 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::activex::DrawOp;
 using kesto::activex::LineOp;
 using kesto::activex::PictureOp;
@@ -56,10 +56,10 @@ double slotWert(int feld) { return QString(Schriftdefinitionen()(35, feld)).repl
 
 // The layout tests draw a record with the demo's values on a printer of their own; the
 // tests of a whole run go through the editor and the main window's preview.
-class PersonalschildLayout : public PersonalFixture {
+class PersonalschildLayout : public BadgeTest {
  protected:
   void SetUp() override {
-    PersonalFixture::SetUp();
+    BadgeTest::SetUp();
     d.anzahl = 1;
     d.B = QStringLiteral("92");
     d.H = QStringLiteral("33");
@@ -162,7 +162,7 @@ TEST_F(PersonalschildLayout, NoCountOrNoNamesDrawOnlyTheGrid) {
     d.anzahl = anzahl;
     zeichnen();
     ASSERT_EQ(drucker.PageCount(), 1);
-    EXPECT_EQ(alle<LineOp>(seite(1)).size(), seite(1).size());
+    EXPECT_EQ(opsOf<LineOp>(seite(1)).size(), seite(1).size());
     EXPECT_GT(seite(1).size(), 40u);
   }
   d.anzahl = 1;
@@ -193,7 +193,7 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
     d.logoVerhaeltnis = fall.verhaeltnis;
     if (!fall.logo) d.logo = QImage();
     zeichnen();
-    const auto bilder = alle<PictureOp>(seite(1));
+    const auto bilder = opsOf<PictureOp>(seite(1));
     if (fall.bild) {
       ASSERT_EQ(bilder.size(), 1u);
       const auto& box = bilder[0]->box;
@@ -204,7 +204,7 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
     } else {
       EXPECT_TRUE(bilder.empty());
     }
-    const auto texte = alle<TextBoxOp>(seite(1));
+    const auto texte = opsOf<TextBoxOp>(seite(1));
     ASSERT_EQ(texte.size(), 1u);
     EXPECT_NEAR(texte[0]->box.left.mm(), 10 + rand, 0.01);
     EXPECT_NEAR(texte[0]->box.top.mm(), 7.5 + 2.5 + fall.logoHoehe + 5 + oben, 0.01);
@@ -213,7 +213,7 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
     EXPECT_EQ(texte[0]->style.align, 7);
     EXPECT_EQ(texte[0]->style.font.name, "Helvetica");
   }
-  EXPECT_THAT(boxTexte(), ::testing::IsEmpty());
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
 }
 
 // A size that is no number ends the run at the first badge, after the document has started;
@@ -231,7 +231,7 @@ TEST_F(PersonalschildLayout, SizeThatIsNoNumberThrowsAtTheFirstBadge) {
 // The record of a run: the editor's controls, the start cell, the logo and its proportion
 // and the main window's switches, each as it stands when the run starts.
 TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
-  namenSetzen({"Anna", "Bert", "Carl"});
+  setNames({"Anna", "Bert", "Carl"});
   const QImage logoBild(40, 12, QImage::Format_RGB32);
   struct Fall {
     const char* was;
@@ -280,29 +280,29 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
     fall.setzen();
     fall.pruefen(PersonalschilddatenLesen());
   }
-  EXPECT_THAT(boxTexte(), ::testing::IsEmpty());
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
 }
 
 TEST_F(PersonalschildLayout, LogoProportionIsReadOncePerRun) {
-  namenSetzen({"Anna", "Bert", "Carl"});
+  setNames({"Anna", "Bert", "Carl"});
   anzahl("6");
-  const int vorher = aufrufeMit(QStringLiteral("F-LOGO-QZM"));
+  const int vorher = callsNaming(QStringLiteral("F-LOGO-QZM"));
   start().Aktualisieren_Click();
   ASSERT_EQ(vorschau().PageCount(), 2);
-  EXPECT_EQ(alle<PictureOp>(seite(vorschau(), 1)).size(), 16u);
-  EXPECT_EQ(aufrufeMit(QStringLiteral("F-LOGO-QZM")) - vorher, 1);
+  EXPECT_EQ(opsOf<PictureOp>(seite(vorschau(), 1)).size(), 16u);
+  EXPECT_EQ(callsNaming(QStringLiteral("F-LOGO-QZM")) - vorher, 1);
 }
 
 TEST_F(PersonalschildLayout, SizeThatIsNoNumberEndsTheRunWithOneMessage) {
-  namenSetzen({"Anna"});
+  setNames({"Anna"});
   {
     const QSignalBlocker still(editor().B);
     editor().B->setText(QStringLiteral("x"));
   }
   start().Aktualisieren_Click();
-  ASSERT_EQ(boxTexte().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount() << " "
+  ASSERT_EQ(boxTexts().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount() << " "
                                    << editor().B->text().toStdString() << " " << editor().Namen->ListCount();
-  EXPECT_THAT(boxTexte()[0], ::testing::HasSubstr("Typen unverträglich"));
+  EXPECT_THAT(boxTexts()[0], ::testing::HasSubstr("Typen unverträglich"));
 }
 
 // Nothing else runs while the sheet is drawn: no pending event is let through before the
@@ -322,14 +322,14 @@ TEST_F(PersonalschildLayout, TheRunLetsNoPendingEventRun) {
 
 // A redraw while the dialog asks for a row leaves the dialog writing to its own row.
 TEST_F(PersonalschildLayout, RedrawDuringTheConfirmationKeepsTheDialogsRow) {
-  namenSetzen({"Anna", "Bert", "Carl"});
+  setNames({"Anna", "Bert", "Carl"});
   editor().Namen->setItemMark(1, 0);
-  modalSkript.push_back([this](QWidget& fenster) {
+  modalScript.push_back([this](QWidget& fenster) {
     auto& d = dynamic_cast<frmNamenbestaetigung&>(fenster);
-    aktivieren(d);
+    activate(d);
     start().Aktualisieren_Click();  // the countdown ran out meanwhile
-    ersetzen(*d.Namen, QStringLiteral("Anna Maria"));
-    taste(d, Qt::Key_Return);
+    replaceText(*d.Namen, QStringLiteral("Anna Maria"));
+    pressKey(d, Qt::Key_Return);
   });
   editor().Namen_Edit();  // the dialog for row 2 follows unscripted and closes
   EXPECT_EQ(editor().Namen->List(0), QStringLiteral("Anna Maria"));
@@ -344,7 +344,7 @@ TEST_F(PersonalschildLayout, DemoSheetOnThePage) {
              "Huber Josef",   "König Peter",  "Maier Franz",   "Müller Anna", "Weiß Karl"};
   zeichnen();
   ASSERT_EQ(drucker.PageCount(), 1);
-  ASSERT_EQ(alle<PolygonOp>(seite(1)).size(), 10u);
+  ASSERT_EQ(opsOf<PolygonOp>(seite(1)).size(), 10u);
   constexpr double kDpi = 150;
   const QImage bild = kesto::activex::renderPageImage(drucker.pages()[0], kDpi);
   if (const QByteArray ordner = qgetenv("KESTO_SCREENSHOTS"); !ordner.isEmpty())
@@ -375,10 +375,10 @@ TEST_F(PersonalschildLayout, LongNamesStayInTheirBadges) {
   d.namen = {QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmützenträgerin"),
              QStringLiteral("Hofer-lang Maria-Theresia Müller-Lüdenscheidt Weiß „Resi“ – €")};
   zeichnen();
-  const std::vector<kesto::test::Umriss> badges{{10, 7.5, 92, 33}, {10 + 92 + 5.2, 7.5, 92, 33}};
-  EXPECT_THAT(kesto::test::anordnungPruefen(seite(1), badges), ::testing::IsEmpty());
-  ASSERT_EQ(alle<TextBoxOp>(seite(1)).size(), 2u);
-  kesto::test::bilderAblegen(drucker.pages(), "Personalschilder-lang");
+  const std::vector<kesto::test::Outline> badges{{10, 7.5, 92, 33}, {10 + 92 + 5.2, 7.5, 92, 33}};
+  EXPECT_THAT(kesto::test::checkLayout(seite(1), badges), ::testing::IsEmpty());
+  ASSERT_EQ(opsOf<TextBoxOp>(seite(1)).size(), 2u);
+  kesto::test::savePageImages(drucker.pages(), "Personalschilder-lang");
 }
 
 }  // namespace

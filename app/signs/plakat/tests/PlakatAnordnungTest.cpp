@@ -1,8 +1,8 @@
 // Posters with real articles: whatever the texts, everything stays on the sheet and no text
 // covers another.
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
-#include "Anordnung.h"
+#include "PageLayout.h"
 #include "Plakat.h"
 
 #include <gmock/gmock.h>
@@ -19,43 +19,43 @@ struct Fall {
   bool alt = false;   // the old price style, the secondary price shown
 };
 
-class PlakatAnordnung : public PlakatFenster, public ::testing::WithParamInterface<Fall> {};
+class PlakatAnordnung : public PosterTest, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(PlakatAnordnung, EverythingStaysOnTheSheetAndNoTextCoversAnother) {
   const Fall& f = GetParam();
-  einrichten(f.art);
-  Schildtexte texte = artikel(f.nr);
+  setUpPosters(f.art);
+  Schildtexte texte = article(f.nr);
   texte.info = QString::fromUtf8(f.statt);
-  Plakatdaten d = daten(f.art, {texte});
+  Plakatdaten d = posterData(f.art, {texte});
   d.umfeld.grundpreis = true;
   if (f.alt) {
     d.umfeld.neuerStil = false;
     d.umfeld.waehrungen.zweiPreise = true;
   }
-  zeichnen(d);
+  draw(d);
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(f.art));
-  const kesto::test::Umriss blatt{0, 0, seite.breite, seite.hoehe};
-  EXPECT_THAT(kesto::test::anordnungPruefen(seiten()[0].ops, {&blatt, 1}), IsEmpty());
-  EXPECT_THAT(kesto::test::formenPruefen(seiten()[0].ops, {&blatt, 1}), IsEmpty());
-  kesto::test::bilderAblegen(seiten(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const kesto::test::Outline blatt{0, 0, seite.breite, seite.hoehe};
+  EXPECT_THAT(kesto::test::checkLayout(pages()[0].ops, {&blatt, 1}), IsEmpty());
+  EXPECT_THAT(kesto::test::checkShapes(pages()[0].ops, {&blatt, 1}), IsEmpty());
+  kesto::test::savePageImages(pages(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
-class PlakatAnordnungKopf : public PlakatFenster {};
+class PlakatAnordnungKopf : public PosterTest {};
 // Every headline option, and the shelf labels' sentence sent over, fits its band on both sizes:
 // the big slots of some options are wider than the sheet at their size.
 TEST_F(PlakatAnordnungKopf, EveryHeadlineFitsItsBand) {
   for (const char* art : {"A4N", "A3N"}) {
-    einrichten(art);
-    Plakatdaten d = daten(art, {artikel("100050")});
+    setUpPosters(art);
+    Plakatdaten d = posterData(art, {article("100050")});
     const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
-    const kesto::test::Umriss blatt{0, 0, seite.breite, seite.hoehe};
+    const kesto::test::Outline blatt{0, 0, seite.breite, seite.hoehe};
     for (const auto& [option, slot] : kKopfslots) {
       for (const bool gesendet : {false, true}) {
         SCOPED_TRACE(std::string(art) + " " + option + (gesendet ? " gesendet" : ""));
         d.ueberschriftSlot = slot;
         d.schilder[0].ueberschrift = gesendet ? QStringLiteral("Für Sehenswerte Preise.") : Standardtext(option);
-        zeichnen(d);
-        EXPECT_THAT(kesto::test::anordnungPruefen(seiten()[0].ops, {&blatt, 1}), IsEmpty());
+        draw(d);
+        EXPECT_THAT(kesto::test::checkLayout(pages()[0].ops, {&blatt, 1}), IsEmpty());
       }
     }
   }

@@ -1,9 +1,9 @@
 // The demo posters as a user gets them: a picture of the preview page, and three queued
 // posters printed into a PDF through the main window's print button. With
 // VOVIDA_PLAKAT_AUSGABE set, both are kept in that folder for a person to look at.
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "FMStart.h"
 
@@ -25,23 +25,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlakatAusgabe : public PlakatFenster {
+class PlakatAusgabe : public PosterTest {
  protected:
   fs::path ordner() const {
     if (const char* a = std::getenv("VOVIDA_PLAKAT_AUSGABE")) return a;
     return fs::temp_directory_path() / ("vovida-plakat-" + std::to_string(::getpid()));
   }
   void SetUp() override {
-    PlakatFenster::SetUp();
+    PosterTest::SetUp();
     fs::create_directories(ordner());
   }
   void TearDown() override {
     if (!std::getenv("VOVIDA_PLAKAT_AUSGABE")) fs::remove_all(ordner());
-    PlakatFenster::TearDown();
+    PosterTest::TearDown();
   }
   void eingeben(frmPlakat& e, const char* nr) {
-    ersetzen(*e.ArtNr->lineEdit(), QString::fromLatin1(nr));
-    taste(e, Qt::Key_Return);
+    replaceText(*e.ArtNr->lineEdit(), QString::fromLatin1(nr));
+    pressKey(e, Qt::Key_Return);
   }
 };
 
@@ -49,7 +49,7 @@ TEST_F(PlakatAusgabe, DemoPosterAsPictureAndThreePostersAsPdf) {
   const fs::path pdf = ordner() / "plakate-a4n.pdf";
   fs::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA4N", "PDF:" + pdf.string());
-  einrichten("A4N");
+  setUpPosters("A4N");
   ASSERT_EQ(start().VSPrinter1.PrinterName(), "PDF:" + pdf.string());
   start().Grundpreis->setChecked(true);
   QTest::mouseClick(start().CBDaten, Qt::LeftButton);
@@ -67,9 +67,9 @@ TEST_F(PlakatAusgabe, DemoPosterAsPictureAndThreePostersAsPdf) {
   eingeben(e, "100021");
   QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
-  drucker->wirklichDrucken = true;
+  printer->printForReal = true;
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
-  EXPECT_EQ(drucker->auftraege, (std::vector<std::vector<int>>{{1, 2, 3}}));
+  EXPECT_EQ(printer->jobs, (std::vector<std::vector<int>>{{1, 2, 3}}));
   QFile datei(QString::fromStdString(pdf.string()));
   ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
   const QByteArray inhalt = datei.readAll();
@@ -78,7 +78,7 @@ TEST_F(PlakatAusgabe, DemoPosterAsPictureAndThreePostersAsPdf) {
 }
 
 TEST_F(PlakatAusgabe, OldStyleA3PosterOfTheSecondCompanyAsPicture) {
-  einrichten("A3N", "2");
+  setUpPosters("A3N", "2");
   start().ZweiPreise->setChecked(true);
   QTest::mouseClick(start().CBDaten, Qt::LeftButton);
   eingeben(editor(), "100002");

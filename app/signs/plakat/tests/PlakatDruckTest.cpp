@@ -1,9 +1,9 @@
 // Posters with the demo's longest articles, printed into a PDF and read back: every text of
 // the article shows, headline, texts and price inside the poster's frame (the creator line in
 // the margin above it), none over another.
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
-#include "Druckprobe.h"
+#include "PrintCheck.h"
 #include "Plakat.h"
 
 #include <gmock/gmock.h>
@@ -15,16 +15,16 @@ namespace {
 
 using Fall = std::tuple<const char*, const char*, bool>;  // kind, article, new price style
 
-class PlakatDruck : public PlakatFenster, public ::testing::WithParamInterface<Fall> {};
+class PlakatDruck : public PosterTest, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
   const auto& [art, nr, neu] = GetParam();
-  einrichten(art);
-  Plakatdaten d = daten(art, {artikel(nr)});
+  setUpPosters(art);
+  Plakatdaten d = posterData(art, {article(nr)});
   d.umfeld.grundpreis = true;
   d.umfeld.neuerStil = neu;
   d.umfeld.waehrungen.zweiPreise = !neu;
-  zeichnen(d);
+  draw(d);
 
   const Schildtexte& f = d.schilder[0];
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
@@ -35,9 +35,9 @@ TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
   // The frame to the outside of its line, which the header picture meets.
   const Plakatrahmen r = PlakatrahmenZu(seite);
   constexpr double linie = 0.2;
-  const std::vector<kesto::test::Umriss> felder{
+  const std::vector<kesto::test::Outline> felder{
       {r.links - linie, r.oben - linie, r.breite + 2 * linie, r.hoehe + 2 * linie}, {0, 0, seite.breite, r.oben}};
-  EXPECT_THAT(kesto::test::druckPruefen(seiten(), {texte}, {felder},
+  EXPECT_THAT(kesto::test::checkPrint(pages(), {texte}, {felder},
                                         std::string("Plakat_") + art + "_" + nr + (neu ? "_Neu" : "_Alt")),
               ::testing::IsEmpty());
 }

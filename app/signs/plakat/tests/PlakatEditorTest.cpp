@@ -1,6 +1,6 @@
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "Bilder.h"
 #include "Plakat.h"
@@ -8,7 +8,7 @@
 #include "Fensterliste.h"
 #include "KestoapiHilfen.h"
 #include "Preisinfo.h"
-#include "Queue.h"
+#include "QueueEditors.h"
 #include "Schildarten.h"
 #include "Warteschlange.h"
 
@@ -33,7 +33,7 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::boxtext;
+using kesto::test::textBoxStarting;
 using ::testing::ElementsAre;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -54,11 +54,11 @@ class Regal : public Warteschlangenfenster {
   QRadioButton* RadioAktion;
 };
 
-class PlakatEditor : public PlakatFenster {
+class PlakatEditor : public PosterTest {
  protected:
   void SetUp() override {
-    PlakatFenster::SetUp();
-    einrichten("A4N");
+    PosterTest::SetUp();
+    setUpPosters("A4N");
   }
   // Shown, as the data button shows it.
   frmPlakat& gezeigt() {
@@ -70,8 +70,8 @@ class PlakatEditor : public PlakatFenster {
   bool neugestartet() { return start().BildAufbauen.Enabled(); }
   // Typed over the box's text through the window, Enter after it when told.
   static void eingeben(QWidget& feld, const char* text, bool enter) {
-    ersetzen(feld, QString::fromUtf8(text));
-    if (enter) taste(feld, Qt::Key_Return);
+    replaceText(feld, QString::fromUtf8(text));
+    if (enter) pressKey(feld, Qt::Key_Return);
   }
 };
 
@@ -159,9 +159,9 @@ TEST_F(PlakatEditor, PicturePanelOpensWidensAndIsOnlyForOneArticle) {
   QTest::mouseClick(e.BildJN, Qt::LeftButton);
   EXPECT_EQ(e.BreiteTwips(), frmPlakat::kSchmal);
 
-  speichern(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
+  storeEntry(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
   EXPECT_TRUE(e.BildJN->isEnabled());
-  speichern(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
+  storeEntry(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
   EXPECT_FALSE(e.BildJN->isEnabled());
   QTest::mouseClick(e.ArtikelLoeschen, Qt::LeftButton);
   EXPECT_TRUE(e.BildJN->isEnabled());
@@ -196,7 +196,7 @@ TEST_F(PlakatEditor, APictureThatDoesNotLoadIsToldByNameAndTheShownOneStays) {
   auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
   kesto::services::setFileDialogPort(dialoge);
   frmPlakat& e = gezeigt();
-  klicken(*e.BildJN);
+  click(*e.BildJN);
   const auto ordner = std::filesystem::temp_directory_path();
   const auto png = ordner / "plakat-bild.png";
   QImage bild(12, 8, QImage::Format_RGB32);
@@ -205,13 +205,13 @@ TEST_F(PlakatEditor, APictureThatDoesNotLoadIsToldByNameAndTheShownOneStays) {
   const auto wmf = ordner / "Plakat Logo.wmf";
   std::ofstream(wmf, std::ios::binary) << std::string("\xd7\xcd\xc6\x9a\0\0", 6);
   dialoge->choose(png.string());
-  klicken(*e.Oeffnen);
+  click(*e.Oeffnen);
   ASSERT_EQ(e.Image1Bild.size(), QSize(12, 8));
-  const std::size_t vorher = boxen->shown().size();
+  const std::size_t vorher = boxes->shown().size();
   dialoge->choose(wmf.string());
-  klicken(*e.Oeffnen);
-  ASSERT_EQ(boxen->shown().size(), vorher + 1);
-  EXPECT_THAT(boxen->shown().back().text, HasSubstr("„Plakat Logo.wmf“ lässt sich nicht als Bild laden"));
+  click(*e.Oeffnen);
+  ASSERT_EQ(boxes->shown().size(), vorher + 1);
+  EXPECT_THAT(boxes->shown().back().text, HasSubstr("„Plakat Logo.wmf“ lässt sich nicht als Bild laden"));
   EXPECT_EQ(e.Image1Bild.size(), QSize(12, 8));
   kesto::services::setFileDialogPort(nullptr);
   std::filesystem::remove(png);
@@ -223,9 +223,9 @@ TEST_F(PlakatEditor, PictureDialogOffersNoMetafiles) {
   auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
   kesto::services::setFileDialogPort(dialoge);
   frmPlakat& e = gezeigt();
-  klicken(*e.BildJN);
+  click(*e.BildJN);
   dialoge->cancel();
-  klicken(*e.Oeffnen);
+  click(*e.Oeffnen);
   ASSERT_EQ(dialoge->shown().size(), 1u);
   EXPECT_THAT(dialoge->shown()[0].filter,
               AllOf(HasSubstr("*.bmp"), HasSubstr("*.png"), Not(HasSubstr("wmf")), Not(HasSubstr("emf")),
@@ -250,9 +250,9 @@ TEST_F(PlakatEditor, BarsMirrorIntoTheirBoxesAndTheAspectRatioCouplesTheZoom) {
   EXPECT_EQ(e.VZoom->value(), 120);
   EXPECT_EQ(e.VZoomText->text(), QStringLiteral("120"));
   countdownAus();
-  aktivieren(e);
+  activate(e);
   e.HZoom->setFocus();
-  taste(e, Qt::Key_Right);
+  pressKey(e, Qt::Key_Right);
   EXPECT_TRUE(neugestartet());
 }
 
@@ -281,10 +281,10 @@ TEST_F(PlakatEditor, ValueBoxesCheckDigitsOnEveryKeyAndTheRangeOnEnter) {
     f.balken->setValue(f.balken == e.HZoom || f.balken == e.VZoom ? 100 : f.balken == e.HPos ? 120 : 95);
     f.feld->clear();  // Ctrl+A's key-up would check what the case before left there
     countdownAus();
-    const std::size_t vorher = boxen->shown().size();
+    const std::size_t vorher = boxes->shown().size();
     eingeben(*f.feld, f.getippt, true);
     EXPECT_EQ(f.balken->value(), f.wert);
-    const auto gezeigt = boxen->shown();
+    const auto gezeigt = boxes->shown();
     if (*f.box == 0) {
       EXPECT_EQ(gezeigt.size(), vorher);
       EXPECT_TRUE(neugestartet());
@@ -299,7 +299,7 @@ TEST_F(PlakatEditor, ValueBoxesCheckDigitsOnEveryKeyAndTheRangeOnEnter) {
 
 TEST_F(PlakatEditor, ShowPageChangesOnlyToAPageThePreviewHas) {
   frmPlakat& e = gezeigt();
-  for (const char* nr : {"1", "2", "3"}) speichern(QString::fromLatin1(nr), QStringLiteral("X"), QStringLiteral("1"));
+  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromLatin1(nr), QStringLiteral("X"), QStringLiteral("1"));
   auto& vp = start().VSPrinter1;
   struct Fall {
     int seiten;        // pages in the preview
@@ -321,22 +321,22 @@ TEST_F(PlakatEditor, ShowPageChangesOnlyToAPageThePreviewHas) {
 
 TEST_F(PlakatEditor, ChoosingAListItemLoadsItAndShowsItsPageAndABadOneIsRemoved) {
   frmPlakat& e = gezeigt();
-  speichern(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
-  speichern(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
+  storeEntry(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
+  storeEntry(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
   e.ArtNr->addItem(QStringLiteral("12,5"));  // as a sent list may hold it
   QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
   e.ArtNr->setCurrentIndex(0);
-  aktivieren(e);
-  klicken(*e.ArtNr->lineEdit());
-  taste(e, Qt::Key_Down);
+  activate(e);
+  click(*e.ArtNr->lineEdit());
+  pressKey(e, Qt::Key_Down);
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("2"));
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Zwei"));
   EXPECT_EQ(start().VSPrinter1.PreviewPage(), 2);
-  const std::size_t vorher = boxen->shown().size();
-  taste(e, Qt::Key_Down);
-  ASSERT_EQ(boxen->shown().size(), vorher + 1);
-  EXPECT_THAT(boxen->shown().back().text, StartsWith("Zu viele Nachkommastellen Eingegeben!"));
+  const std::size_t vorher = boxes->shown().size();
+  pressKey(e, Qt::Key_Down);
+  ASSERT_EQ(boxes->shown().size(), vorher + 1);
+  EXPECT_THAT(boxes->shown().back().text, StartsWith("Zu viele Nachkommastellen Eingegeben!"));
   EXPECT_THAT(e.Liste(), ElementsAre("1", "2"));
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("1"));
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Eins"));
@@ -351,7 +351,7 @@ TEST_F(PlakatEditor, ReadByEnterDrawsThePosterAndShowsItsPage) {
   QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
   EXPECT_EQ(start().VSPrinter1.PreviewPage(), 2);
-  EXPECT_NE(boxtext(start().VSPrinter1.pages()[1].ops, "Dispersionsfarbe"), nullptr);
+  EXPECT_NE(textBoxStarting(start().VSPrinter1.pages()[1].ops, "Dispersionsfarbe"), nullptr);
 }
 
 TEST_F(PlakatEditor, ScannedEanIsReadAsItsArticleAndHomeOpensTheSearch) {
@@ -367,16 +367,16 @@ TEST_F(PlakatEditor, ScannedEanIsReadAsItsArticleAndHomeOpensTheSearch) {
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Dispersionsfarbe weiß"));
   EXPECT_THAT(e.Liste(), ElementsAre("100002", "100003"));
 
-  taste(e, Qt::Key_Home);
-  EXPECT_THAT(modalGezeigt, ::testing::Contains(std::string("FMArtsu")));
+  pressKey(e, Qt::Key_Home);
+  EXPECT_THAT(modalShown, ::testing::Contains(std::string("FMArtsu")));
 }
 
 TEST_F(PlakatEditor, AWrongNumberIsReportedOnceAndNotRead) {
   frmPlakat& e = gezeigt();
-  const std::size_t vorher = boxen->shown().size();
+  const std::size_t vorher = boxes->shown().size();
   eingeben(*e.ArtNr->lineEdit(), "0100001", true);
-  ASSERT_EQ(boxen->shown().size(), vorher + 1);
-  EXPECT_EQ(boxen->shown().back().text, "Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein");
+  ASSERT_EQ(boxes->shown().size(), vorher + 1);
+  EXPECT_EQ(boxes->shown().back().text, "Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein");
   EXPECT_TRUE(e.Liste().isEmpty());
 }
 
@@ -384,14 +384,14 @@ TEST_F(PlakatEditor, LeavingAPriceBoxFormatsItAndTheFocusGoesWhereTheUserSentIt)
   frmPlakat& e = gezeigt();
   QLineEdit& preis = e.Hauptpreisfeld();
   eingeben(preis, "12,5", false);
-  taste(e, Qt::Key_Tab);
-  tippen(e, "7");
+  pressKey(e, Qt::Key_Tab);
+  typeText(e, "7");
   EXPECT_EQ(preis.text(), QStringLiteral("12,50"));
   EXPECT_FALSE(preis.hasFocus());
 
   eingeben(preis, "3", false);
-  klicken(*e.ArtNr->lineEdit());
-  tippen(e, "100021");
+  click(*e.ArtNr->lineEdit());
+  typeText(e, "100021");
   EXPECT_EQ(preis.text(), QStringLiteral("3,-"));
   EXPECT_TRUE(e.ArtNrText().endsWith(QStringLiteral("100021")));
 }
@@ -405,8 +405,8 @@ TEST_F(PlakatEditor, ClosingClearsTheQueueUnlessItWasSent) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
     frmPlakat& e = gezeigt();
-    speichern(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
-    speichern(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
+    storeEntry(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
+    storeEntry(QStringLiteral("2"), QStringLiteral("Zwei"), QStringLiteral("2"));
     const std::string wie = f.wie;
     if (wie == "Abbrechen") {
       QTest::mouseClick(e.pb_Abbrechen, Qt::LeftButton);
@@ -428,7 +428,7 @@ TEST_F(PlakatEditor, ClosingClearsTheQueueUnlessItWasSent) {
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(fensterliste().geladen<frmPlakat>());
-    EXPECT_EQ(abschnitte(), f.bleiben);
+    EXPECT_EQ(queueSections(), f.bleiben);
     fensterliste().entladen<Regal>();
     WarteschlangeLeeren();
     QTest::mouseClick(start().Option(QStringLiteral("A4N")), Qt::LeftButton);

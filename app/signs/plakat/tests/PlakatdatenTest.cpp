@@ -1,6 +1,6 @@
 // What the poster record takes from the windows: each control of the poster editor and each
 // switch of the main window, the signs of the editor's list, and a closed editor.
-#include "PlakatFenster.h"
+#include "PosterFixture.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"
@@ -24,13 +24,13 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::boxtext;
+using kesto::test::textBoxStarting;
 
-class Plakatdatenlesen : public PlakatFenster {
+class Plakatdatenlesen : public PosterTest {
  protected:
   void SetUp() override {
-    PlakatFenster::SetUp();
-    einrichten("A4N");
+    PosterTest::SetUp();
+    setUpPosters("A4N");
   }
   static QImage bild(Qt::GlobalColor farbe) {
     QImage b(8, 6, QImage::Format_RGB32);
@@ -87,7 +87,7 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    einrichten("A4N");
+    setUpPosters("A4N");
     EXPECT_FALSE(f.gilt(PlakatdatenLesen()));
     f.setzen(editor(), start());
     EXPECT_TRUE(f.gilt(PlakatdatenLesen()));
@@ -118,7 +118,7 @@ TEST_F(Plakatdatenlesen, TheFieldsMakeTheOnlySignBelowTwoListedElseEachEntryOne)
     SCOPED_TRACE(gelistet);
     e.ArtNr->clear();
     for (int i = 0; i < gelistet; ++i)
-      speichern(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i), QStringLiteral("1%1,50").arg(i));
+      storeEntry(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i), QStringLiteral("1%1,50").arg(i));
     e.Bez1->setText(QStringLiteral("Getippt"));
     const Plakatdaten d = PlakatdatenLesen();
     if (gelistet < 2) {
@@ -135,16 +135,16 @@ TEST_F(Plakatdatenlesen, TheFieldsMakeTheOnlySignBelowTwoListedElseEachEntryOne)
 }
 
 TEST_F(Plakatdatenlesen, ARedrawWithTheEditorClosedDrawsAFreshEditor) {
-  speichern(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
+  storeEntry(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
   editor().Ueberschrift->setText(QStringLiteral("ALT"));
   fensterliste().entladen<frmPlakat>();
   // What the main window's refresh does.
   SchildartDiensteZu(QStringLiteral("A4N"))->zeichnen();
   ASSERT_TRUE(fensterliste().geladen<frmPlakat>());
-  ASSERT_EQ(seiten().size(), 1u);
-  EXPECT_EQ(boxtext(seiten()[0].ops, "Eins"), nullptr);
+  ASSERT_EQ(pages().size(), 1u);
+  EXPECT_EQ(textBoxStarting(pages()[0].ops, "Eins"), nullptr);
   std::string kopf;
-  for (const auto* t : kesto::test::alle<kesto::activex::TextOp>(seiten()[0].ops))
+  for (const auto* t : kesto::test::opsOf<kesto::activex::TextOp>(pages()[0].ops))
     if (t->style.font.name == "Kipp" && t->at.y.mm() < 150) kopf += t->text;
   EXPECT_EQ(kopf, "FÜR SEHENSWERTE PREISE.");
 }

@@ -1,10 +1,10 @@
 // Shelf labels with real articles: whatever the texts, everything stays on its label and no
 // text covers another.
-#include "Regal.h"
+#include "ShelfLabelFixture.h"
 
-#include "Anordnung.h"
-#include "Druckprobe.h"
-#include "Strichcode.h"
+#include "PageLayout.h"
+#include "PrintCheck.h"
+#include "BarcodeReader.h"
 
 #include <activex/Renderer.h>
 
@@ -25,7 +25,7 @@ class RegalAnordnung : public Regallayout {
       e.Read_Click();
       e.Uebernehmen_Click();
     }
-    return daten(artikel);
+    return labelData(artikel);
   }
   // The demo articles, each with the info text given, on five labels of one page; the old
   // style with both prices, or the main window's as it stands.
@@ -39,17 +39,17 @@ class RegalAnordnung : public Regallayout {
     }
     for (int i = 0; i < 5; ++i)
       if (*statt[i]) d.schilder[static_cast<std::size_t>(i)].info = QString::fromUtf8(statt[i]);
-    drucken(d);
+    draw(d);
     const auto& seite = vp.pages()[0];
-    std::vector<kesto::test::Umriss> etiketten;
+    std::vector<kesto::test::Outline> etiketten;
     for (int i = 0; i < 5; ++i) etiketten.push_back({20, 15.0 + 50 * i, 170, 50});
-    EXPECT_THAT(kesto::test::formenPruefen(seite.ops, etiketten), IsEmpty());
+    EXPECT_THAT(kesto::test::checkShapes(seite.ops, etiketten), IsEmpty());
     // Printed and read back: every description whole, inside its label, and nothing else
     // in the file that the paper does not show.
     std::vector<std::string> texte;
     for (const Schildtexte& f : d.schilder)
       for (const QString* t : {&f.bez1, &f.bez2, &f.bez3}) texte.push_back(t->toStdString());
-    EXPECT_THAT(kesto::test::druckPruefen(vp.pages(), {texte}, {etiketten}, name), IsEmpty());
+    EXPECT_THAT(kesto::test::checkPrint(vp.pages(), {texte}, {etiketten}, name), IsEmpty());
   }
 };
 
@@ -62,9 +62,9 @@ TEST_F(RegalAnordnung, OldPriceStyleStaysOnItsLabelAndClearOfTheTexts) {
 
 // The bar code fills its 34 x 8 mm box and reads back from the printed page.
 TEST_F(RegalAnordnung, BarCodeFillsItsBoxAndScansFromThePage) {
-  drucken(vomServer({QStringLiteral("100001")}));
+  draw(vomServer({QStringLiteral("100001")}));
   const auto& seite = vp.pages()[0];
-  const auto bilder = kesto::test::alle<kesto::activex::PictureOp>(seite.ops);
+  const auto bilder = kesto::test::opsOf<kesto::activex::PictureOp>(seite.ops);
   ASSERT_EQ(bilder.size(), 1u);
   const kesto::activex::Box box = kesto::activex::drawnBox(*bilder[0]);
   EXPECT_NEAR(box.left.mm(), bilder[0]->box.left.mm(), 0.01);
@@ -75,8 +75,8 @@ TEST_F(RegalAnordnung, BarCodeFillsItsBoxAndScansFromThePage) {
   const QImage blatt = kesto::activex::renderPageImage(seite, dpi);
   const auto px = [&](kesto::activex::Length l) { return static_cast<int>(l.mm() / 25.4 * dpi); };
   const QImage strichcode = blatt.copy(px(box.left) - 2, px(box.top), px(box.width) + 4, px(box.height));
-  const QString gelesen = kesto::test::eanLesen(strichcode);
-  EXPECT_EQ(gelesen, eanVomServer(QStringLiteral("100001")));
+  const QString gelesen = kesto::test::readEan(strichcode);
+  EXPECT_EQ(gelesen, eanFromServer(QStringLiteral("100001")));
   EXPECT_EQ(gelesen.size(), 13);
 }
 

@@ -1,7 +1,7 @@
-#include "Queue.h"
+#include "QueueEditors.h"
 
-#include "Eingabe.h"
-#include "Regal.h"
+#include "UserInput.h"
+#include "ShelfLabelFixture.h"
 
 #include "FMStart.h"
 #include "Farbe.h"
@@ -32,11 +32,11 @@
 namespace vovida::test {
 namespace {
 
-class RegalBeschTest : public Regalumgebung {
+class RegalBeschTest : public ShelfLabelTest {
  protected:
   void TearDown() override {
     setFarbdialog(nullptr);
-    Regalumgebung::TearDown();
+    ShelfLabelTest::TearDown();
   }
   frmRegalBesch& gezeigt() {
     frmRegalBesch& e = editor();
@@ -83,7 +83,7 @@ TEST_F(RegalBeschTest, StoringRestartsTheCountdownAndAnEmptyNumberJoinsOnce) {
 }
 
 TEST_F(RegalBeschTest, ChoosingTheSeventhItemShowsPageTwo) {
-  einreihen(7);
+  enqueue(7);
   frmRegalBesch& e = gezeigt();
   start().Aktualisieren_Click();
   auto& vorschau = start().VSPrinter1;
@@ -93,14 +93,14 @@ TEST_F(RegalBeschTest, ChoosingTheSeventhItemShowsPageTwo) {
 
   // Down from the first item to the seventh, as a user steps through the list.
   e.ArtNr->setCurrentIndex(0);
-  aktivieren(e);
-  klicken(*e.ArtNr->lineEdit());
-  for (int i = 0; i < 6; ++i) taste(e, Qt::Key_Down);
+  activate(e);
+  click(*e.ArtNr->lineEdit());
+  for (int i = 0; i < 6; ++i) pressKey(e, Qt::Key_Down);
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("100007"));
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Artikel 100007"));
   EXPECT_EQ(vorschau.PreviewPage(), 2);
-  taste(e, Qt::Key_Up);
-  taste(e, Qt::Key_Up);  // item 5: the last label of page 1
+  pressKey(e, Qt::Key_Up);
+  pressKey(e, Qt::Key_Up);  // item 5: the last label of page 1
   EXPECT_EQ(vorschau.PreviewPage(), 1);
 }
 
@@ -110,14 +110,14 @@ TEST_F(RegalBeschTest, SaveAsksAndWritesTheSizeForAllCancelKeepsIt) {
     frmRegalBesch& e = gezeigt();
     e.B->setText(QStringLiteral("180"));
     e.H->setText(QStringLiteral("40,5"));
-    boxen->answer(ok ? IDOK : IDCANCEL);
+    boxes->answer(ok ? IDOK : IDCANCEL);
     QTest::mouseClick(e.Save, Qt::LeftButton);
-    const auto gefragt = neueBoxen();
+    const auto gefragt = newBoxes();
     ASSERT_EQ(gefragt.size(), 1u);
     EXPECT_EQ(gefragt[0].text, "Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!");
     EXPECT_EQ(gefragt[0].title, "Speichern");
     EXPECT_EQ(gefragt[0].flags & MB_TYPEMASK, MB_OKCANCEL);
-    boxenVorher = boxen->shown().size();
+    boxesBefore = boxes->shown().size();
 
     EXPECT_EQ(groesseAufServer(), ok ? QStringLiteral("180@40,5") : QStringLiteral("170@50"));
     fensterliste().entladen<frmRegalBesch>();
@@ -129,15 +129,15 @@ TEST_F(RegalBeschTest, SaveAsksAndWritesTheSizeForAllCancelKeepsIt) {
 
 TEST_F(RegalBeschTest, SizeBoxesTakeThreeDigitsAndOneDecimal) {
   frmRegalBesch& e = gezeigt();
-  ersetzen(*e.B, QStringLiteral("1234"));
-  const auto gemeldet = neueBoxen();
+  replaceText(*e.B, QStringLiteral("1234"));
+  const auto gemeldet = newBoxes();
   ASSERT_EQ(gemeldet.size(), 1u);
   EXPECT_EQ(gemeldet[0].title, "Fehler Wertgrenzen Überschritten!");
   EXPECT_NE(gemeldet[0].text.find("Zu viele Vorkommastellen Eingegeben!"), std::string::npos);
 
-  klicken(*e.H);
+  click(*e.H);
   start().BildAufbauen.setEnabled(false);
-  taste(e, Qt::Key_Return);
+  pressKey(e, Qt::Key_Return);
   EXPECT_TRUE(start().BildAufbauen.Enabled());
 }
 
@@ -161,7 +161,7 @@ TEST_F(RegalBeschTest, ChosenColourFillsTheMarkUntilTheWindowOpensAgain) {
     anfaenge.push_back(anfang);
     return std::optional<std::uint32_t>(255);
   });
-  einreihen(1);
+  enqueue(1);
   frmRegalBesch& e = gezeigt();
   QTest::mouseClick(e.Farbe, Qt::LeftButton);
   EXPECT_EQ(anfaenge, std::vector<std::uint32_t>{0xFF00});
@@ -185,24 +185,24 @@ TEST_F(RegalBeschTest, ChosenColourFillsTheMarkUntilTheWindowOpensAgain) {
 TEST_F(RegalBeschTest, EscHidesAndKeepsTheFields) {
   frmRegalBesch& e = gezeigt();
   e.Bez1->setText(QStringLiteral("bleibt"));
-  aktivieren(e);
-  taste(e, Qt::Key_Escape);
+  activate(e);
+  pressKey(e, Qt::Key_Escape);
   EXPECT_FALSE(e.isVisible());
   ASSERT_TRUE(fensterliste().geladen<frmRegalBesch>());
   EXPECT_EQ(editor().Bez1->text(), QStringLiteral("bleibt"));
 }
 
 TEST_F(RegalBeschTest, CancelClearsTheWholeQueue) {
-  einreihen(3);
+  enqueue(3);
   WarteschlangeSchreiben(QStringLiteral("100001"), kInfo, QStringLiteral("x"));
   QTest::mouseClick(gezeigt().pb_Abbrechen, Qt::LeftButton);
   EXPECT_FALSE(fensterliste().geladen<frmRegalBesch>());
   EXPECT_TRUE(WarteschlangeAbschnitte().isEmpty());
-  EXPECT_TRUE(neueBoxen().empty());
+  EXPECT_TRUE(newBoxes().empty());
 }
 
 TEST_F(RegalBeschTest, ClosingKeepsWhatAnotherOpenEditorStillLists) {
-  einreihen(2);
+  enqueue(2);
   PosterEditor& andere = FormHolen<PosterEditor>();
   andere.ArtNr->addItem(QStringLiteral("100002"));
   gezeigt().close();
@@ -215,7 +215,7 @@ TEST_F(RegalBeschTest, SendingToThePosterEditorHandsOverExactlyThisList) {
   PlakatEinrichten();
   frmPlakat& plakat = FormHolen<frmPlakat>();
   for (const char* alt : {"100009", "100008", "100007", "100006"}) plakat.ArtNr->addItem(QString::fromLatin1(alt));
-  einreihen(3);
+  enqueue(3);
   frmRegalBesch& e = gezeigt();
   e.setArtNrText(QStringLiteral("100002"));
   QTest::mouseClick(e.cbSenden, Qt::LeftButton);
@@ -255,7 +255,7 @@ TEST_F(RegalBeschTest, ThePosterEditorSendsItsListHereWithTheActionHeadline) {
 
 // The page bar moves the editor to the first label of the page it shows.
 TEST_F(RegalBeschTest, PageBarShowsTheFirstLabelOfThePageInTheEditor) {
-  einreihen(7);
+  enqueue(7);
   start().Aktualisieren_Click();
   ASSERT_EQ(start().VSPrinter1.PageCount(), 2);
   editor().Bez1->clear();

@@ -1,6 +1,6 @@
 // The server is lost while the shelf labels are drawn: after the connection attempts the
 // program ends, and the next start shows the queued labels and the sign kind again.
-#include "Regal.h"
+#include "ShelfLabelFixture.h"
 
 #include "Anmeldung.h"
 #include "Kestoapi.h"
@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::Contains;
 
-class RegalSerververlust : public Regalumgebung {
+class RegalSerververlust : public ShelfLabelTest {
  protected:
   // What a new process starts from: no login, no sign kind, no windows.
   void neuerProzess() {
@@ -30,16 +30,16 @@ class RegalSerververlust : public Regalumgebung {
 };
 
 TEST_F(RegalSerververlust, TheQueuedLabelsAndTheKindComeBackAfterTheEndThatTheAttemptsBring) {
-  einreihen(3);
-  serverAnhalten();
-  uhr->laufend = true;  // the waits between the attempts
+  enqueue(3);
+  stopServer();
+  testClock->running = true;  // the waits between the attempts
   EXPECT_THROW(start().Aktualisieren_Click(), kesto::services::ProgramEnded);
-  ASSERT_EQ(programm->endedWith(), 0);
-  EXPECT_THAT(neueBoxtexte(), Contains("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"));
+  ASSERT_EQ(program->endedWith(), 0);
+  EXPECT_THAT(newBoxTexts(), Contains("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"));
   EXPECT_EQ(kesto::registry::GetSetting("Vovida", "Einstellungen", "Plakatart"), "SCHILD");
 
   neuerProzess();
-  anmelden("SCHILD");  // the server is back
+  logIn("SCHILD");  // the server is back
   ASSERT_EQ(startglobale().Plakatart, QStringLiteral("SCHILD"));
   frmRegalBesch& e = editor();
   EXPECT_EQ(e.Liste(), (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));

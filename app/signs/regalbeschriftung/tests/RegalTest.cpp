@@ -1,7 +1,7 @@
 // The shelf-label layout drawn from a record: where each label and its parts lie, how many
 // fit on a page, the bar codes, the headline style, the prices and the errors.
-#include "Regal.h"
-#include "Seite.h"
+#include "ShelfLabelFixture.h"
+#include "PageOps.h"
 
 #include "AOBStandard.h"
 #include "Kestoapi.h"
@@ -19,7 +19,7 @@ namespace vovida::test {
 namespace {
 
 using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
-using kesto::test::alle;
+using kesto::test::opsOf;
 using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::EllipseOp;
@@ -37,7 +37,7 @@ Mm rahmen(const PolygonOp& p) {
 // The dotted outer frames of a page: one per label.
 std::vector<const PolygonOp*> etiketten(const Page& seite) {
   std::vector<const PolygonOp*> out;
-  for (const PolygonOp* p : alle<PolygonOp>(seite.ops))
+  for (const PolygonOp* p : opsOf<PolygonOp>(seite.ops))
     if (p->pen.style == PenStyle::Dot) out.push_back(p);
   return out;
 }
@@ -58,7 +58,7 @@ class RegalTest : public Regallayout {
 };
 
 TEST_F(RegalTest, FivePerPageOpenPageTwoAtLabelSix) {
-  drucken(eingereiht(6));
+  draw(queued(6));
   ASSERT_EQ(vorschau().PageCount(), 2);
   const auto seite1 = etiketten(vorschau().pages()[0]);
   ASSERT_EQ(seite1.size(), 5u);
@@ -70,10 +70,10 @@ TEST_F(RegalTest, FivePerPageOpenPageTwoAtLabelSix) {
 }
 
 TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
-  drucken(eingereiht(2));
+  draw(queued(2));
   const auto ops = etikett(vorschau().pages()[0], 0);
 
-  const auto polygone = alle<PolygonOp>(ops);
+  const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
   EXPECT_EQ(rahmen(*polygone[0]), (Mm{20, 15, 170, 50}));
   EXPECT_EQ(polygone[0]->pen.style, PenStyle::Dot);
@@ -83,18 +83,18 @@ TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
   EXPECT_EQ(polygone[1]->brush.colour, 0xFFFFFFu);
   EXPECT_EQ(polygone[1]->brush.style, kesto::activex::BrushStyle::Solid);
 
-  const auto ellipsen = alle<EllipseOp>(ops);
+  const auto ellipsen = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ellipsen.size(), 1u);
   const Mm ellipse = inMm(ellipsen[0]->box);
   EXPECT_EQ((Mm{ellipse.x, ellipse.y, ellipse.x + ellipse.b, ellipse.y + ellipse.h}), (Mm{28, 19, 135.6, 37}));
   EXPECT_EQ(ellipsen[0]->brush.colour, 65280u);
   EXPECT_DOUBLE_EQ(ellipsen[0]->pen.width.units(), 12);
 
-  const auto bilder = alle<PictureOp>(ops);
+  const auto bilder = opsOf<PictureOp>(ops);
   ASSERT_EQ(bilder.size(), 1u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{147.5, 17, 34, 8}));
 
-  const auto texte = alle<TextBoxOp>(ops);
+  const auto texte = opsOf<TextBoxOp>(ops);
   const auto text = [&](const std::string& anfang) -> const TextBoxOp* {
     for (const TextBoxOp* t : texte)
       if (t->text.rfind(anfang, 0) == 0) return t;
@@ -113,10 +113,10 @@ TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
 
 // The price: what the price routine draws for slot 30 at (101.6, 37.5), width 83.3.
 TEST_F(RegalTest, PriceGoesIntoItsSlotAcrossTheRightHalf) {
-  drucken(eingereiht(2));
+  draw(queued(2));
   const auto ops = etikett(vorschau().pages()[0], 0);
   std::vector<const TextBoxOp*> preis;
-  for (const TextBoxOp* t : alle<TextBoxOp>(ops))
+  for (const TextBoxOp* t : opsOf<TextBoxOp>(ops))
     if (t->text == "12" || t->text.find("50") != std::string::npos) preis.push_back(t);
   ASSERT_FALSE(preis.empty());
   for (const TextBoxOp* t : preis) {
@@ -138,12 +138,12 @@ class Hoehen : public RegalTest, public ::testing::WithParamInterface<Hoehenfall
 
 TEST_P(Hoehen, GiveLabelsPerPageOrEndTheRunBeforeTheDocument) {
   const Hoehenfall& fall = GetParam();
-  Regalschilddaten d = eingereiht(7);
-  drucken(d);  // a valid document to begin with
+  Regalschilddaten d = queued(7);
+  draw(d);  // a valid document to begin with
   d.H = QString::fromUtf8(fall.h);
   if (fall.seiten == 0) {
     try {
-      drucken(d);
+      draw(d);
       ADD_FAILURE() << "no error";
     } catch (const SchildhoeheUngueltig& fehler) {
       EXPECT_STREQ(fehler.what(), "Ungültige Schildhöhe");
@@ -152,7 +152,7 @@ TEST_P(Hoehen, GiveLabelsPerPageOrEndTheRunBeforeTheDocument) {
     EXPECT_EQ(vorschau().PageCount(), 2);  // the document before stays
     return;
   }
-  drucken(d);
+  draw(d);
   ASSERT_EQ(vorschau().PageCount(), fall.seiten);
   ASSERT_EQ(static_cast<int>(etiketten(vorschau().pages()[1]).size()), fall.aufSeiteZwei);
   EXPECT_NEAR(etiketten(vorschau().pages()[1])[0]->points[0].y.mm(), 15, 0.01);  // the top slot
@@ -164,27 +164,27 @@ INSTANTIATE_TEST_SUITE_P(Regal, Hoehen,
                          [](const auto& info) { return std::string("H_") + (info.param.h[0] == 'x' ? "x" : info.param.h); });
 
 TEST_F(RegalTest, UnknownArticleGetsNoBarCodeAndTheNextOneItsOwn) {
-  drucken(eingereiht({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")}));
+  draw(queued({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")}));
   const Page& seite = vorschau().pages()[0];
-  EXPECT_EQ(alle<PictureOp>(etikett(seite, 0)).size(), 1u);
-  EXPECT_TRUE(alle<PictureOp>(etikett(seite, 1)).empty());
-  const auto dritter = alle<PictureOp>(etikett(seite, 2));
+  EXPECT_EQ(opsOf<PictureOp>(etikett(seite, 0)).size(), 1u);
+  EXPECT_TRUE(opsOf<PictureOp>(etikett(seite, 1)).empty());
+  const auto dritter = opsOf<PictureOp>(etikett(seite, 2));
   ASSERT_EQ(dritter.size(), 1u);
 
-  const QString ean = eanVomServer(QStringLiteral("100002"));
+  const QString ean = eanFromServer(QStringLiteral("100002"));
   ASSERT_EQ(ean.size(), 13);
   kesto::activex::Barcode erwartet;
   erwartet.setText(ean);
   erwartet.RenderSize(136, 32);  // the 34 x 8 mm box at 4 pixels per mm
   EXPECT_EQ(dritter[0]->image, erwartet.Picture());
   EXPECT_EQ(Serverarbeitstiefe(), 0);
-  EXPECT_TRUE(neueBoxtexte().empty());
+  EXPECT_TRUE(newBoxTexts().empty());
 }
 
 TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
-  const Regalschilddaten d = eingereiht(2);
+  const Regalschilddaten d = queued(2);
   Schriftdefinitionen()(26, 4) = QStringLiteral("x");  // the date line's spacing
-  EXPECT_THROW(drucken(d), RuntimeError);
+  EXPECT_THROW(draw(d), RuntimeError);
   EXPECT_FALSE(vorschau().documentOpen());
   EXPECT_EQ(etiketten(vorschau().pages()[0]).size(), 1u);  // the second label is never begun
   EXPECT_EQ(Serverarbeitstiefe(), 0);
@@ -203,15 +203,15 @@ TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
   for (const Fall f : {Fall{false, false, true, false, 14}, Fall{false, false, false, false, 6},
                        Fall{true, false, true, false, 6}}) {
     SCOPED_TRACE(f.slot);
-    Regalschilddaten d = eingereiht(2);
+    Regalschilddaten d = queued(2);
     d.radioAktion = f.aktion;
     d.radionBestellung = f.bestellung;
     d.radioRest = f.rest;
     d.radioWerbung = f.werbung;
-    drucken(d);
+    draw(d);
     const Page& seite = vorschau().pages()[0];
     for (int n = 0; n < 2; ++n) {
-      const auto zeichen = alle<kesto::activex::TextOp>(etikett(seite, n));
+      const auto zeichen = opsOf<kesto::activex::TextOp>(etikett(seite, n));
       ASSERT_FALSE(zeichen.empty()) << n;
       EXPECT_EQ(zeichen.front()->style.font.name, "Kipp");
       EXPECT_DOUBLE_EQ(zeichen.front()->style.font.size, groesse(f.slot)) << n;
@@ -222,16 +222,16 @@ TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
 // The old style prints the second currency only while "ZweiPreise" is ticked; the stored
 // euro price gives the schilling price through the factor.
 TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
-  Regalschilddaten d = eingereiht(2);
+  Regalschilddaten d = queued(2);
   d.umfeld.neuerStil = false;
   const double faktor = zahlAusText(d.umfeld.waehrungen.Faktor).value();
   const std::string schilling = PreisFormatieren(rundenGerade(12.5 * faktor, 2)).toStdString();
   for (const bool zwei : {false, true}) {
     SCOPED_TRACE(zwei);
     d.umfeld.waehrungen.zweiPreise = zwei;
-    drucken(d);
+    draw(d);
     int gefunden = 0;
-    for (const TextBoxOp* t : alle<TextBoxOp>(etikett(vorschau().pages()[0], 1)))
+    for (const TextBoxOp* t : opsOf<TextBoxOp>(etikett(vorschau().pages()[0], 1)))
       if (t->text.find(schilling.substr(0, 3)) != std::string::npos) ++gefunden;
     EXPECT_EQ(gefunden > 0, zwei) << schilling;
     if (const QByteArray datei = qgetenv("REGAL_ALT_PNG"); zwei && !datei.isEmpty())
@@ -242,7 +242,7 @@ TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
 // A page of labels as a person sees it: ink in every label, the mark green, nothing
 // outside the strips. REGAL_PNG names a file to keep the picture in.
 TEST_F(RegalTest, RenderedPageShowsFiveLabels) {
-  drucken(eingereiht(5));
+  draw(queued(5));
   const QImage bild = kesto::activex::renderPageImage(vorschau().pages()[0], 100);
   if (const QByteArray datei = qgetenv("REGAL_PNG"); !datei.isEmpty()) bild.save(QString::fromLocal8Bit(datei));
   const auto px = [&](double x, double y) { return bild.pixelColor(int(x / 25.4 * 100), int(y / 25.4 * 100)); };

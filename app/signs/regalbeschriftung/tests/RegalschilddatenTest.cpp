@@ -1,6 +1,6 @@
 // What the editor and the main window hand over to the shelf-label layout: every control and
 // switch goes into the record, and a redraw from the windows shows them.
-#include "Regal.h"
+#include "ShelfLabelFixture.h"
 
 #include "FMStart.h"
 #include "Kestoapi.h"
@@ -22,7 +22,7 @@ namespace {
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 
-class Regalschilddatenfueller : public Regalumgebung {
+class Regalschilddatenfueller : public ShelfLabelTest {
  protected:
   const kesto::activex::VSPrinter& vorschau() { return start().VSPrinter1; }
   // The dotted outer frames of the first page: one per label.
@@ -70,7 +70,7 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.schilder.at(0).ueberschrift == text; }},
       {"Per", [&] { e.Per->setText(QStringLiteral("m²")); }, [](const auto& d) { return d.schilder.at(0).per == u"m²"; }},
       {"Preis_Info", [&] { e.Preis_Info->setText(text); }, [&](const auto& d) { return d.schilder.at(0).info == text; }},
-      {"the list", [&] { einreihen({QStringLiteral("100001"), QStringLiteral("100003")}); },
+      {"the list", [&] { enqueue({QStringLiteral("100001"), QStringLiteral("100003")}); },
        [](const auto& d) {
          return d.schilder.size() == 2 && d.schilder[1].artNr == u"100003" && d.schilder[1].bez1 == u"Artikel 100003";
        }},
@@ -99,7 +99,7 @@ TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsave
     SCOPED_TRACE(eines);
     frmRegalBesch& e = editor();
     e.ArtNr->clear();
-    if (eines) einreihen({QStringLiteral("100001")});
+    if (eines) enqueue({QStringLiteral("100001")});
     e.setArtNrText(QStringLiteral("100002"));
     e.Bez1->setText(QStringLiteral("ungespeichert"));
     start().Aktualisieren_Click();
@@ -120,7 +120,7 @@ TEST_F(Regalschilddatenfueller, ASizeThatGivesNoLabelsEndsTheRedrawWithOneMessag
     const char* meldung;  // "": any text after the heading
   };
   const Fall faelle[] = {{true, "0", "Ungültige Schildhöhe"}, {true, "x", "Ungültige Schildhöhe"}, {false, "x", ""}};
-  einreihen(7);
+  enqueue(7);
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);
     frmRegalBesch& e = editor();
@@ -128,7 +128,7 @@ TEST_F(Regalschilddatenfueller, ASizeThatGivesNoLabelsEndsTheRedrawWithOneMessag
     e.H->setText(QStringLiteral("50"));
     start().Aktualisieren_Click();  // a valid document to begin with
     ASSERT_EQ(vorschau().PageCount(), 2);
-    boxenVorher = boxen->shown().size();
+    boxesBefore = boxes->shown().size();
     QLineEdit* feld = f.hoehe ? e.H : e.B;
     {
       const QSignalBlocker sperre(feld);  // any text, as a stored size may hold it
@@ -136,7 +136,7 @@ TEST_F(Regalschilddatenfueller, ASizeThatGivesNoLabelsEndsTheRedrawWithOneMessag
     }
     start().Aktualisieren_Click();
     const std::string kopf = "Fehler beim Zeichnen der Vorschau:\r\n";
-    const auto texte = neueBoxtexte();
+    const auto texte = newBoxTexts();
     ASSERT_EQ(texte.size(), 1u);
     if (*f.meldung)
       EXPECT_EQ(texte[0], kopf + f.meldung);

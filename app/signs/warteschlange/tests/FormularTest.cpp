@@ -1,4 +1,4 @@
-#include "Hauptfenster.h"
+#include "MainWindowFixture.h"
 
 #include "Fensterliste.h"
 
@@ -12,7 +12,7 @@ class Ladezaehler : public QWidget {
   int ladungen = 0;
 };
 
-class FormularTest : public Hauptfenster {};
+class FormularTest : public MainWindowTest {};
 
 TEST_F(FormularTest, AClosedWindowIsLoadedOnceWhenReadAndAgainAfterItWasUnloaded) {
   Ladezaehler& erstes = FormHolen<Ladezaehler>();
@@ -24,8 +24,8 @@ TEST_F(FormularTest, AClosedWindowIsLoadedOnceWhenReadAndAgainAfterItWasUnloaded
 }
 
 TEST_F(FormularTest, ShownWindowStaysInFrontOfItsOwner) {
-  schildart(QStringLiteral("A4N"), {});
-  anmelden("A4N");
+  registerSignKind(QStringLiteral("A4N"), {});
+  logIn("A4N");
   start().show();
   Ladezaehler& f = FormZeigen<Ladezaehler>(&start());
   EXPECT_TRUE(f.isVisible());

@@ -1,6 +1,6 @@
 // The queue editors' lists outlive the end of the program, however it ends, and come back
 // with the next start; only the user's own close forgets them.
-#include "Queue.h"
+#include "QueueEditors.h"
 
 #include "Fensterliste.h"
 #include "Warteschlange.h"
@@ -21,12 +21,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Listen : public Hauptfenster {
+class Listen : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
-    schildart(QStringLiteral("A4N"), {});
-    anmelden("A4N");
+    MainWindowTest::SetUp();
+    registerSignKind(QStringLiteral("A4N"), {});
+    logIn("A4N");
   }
   void speichern(Warteschlangenfenster& e, const QString& nr, const QString& bez1) {
     e.setArtNrText(nr);
@@ -50,8 +50,8 @@ TEST_F(Listen, TheEndOfTheProgramKeepsEveryListWithItsSectionsAndTheNextStartSho
   speichern(etiketten, QStringLiteral("200001"), QStringLiteral("E"));
 
   EXPECT_THROW(AlleFormulareEntladen(), kesto::services::ProgramEnded);
-  EXPECT_EQ(programm->endedWith(), 0);
-  EXPECT_THAT(abschnitte(), ElementsAre("100001", "100002", "100003", "200001"));
+  EXPECT_EQ(program->endedWith(), 0);
+  EXPECT_THAT(queueSections(), ElementsAre("100001", "100002", "100003", "200001"));
 
   naechsterStart();
   PosterEditor& poster2 = FormHolen<PosterEditor>();
@@ -69,7 +69,7 @@ TEST_F(Listen, ClosingForgetsTheOwnListAndKeepsTheSectionsOfAListStoredByAnother
 
   QTest::mouseClick(poster.pb_Abbrechen, Qt::LeftButton);
   EXPECT_FALSE(fensterliste().geladen<PosterEditor>());
-  EXPECT_THAT(abschnitte(), ElementsAre("2"));
+  EXPECT_THAT(queueSections(), ElementsAre("2"));
   EXPECT_TRUE(ListeLesen(QStringLiteral("PosterEditor")).isEmpty());
   EXPECT_TRUE(FormHolen<PosterEditor>().Liste().isEmpty());
   EXPECT_EQ(FormHolen<LabelEditor>().Liste(), QStringList{QStringLiteral("2")});
@@ -78,8 +78,8 @@ TEST_F(Listen, ClosingForgetsTheOwnListAndKeepsTheSectionsOfAListStoredByAnother
 TEST_F(Listen, AStoredListThatIsNoListIsReportedAndTheEditorOpensEmpty) {
   kesto::registry::SaveSetting("Vovida", "Warteschlangen", "PosterEditor", "100001,100002");
   EXPECT_TRUE(FormHolen<PosterEditor>().Liste().isEmpty());
-  ASSERT_FALSE(boxen->shown().empty());
-  EXPECT_EQ(boxen->shown().back().text,
+  ASSERT_FALSE(boxes->shown().empty());
+  EXPECT_EQ(boxes->shown().back().text,
             "Die gespeicherte Artikelliste von PosterEditor ist unlesbar und wird nicht geladen.");
 }
 

@@ -1,6 +1,6 @@
-#include "Queue.h"
+#include "QueueEditors.h"
 
-#include "Eingabe.h"
+#include "UserInput.h"
 
 #include "Fensterliste.h"
 #include "Preisinfo.h"
@@ -25,12 +25,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class QueueEditor : public Hauptfenster {
+class QueueEditor : public MainWindowTest {
  protected:
   void SetUp() override {
-    Hauptfenster::SetUp();
-    schildart(QStringLiteral("A4N"), {});
-    anmelden("A4N");
+    MainWindowTest::SetUp();
+    registerSignKind(QStringLiteral("A4N"), {});
+    logIn("A4N");
   }
   PosterEditor& poster() { return FormHolen<PosterEditor>(); }
   LabelEditor& etiketten() { return FormHolen<LabelEditor>(); }
@@ -51,7 +51,7 @@ TEST_F(QueueEditor, StoreWritesTheEightKeysOnceListedAndNeverForAnEmptyNumber) {
   e.setArtNrText(QString());
   e.Uebernehmen_Click();
   EXPECT_EQ(e.ArtNr->count(), 0);
-  EXPECT_EQ(e.gespeichert, 0);
+  EXPECT_EQ(e.saves, 0);
 
   e.setArtNrText(QStringLiteral("100021"));
   e.Bez1->setText(QStringLiteral("Außenputz"));
@@ -67,14 +67,14 @@ TEST_F(QueueEditor, StoreWritesTheEightKeysOnceListedAndNeverForAnEmptyNumber) {
   e.Uebernehmen_Click();  // rewritten, not listed twice
 
   EXPECT_EQ(e.Liste(), QStringList{QStringLiteral("100021")});
-  EXPECT_EQ(e.gespeichert, 2);
+  EXPECT_EQ(e.saves, 2);
   const std::pair<const char*, const char*> erwartet[] = {
       {kBezeichnung1, "Außenputz fein"}, {kBezeichnung2, "Sack 25 kg"}, {kBezeichnung3, "weiß"},
       {kGrundpreis, "1 kg = 0,50"},      {kPreis, "12,50"},             {kUeberschrift, "AKTION!"},
       {kPer, "kg"},                      {kInfo, "Statt 14,90"}};
   for (const auto& [schluessel, wert] : erwartet)
     EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), schluessel), QString::fromUtf8(wert)) << schluessel;
-  EXPECT_THAT(abschnitte(), ElementsAre(QStringLiteral("100021")));
+  EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("100021")));
 }
 
 TEST_F(QueueEditor, AnEmptyNumberJoinsTheLabelListOnceAndWritesNothing) {
@@ -83,7 +83,7 @@ TEST_F(QueueEditor, AnEmptyNumberJoinsTheLabelListOnceAndWritesNothing) {
   e.Uebernehmen_Click();
   e.Uebernehmen_Click();
   EXPECT_EQ(e.Liste(), QStringList{QString()});
-  EXPECT_TRUE(abschnitte().isEmpty());
+  EXPECT_TRUE(queueSections().isEmpty());
 }
 
 TEST_F(QueueEditor, BackslashInANumberIsOneFlatSectionThatReadsBack) {
@@ -94,7 +94,7 @@ TEST_F(QueueEditor, BackslashInANumberIsOneFlatSectionThatReadsBack) {
   PosterEditor& e = poster();
   speichern(e, QStringLiteral("12\\34"), QStringLiteral("Schrägstrich"));
   speichern(e, QStringLiteral("12"), QStringLiteral("Zwölf"));
-  EXPECT_THAT(abschnitte(), ElementsAre(QStringLiteral("12"), QStringLiteral("12%5C34")));
+  EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("12"), QStringLiteral("12%5C34")));
   e.Bez1->clear();
   e.setArtNrText(QStringLiteral("12\\34"));
   e.lesen();
@@ -133,10 +133,10 @@ TEST_F(QueueEditor, ReadFromTheServerStoresTheArticleAndAFailedReadChangesNothin
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), kPreis), QStringLiteral("12,50"));
   EXPECT_EQ(e.Liste(), QStringList{QStringLiteral("100021")});
 
-  const std::size_t vorher = boxen->shown().size();
+  const std::size_t vorher = boxes->shown().size();
   e.setArtNrText(QStringLiteral("100099"));  // listed in promotion WI, no article record
   e.Read_Click();
-  EXPECT_GT(boxen->shown().size(), vorher);
+  EXPECT_GT(boxes->shown().size(), vorher);
   // The boxes keep the article before, and the entry its number: nothing is shown under
   // a number that was not found.
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Außenputz"));
@@ -144,7 +144,7 @@ TEST_F(QueueEditor, ReadFromTheServerStoresTheArticleAndAFailedReadChangesNothin
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("100021"));
   EXPECT_EQ(e.Liste(), QStringList{QStringLiteral("100021")});
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), kBezeichnung1), QStringLiteral("Außenputz"));
-  EXPECT_THAT(abschnitte(), ElementsAre(QStringLiteral("100021")));
+  EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("100021")));
 }
 
 TEST_F(QueueEditor, EnterInTheNumberLoadsAListedArticleReadsAnotherAndRefusesABadLength) {
@@ -152,19 +152,19 @@ TEST_F(QueueEditor, EnterInTheNumberLoadsAListedArticleReadsAnotherAndRefusesABa
   e.Form_Load();
   speichern(e, QStringLiteral("100001"), QStringLiteral("aus der Warteschlange"));
   const auto eingeben = [&](const char* text) {
-    ersetzen(*e.ArtNr->lineEdit(), QString::fromUtf8(text));
-    taste(e, Qt::Key_Return);
+    replaceText(*e.ArtNr->lineEdit(), QString::fromUtf8(text));
+    pressKey(e, Qt::Key_Return);
   };
   eingeben("100001");
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("aus der Warteschlange"));  // no server read
   eingeben("100003");
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Dispersionsfarbe weiß"));
   EXPECT_EQ(e.Liste(), (QStringList{QStringLiteral("100001"), QStringLiteral("100003")}));
-  const std::size_t vorher = boxTexte().size();
+  const std::size_t vorher = boxTexts().size();
   eingeben("1234567");
   // Reported once; no read of what is no article number.
-  EXPECT_THAT(boxTexte(), ::testing::Contains(std::string("Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein")));
-  EXPECT_EQ(boxTexte().size(), vorher + 1);
+  EXPECT_THAT(boxTexts(), ::testing::Contains(std::string("Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein")));
+  EXPECT_EQ(boxTexts().size(), vorher + 1);
   EXPECT_EQ(e.Liste().size(), 2);
 }
 
@@ -172,7 +172,7 @@ TEST_F(QueueEditor, SearchLeftWithoutAChoiceKeepsTheBoxes) {
   PosterEditor& e = poster();
   e.Bez1->setText(QStringLiteral("getippt"));
   QTest::mouseClick(e.Suchen, Qt::LeftButton);
-  EXPECT_THAT(modalGezeigt, ::testing::Contains(std::string("FMArtsu")));
+  EXPECT_THAT(modalShown, ::testing::Contains(std::string("FMArtsu")));
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("getippt"));
   EXPECT_TRUE(e.Liste().isEmpty());
 }
@@ -191,7 +191,7 @@ TEST_F(QueueEditor, RemovingKeepsTheSectionAndShowsTheFirstRemainingArticle) {
   }
   EXPECT_TRUE(e.Liste().isEmpty());
   EXPECT_EQ(e.ArtNrText(), QString());
-  EXPECT_THAT(abschnitte(), ElementsAre(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")));
+  EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")));
 }
 
 TEST_F(QueueEditor, CurrencyBoxesKeepInStepAndConvertNothingThatIsNoNumber) {
@@ -231,7 +231,7 @@ TEST_F(QueueEditor, CurrencyBoxesKeepInStepAndConvertNothingThatIsNoNumber) {
   e.PreisEUR->setText(QStringLiteral("1"));
   e.PreisATS->setText(QStringLiteral("999"));
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("1"));
-  EXPECT_TRUE(boxTexte().empty());
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(QueueEditor, DatabasePriceGoesToTheMainCurrencyAndEnterFormatsTheBox) {
@@ -243,8 +243,8 @@ TEST_F(QueueEditor, DatabasePriceGoesToTheMainCurrencyAndEnterFormatsTheBox) {
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("7,26"));
 
   e.PreisATS->setEnabled(true);
-  ersetzen(*e.PreisATS, QStringLiteral("1234,5x"));
-  taste(e, Qt::Key_Return);
+  replaceText(*e.PreisATS, QStringLiteral("1234,5x"));
+  pressKey(e, Qt::Key_Return);
   EXPECT_EQ(e.PreisATS->text(), QStringLiteral("1.234,50"));
   EXPECT_EQ(e.PreisATS->selectedText(), e.PreisATS->text());
 }
@@ -257,16 +257,16 @@ TEST_F(QueueEditor, ClosingOneEditorKeepsTheSectionsAnotherLoadedEditorLists) {
   speichern(a, QStringLiteral("4"), QStringLiteral("A"));
   a.setArtNrText(QStringLiteral("4"));
   a.ArtikelLoeschen_Click();  // removed from the list, section kept
-  ASSERT_THAT(abschnitte(), ElementsAre("1", "2", "3", "4"));
+  ASSERT_THAT(queueSections(), ElementsAre("1", "2", "3", "4"));
 
   a.close();
   EXPECT_FALSE(fensterliste().geladen<PosterEditor>());
-  EXPECT_THAT(abschnitte(), ElementsAre("2", "3"));
+  EXPECT_THAT(queueSections(), ElementsAre("2", "3"));
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("2"), kBezeichnung1), QStringLiteral("B"));
 
   QTest::mouseClick(b.pb_Abbrechen, Qt::LeftButton);
   EXPECT_FALSE(fensterliste().geladen<LabelEditor>());
-  EXPECT_TRUE(abschnitte().isEmpty());
+  EXPECT_TRUE(queueSections().isEmpty());
 }
 
 // However the program ends, the queued entries and each editor's list are there at the next
@@ -275,8 +275,8 @@ TEST_F(QueueEditor, TheEndOfTheProgramKeepsTheQueueAndTheNextStartListsItAgain) 
   const std::vector<std::pair<const char*, std::function<void()>>> enden = {
       {"Beenden", [] { AlleFormulareEntladen(); }},
       {"server lost", [this] {
-         serverAnhalten();
-         uhr->laufend = true;  // the waits between the attempts
+         stopServer();
+         testClock->running = true;  // the waits between the attempts
          ServerTrennen();
          ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE"));
        }},
@@ -286,7 +286,7 @@ TEST_F(QueueEditor, TheEndOfTheProgramKeepsTheQueueAndTheNextStartListsItAgain) 
     for (const char* nr : {"1", "2"}) speichern(poster(), QString::fromUtf8(nr), QStringLiteral("A"));
     speichern(etiketten(), QStringLiteral("3"), QStringLiteral("B"));
     EXPECT_THROW(beenden(), kesto::services::ProgramEnded);
-    EXPECT_THAT(abschnitte(), ElementsAre("1", "2", "3"));
+    EXPECT_THAT(queueSections(), ElementsAre("1", "2", "3"));
 
     programmendeZuruecksetzen();
     EXPECT_EQ(poster().Liste(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
@@ -296,7 +296,7 @@ TEST_F(QueueEditor, TheEndOfTheProgramKeepsTheQueueAndTheNextStartListsItAgain) 
     EXPECT_EQ(poster().Bez1->text(), QStringLiteral("A"));
     // Closing the editors still clears what they list.
     poster().close();
-    EXPECT_THAT(abschnitte(), ElementsAre("3"));
+    EXPECT_THAT(queueSections(), ElementsAre("3"));
     etiketten().close();
   }
 }
@@ -313,7 +313,7 @@ TEST_F(QueueEditor, SendingReplacesTheTargetListAndClosingAfterItKeepsTheQueue) 
   EXPECT_EQ(ziel.Liste(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
   EXPECT_EQ(ziel.ArtNrText(), QStringLiteral("2"));
   EXPECT_FALSE(fensterliste().geladen<PosterEditor>());
-  EXPECT_THAT(abschnitte(), ElementsAre("1", "2"));
+  EXPECT_THAT(queueSections(), ElementsAre("1", "2"));
   for (const char* nr : {"1", "2"})
     EXPECT_EQ(WarteschlangeLesen(QString::fromUtf8(nr), kUeberschrift), QStringLiteral("AKTION!"));
   ziel.lesen();
@@ -335,10 +335,10 @@ TEST_F(QueueEditor, ListChoiceChecksTheNumberInDigitMode) {
   PosterEditor& e = poster();
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);
-    const std::size_t vorher = boxen->shown().size();
+    const std::size_t vorher = boxes->shown().size();
     e.setArtNrText(QString::fromUtf8(f.text));
     EXPECT_EQ(e.ArtNrPruefen(), f.gut);
-    const auto gezeigt = boxen->shown();
+    const auto gezeigt = boxes->shown();
     if (*f.box == 0) {
       EXPECT_EQ(gezeigt.size(), vorher);
     } else {
@@ -370,17 +370,17 @@ namespace {
 TEST_F(QueueEditor, APriceThePriceFormatCannotHoldIsRefused) {
   PosterEditor& e = poster();
   e.setArtNrText(QStringLiteral("100021"));
-  const std::size_t vorher = boxTexte().size();
-  ersetzen(*e.PreisEUR, QStringLiteral("99999999999999999999"));
-  taste(e, Qt::Key_Return);
-  ASSERT_EQ(boxTexte().size(), vorher + 1);
-  EXPECT_THAT(boxTexte().back(), ::testing::HasSubstr("„99999999999999999999“ ist zu groß"));
+  const std::size_t vorher = boxTexts().size();
+  replaceText(*e.PreisEUR, QStringLiteral("99999999999999999999"));
+  pressKey(e, Qt::Key_Return);
+  ASSERT_EQ(boxTexts().size(), vorher + 1);
+  EXPECT_THAT(boxTexts().back(), ::testing::HasSubstr("„99999999999999999999“ ist zu groß"));
   EXPECT_TRUE(e.PreisEUR->text().isEmpty());
   EXPECT_TRUE(e.PreisEUR->hasFocus());
-  ersetzen(*e.PreisEUR, QStringLiteral("1234,5"));
-  taste(e, Qt::Key_Return);
+  replaceText(*e.PreisEUR, QStringLiteral("1234,5"));
+  pressKey(e, Qt::Key_Return);
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("1.234,50"));
-  EXPECT_EQ(boxTexte().size(), vorher + 1);
+  EXPECT_EQ(boxTexts().size(), vorher + 1);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// A main window logged in against the demo server, with stand-in sign modules for the
+// sign kinds the tests choose: each draws one page per article of its list, and a
+// printer port that records the print jobs and answers the print dialog as told.
+#pragma once
+
+#include "WindowFixture.h"
+
+#include "FMStart.h"
+
+#include <QStringList>
+
+#include <activex/QtPrintPort.h>
+
+#include <span>
+#include <vector>
+
+namespace vovida::test {
+
+class RecordingPrinter final : public kesto::activex::QtPrintPort {
+ public:
+  explicit RecordingPrinter(const kesto::activex::VSPrinter& vorschau) : preview_(vorschau) {}
+  void print(std::span<const kesto::activex::Page> seiten, const std::string& printer) override;
+
+  bool dialogAnswer = true;
+  int dialogs = 0;
+  bool printForReal = false;  // through Qt, e.g. into a PDF file
+  // The preview's page numbers of each job; a printed page is known by its texts.
+  std::vector<std::vector<int>> jobs;
+  std::vector<kesto::activex::Page> printed;  // every page sent, in order
+
+ protected:
+  bool runDialog(QPrinter& printer) override;
+
+ private:
+  const kesto::activex::VSPrinter& preview_;
+};
+
+class MainWindowTest : public WindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  FMStart& start();
+  // Registers a stand-in module for the code: its article list and its layout.
+  void registerSignKind(const QString& code, const QStringList& artikel);
+  // Logs in and runs the start-up with the kind saved as the one to start with.
+  void logIn(const char* startKind = "A4N");
+
+  int timesDrawn = 0;
+  std::vector<QString> shownArticles;
+  std::unique_ptr<RecordingPrinter> printer;
+
+ private:
+  std::map<QString, QStringList> lists_;
+};
+
+}  // namespace vovida::test

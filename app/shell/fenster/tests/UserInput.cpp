@@ -1,0 +1,55 @@
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace vovida::test {
+
+namespace {
+
+QWindow* windowOf(QWidget& widget) {
+  QWidget* window = widget.window();
+  window->winId();
+  return window->windowHandle();
+}
+
+}  // namespace
+
+void typeText(QWidget& inWindow, const QString& text) {
+  QWindow* window = windowOf(inWindow);
+  for (const QChar c : text) {
+    ASSERT_LT(c.unicode(), 128) << "only plain characters are typed";
+    QTest::keyClick(window, static_cast<char>(c.unicode()));
+  }
+}
+
+void pressKey(QWidget& inWindow, Qt::Key t, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(windowOf(inWindow), t, modifiers);
+}
+
+void click(QWidget& target, QPoint at, Qt::MouseButton button) {
+  if (at == QPoint(-1, -1)) at = target.rect().center();
+  QTest::mouseClick(windowOf(target), button, Qt::NoModifier, target.mapTo(target.window(), at));
+}
+
+void activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  // Generous: on a busy machine the activation may take longer than Qt's five seconds.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
+}
+
+void replaceText(QWidget& box, const QString& text) {
+  activate(*box.window());
+  ASSERT_TRUE(box.isVisible()) << "a person cannot type into a box that is not shown";
+  click(box);
+  pressKey(box, Qt::Key_A, Qt::ControlModifier);
+  typeText(box, text);
+}
+
+}  // namespace vovida::test

@@ -1,0 +1,68 @@
+// What the window tests share: a headless application, scripted boxes and modal windows,
+// a fake clock, a recorded program end, and the stand-in server on an ephemeral port
+// with the demo data, reached through the registered object library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <objproto/Options.h>
+#include <services/MessageBox.h>
+#include <services/Program.h>
+#include <services/Timers.h>
+
+namespace vovida::test {
+
+// A clock that tests move by hand; while running is set, every reading moves it on by
+// 10 ms, so that busy waits end.
+class TestClock final : public kesto::services::Clock {
+ public:
+  std::chrono::milliseconds now() const override;
+  void advance(std::chrono::milliseconds um);
+  bool running = false;
+
+ private:
+  mutable std::chrono::milliseconds now_{0};
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the server (refusing every connection when refuse) and points the login
+  // settings at it with the user name.
+  virtual void startServer(bool refuse = false, const char* user = "DEMO");
+  // Takes the object library's registration away, as on a machine where it was never
+  // registered; the next test's SetUp registers it again.
+  static void unregisterLibrary();
+  // The next modal windows: the login window answers with user and password; "Server"
+  // windows just close.
+  void scriptLogin(const QString& user, const QString& password);
+  // Stops the server as a crash would: every link to it drops.
+  void stopServer();
+  std::vector<std::string> boxTexts() const;
+  // Moves the fake clock on and fires the due timers.
+  void advanceTime(std::chrono::milliseconds um);
+  bool connected() const;
+
+  std::shared_ptr<kesto::services::ScriptedMessageBox> boxes;
+  std::shared_ptr<kesto::services::RecordingProgram> program;
+  std::shared_ptr<TestClock> testClock;
+  std::vector<std::function<void(QWidget&)>> modalScript;
+  std::vector<std::string> modalShown;
+  int factories = 0;
+
+ private:
+  struct Server;
+  std::shared_ptr<Server> server_;
+};
+
+}  // namespace vovida::test

@@ -1,0 +1,67 @@
+#include "TileLayoutFixture.h"
+
+#include "PageLayout.h"
+#include "Fensterliste.h"
+#include "Kestoapi.h"
+#include "Preisinfo.h"
+#include "ServerZugriff.h"
+#include "Startglobale.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace vovida::test {
+
+using kesto::activex::DrawOp;
+
+void expectNothingBelowSign(std::span<const DrawOp> ops) {
+  const auto polygons = opsOf<kesto::activex::PolygonOp>(ops);
+  ASSERT_FALSE(polygons.empty());
+  const Mm sign = inMm(*polygons[0]);
+  for (const kesto::test::Area& f : kesto::test::areas(ops))
+    EXPECT_LE(f.outline.boundingRect().bottom(), sign.y + sign.h) << f.text;
+  for (const auto* p : polygons) EXPECT_LE(inMm(*p).y + inMm(*p).h, sign.y + sign.h + 1e-6);
+}
+
+void TileLayoutTest::SetUp() {
+  MainWindowTest::SetUp();
+  fliesendatenZuruecksetzen();
+  WeggelasseneZeilenVergessen();
+  logIn("A4N");
+}
+
+void TileLayoutTest::TearDown() {
+  fliesendatenZuruecksetzen();
+  MainWindowTest::TearDown();
+}
+
+FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
+  FliesenschildUmfeld u;
+  u.vp = &start().VSPrinter1;
+  u.parameter = FliesenparameterLesen();
+  u.Plakatart = QString::fromLatin1(kind);
+  u.B = QStringLiteral("100");
+  u.H = QStringLiteral("70");
+  QImage logo(40, 12, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  u.Logo = logo;
+  const Schildumfeld umfeld = SchildumfeldLesen();
+  u.waehrungen = umfeld.waehrungen;
+  u.PersonalName = umfeld.personalName;
+  u.NeuerStil = umfeld.neuerStil;
+  return u;
+}
+
+std::span<const DrawOp> TileLayoutTest::drawSign(const FliesenschildUmfeld& u) {
+  FliesenschilderDrucken(tileData(), u);
+  const auto& vp = start().VSPrinter1;
+  EXPECT_FALSE(vp.documentOpen());
+  EXPECT_EQ(vp.PageCount(), 1);
+  return vp.pages()[0].ops;
+}
+
+void TileLayoutTest::setParameter(const char* key, const char* value) {
+  ParameterSchreiben(QStringLiteral("PLAKAT"), QString::fromLatin1(key), QString::fromUtf8(value));
+}
+
+}  // namespace vovida::test

@@ -1,0 +1,39 @@
+// What the tile layout tests share: a main window logged in against the demo server,
+// the records and the layout's surroundings, and the recorded page read with boxes
+// compared to a hundredth of a millimetre.
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include "Fliesendaten.h"
+#include "FliesenschilderDrucken.h"
+#include "PageOps.h"
+
+#include <span>
+
+namespace vovida::test {
+
+using Mm = kesto::test::MmBox<0.005>;
+using kesto::test::opsOf;
+using kesto::test::inMm;
+using kesto::test::textBoxes;
+
+// Nothing drawn below the sign's frame (the first polygon of the page), neither on the sign
+// nor in the strip beside it.
+void expectNothingBelowSign(std::span<const kesto::activex::DrawOp> ops);
+
+class TileLayoutTest : public MainWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The surroundings as the main window gives them, for the kind, after login.
+  FliesenschildUmfeld surroundings(const char* kind);
+  // Draws with the records and u; the recorded ops of the one page.
+  std::span<const kesto::activex::DrawOp> drawSign(const FliesenschildUmfeld& u);
+  Fliesendaten& tileData() { return fliesendaten(); }
+  // Sets a server parameter of group "PLAKAT".
+  void setParameter(const char* key, const char* value);
+};
+
+}  // namespace vovida::test
