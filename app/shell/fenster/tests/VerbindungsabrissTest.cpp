@@ -162,8 +162,11 @@ TEST_P(ArtikelOhneServer, IsNotCalledUnknown) {
   for (std::size_t i = vorher; i < texte.size(); ++i) {
     const std::string& t = texte[i];
     EXPECT_EQ(t.find("nicht bekannt"), std::string::npos) << t;
-    for (const char* englisch : {"Failure", "Send to Server", "not connected"})
-      if (const auto at = t.find(englisch); at != std::string::npos) EXPECT_EQ(t.substr(at - 3, 3), "„") << t;
+    for (const char* englisch : {"Failure", "Send to Server", "not connected"}) {
+      if (const auto at = t.find(englisch); at != std::string::npos) {
+        EXPECT_EQ(t.substr(at - 3, 3), "„") << t;
+      }
+    }
     if (t.find("nicht erreich") != std::string::npos) erreichbarGesagt = true;
   }
   EXPECT_TRUE(erreichbarGesagt);
