@@ -1,3 +1,4 @@
+// The poster kinds' registration with the main window: editor, layout and article list.
 #include "Plakat.h"
 
 #include "FMStart.h"
@@ -7,23 +8,6 @@
 #include "frmPlakat.h"
 
 namespace vovida {
-
-Plakatseite PlakatseiteZu(const QString& code) {
-  Plakatseite seite;
-  if (code == u"A3N" || code == u"A3F") {
-    seite.breite = 297;
-    seite.hoehe = 420;
-    seite.massstab = 297.0 / 210.0;
-    seite.versatz = 1;
-  }
-  seite.normalpapier = !(code == u"A4F" || code == u"A3F");
-  return seite;
-}
-
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite) {
-  const double s = seite.massstab;
-  return {10 * s, 10 * s, 190 * s, (287 - Plakatunterrand()) * s};
-}
 
 void PlakatEinrichten() {
   for (const char* art : {"A4N", "A3N", "A4F", "A3F"}) {

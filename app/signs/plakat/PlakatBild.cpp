@@ -1,5 +1,5 @@
-// What the plain-paper posters print around the article: frame, header picture, company
-// logo and the headline.
+// The poster's page and frame, and what the plain-paper posters print around the article:
+// frame, header picture, company logo and the headline.
 #include "AOBStandard.h"
 #include "NumberText.h"
 #include "Plakat.h"
@@ -22,6 +22,23 @@ void bildZeichnen(VSPrinter& vp, const QImage& bild, double links, double oben, 
 }
 
 }  // namespace
+
+Plakatseite PlakatseiteZu(const QString& code) {
+  Plakatseite seite;
+  if (code == u"A3N" || code == u"A3F") {
+    seite.breite = 297;
+    seite.hoehe = 420;
+    seite.massstab = 297.0 / 210.0;
+    seite.versatz = 1;
+  }
+  seite.normalpapier = !(code == u"A4F" || code == u"A3F");
+  return seite;
+}
+
+Plakatrahmen PlakatrahmenZu(const Plakatseite& seite) {
+  const double s = seite.massstab;
+  return {10 * s, 10 * s, 190 * s, (287 - Plakatunterrand()) * s};
+}
 
 // The bottom offset in mm from "PLAKAT-H"; empty, "0" or no number gives 10.
 double Plakatunterrand() {
