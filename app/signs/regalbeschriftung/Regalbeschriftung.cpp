@@ -69,6 +69,7 @@ QString strichcodeText(const QString& firma, const QString& artNr) {
 struct Lauf {
   const Regalschilddaten& d;
   VSPrinter& vp;
+  QString* letzterStrichcode;
   double B;
   double H;
   std::int16_t ueberschrift = 6;
@@ -123,10 +124,12 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   beschreibung(t.bez3, zeile1 + 2 * zeile, 22);
   if (d.umfeld.grundpreis) beschreibung(t.grundpreis, zeile1 + 3 * zeile, 26);
 
+  const QString ean = strichcodeText(d.firma, t.artNr);
+  if (letzterStrichcode) *letzterStrichcode = ean;
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
   const QImage strichcode =
-      kesto::activex::Barcode::render(strichcodeText(d.firma, t.artNr), static_cast<int>(std::lround(4 * 0.2 * B)),
+      kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * B)),
                                       static_cast<int>(std::lround(4 * 0.16 * H)));
   if (!strichcode.isNull())
     vp.DrawPicture(strichcode, units(57 * (20 + 0.75 * B)), units(57 * oben + 969), units(57 * 0.2 * B),
@@ -166,10 +169,10 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
 
 }  // namespace
 
-void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp) {
+void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* letzterStrichcode) {
   const double breite = zahl(d.B);
   const Schildhoehe hoehe = SchildhoeheLesen(d.H);
-  Lauf lauf{d, vp, breite, hoehe.mm};
+  Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
 
   vp.StartDoc();
   try {

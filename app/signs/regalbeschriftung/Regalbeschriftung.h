@@ -31,7 +31,10 @@ struct Regalschilddaten {
 // The layout entry of "SCHILD". A width that is no number or an invalid height ends the
 // run before the document starts ("Ungültige Schildhöhe"); a failed bar-code fetch leaves
 // only that label without a bar code; any other failure ends the document and the run.
-void RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp);
+// Where letzterStrichcode is given it takes each label's bar-code text ("" where the server
+// gives none) as the label is drawn: after the run, also one that failed, the last one's.
+void RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp,
+                          QString* letzterStrichcode = nullptr);
 
 // Registers editor, layout and article list of "SCHILD" with the main window (with the
 // editor, which fills the record).

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -244,7 +245,21 @@ void RegalschildEinrichten() {
   dienste.editorZeigen = [] { FormZeigen<frmRegalBesch>(&fensterliste().holen<FMStart>()); };
   dienste.zeichnen = [] {
     kesto::activex::VSPrinter& vorschau = fensterliste().holen<FMStart>().VSPrinter1;
-    RegalschilderDrucken(RegalschilddatenLesen(), vorschau);
+    const Regalschilddaten d = RegalschilddatenLesen();
+    // The hidden bar-code control carries the last drawn label's EAN after the run, also
+    // after one that failed.
+    const QPointer<kesto::activex::Barcode> steuerelement = FormHolen<frmRegalBesch>().Barcode1;
+    QString strichcode = steuerelement->Text();
+    const auto uebernehmen = [&] {
+      if (steuerelement) steuerelement->setText(strichcode);
+    };
+    try {
+      RegalschilderDrucken(d, vorschau, &strichcode);
+    } catch (...) {
+      uebernehmen();
+      throw;
+    }
+    uebernehmen();
   };
   SchildartEintragen(QStringLiteral("SCHILD"), std::move(dienste));
   Schildfenster fenster;

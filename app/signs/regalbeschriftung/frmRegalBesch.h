@@ -1,6 +1,6 @@
 // The shelf-label editor: a queue editor with the label size that all users share, the
-// colour of the labels' text mark, and a hidden bar-code control that the shelf-label
-// layout renders the EANs with. Sending hands its list to the poster editor.
+// colour of the labels' text mark, and a hidden bar-code control that holds the last
+// label's EAN after a run of the layout. Sending hands its list to the poster editor.
 #pragma once
 
 #include "Regalbeschriftung.h"
@@ -34,7 +34,7 @@ class frmRegalBesch : public Warteschlangenfenster {
   QLineEdit* H;
   QPushButton* Save;
   QPushButton* Farbe;
-  // Hidden: the layout renders its bar codes without a control.
+  // Hidden: holds the last drawn label's EAN after a run ("" where the server gives none).
   kesto::activex::Barcode* Barcode1;
   // The colour the colour dialog holds; the layout fills the text mark with it.
   std::uint32_t TextMarkeFarbe = kGruen;

@@ -4,6 +4,7 @@
 
 #include "FMStart.h"
 #include "Kestoapi.h"
+#include "Schriftdefinitionen.h"
 #include "Startglobale.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <activex/Barcode.h>
 #include <activex/Page.h>
 #include <activex/VSPrinter.h>
 
@@ -110,6 +112,26 @@ TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsave
       if (const auto* t = std::get_if<TextBoxOp>(&op)) gefunden = gefunden || t->text == "ungespeichert";
     EXPECT_TRUE(gefunden);
   }
+}
+
+// After a redraw the editor's hidden bar-code control holds the last drawn label's EAN: ""
+// where the server knows the article not, the label's before a later failure ends the run.
+TEST_F(Regalschilddatenfueller, TheBarCodeControlHoldsTheLastDrawnLabelsEan) {
+  enqueue({QStringLiteral("100001"), QStringLiteral("100002")});
+  start().Aktualisieren_Click();
+  const QString ean = eanFromServer(QStringLiteral("100002"));
+  ASSERT_EQ(ean.size(), 13);
+  EXPECT_EQ(editor().Barcode1->Text(), ean);
+
+  enqueue({QStringLiteral("999999")});
+  start().Aktualisieren_Click();
+  EXPECT_EQ(editor().Barcode1->Text(), QString());
+
+  Schriftdefinitionen()(26, 4) = QStringLiteral("x");  // the date line's spacing, after the bar code
+  boxesBefore = boxes->shown().size();
+  start().Aktualisieren_Click();
+  EXPECT_EQ(newBoxTexts().size(), 1u);
+  EXPECT_EQ(editor().Barcode1->Text(), eanFromServer(QStringLiteral("100001")));
 }
 
 // A size the editor holds that gives no labels ends the redraw with one message.
