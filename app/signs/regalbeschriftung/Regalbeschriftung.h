@@ -32,7 +32,8 @@ struct Regalschilddaten {
 // run before the document starts ("Ungültige Schildhöhe"); a failed bar-code fetch leaves
 // only that label without a bar code; any other failure ends the document and the run.
 // Where letzterStrichcode is given it takes each label's bar-code text ("" where the server
-// gives none) as the label is drawn: after the run, also one that failed, the last one's.
+// gives none) as the label is drawn, so that after a run, also one that failed, it holds
+// the last drawn label's.
 void RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp,
                           QString* letzterStrichcode = nullptr);
 
