@@ -79,7 +79,7 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
                      Length hoechstens) {
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
-  return vp.TextWidth(text.toStdString()).mm() <= hoechstens.mm() ? Length() : hoechstens;
+  return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
