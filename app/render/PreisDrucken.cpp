@@ -11,7 +11,6 @@
 namespace vovida {
 
 using namespace preis;
-using kesto::activex::mm;
 
 void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
   const std::optional<Anfang> anfang = anfangen(etikett);

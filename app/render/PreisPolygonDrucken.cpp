@@ -13,7 +13,6 @@
 namespace vovida {
 
 using namespace preis;
-using kesto::activex::mm;
 
 namespace {
 

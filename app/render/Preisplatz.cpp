@@ -15,7 +15,6 @@ namespace {
 
 using kesto::activex::Box;
 using kesto::activex::DrawOp;
-using kesto::activex::mm;
 
 constexpr double kAbstand = 0.5;  // mm kept clear of a text
 
