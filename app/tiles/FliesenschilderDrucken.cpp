@@ -212,7 +212,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const Fliesenpreis p =
       FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10), u.waehrungen);
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
-  const double breite = m.Cw[3] + m.Cw[4];
+  const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.NeuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
                                                            const PreisOptionen& optionen) {
@@ -227,7 +227,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                               .slot = slot,
                               .x = x,
                               .y = y,
-                              .breite = mm(breite),
+                              .breite = breite,
                               .optionen = optionen,
                               .nebenpreis = &q.zweitpreis,
                               .nebenwaehrung = &q.zweitzeichen};
