@@ -65,13 +65,13 @@ std::vector<kesto::activex::DrawOp> probe(Zeichnen zeichnen) {
 // The outline of the label that zeichnen draws, its limit across narrowed so that its frame,
 // which reaches past its bands, keeps to breite too.
 template <class Zeichnen>
-QPolygonF umriss(Zeichnen zeichnen, Length& hoechstquer, double breite) {
+QPolygonF umriss(Zeichnen zeichnen, Length& hoechstquer, Length breite) {
   const auto messen = [&] { return Etikettumriss(probe(zeichnen), PreisOptionen{}.winkel); };
-  hoechstquer = mm(breite);
+  hoechstquer = breite;
   QPolygonF u = messen();
-  const double ueber = u.boundingRect().width() - breite;
-  if (!u.isEmpty() && ueber > 0) {
-    hoechstquer = mm(breite - ueber);
+  const Length ueber = mm(u.boundingRect().width()) - breite;
+  if (!u.isEmpty() && ueber > Length()) {
+    hoechstquer = breite - ueber;
     u = messen();
   }
   return u;
@@ -194,7 +194,7 @@ void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s,
     EigenbauPreisblock::Zusatzort ort{x, y, Length()};
     if (x >= g.L && x <= g.L + g.B && y >= g.T && y <= g.T + g.H) {
       const QPolygonF etikett = umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, x, y); },
-                                       optionen.hoechstquer, r.width());
+                                       optionen.hoechstquer, mm(r.width()));
       if (!etikett.isEmpty()) {
         const Preisplatzierung platz = PreisPlatzieren(etikett, r, {}, {});
         ort = {x + platz.dx, y + platz.dy, optionen.hoechstquer};
@@ -240,9 +240,9 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
       PreisOptionen optionen = zusatzOptionen(k);
       constexpr double kProbeY = 100;
       const auto zeichnen = [&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, 0, kProbeY); };
-      QPolygonF etikett = umriss(zeichnen, optionen.hoechstquer, rahmen.width());
+      QPolygonF etikett = umriss(zeichnen, optionen.hoechstquer, mm(rahmen.width()));
       if (etikett.isEmpty()) continue;
-      if (anteil < 1) etikett = umriss(zeichnen, optionen.hoechstquer, anteil * etikett.boundingRect().width());
+      if (anteil < 1) etikett = umriss(zeichnen, optionen.hoechstquer, mm(anteil * etikett.boundingRect().width()));
       const QRectF e = etikett.boundingRect();
       if (links > rahmen.left() && links + e.width() > rahmen.right()) {
         // The row is full: the next one goes above it.
@@ -388,7 +388,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
           EigenbauPreisblock probeblock = p;
           hauptpreis(m, u, s, probeblock, vp);
         },
-        p.hoechstquer, breite);
+        p.hoechstquer, mm(breite));
     return etikett.isEmpty() ? Preisplatzierung{} : PreisPlatzieren(etikett, rahmen, linien, feste);
   };
   // Never wider than the frame: a long info text is set smaller rather than widen it.

@@ -13,7 +13,6 @@
 namespace vovida {
 
 using namespace preis;
-using kesto::activex::mm;
 
 namespace {
 
@@ -122,7 +121,7 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, grenze, y + feldZahl(slot, 6), anfang->oben, anfang->unten, ausmessen);
+  const Mass m = labelEinpassen(*anfang, y + feldZahl(slot, 6), ausmessen);
   const auto& e = m.an.e;
   const double groesse = m.groesse, Hs = m.Hs, Hi = m.Hi;
   const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;

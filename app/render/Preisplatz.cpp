@@ -15,7 +15,6 @@ namespace {
 
 using kesto::activex::Box;
 using kesto::activex::DrawOp;
-using kesto::activex::mm;
 
 constexpr double kAbstand = 0.5;  // mm kept clear of a text
 
@@ -259,12 +258,12 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
   const std::vector<Rechteck> hindernisse = inMm(hindernisseL);
   std::optional<Preislage> beste;
   // Whether the label finds room with these options; the best place so far is kept.
-  const auto versuchen = [&](const PreisOptionen& optionen, bool zaehlen, double* quer = nullptr) {
+  const auto versuchen = [&](const PreisOptionen& optionen, bool zaehlen, Length* quer = nullptr) {
     VSPrinter probe;
     probe.StartDoc();
     const PreisAusmass ausmass = drucken(probe, Length(), Length(), optionen);
     probe.EndDoc();
-    if (quer) *quer = ausmass.quer.mm();
+    if (quer) *quer = ausmass.quer;
     const std::vector<Punkt> umriss = umrissMm(probe.pages()[0].ops);
     const std::optional<Zug> v = suchen(umriss, bereich, hindernisse, kSuchschritt.mm(), zaehlen);
     if (v && (!beste || v->verdeckt < beste->verdeckt)) beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};
@@ -276,11 +275,11 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
     keinPlatz.verdeckt = kKeinPlatz;
     return beste.value_or(keinPlatz);
   };
-  double quer = 0;
-  if (versuchen({}, true, &quer) || quer <= 0) return ergebnis();
+  Length quer;
+  if (versuchen({}, true, &quer) || quer <= Length()) return ergebnis();
   const auto kleiner = [&](double teil) {
     PreisOptionen o;
-    o.hoechstquer = mm(teil * quer);
+    o.hoechstquer = quer * teil;
     return o;
   };
   if (!versuchen(kleiner(kKleinsterPreis), true)) return ergebnis();

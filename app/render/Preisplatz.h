@@ -48,7 +48,7 @@ struct Verschiebung {
 // of every obstacle (by half a millimetre); no move where it is clear already. Where no
 // place is clear, the nearest of those covering the fewest obstacles. Nothing when the
 // outline is larger than `bereich`.
-inline constexpr Length kSuchschritt = kesto::activex::mm(0.5);
+inline constexpr Length kSuchschritt = mm(0.5);
 std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss, const Hindernis& bereich,
                                        std::span<const Hindernis> hindernisse, Length schritt = kSuchschritt);
 

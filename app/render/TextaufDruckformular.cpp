@@ -9,8 +9,6 @@
 namespace vovida {
 
 using kesto::activex::Colour;
-using kesto::activex::Length;
-using kesto::activex::mm;
 using kesto::activex::units;
 
 namespace {
@@ -39,8 +37,6 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
   if (feldZahl(slot, kSchattenHor) == kKeineFarbe) stil.pinselstil = 1;
   if (feldZahl(slot, kSchatten) == kKeineFarbe) stil.stiftstil = 5;
 
-  Length w = breite;
-  Length h = hoehe;
   const bool kontur = feldSchalter(slot, kKontur);
   const double links = xl.mm() + feldZahl(slot, kRand);
   const double y = oben(slot, yl.mm());
@@ -52,11 +48,11 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
   const std::string utf8 = text.toStdString();
   if (breite == Length()) {
     messen(vp, utf8);
-    w = vp.TextWid();
+    breite = vp.TextWid();
   }
   if (hoehe == Length()) {
     messen(vp, utf8);
-    h = vp.TextHei();
+    hoehe = vp.TextHei();
   }
 
   vp.setTextColor(feldFarbe(slot, kTextfarbe));
@@ -66,7 +62,7 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
   vp.setBrushColor(feldFarbe(slot, kSchattenHor));
   vp.setBrushStyle(stil.pinselstil);
 
-  vp.TextBox(utf8, mm(links), mm(y), w, h, false, false, kontur);
+  vp.TextBox(utf8, mm(links), mm(y), breite, hoehe, false, false, kontur);
 }
 
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
@@ -79,7 +75,7 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
                      Length hoechstens) {
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
-  return vp.TextWidth(text.toStdString()).mm() <= hoechstens.mm() ? Length() : hoechstens;
+  return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
 void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,

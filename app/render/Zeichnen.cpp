@@ -9,8 +9,6 @@
 
 namespace vovida {
 
-using kesto::activex::Length;
-using kesto::activex::mm;
 using kesto::activex::units;
 
 namespace {

@@ -76,7 +76,7 @@ void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 // in whole millimetres (cut towards zero, as a 16-bit number). Stops quietly at the first
 // error of the control, keeping the lines drawn so far.
 void RasterZeichnen(Length breite, Length hoehe, VSPrinter& vp,
-                    Length schritt = kesto::activex::mm(10), std::int16_t schalter = 0);
+                    Length schritt = mm(10), std::int16_t schalter = 0);
 
 // The optional values of DruckerSchriftSetzen; every one is set on every call.
 struct SchriftEinstellung {

@@ -1,5 +1,6 @@
 // One text cell of a tile sign: the text in a font slot in a box, with the alignment,
-// pen width, brush style and pen style the sign's step gives.
+// pen width, brush style and pen style the sign's step gives. Place and size are in
+// millimetres, as the tile layout works them out.
 #pragma once
 
 #include "TextaufDruckformular.h"

@@ -212,7 +212,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const Fliesenpreis p =
       FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10), u.waehrungen);
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
-  const double breite = m.Cw[3] + m.Cw[4];
+  const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.NeuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
                                                            const PreisOptionen& optionen) {
@@ -227,7 +227,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                               .slot = slot,
                               .x = x,
                               .y = y,
-                              .breite = mm(breite),
+                              .breite = breite,
                               .optionen = optionen,
                               .nebenpreis = &q.zweitpreis,
                               .nebenwaehrung = &q.zweitzeichen};
@@ -255,8 +255,9 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
   const Hindernis bereich = beschriftung
                                 ? Hindernis{mm(m.X0 + 3), mm(m.Yr), mm(m.X0 + m.W - 3), mm(m.Y0 + m.H - 3)}
                                 : Hindernis{mm(m.X0 + 1), mm(m.Yr), mm(m.X0 + m.W - 1), mm(TabellenOben(m) - 1)};
-  const auto relativ = [&h](const Hindernis& r) {
-    return Hindernis{r.links - mm(h.x), r.oben - mm(h.y), r.rechts - mm(h.x), r.unten - mm(h.y)};
+  const Length ax = mm(h.x), ay = mm(h.y);
+  const auto relativ = [ax, ay](const Hindernis& r) {
+    return Hindernis{r.links - ax, r.oben - ay, r.rechts - ax, r.unten - ay};
   };
   for (Hindernis& r : belegt) r = relativ(r);
   return PreislageSuchen(h.drucken, relativ(bereich), belegt);
@@ -384,7 +385,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   Belegung zeichnen{vp, false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u);
-  preis.drucken(vp, mm(preis.x + lage.dx.mm()), mm(preis.y + lage.dy.mm()), lage.optionen);
+  preis.drucken(vp, mm(preis.x) + lage.dx, mm(preis.y) + lage.dy, lage.optionen);
   Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, m.basis + 3, "Helvetica", vp);
   Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));

@@ -4,6 +4,7 @@
 
 #include "PageLayout.h"
 #include "TextaufDruckformular.h"
+#include "Zeichnen.h"
 #include "PreviewFixture.h"
 
 #include <gmock/gmock.h>
@@ -21,12 +22,6 @@ Hindernis H(double links, double oben, double rechts, double unten) {
   return {mm(links), mm(oben), mm(rechts), mm(unten)};
 }
 
-std::vector<Point> seitenpunkte(std::initializer_list<Punkt> punkteMm) {
-  std::vector<Point> r;
-  for (const Punkt& p : punkteMm) r.push_back({mm(p.x), mm(p.y)});
-  return r;
-}
-
 // Corners to a thousandth of a millimetre.
 std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte) {
   std::vector<std::pair<double, double>> r;
@@ -35,7 +30,7 @@ std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte
 }
 
 // A 10 x 10 mm square with its top-left corner at the anchor.
-const std::vector<Point> kQuadrat = seitenpunkte({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+const std::vector<Point> kQuadrat = Seitenpunkte({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
 TEST(Ausweichen, NearestClearMoveInsideTheArea) {
   struct Fall {
@@ -72,7 +67,7 @@ TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
   const double a = gradInBogen(8);
   const Punkt lo{0, 0};
   const std::vector<Point> schraeg =
-      seitenpunkte({lo, gedreht(lo, a, 40, 0), gedreht(lo, a, 40, 10), gedreht(lo, a, 0, 10)});
+      Seitenpunkte({lo, gedreht(lo, a, 40, 0), gedreht(lo, a, 40, 10), gedreht(lo, a, 0, 10)});
   // Right of the bottom-left corner, below the label's raised bottom edge near its end.
   const Hindernis text = H(30, 8, 38, 9);
   const std::optional<Verschiebung> v = Ausweichen(schraeg, H(-50, -50, 50, 50), {{text}});

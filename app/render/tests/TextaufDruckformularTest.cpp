@@ -79,6 +79,23 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
   EXPECT_TRUE(opsOf<TextBoxOp>().back().frame);
 }
 
+// A text exactly as wide as the limit still fits; the slot's font is set for the measure.
+TEST_F(TextTest, HoechstbreiteIsZeroWhileTheTextFitsElseTheLimit) {
+  vp.setFontName("Arial");
+  vp.setFontSize(12);
+  const Length breite = vp.TextWidth("Agfa 12");
+  ASSERT_GT(breite, Length());
+  vp.setFontSize(30);
+  const struct {
+    Length hoechstens, soll;
+  } faelle[] = {{breite + mm(1), Length()}, {breite, Length()}, {breite - mm(1), breite - mm(1)}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.hoechstens.mm());
+    EXPECT_EQ(Hoechstbreite(QStringLiteral("Agfa 12"), 5, QStringLiteral("Arial"), vp, f.hoechstens), f.soll);
+    EXPECT_EQ(vp.FontSize(), 12);
+  }
+}
+
 TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen()(5, 7) = QStringLiteral("0");
   Schriftdefinitionen()(5, 8) = QStringLiteral("1");
