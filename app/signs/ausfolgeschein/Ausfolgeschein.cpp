@@ -27,7 +27,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
 
   vp.StartDoc();
   for (const double v : {0.0, kUntereHaelfte}) {
-    if (d.logoVerhaeltnis > 0) bildZeichnen(vp, d.logo, 115, v + 7, 75, 75 * d.logoVerhaeltnis);
+    if (d.logo.verhaeltnis > 0) bildZeichnen(vp, d.logo.bild, 115, v + 7, 75, 75 * d.logo.verhaeltnis);
     bildZeichnen(vp, d.bild, 15, v + 57, 42.75, 57);
 
     TextboxStil titel{0, 0, 0, 0};

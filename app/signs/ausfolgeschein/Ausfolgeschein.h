@@ -2,6 +2,7 @@
 // an A4 page, in the upper and in the lower half.
 #pragma once
 
+#include "Firmenlogo.h"
 #include "Schildumfeld.h"
 
 #include <QImage>
@@ -21,8 +22,7 @@ struct Ausfolgescheindaten {
   std::string rtf;     // the free text, rich text as the editor holds it
   QImage bild;         // the product picture; null draws none
   QImage strichcode;   // the bar code as the editor's control renders it; null draws none
-  QImage logo;         // the company logo
-  double logoVerhaeltnis = 0;  // logo height per width; 0 draws no logo
+  Firmenlogo logo;     // the company logo and its proportion
   Schildumfeld umfeld;
 };
 

@@ -18,15 +18,13 @@ namespace vovida {
 Ausfolgescheindaten AusfolgescheindatenLesen() {
   // The editor first: loading it loads the template and the logo into the main window.
   const frmAusfolgeschein& schein = FormHolen<frmAusfolgeschein>();
-  const FMStart& start = fensterliste().holen<FMStart>();
   Ausfolgescheindaten d;
   d.Bez1 = schein.Bez1->text();
   d.Bez2 = schein.Bez2->text();
   d.rtf = schein.AusfolgeRft->Rtf();
   d.bild = schein.Image1Bild;
   d.strichcode = schein.Barcode1->Picture();
-  d.logo = start.LogoBild;
-  d.logoVerhaeltnis = LogoVerhaeltnis();
+  d.logo = FirmenlogoLesen();
   d.umfeld = SchildumfeldLesen();
   return d;
 }

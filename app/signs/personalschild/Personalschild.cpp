@@ -68,14 +68,14 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
   PolygonZeichnen(mm(x), mm(y), mm(b), mm(h), vp, kSchwarz, 0, 0, kSchwarz, 1);
 
   const double logoBreite = b - 2 * kLogoRand;
-  const double logoHoehe = logoBreite * d.logoVerhaeltnis;
+  const double logoHoehe = logoBreite * d.logo.verhaeltnis;
 
   TextboxStil stil{7, 5, 0, 0};
   SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
                      mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp, stil);
 
-  if (logoHoehe > 0 && !d.logo.isNull())
-    vp.DrawPicture(d.logo, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));
+  if (logoHoehe > 0 && !d.logo.bild.isNull())
+    vp.DrawPicture(d.logo.bild, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));
 }
 
 }  // namespace vovida

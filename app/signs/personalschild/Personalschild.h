@@ -2,9 +2,9 @@
 // its badge count says, on an A4 sheet of two columns and eight rows.
 #pragma once
 
+#include "Firmenlogo.h"
 #include "Schildumfeld.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +32,7 @@ struct Personalschilddaten {
   double anzahl = 0;   // badges per name (the count box as a number, 0 when it is none)
   QString B, H;        // badge width and height in mm, as typed
   std::int16_t startZeile = 1, startSpalte = 1;  // the sheet's first free cell
-  QImage logo;         // the company logo
-  double logoVerhaeltnis = 0;  // logo height per width; 0 draws no logo
+  Firmenlogo logo;     // the company logo and its proportion
   Schildumfeld umfeld;
 };
 

@@ -23,7 +23,6 @@ PersonalschildGlobale& personalschildGlobale() {
 Personalschilddaten PersonalschilddatenLesen() {
   // The editor first: loading it loads the logo into the main window.
   const frmPersonalschild& editor = FormHolen<frmPersonalschild>();
-  const FMStart& start = fensterliste().holen<FMStart>();
   Personalschilddaten d;
   for (int zeile = 0; zeile < editor.Namen->ListCount(); ++zeile)
     if (editor.Namen->ItemMark(zeile) != 0) d.namen << editor.Namen->List(zeile);
@@ -32,9 +31,8 @@ Personalschilddaten PersonalschilddatenLesen() {
   d.H = editor.H->text();
   d.startZeile = personalschildGlobale().PersonalschildStartZeile;
   d.startSpalte = personalschildGlobale().PersonalschildStartSpalte;
-  d.logo = start.LogoBild;
   // Once per run: every badge of the run has the same proportion.
-  d.logoVerhaeltnis = LogoVerhaeltnis();
+  d.logo = FirmenlogoLesen();
   d.umfeld = SchildumfeldLesen();
   return d;
 }

@@ -25,4 +25,6 @@ double LogoVerhaeltnis() {
   return zahl && *zahl > 0 ? *zahl : 0;
 }
 
+Firmenlogo FirmenlogoLesen() { return {fensterliste().holen<FMStart>().LogoBild, LogoVerhaeltnis()}; }
+
 }  // namespace vovida

@@ -2,6 +2,7 @@
 // loaded into the main window, and its proportion.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace vovida {
@@ -16,5 +17,12 @@ bool FirmenlogoLaden();
 // The logo's height as a part of its width ("F-LOGO-QZM"); 0, i.e. no logo, when the
 // parameter is empty, no number or not above 0.
 double LogoVerhaeltnis();
+
+// The logo as the main window holds it, with its proportion: what badges and slips print.
+struct Firmenlogo {
+  QImage bild;
+  double verhaeltnis = 0;  // height per width; 0 draws no logo
+};
+Firmenlogo FirmenlogoLesen();
 
 }  // namespace vovida

@@ -112,8 +112,8 @@ class AusfolgescheinTest : public MainWindowTest {
     strichcode.setOption(7, true);
     strichcode.RenderSize(138, 79);
     d.strichcode = strichcode.Picture();
-    d.logo = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
-    d.logoVerhaeltnis = 0.3;
+    d.logo.bild = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
+    d.logo.verhaeltnis = 0.3;
     return d;
   }
   std::shared_ptr<kesto::services::ScriptedFileDialog> dialoge;
@@ -221,7 +221,7 @@ TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
   const Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
   ASSERT_FALSE(d.rtf.empty());
   ASSERT_FALSE(d.bild.isNull());
-  ASSERT_FALSE(d.logo.isNull());
+  ASSERT_FALSE(d.logo.bild.isNull());
   const auto ops = zeichnen(d);
   const auto bilder = opsOf<PictureOp>(ops);
   const auto texte = opsOf<TextBoxOp>(ops);
@@ -307,10 +307,10 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
 
 TEST_F(AusfolgescheinTest, LogoRatioOfNoneGivesNoLogo) {
   Ausfolgescheindaten d;
-  d.logo = demoschein(QStringLiteral("100001")).logo;
+  d.logo.bild = demoschein(QStringLiteral("100001")).logo.bild;
   const auto ohne = opsOf<PictureOp>(zeichnen(d));
   EXPECT_EQ(ohne.size(), 0u);  // no logo; no picture or bar code either
-  d.logoVerhaeltnis = 0.5;
+  d.logo.verhaeltnis = 0.5;
   const auto bilder = opsOf<PictureOp>(zeichnen(d));
   ASSERT_EQ(bilder.size(), 2u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{115, 7, 75, 37.5}));
@@ -354,16 +354,16 @@ TEST_F(AusfolgescheinTest, RecordCarriesTheEditorAndTheMainWindow) {
        [](const Ausfolgescheindaten& d) { EXPECT_NE(d.rtf.find("Eigener Text"), std::string::npos); }},
       {"picture deleted", [&] { QTest::mouseClick(schein().Loeschen, Qt::LeftButton); },
        [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.bild.isNull()); }},
-      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo, logoBild); }},
+      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.bild, logoBild); }},
       // A proportion that is empty or no number gives no logo instead of ending the run.
       {"proportion 0,5", [] { logoVerhaeltnis("0,5"); },
-       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0.5); }},
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.verhaeltnis, 0.5); }},
       {"proportion empty", [] { logoVerhaeltnis(""); },
-       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.verhaeltnis, 0); }},
       {"proportion no number", [] { logoVerhaeltnis("x"); },
-       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.verhaeltnis, 0); }},
       {"proportion 0", [] { logoVerhaeltnis("0"); },
-       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logoVerhaeltnis, 0); }},
+       [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.verhaeltnis, 0); }},
       {"grid", [&] { start().Raster->setChecked(true); },
        [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.umfeld.raster); }},
       {"no grid", [&] { start().Raster->setChecked(false); },

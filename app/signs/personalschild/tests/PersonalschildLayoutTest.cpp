@@ -63,9 +63,9 @@ class PersonalschildLayout : public BadgeTest {
     d.anzahl = 1;
     d.B = QStringLiteral("92");
     d.H = QStringLiteral("33");
-    d.logo = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
-    ASSERT_FALSE(d.logo.isNull());
-    d.logoVerhaeltnis = 0.3;
+    d.logo.bild = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
+    ASSERT_FALSE(d.logo.bild.isNull());
+    d.logo.verhaeltnis = 0.3;
     groesse("92", "33");
     anzahl("1");
   }
@@ -190,8 +190,8 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
   const Fall faelle[] = {{0.3, true, 23.4, true}, {0.5, true, 39, true}, {0, true, 0, false}, {0.3, false, 23.4, false}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.verhaeltnis);
-    d.logoVerhaeltnis = fall.verhaeltnis;
-    if (!fall.logo) d.logo = QImage();
+    d.logo.verhaeltnis = fall.verhaeltnis;
+    if (!fall.logo) d.logo.bild = QImage();
     zeichnen();
     const auto bilder = opsOf<PictureOp>(seite(1));
     if (fall.bild) {
@@ -259,13 +259,13 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
          EXPECT_EQ(r.startZeile, 3);
          EXPECT_EQ(r.startSpalte, 2);
        }},
-      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Personalschilddaten& r) { EXPECT_EQ(r.logo, logoBild); }},
+      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Personalschilddaten& r) { EXPECT_EQ(r.logo.bild, logoBild); }},
       // A proportion that is empty or no number gives no logo instead of ending the run.
-      {"proportion 0,3", [&] { logo("0,3"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0.3); }},
-      {"proportion 0,5", [&] { logo("0,5"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0.5); }},
-      {"proportion empty", [&] { logo(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
-      {"proportion no number", [&] { logo("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
-      {"proportion 0", [&] { logo("0"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logoVerhaeltnis, 0); }},
+      {"proportion 0,3", [&] { logo("0,3"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.3); }},
+      {"proportion 0,5", [&] { logo("0,5"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.5); }},
+      {"proportion empty", [&] { logo(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
+      {"proportion no number", [&] { logo("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
+      {"proportion 0", [&] { logo("0"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
       {"grid", [&] { start().Raster->setChecked(true); },
        [](const Personalschilddaten& r) { EXPECT_TRUE(r.umfeld.raster); }},
       {"no grid", [&] { start().Raster->setChecked(false); },
