@@ -67,11 +67,8 @@ const model::Catalog& testCatalog() {
 }
 
 int Answer::errorCode() const {
-  if (status.size() < 3 || status[0] != '0')
-    return 0;
-  listvalue::ListReader errors(std::string_view(status).substr(2));
-  listvalue::ListReader item(errors.next().data);
-  return std::atoi(textOf(item.next()).c_str());
+  const auto items = failureItems(status);
+  return items.empty() ? 0 : std::atoi(items[0].c_str());
 }
 
 Client::Client(std::uint16_t port) {
@@ -171,6 +168,17 @@ std::vector<listvalue::Element> elementsOf(std::string_view bytes) {
 
 std::string textOf(const listvalue::Element& e) {
   return TextCodec::text(e);
+}
+
+std::vector<std::string> failureItems(std::string_view status) {
+  std::vector<std::string> out;
+  if (status.size() < 3 || !status.starts_with("0 "))
+    return out;
+  listvalue::ListReader errors(status.substr(2));
+  listvalue::ListReader item(errors.next().data);
+  while (const auto e = item.tryNext())
+    out.push_back(textOf(*e));
+  return out;
 }
 
 namespace ml = kesto::mlink;

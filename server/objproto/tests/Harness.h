@@ -68,5 +68,8 @@ std::string framed(std::uint8_t code, std::uint8_t kind, std::initializer_list<s
                    std::optional<std::uint16_t> itemLength = std::nullopt);
 std::optional<std::string> readFramed(int fd);
 std::string textOf(const listvalue::Element& e);  // type 1 (as Windows-1252) or 2, as UTF-8
+// The code and parameters of the first error of a failure status "0 " + [[code, params...]...],
+// as text; empty for any other status.
+std::vector<std::string> failureItems(std::string_view status);
 
 }  // namespace kesto::server::objproto::testing

@@ -23,23 +23,19 @@ namespace {
 
 // The parameters of the first error item of a failure status.
 std::vector<std::string> errorParams(const Answer& a) {
-  std::vector<std::string> out;
-  if (a.status.size() < 3) return out;
-  listvalue::ListReader errors(std::string_view(a.status).substr(2));
-  listvalue::ListReader item(errors.next().data);
-  item.next();  // the code
-  while (const auto p = item.tryNext()) out.push_back(textOf(*p));
-  return out;
+  auto items = failureItems(a.status);
+  if (!items.empty()) items.erase(items.begin());  // the code
+  return items;
 }
 
-// The error code of a status method's answer ("0 " + errors), 0 for "1", -1 without an answer.
+// The error code of a status method's answer ("0 " + errors), 0 for "1", -1 without an answer
+// or with a status of neither form.
 int failureCode(const Answer& a) {
   if (!a.ok()) return -1;
   const std::string status(elementsOf(a.payload).at(0).data);
   if (status == "1") return 0;
-  listvalue::ListReader errors(std::string_view(status).substr(2));
-  listvalue::ListReader item(errors.next().data);
-  return std::atoi(textOf(item.next()).c_str());
+  const auto items = failureItems(status);
+  return items.empty() ? -1 : std::atoi(items[0].c_str());
 }
 
 TEST(Limits, AnErrorAboutAVeryLongIdStaysReadable) {

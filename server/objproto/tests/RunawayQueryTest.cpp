@@ -16,7 +16,6 @@
 
 using namespace kesto::server;
 using namespace kesto::server::objproto::testing;
-namespace listvalue = kesto::listvalue;
 using kesto::testing::KestoServerProcess;
 
 namespace {
@@ -48,11 +47,9 @@ int startEndless(const KestoServerProcess& server) {
 
 // The error text of a failure status element ("0 " + error list), or "" for success.
 std::string failureText(const std::string& status) {
-  if (status.substr(0, 2) != "0 ") return "";
-  listvalue::ListReader errors(std::string_view(status).substr(2));
-  listvalue::ListReader item(errors.next().data);
-  item.next();  // the code
-  return textOf(item.next());
+  const auto items = failureItems(status);
+  if (items.empty()) return "";
+  return items.size() > 1 ? items[1] : "error " + items[0];
 }
 
 // Runs `sql` as dynamic SQL: the first cell of the first batch (its length, or "<null>"),
