@@ -1,5 +1,7 @@
 #include "Login.h"
 
+#include "Values.h"
+
 #include <odbclink/Protocol.h>
 #include <text/CodePage.h>
 #include <listvalue/ListValue.h>
@@ -7,10 +9,8 @@
 namespace kesto::server::odbc {
 namespace {
 
-// The units of a string element; an 8-bit one's bytes each as one unit (still scrambled,
-// for credentials), `ansi` then tells them to read as Windows-1252.
-std::u16string units(const listvalue::Element& e, bool& ansi) {
-    ansi = e.type == listvalue::Text8;
+// The units of a scrambled string element: an 8-bit one's bytes each as one unit.
+std::u16string units(const listvalue::Element& e) {
     if (e.type == listvalue::Text16) return listvalue::utf16Value(e);
     if (e.type == listvalue::Text8) {
         // One NUL byte is the empty string.
@@ -22,26 +22,15 @@ std::u16string units(const listvalue::Element& e, bool& ansi) {
     throw listvalue::FormatError("login field is not a string");
 }
 
-// 8-bit text is Windows-1252, as everywhere on the wire.
-std::string utf8Of(const std::u16string& units, bool ansi) {
-    if (!ansi) return text::utf16ToUtf8(units);
-    std::string bytes;
-    for (char16_t u : units) bytes.push_back(static_cast<char>(u & 0xFF));
-    return text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi));
-}
-
-std::string text(const listvalue::Element& e) {
-    bool ansi = false;
-    const std::u16string u = units(e, ansi);
-    return utf8Of(u, ansi);
-}
-
 std::string credential(const listvalue::Element& e) {
-    bool ansi = false;
-    const std::u16string scrambled = units(e, ansi);
+    const std::u16string scrambled = units(e);
     std::u16string plain(scrambled.size(), u'\0');
     kesto::odbc::protocol::unscrambleCredential(scrambled.data(), plain.data(), scrambled.size());
-    return utf8Of(plain, ansi);
+    if (e.type == listvalue::Text16) return text::utf16ToUtf8(plain);
+    // 8-bit text is Windows-1252, as everywhere on the wire.
+    std::string bytes;
+    for (char16_t u : plain) bytes.push_back(static_cast<char>(u & 0xFF));
+    return utf8FromAnsi(bytes);
 }
 
 }  // namespace
@@ -49,14 +38,14 @@ std::string credential(const listvalue::Element& e) {
 LoginRequest decodeLogin(std::string_view body) {
     listvalue::ListReader reader(body);
     LoginRequest r;
-    r.nameSpace = text(reader.next());
+    r.nameSpace = stringValue(reader.next());
     r.user = credential(reader.next());
     r.password = credential(reader.next());
-    r.osUser = text(reader.next());
-    r.computer = text(reader.next());
-    r.executable = text(reader.next());
+    r.osUser = stringValue(reader.next());
+    r.computer = stringValue(reader.next());
+    r.executable = stringValue(reader.next());
     reader.next();  // the client's system record: logged by nobody, checked by nobody
-    r.clientAddress = text(reader.next());
+    r.clientAddress = stringValue(reader.next());
     return r;
 }
 

@@ -52,7 +52,7 @@ void Statements::writeOutputValues(listvalue::ListWriter& out, const Held& h, co
 
 ReplyOut Statements::callDirect(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string name = readText(reader.next());
+    const std::string name = stringValue(reader.next());
     Held& h = create(r.statement);
     prepareProcedure(h, name);
     const auto sets = readSets(reader, h, h.procedure->arguments.size());
@@ -80,7 +80,7 @@ ReplyOut Statements::callResult(listvalue::ListWriter& out, Held& h, const model
 
 ReplyOut Statements::prepareCall(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string name = readText(reader.next());
+    const std::string name = stringValue(reader.next());
     Held& h = create(r.statement);
     prepareProcedure(h, name);
     listvalue::ListWriter out(kMaxRequestBody);
@@ -106,7 +106,7 @@ ReplyOut Statements::catalog(const Request& r) {
     std::vector<std::string> args;
     while (const auto e = reader.tryNext()) {
         if (e->undefined) break;
-        args.push_back(readText(*e));
+        args.push_back(stringValue(*e));
     }
     Held& h = create(r.statement);
     h.rows = runCatalog(db_.handle(), r.code, args);
@@ -123,7 +123,7 @@ ReplyOut Statements::readStream(const Request& r) {
     const std::int64_t handle = listvalue::integerValue(reader.next()).value_or(-1);
     const std::int64_t wanted = listvalue::integerValue(reader.next()).value_or(-1);
     if (handle < 0 || handle > 0x7FFFFFFF || wanted < 0 || wanted > 0x7FFFFFFF) throw listvalue::FormatError("bad stream request");
-    const std::string reference = handle == 0 ? readText(reader.next()) : std::string();
+    const std::string reference = handle == 0 ? stringValue(reader.next()) : std::string();
     const StreamStore::Piece piece =
         h.streams.read(static_cast<std::uint32_t>(handle), static_cast<std::uint32_t>(wanted), reference);
     if (!piece.found) throw RequestError(400, "Unknown stream " + (handle ? std::to_string(handle) : reference));

@@ -119,15 +119,6 @@ Statements::Held& Statements::findOrRefuse(std::uint32_t id, std::uint16_t c) {
     return *h;
 }
 
-std::string Statements::readText(const listvalue::Element& e) const {
-    if (e.type == listvalue::Text16) return text::utf16ToUtf8(listvalue::utf16Value(e));
-    if (e.type == listvalue::Text8) {
-        if (e.data.size() == 1 && e.data[0] == '\0') return {};
-        return utf8FromAnsi(e.data);
-    }
-    throw listvalue::FormatError("a string was expected");
-}
-
 void Statements::prepareText(Held& h, std::string_view text, bool query) {
     const SqlForSqlite sql = translateSql(text);
     h.sql = sql.text;
@@ -311,7 +302,7 @@ ReplyOut Statements::withRows(listvalue::ListWriter& out, Held& h, const BatchLi
 
 ReplyOut Statements::executeDirect(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = readText(reader.next());
+    const std::string text = stringValue(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, r.code != "DU");
     const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
@@ -332,7 +323,7 @@ ReplyOut Statements::executeDirect(const Request& r) {
 
 ReplyOut Statements::prepare(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = readText(reader.next());
+    const std::string text = stringValue(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, isQueryText(text));
     listvalue::ListWriter out(kMaxRequestBody);

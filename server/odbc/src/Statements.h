@@ -78,7 +78,6 @@ private:
     Held& findOrRefuse(std::uint32_t id, std::uint16_t code);
     void prepareText(Held& h, std::string_view text, bool query);
     void prepareProcedure(Held& h, std::string_view name);
-    std::string readText(const listvalue::Element& e) const;
     std::vector<std::vector<model::Value>> readSets(listvalue::ListReader& reader, const Held& h, std::size_t perSet);
 
     ReplyOut executeDirect(const Request& r);

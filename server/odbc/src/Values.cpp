@@ -150,6 +150,15 @@ std::string ansiFromUtf8(std::string_view utf8) {
 
 std::string utf8FromAnsi(std::string_view bytes) { return text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi)); }
 
+std::string stringValue(const listvalue::Element& e) {
+    if (e.type == listvalue::Text16) return text::utf16ToUtf8(listvalue::utf16Value(e));
+    if (e.type == listvalue::Text8) {
+        if (e.data.size() == 1 && e.data[0] == '\0') return {};
+        return utf8FromAnsi(e.data);
+    }
+    throw listvalue::FormatError("a string was expected");
+}
+
 void writeString(listvalue::ListWriter& out, std::string_view utf8, const Encoding& enc) {
     // A zero-length string element reads as NULL: the empty string is one NUL byte.
     if (utf8.empty()) return out.text8(std::string_view("\0", 1));

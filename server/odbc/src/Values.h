@@ -38,6 +38,9 @@ void writeString(listvalue::ListWriter& out, std::string_view utf8, const Encodi
 inline constexpr std::uint16_t kCharacterValue = 22018;
 std::string ansiFromUtf8(std::string_view utf8);
 std::string utf8FromAnsi(std::string_view bytes);
+// A string element as UTF-8: UTF-16, or Windows-1252 bytes where one NUL byte is the empty
+// string. Throws listvalue::FormatError for any other element.
+std::string stringValue(const listvalue::Element& e);
 
 // Keeps a long value and answers the reference the row carries in its place.
 using LongValueSink = std::function<std::string(const Cell&, int sqlType)>;
