@@ -11,6 +11,7 @@
 #include <listvalue/ListValue.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 
 namespace kesto::server::odbc {
@@ -113,13 +114,6 @@ private:
         return reply(r, code);
     }
 
-    static std::string hexUnit(char16_t c) {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        std::string s;
-        for (int shift = 12; shift >= 0; shift -= 4) s.push_back(kDigits[(c >> shift) & 15]);
-        return s;
-    }
-
     std::string encodeString(const std::string& utf8) const {
         if (utf8.empty()) return listvalue::encodeText8(std::string(1, '\0'));
         const std::u16string wide = text::utf8ToUtf16(utf8);
@@ -128,8 +122,9 @@ private:
         std::string bytes;
         for (char16_t c : wide) {
             unsigned char b = 0;
+            char code[8];
             if (text::toNarrowChar(c, text::CodePage::Ansi, b)) bytes.push_back(static_cast<char>(b));
-            else bytes += "U+" + hexUnit(c);
+            else bytes.append(code, static_cast<std::size_t>(std::snprintf(code, sizeof code, "U+%04X", unsigned{c})));
         }
         return listvalue::encodeText8(bytes);
     }

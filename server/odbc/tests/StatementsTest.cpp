@@ -178,6 +178,17 @@ TEST_F(EightBitStatements, StringsTravelAsLatin1) {
     EXPECT_EQ(rest(reader), std::vector<std::string>{listvalue::encodeText8("Gr\xFC\xDF" "e")});
 }
 
+// An error text names a character Windows-1252 lacks by its code point; "€" is its 0x80.
+TEST_F(EightBitStatements, AnErrorTextNamesWhatWindows1252LacksByItsCodePoint) {
+    const Reply r = call("DQ", sqlBody(u"SELECT * FROM \"\u03A9mega \u20AC\""), 1);
+    ASSERT_NE(r.code, 0);
+    const Reply oe = call("OE", num(r.code));
+    listvalue::ListReader reader(oe.body);
+    const listvalue::Element text = reader.next();
+    EXPECT_EQ(text.type, listvalue::Text8);
+    EXPECT_NE(std::string(text.data).find("U+03A9mega \x80"), std::string::npos) << text.data;
+}
+
 class SmallBatches : public Statements {
 protected:
     SmallBatches() { options_.batchBytes = 40; }
