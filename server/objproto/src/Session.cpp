@@ -20,7 +20,6 @@ namespace {
 const std::string kPurgeText =
     "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\")=$h d Purge^%qserver(\"\")";
 
-
 }  // namespace
 
 Session::Session(const ServerOptions& options, const model::Catalog& catalog,

@@ -63,8 +63,7 @@ CallResult Session::callStream(StreamObject& s, std::string_view method,
       s.position = 0;
       throwStreamTooLarge("Write");
     }
-    if (!args.empty())
-      s.content += TextCodec::bytes(args[0]);
+    s.content += piece;
     s.position = s.content.size();
   } else if (model::equalsNoCase(method, "Rewind")) {
     s.position = 0;
