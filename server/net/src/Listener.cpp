@@ -284,23 +284,19 @@ void Listener::acceptLoop() {
 }
 
 void Listener::makeRoomLocked() {
-  std::size_t served = 0;
   std::size_t pending = 0;
   Session* oldest = nullptr;
   for (auto& s : sessions_) {
-    if (s.done || s.refusal || !s.connection->isOpen())
+    if (s.done || s.refusal || !s.connection->isOpen() || s.connection->hasLoggedIn())
       continue;
-    ++served;
-    if (!s.connection->hasLoggedIn()) {
-      ++pending;
-      if (!oldest)
-        oldest = &s;  // sessions_ is in the order of arrival
-    }
+    ++pending;
+    if (!oldest)
+      oldest = &s;  // sessions_ is in the order of arrival
   }
   if (!oldest)
     return;
   const bool shareUsed = maxPending_ > 0 && pending >= maxPending_;
-  const bool allTaken = maxConnections_ > 0 && served >= maxConnections_;
+  const bool allTaken = maxConnections_ > 0 && countLocked(false) >= maxConnections_;
   if (!shareUsed && !allTaken)
     return;
   const auto waited =
