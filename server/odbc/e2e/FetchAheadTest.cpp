@@ -138,6 +138,12 @@ struct Cursor {
         }
         return rc;
     }
+    // Fetches until the rows end or a fetch fails; the return code of that last fetch.
+    SQLRETURN drain() {
+        SQLRETURN rc = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(rc)) rc = fetch();
+        return rc;
+    }
     bool complete() const { return step > 0 ? expected == kRows + 1 : expected == 0; }
 };
 
@@ -153,8 +159,7 @@ TEST(FetchAhead, RowsComeCompleteAndInOrderWithAnyRowsetOverEitherLink) {
         h.connect(link.dsn);
         for (std::size_t rowset : {std::size_t{1}, std::size_t{7}, std::size_t{250}}) {
             Cursor c(h.hdbc, rowset, "ASC");
-            SQLRETURN rc = SQL_SUCCESS;
-            while (SQL_SUCCEEDED(rc)) rc = c.fetch();
+            const SQLRETURN rc = c.drain();
             EXPECT_EQ(rc, SQL_NO_DATA) << link.dsn << " rowset " << rowset << ": " << stateOf(SQL_HANDLE_STMT, c.s);
             EXPECT_TRUE(c.complete()) << link.dsn << " " << link.registration << " rowset " << rowset << " ended before row "
                                       << c.expected;
@@ -215,8 +220,7 @@ TEST(FetchAhead, ACursorClosedOrFreedMidStreamLeavesTheConnectionInStep) {
     c.expected = kRows;
     for (int i = 0; i < 3; ++i) ASSERT_EQ(c.fetch(), SQL_SUCCESS);
     Cursor whole(h.hdbc, 100, "ASC");
-    SQLRETURN rc = SQL_SUCCESS;
-    while (SQL_SUCCEEDED(rc)) rc = whole.fetch();
+    const SQLRETURN rc = whole.drain();
     EXPECT_EQ(rc, SQL_NO_DATA) << stateOf(SQL_HANDLE_STMT, whole.s);
     EXPECT_TRUE(whole.complete());
 }
@@ -230,8 +234,7 @@ TEST(FetchAhead, AServerKilledMidFetchEndsTheRowsWithALinkErrorNotTheirEnd) {
     Cursor c(h.hdbc, 1, "ASC");
     for (int i = 0; i < 10; ++i) ASSERT_EQ(c.fetch(), SQL_SUCCESS);
     doomed.kill();
-    SQLRETURN rc = SQL_SUCCESS;
-    while (SQL_SUCCEEDED(rc)) rc = c.fetch();
+    const SQLRETURN rc = c.drain();
     ASSERT_EQ(rc, SQL_ERROR) << "ended after row " << c.expected - 1;
     EXPECT_EQ(stateOf(SQL_HANDLE_STMT, c.s).substr(0, 5), "08S01") << stateOf(SQL_HANDLE_STMT, c.s);
     EXPECT_LT(c.expected, kRows) << "the rows read before were whole and in order";
@@ -246,8 +249,7 @@ TEST(FetchAhead, TheResultCapStillHoldsForHeldRowsAndNotForAForwardCursor) {
     EXPECT_NE(stateOf(SQL_HANDLE_STMT, h.hstmt).find("--max-result-mb"), std::string::npos) << stateOf(SQL_HANDLE_STMT, h.hstmt);
     // The connection goes on, and a forward-only cursor reads every row past the cap.
     Cursor c(h.hdbc, 1, "ASC");
-    SQLRETURN rc = SQL_SUCCESS;
-    while (SQL_SUCCEEDED(rc)) rc = c.fetch();
+    const SQLRETURN rc = c.drain();
     EXPECT_EQ(rc, SQL_NO_DATA) << stateOf(SQL_HANDLE_STMT, c.s);
     EXPECT_TRUE(c.complete());
 }
