@@ -181,7 +181,8 @@ TEST(SlowAndSilentPeers, DoNotKeepRealClientsOutWhenTheyHaveJustTakenEveryPlace)
 // With deadlines of half a second, peers that send a message a byte at a time and peers
 // that send nothing are all dropped, and why is logged; real clients then and there work.
 TEST(SlowAndSilentPeers, AreDroppedAtTheirDeadlinesAndRealClientsWorkAfterwards) {
-    // No share for peers waiting for their login: only the deadlines free the places.
+    // A share as large as the peers: none of them is dropped for another, only the deadlines
+    // free the places.
     KestoServerProcess server({"--login-ms", "500", "--stall-ms", "500", "--max-pending", "64"});
     RealClients clients(server);
     Attack attack(server, 32, 32);
