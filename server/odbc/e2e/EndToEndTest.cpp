@@ -29,10 +29,7 @@ public:
         root = fs::path(::testing::TempDir()) / ("kesto-odbc-e2e-" + std::to_string(::getpid()));
         fs::create_directories(root);
         server = std::make_unique<KestoServerProcess>(std::vector<std::string>{}, root / "data");
-        registerDriver(root / "ini", server->odbcPort(), "Setup = " KESTO_ODBC_DRIVER "\n");
-        registerDriver(root / "ini-nomap", server->odbcPort(), "ExFetchMapping = 0\n");
-        for (const char* folder : {"ini", "ini-nomap"})
-            addDataSource(root / folder, "KestoStatic", server->odbcPort(), "Static Cursors = 1\n");
+        registerBothFetchMappings(root, server->odbcPort(), "Setup = " KESTO_ODBC_DRIVER "\n");
         useRegistration(root / "ini");
     }
     void TearDown() override {

@@ -43,10 +43,7 @@ public:
         server::demo::prepareDataFolder(root / "data", false);
         // A small cap: a static cursor over Reihe is more than it allows.
         server = std::make_unique<KestoServerProcess>(std::vector<std::string>{"--max-result-mb", "1"}, root / "data");
-        registerDriver(root / "ini", server->odbcPort(), "");
-        registerDriver(root / "ini-nomap", server->odbcPort(), "ExFetchMapping = 0\n");
-        for (const char* folder : {"ini", "ini-nomap"})
-            addDataSource(root / folder, "KestoStatic", server->odbcPort(), "Static Cursors = 1\n");
+        registerBothFetchMappings(root, server->odbcPort(), "");
         // Shared memory: the driver starts a server of its own on the same data.
         fs::create_symlink(KESTOSERVER_PATH, root / "home" / "bin" / "kestoserver");
         fs::create_symlink(root / "data", root / "home" / "mgr");

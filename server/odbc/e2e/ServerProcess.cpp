@@ -1,17 +1,11 @@
 #include "ServerProcess.h"
 
 #include <array>
-#include <chrono>
-#include <iterator>
-#include <sstream>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <utility>
 
 namespace kesto::e2e {
 
@@ -40,6 +34,12 @@ void addDataSource(const std::filesystem::path& folder, const std::string& name,
         << "\n[" << name << "]\nDriver = Norvane ODBC\nProtocol = TCP\nHost = 127.0.0.1\nPort = " << port
         << "\nNamespace = FERRIX\n"
         << extraLines;
+}
+
+void registerBothFetchMappings(const std::filesystem::path& root, int port, const std::string& driverLines) {
+    registerDriver(root / "ini", port, driverLines);
+    registerDriver(root / "ini-nomap", port, "ExFetchMapping = 0\n");
+    for (const char* folder : {"ini", "ini-nomap"}) addDataSource(root / folder, "KestoStatic", port, "Static Cursors = 1\n");
 }
 
 void useRegistration(const std::filesystem::path& folder) {

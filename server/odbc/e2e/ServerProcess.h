@@ -24,6 +24,10 @@ CommandResult runCommand(const std::string& command);
 // into the driver section, extra DSN sections may follow.
 void registerDriver(const std::filesystem::path& folder, int port, const std::string& driverLines);
 void addDataSource(const std::filesystem::path& folder, const std::string& name, int port, const std::string& extraLines);
+// Both fetch mappings of the driver manager, each a registration of its own below `root`:
+// "ini" with the default one (and `driverLines`), "ini-nomap" with ExFetchMapping = 0; each
+// with the data sources KestoDSN and KestoStatic (static cursors).
+void registerBothFetchMappings(const std::filesystem::path& root, int port, const std::string& driverLines);
 
 // Points unixODBC in this process at the registration in `folder` (ODBCSYSINI and ODBCINI).
 void useRegistration(const std::filesystem::path& folder);
