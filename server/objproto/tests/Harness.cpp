@@ -158,6 +158,11 @@ std::string list(std::initializer_list<std::string> elements) {
   return t1(inner);
 }
 
+Answer call(Client& c, std::uint8_t code, const std::string& target, const std::string& method,
+            std::initializer_list<std::string> args) {
+  return c.request(code, target + t2(method) + t1("1") + list(args));
+}
+
 std::vector<listvalue::Element> elementsOf(std::string_view bytes) {
   std::vector<listvalue::Element> out;
   listvalue::ListReader r(bytes);

@@ -60,6 +60,10 @@ std::string t1(std::string_view bytes);
 std::string t2(std::string_view utf8);
 std::string list(std::initializer_list<std::string> elements);  // one 8-bit element holding them
 std::vector<listvalue::Element> elementsOf(std::string_view bytes);
+// A method call, request 15 (of an object or stream) or 17 (of a class): the target, the
+// method, "1" (a return value is wanted) and the arguments as one list.
+Answer call(Client& c, std::uint8_t code, const std::string& target, const std::string& method,
+            std::initializer_list<std::string> args);
 
 // For peers that do not follow the protocol: a request framed by hand (length prefix,
 // header, then each item as its u16 length and bytes; `itemLength` overrides what the

@@ -95,9 +95,6 @@ TEST(Limits, AStreamWrittenPastTheValueLimitIsRefusedAsItArrives) {
   const Answer picture = c.request(5, object + t2("Bild"));
   ASSERT_TRUE(picture.ok());
   const std::string stream = t1(textOf(elementsOf(picture.payload).at(0)));
-  const auto call = [&](const std::string& target, const char* method, std::initializer_list<std::string> args) {
-    return c.request(15, target + t1(method) + t1("1") + list(args));
-  };
   const long before = server.residentKiB();
   ASSERT_GT(before, 0);
 
@@ -105,13 +102,13 @@ TEST(Limits, AStreamWrittenPastTheValueLimitIsRefusedAsItArrives) {
   const std::string piece = t1(std::string(60000, 'x'));
   const int pieces = 300 * 1024 * 1024 / 60000;
   const int fitting = 4 * 1024 * 1024 / 60000;
-  ASSERT_TRUE(call(stream, "Rewind", {}).ok());
+  ASSERT_TRUE(call(c, 15, stream, "Rewind", {}).ok());
   int firstRefused = -1;
   int refused = 0;
   long most = before;
   Answer refusal;
   for (int i = 0; i < pieces; ++i) {
-    const Answer a = call(stream, "Write", {piece});
+    const Answer a = call(c, 15, stream, "Write", {piece});
     ASSERT_TRUE(a.sent);
     if (!a.ok()) {
       if (firstRefused < 0) {
@@ -132,12 +129,12 @@ TEST(Limits, AStreamWrittenPastTheValueLimitIsRefusedAsItArrives) {
   EXPECT_LT(server.residentKiB() - before, 16 * 1024);
 
   // What is left of the content is not read as if it were the content, nor saved.
-  EXPECT_EQ(call(stream, "Read", {t1("100")}).errorCode(), 5015);
+  EXPECT_EQ(call(c, 15, stream, "Read", {t1("100")}).errorCode(), 5015);
   // The object with the stream cut short is not saved; a new content within the limit is.
-  EXPECT_EQ(failureCode(call(object, "%Save", {})), 5015);
-  ASSERT_TRUE(call(stream, "Rewind", {}).ok());
-  ASSERT_TRUE(call(stream, "Write", {t1("klein")}).ok());
-  EXPECT_EQ(failureCode(call(object, "%Save", {})), 0);
+  EXPECT_EQ(failureCode(call(c, 15, object, "%Save", {})), 5015);
+  ASSERT_TRUE(call(c, 15, stream, "Rewind", {}).ok());
+  ASSERT_TRUE(call(c, 15, stream, "Write", {t1("klein")}).ok());
+  EXPECT_EQ(failureCode(call(c, 15, object, "%Save", {})), 0);
   EXPECT_EQ(server.terminate(), 0);
 }
 

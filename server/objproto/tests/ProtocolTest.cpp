@@ -27,12 +27,6 @@ std::string get(Client& c, int ref, const std::string& property) {
   return a.ok() ? textOf(elementsOf(a.payload).at(0)) : "<" + std::to_string(a.errorCode()) + ">";
 }
 
-// Request 15 or 17; returns the answer and the return value's text.
-Answer call(Client& c, std::uint8_t code, const std::string& target, const std::string& method,
-            std::initializer_list<std::string> args) {
-  return c.request(code, target + t2(method) + t1("1") + list(args));
-}
-
 std::string returned(const Answer& a) {
   return a.ok() ? textOf(elementsOf(a.payload).at(0)) : "<" + std::to_string(a.errorCode()) + ">";
 }

@@ -55,15 +55,15 @@ std::string failureText(const std::string& status) {
 // Runs `sql` as dynamic SQL: the first cell of the first batch (its length, or "<null>"),
 // or "!" and the failure text of the step that failed.
 std::string firstCell(Client& c, const std::string& sql) {
-  const auto call = [&](const char* method, std::initializer_list<std::string> args) {
-    return c.request(17, t2("%DynamicQuery") + t2(method) + t1("1") + list(args));
+  const auto dynamic = [&](const char* method, std::initializer_list<std::string> args) {
+    return call(c, 17, t2("%DynamicQuery"), method, args);
   };
-  const Answer prepared = call("SQLPrepare", {t1(""), t2(sql)});
+  const Answer prepared = dynamic("SQLPrepare", {t1(""), t2(sql)});
   const std::string handle(elementsOf(elementsOf(prepared.payload).at(1).data).at(0).data);
-  const Answer executed = call("SQLExecute", {t1(handle)});
+  const Answer executed = dynamic("SQLExecute", {t1(handle)});
   if (const std::string f = failureText(std::string(elementsOf(executed.payload).at(0).data)); !f.empty())
     return "!" + f;
-  const Answer fetched = call("SQLFetchRows", {t1(handle), t1("0"), t1(""), t1(""), t1("")});
+  const Answer fetched = dynamic("SQLFetchRows", {t1(handle), t1("0"), t1(""), t1(""), t1("")});
   const auto reply = elementsOf(fetched.payload);
   if (const std::string f = failureText(std::string(reply.at(0).data)); !f.empty()) return "!" + f;
   const auto cell = elementsOf(elementsOf(reply.at(1).data).at(2).data).at(0);
