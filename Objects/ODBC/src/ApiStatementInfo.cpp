@@ -262,7 +262,7 @@ SQLRETURN getCursorName(SQLHSTMT hstmt, SQLCHAR* out, SQLSMALLINT cbMax, SQLSMAL
 SQLRETURN setCursorName(SQLHSTMT hstmt, SQLCHAR* cursor, SQLSMALLINT cb) {
     const char* name = "SQLSetCursorName";
     std::u16string wide;
-    const bool ok = widenArgument(cursor, cb, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr), wide) == 0;
+    const bool ok = widenArgument(cursor, cb, statementPage(hstmt), wide) == 0;
     const std::string text = utf8(wide);
     Statement* s = enterStatement(hstmt, name, [&] { return trace::format("hstmt = %#.8lx szCursor = %s", trace::handleNumber(hstmt), text.c_str()); });
     if (!s) return SQL_INVALID_HANDLE;

@@ -63,8 +63,6 @@ struct TextForm {
     NarrowText page = NarrowText::Utf8;
 };
 
-// Copies text out with its NUL, cut to whole characters: 0, 1 when cut, -1 when the narrow
-// code page lacks one of its characters (nothing is written then). length = the full length.
 // Client bytes out with their NUL, cut to whole characters: 0, or 1 when cut.
 inline int copyBytes(const std::string& bytes, NarrowText page, void* out, SQLLEN room, SQLLEN& length) {
     length = static_cast<SQLLEN>(bytes.size());
@@ -75,6 +73,8 @@ inline int copyBytes(const std::string& bytes, NarrowText page, void* out, SQLLE
     return n < bytes.size() ? 1 : 0;
 }
 
+// Copies text out with its NUL, cut to whole characters: 0, 1 when cut, -1 when the narrow
+// code page lacks one of its characters (nothing is written then). length = the full length.
 inline int copyText(std::u16string_view text, const TextForm& form, void* out, SQLLEN room, SQLLEN& length) {
     if (form.width == Width::Narrow) {
         std::string bytes;
@@ -111,6 +111,9 @@ bool argumentsInUtf8();
 
 // The client's narrow code page of a statement or connection (the locale's without one).
 inline NarrowText pageOf(const Connection* c) { return c ? c->narrowText : localeNarrowText(); }
+inline NarrowText statementPage(SQLHSTMT h) {
+    return pageOf(h ? static_cast<const Statement*>(h)->connection : nullptr);
+}
 
 // ODBC 3 callers name dates and times by their newer numbers (SQL_TYPE_DATE and
 // SQL_C_TYPE_DATE are both 91, and so on): the driver works with the older ones.
@@ -122,6 +125,5 @@ inline SQLSMALLINT olderDateType(SQLSMALLINT type) {
     default: return type;
     }
 }
-
 
 }  // namespace kesto::odbc::api
