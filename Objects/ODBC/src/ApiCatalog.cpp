@@ -11,7 +11,6 @@ thread_local bool utf8Arguments = false;
 
 Utf8Arguments::Utf8Arguments() { utf8Arguments = true; }
 Utf8Arguments::~Utf8Arguments() { utf8Arguments = false; }
-bool argumentsInUtf8() { return utf8Arguments; }
 
 namespace {
 

@@ -107,7 +107,6 @@ struct Utf8Arguments {
     Utf8Arguments(const Utf8Arguments&) = delete;
     Utf8Arguments& operator=(const Utf8Arguments&) = delete;
 };
-bool argumentsInUtf8();
 
 // The client's narrow code page of a statement or connection (the locale's without one).
 inline NarrowText pageOf(const Connection* c) { return c ? c->narrowText : localeNarrowText(); }
