@@ -95,9 +95,9 @@ SQLRETURN textAnswer(Statement& s, const char* text, Width width, SQLPOINTER out
 
 }  // namespace
 
-SQLRETURN describeColumn(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLPOINTER nameOut, SQLSMALLINT cbNameMax, SQLSMALLINT* pcbName,
-                         SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable,
-                         Width width) {
+static SQLRETURN describeColumn(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLPOINTER nameOut, SQLSMALLINT cbNameMax,
+                                SQLSMALLINT* pcbName, SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale,
+                                SQLSMALLINT* pfNullable, Width width) {
     const char* name = "SQLDescribeCol";
     Statement* s = enterStatement(hstmt, name, [&] { return trace::format("hstmt = %#.8lx icol = %u", trace::handleNumber(hstmt), icol); });
     if (!s) return SQL_INVALID_HANDLE;
@@ -126,8 +126,8 @@ SQLRETURN describeColW(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLWCHAR* nameOut, SQL
                           Width::WideChars);
 }
 
-SQLRETURN columnAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT type, SQLPOINTER out, SQLSMALLINT cbMax,
-                           SQLSMALLINT* pcb, SQLLEN* pfDesc, Width width) {
+static SQLRETURN columnAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT type, SQLPOINTER out, SQLSMALLINT cbMax,
+                                  SQLSMALLINT* pcb, SQLLEN* pfDesc, Width width) {
     const char* name = "SQLColAttributes";
     Statement* s = enterStatement(hstmt, name, [&] {
         return trace::format("hstmt = %#.8lx icol = %u fDescType = %u", trace::handleNumber(hstmt), icol, type);
