@@ -346,9 +346,11 @@ SQLRETURN nativeSql(SQLHDBC hdbc, SQLCHAR* in, SQLINTEGER cbIn, SQLCHAR* out, SQ
         return leaveWith(*dbc, name, refuse(*dbc, name, problem, "Invalid string or buffer length"));
     std::string bytes;
     if (!toClient(text, dbc->narrowText, bytes)) bytes = utf8(text);
-    if (pcbOut) *pcbOut = static_cast<SQLINTEGER>(bytes.size());
+    SQLLEN length = 0;
+    const int cut = copyBytes(bytes, dbc->narrowText, out, cbOutMax, length);
+    if (pcbOut) *pcbOut = static_cast<SQLINTEGER>(length);
     SQLRETURN r = SQL_SUCCESS;
-    if (copyOut(bytes, out, cbOutMax)) {
+    if (cut) {
         dbc->errorCode = code::Truncated;
         r = SQL_SUCCESS_WITH_INFO;
     }

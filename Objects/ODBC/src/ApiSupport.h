@@ -46,15 +46,6 @@ SQLRETURN guarded(Statement& s, F operation) {
     return SQL_ERROR;
 }
 
-// Copies text into an application buffer: truncated when it does not fit with its NUL.
-inline bool copyOut(const std::string& text, SQLCHAR* out, SQLLEN room) {
-    if (!out || room <= 0) return !text.empty();
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(room) - 1);
-    std::copy_n(text.data(), n, reinterpret_cast<char*>(out));
-    out[n] = '\0';
-    return text.size() >= static_cast<std::size_t>(room);
-}
-
 // How an entry point gives text back: the client's narrow text, or UTF-16 with room and
 // lengths counted in characters (most W functions) or in bytes (attribute-style ones).
 enum class Width { Narrow, WideChars, WideBytes };
