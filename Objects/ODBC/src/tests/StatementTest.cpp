@@ -599,6 +599,20 @@ TEST_F(StatementTest, NativeSqlCutsToWholeCharacters) {
     EXPECT_STREQ(reinterpret_cast<const char*>(out), sql);
 }
 
+// The ODBC 2 options answer under their own numbers only, not under larger ones that share
+// their low bits.
+TEST_F(StatementTest, OnlyTheOptionNumbersAreStatementOptions) {
+    SQLULEN v = 99;
+    EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(v, 1u);
+    for (const SQLINTEGER other : {0x10000 + SQL_ROWSET_SIZE, -SQL_ROWSET_SIZE}) {
+        EXPECT_EQ(api::getStmtAttr(h, other, &v, 0, nullptr), SQL_ERROR) << other;
+        EXPECT_EQ(api::setStmtAttr(h, other, (SQLPOINTER)5, 0), SQL_ERROR) << other;
+    }
+    EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(v, 1u);
+}
+
 TEST_F(StatementTest, ALostServerIsACommunicationLinkFailure) {
     server->answer = [](const Request&) -> Answer { return {{0, Body().i(1).column(u"A", SQL_INTEGER).i(0).i(1).bytes()}}; };
     ASSERT_EQ(exec("select a from t"), SQL_SUCCESS);
