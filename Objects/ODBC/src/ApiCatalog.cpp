@@ -11,7 +11,6 @@ thread_local bool utf8Arguments = false;
 
 Utf8Arguments::Utf8Arguments() { utf8Arguments = true; }
 Utf8Arguments::~Utf8Arguments() { utf8Arguments = false; }
-bool argumentsInUtf8() { return utf8Arguments; }
 
 namespace {
 
@@ -22,9 +21,9 @@ struct Text {
     SQLSMALLINT length;
 };
 
-// Widens every string argument; false when one has a bad length.
-bool widenAll(std::initializer_list<Text> in, Args& out, NarrowText page) {
-    if (utf8Arguments) page = NarrowText::Utf8;
+// Widens every string argument from the statement's code page; false when one has a bad length.
+bool widenAll(SQLHSTMT hstmt, std::initializer_list<Text> in, Args& out) {
+    const NarrowText page = utf8Arguments ? NarrowText::Utf8 : statementPage(hstmt);
     out.clear();
     bool ok = true;
     for (const auto& t : in) {
@@ -71,7 +70,7 @@ SQLRETURN getTypeInfo(SQLHSTMT hstmt, SQLSMALLINT type) {
 SQLRETURN columns(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLSMALLINT cbOwner, SQLCHAR* table,
                   SQLSMALLINT cbTable, SQLCHAR* column, SQLSMALLINT cbColumn) {
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}, {column, cbColumn}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}, {column, cbColumn}}, a);
     return run(hstmt, "SQLColumns", tableEnter(hstmt, a, 1, 0), ok, [&](Statement&, std::string& request, Args& args) -> SQLRETURN {
         request = "co";
         args = {a[1], a[2], orDefault(a[0], u"%")};
@@ -83,7 +82,7 @@ SQLRETURN specialColumns(SQLHSTMT hstmt, SQLUSMALLINT colType, SQLCHAR*, SQLSMAL
                          SQLCHAR* table, SQLSMALLINT cbTable, SQLUSMALLINT, SQLUSMALLINT) {
     const char* name = "SQLSpecialColumns";
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}}, a);
     const std::string enter = trace::format("hstmt = %#.8lx fColType = %u szTableName = %s szTableOwner = %s",
                                             trace::handleNumber(hstmt), colType, shown(a[1]).c_str(), shown(a[0]).c_str());
     return run(hstmt, name, enter, ok, [&](Statement& s, std::string& request, Args& args) -> SQLRETURN {
@@ -105,7 +104,7 @@ SQLRETURN statistics(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLS
                      SQLSMALLINT cbTable, SQLUSMALLINT unique, SQLUSMALLINT) {
     const char* name = "SQLStatistics";
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}}, a);
     return run(hstmt, name, tableEnter(hstmt, a, 1, 0), ok, [&](Statement& s, std::string& request, Args& args) -> SQLRETURN {
         if (a[1].empty()) return refuse(s, name, code::Limit, "Table name must be specified");
         request = "st";
@@ -117,7 +116,7 @@ SQLRETURN statistics(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLS
 SQLRETURN tables(SQLHSTMT hstmt, SQLCHAR* qualifier, SQLSMALLINT cbQualifier, SQLCHAR* owner, SQLSMALLINT cbOwner,
                  SQLCHAR* table, SQLSMALLINT cbTable, SQLCHAR* type, SQLSMALLINT cbType) {
     Args a;
-    const bool ok = widenAll({{qualifier, cbQualifier}, {owner, cbOwner}, {table, cbTable}, {type, cbType}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{qualifier, cbQualifier}, {owner, cbOwner}, {table, cbTable}, {type, cbType}}, a);
     const std::string enter =
         trace::format("hstmt = %#.8lx szTableQualifier = %s szTableOwner = %s szTableName = %s szTableType = %s",
                       trace::handleNumber(hstmt), shown(a[0]).c_str(), shown(a[1]).c_str(), shown(a[2]).c_str(), shown(a[3]).c_str());
@@ -144,7 +143,7 @@ SQLRETURN columnPrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner
                            SQLSMALLINT cbTable, SQLCHAR* column, SQLSMALLINT cbColumn) {
     const char* name = "SQLColumnPrivileges";
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}, {column, cbColumn}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}, {column, cbColumn}}, a);
     return run(hstmt, name, tableEnter(hstmt, a, 1, 0), ok, [&](Statement& s, std::string& request, Args& args) -> SQLRETURN {
         if (a[1].empty()) return refuse(s, name, code::Limit, "Table name must be specified");
         request = "cp";
@@ -158,7 +157,7 @@ SQLRETURN foreignKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* pkOwner, S
                       SQLSMALLINT cbFkTable) {
     const char* name = "SQLForeignKeys";
     Args a;
-    const bool ok = widenAll({{pkOwner, cbPkOwner}, {pkTable, cbPkTable}, {fkOwner, cbFkOwner}, {fkTable, cbFkTable}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{pkOwner, cbPkOwner}, {pkTable, cbPkTable}, {fkOwner, cbFkOwner}, {fkTable, cbFkTable}}, a);
     const std::string enter =
         trace::format("hstmt = %#.8lx szPkTableName = %s, szFkTableName = %s szPkTableOwner = %s szFkTableOwner = %s",
                       trace::handleNumber(hstmt), shown(a[1]).c_str(), shown(a[3]).c_str(), shown(a[0]).c_str(), shown(a[2]).c_str());
@@ -184,7 +183,7 @@ SQLRETURN primaryKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQL
                       SQLSMALLINT cbTable) {
     const char* name = "SQLPrimaryKeys";
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}}, a);
     return run(hstmt, name, tableEnter(hstmt, a, 1, 0), ok, [&](Statement& s, std::string& request, Args& args) -> SQLRETURN {
         if (a[1].empty()) return refuse(s, name, code::Limit, "Table name must be specified");
         request = "pk";
@@ -196,7 +195,7 @@ SQLRETURN primaryKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQL
 SQLRETURN procedureColumns(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLSMALLINT cbOwner, SQLCHAR* proc,
                            SQLSMALLINT cbProc, SQLCHAR* column, SQLSMALLINT cbColumn) {
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {proc, cbProc}, {column, cbColumn}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {proc, cbProc}, {column, cbColumn}}, a);
     const std::string enter = trace::format("hstmt = %#.8lx szProcName = %s szProcOwner = %s", trace::handleNumber(hstmt),
                                             shown(a[1]).c_str(), shown(a[0]).c_str());
     return run(hstmt, "SQLProcedureColumns", enter, ok, [&](Statement&, std::string& request, Args& args) -> SQLRETURN {
@@ -209,7 +208,7 @@ SQLRETURN procedureColumns(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner
 SQLRETURN procedures(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLSMALLINT cbOwner, SQLCHAR* proc,
                      SQLSMALLINT cbProc) {
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {proc, cbProc}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {proc, cbProc}}, a);
     const std::string enter = trace::format("hstmt = %#.8lx szProcName = %s szProcOwner = %s", trace::handleNumber(hstmt),
                                             shown(a[1]).c_str(), shown(a[0]).c_str());
     return run(hstmt, "SQLProcedures", enter, ok, [&](Statement&, std::string& request, Args& args) -> SQLRETURN {
@@ -222,7 +221,7 @@ SQLRETURN procedures(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLS
 SQLRETURN tablePrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR* owner, SQLSMALLINT cbOwner, SQLCHAR* table,
                           SQLSMALLINT cbTable) {
     Args a;
-    const bool ok = widenAll({{owner, cbOwner}, {table, cbTable}}, a, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr));
+    const bool ok = widenAll(hstmt, {{owner, cbOwner}, {table, cbTable}}, a);
     return run(hstmt, "SQLTablePrivileges", tableEnter(hstmt, a, 1, 0), ok, [&](Statement&, std::string& request, Args& args) -> SQLRETURN {
         request = "tp";
         args = {orDefault(a[1], u"%"), orDefault(a[0], u"%")};

@@ -13,7 +13,7 @@ namespace kesto::odbc::api {
 namespace {
 
 // The ODBC 2 statement options are 0..14.
-bool isStatementOption(SQLUSMALLINT option) { return option <= 14; }
+bool isStatementOption(SQLINTEGER option) { return option >= 0 && option <= 14; }
 
 template <typename T>
 void put(SQLPOINTER target, T value) {
@@ -167,7 +167,8 @@ SQLRETURN setStmtAttr(SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value, SQ
     case SQL_ATTR_ROW_STATUS_PTR: s->rowStatus = static_cast<SQLUSMALLINT*>(value); break;
     default:
         // The statement options of ODBC 2 under their attribute numbers.
-        if (attribute >= 0 && attribute <= 14) return leaveWith(*s, name, setStatementOption(*s, static_cast<std::uint16_t>(attribute), number));
+        if (isStatementOption(attribute))
+            return leaveWith(*s, name, setStatementOption(*s, static_cast<std::uint16_t>(attribute), number));
         r = refuse(*s, name, code::NotCapable, "Option not supported");
     }
     return leaveWith(*s, name, r);
@@ -180,7 +181,7 @@ SQLRETURN getStmtAttr(SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value, SQ
     });
     if (!s) return SQL_INVALID_HANDLE;
     // The ODBC 2 options under their attribute numbers, as SQLGetStmtOption gives them.
-    if (attribute >= 0 && isStatementOption(static_cast<SQLUSMALLINT>(attribute))) {
+    if (isStatementOption(attribute)) {
         if (pcb) *pcb = sizeof(SQLULEN);
         return getStmtOption(hstmt, static_cast<SQLUSMALLINT>(attribute), value);
     }

@@ -95,9 +95,9 @@ SQLRETURN textAnswer(Statement& s, const char* text, Width width, SQLPOINTER out
 
 }  // namespace
 
-SQLRETURN describeColumn(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLPOINTER nameOut, SQLSMALLINT cbNameMax, SQLSMALLINT* pcbName,
-                         SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable,
-                         Width width) {
+static SQLRETURN describeColumn(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLPOINTER nameOut, SQLSMALLINT cbNameMax,
+                                SQLSMALLINT* pcbName, SQLSMALLINT* pfSqlType, SQLULEN* pcbColDef, SQLSMALLINT* pibScale,
+                                SQLSMALLINT* pfNullable, Width width) {
     const char* name = "SQLDescribeCol";
     Statement* s = enterStatement(hstmt, name, [&] { return trace::format("hstmt = %#.8lx icol = %u", trace::handleNumber(hstmt), icol); });
     if (!s) return SQL_INVALID_HANDLE;
@@ -126,8 +126,8 @@ SQLRETURN describeColW(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLWCHAR* nameOut, SQL
                           Width::WideChars);
 }
 
-SQLRETURN columnAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT type, SQLPOINTER out, SQLSMALLINT cbMax,
-                           SQLSMALLINT* pcb, SQLLEN* pfDesc, Width width) {
+static SQLRETURN columnAttributes(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLUSMALLINT type, SQLPOINTER out, SQLSMALLINT cbMax,
+                                  SQLSMALLINT* pcb, SQLLEN* pfDesc, Width width) {
     const char* name = "SQLColAttributes";
     Statement* s = enterStatement(hstmt, name, [&] {
         return trace::format("hstmt = %#.8lx icol = %u fDescType = %u", trace::handleNumber(hstmt), icol, type);
@@ -262,7 +262,7 @@ SQLRETURN getCursorName(SQLHSTMT hstmt, SQLCHAR* out, SQLSMALLINT cbMax, SQLSMAL
 SQLRETURN setCursorName(SQLHSTMT hstmt, SQLCHAR* cursor, SQLSMALLINT cb) {
     const char* name = "SQLSetCursorName";
     std::u16string wide;
-    const bool ok = widenArgument(cursor, cb, pageOf(hstmt ? static_cast<Statement*>(hstmt)->connection : nullptr), wide) == 0;
+    const bool ok = widenArgument(cursor, cb, statementPage(hstmt), wide) == 0;
     const std::string text = utf8(wide);
     Statement* s = enterStatement(hstmt, name, [&] { return trace::format("hstmt = %#.8lx szCursor = %s", trace::handleNumber(hstmt), text.c_str()); });
     if (!s) return SQL_INVALID_HANDLE;
@@ -346,9 +346,11 @@ SQLRETURN nativeSql(SQLHDBC hdbc, SQLCHAR* in, SQLINTEGER cbIn, SQLCHAR* out, SQ
         return leaveWith(*dbc, name, refuse(*dbc, name, problem, "Invalid string or buffer length"));
     std::string bytes;
     if (!toClient(text, dbc->narrowText, bytes)) bytes = utf8(text);
-    if (pcbOut) *pcbOut = static_cast<SQLINTEGER>(bytes.size());
+    SQLLEN length = 0;
+    const int cut = copyBytes(bytes, dbc->narrowText, out, cbOutMax, length);
+    if (pcbOut) *pcbOut = static_cast<SQLINTEGER>(length);
     SQLRETURN r = SQL_SUCCESS;
-    if (copyOut(bytes, out, cbOutMax)) {
+    if (cut) {
         dbc->errorCode = code::Truncated;
         r = SQL_SUCCESS_WITH_INFO;
     }

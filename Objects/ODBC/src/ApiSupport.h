@@ -46,15 +46,6 @@ SQLRETURN guarded(Statement& s, F operation) {
     return SQL_ERROR;
 }
 
-// Copies text into an application buffer: truncated when it does not fit with its NUL.
-inline bool copyOut(const std::string& text, SQLCHAR* out, SQLLEN room) {
-    if (!out || room <= 0) return !text.empty();
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(room) - 1);
-    std::copy_n(text.data(), n, reinterpret_cast<char*>(out));
-    out[n] = '\0';
-    return text.size() >= static_cast<std::size_t>(room);
-}
-
 // How an entry point gives text back: the client's narrow text, or UTF-16 with room and
 // lengths counted in characters (most W functions) or in bytes (attribute-style ones).
 enum class Width { Narrow, WideChars, WideBytes };
@@ -63,8 +54,6 @@ struct TextForm {
     NarrowText page = NarrowText::Utf8;
 };
 
-// Copies text out with its NUL, cut to whole characters: 0, 1 when cut, -1 when the narrow
-// code page lacks one of its characters (nothing is written then). length = the full length.
 // Client bytes out with their NUL, cut to whole characters: 0, or 1 when cut.
 inline int copyBytes(const std::string& bytes, NarrowText page, void* out, SQLLEN room, SQLLEN& length) {
     length = static_cast<SQLLEN>(bytes.size());
@@ -75,6 +64,8 @@ inline int copyBytes(const std::string& bytes, NarrowText page, void* out, SQLLE
     return n < bytes.size() ? 1 : 0;
 }
 
+// Copies text out with its NUL, cut to whole characters: 0, 1 when cut, -1 when the narrow
+// code page lacks one of its characters (nothing is written then). length = the full length.
 inline int copyText(std::u16string_view text, const TextForm& form, void* out, SQLLEN room, SQLLEN& length) {
     if (form.width == Width::Narrow) {
         std::string bytes;
@@ -107,10 +98,12 @@ struct Utf8Arguments {
     Utf8Arguments(const Utf8Arguments&) = delete;
     Utf8Arguments& operator=(const Utf8Arguments&) = delete;
 };
-bool argumentsInUtf8();
 
 // The client's narrow code page of a statement or connection (the locale's without one).
 inline NarrowText pageOf(const Connection* c) { return c ? c->narrowText : localeNarrowText(); }
+inline NarrowText statementPage(SQLHSTMT h) {
+    return pageOf(h ? static_cast<const Statement*>(h)->connection : nullptr);
+}
 
 // ODBC 3 callers name dates and times by their newer numbers (SQL_TYPE_DATE and
 // SQL_C_TYPE_DATE are both 91, and so on): the driver works with the older ones.
@@ -122,6 +115,5 @@ inline SQLSMALLINT olderDateType(SQLSMALLINT type) {
     default: return type;
     }
 }
-
 
 }  // namespace kesto::odbc::api

@@ -3,26 +3,21 @@
 #include "AnsiText.h"
 
 #include <text/CodePage.h>
+#include <text/Compare.h>
 
-#include <cctype>
+#include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
 
 namespace kesto::odbc {
 namespace {
 
-std::string upper(std::u16string_view value) {
-    std::string s;
-    for (char16_t c : value) {
-        if (c > 0x7F) return {};
-        s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return s;
-}
-
-bool isWindows1252Set(const std::string& codeSet) {
-    return codeSet == "CP1252" || codeSet == "WINDOWS-1252" || codeSet == "ISO-8859-1" || codeSet == "ISO8859-1" ||
-           codeSet == "LATIN1";
+// Whether `value` is one of `names`, in any case.
+template <typename Char>
+bool isOneOf(std::basic_string_view<Char> value, std::initializer_list<std::basic_string_view<Char>> names) {
+    for (const auto name : names)
+        if (text::equalsNoCase(value, name)) return true;
+    return false;
 }
 
 NarrowText readLocaleNarrowText() {
@@ -30,10 +25,10 @@ NarrowText readLocaleNarrowText() {
     locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (!loc) return NarrowText::Utf8;
     const char* set = nl_langinfo_l(CODESET, loc);
-    std::string codeSet;
-    for (const char* p = set; p && *p; ++p) codeSet.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*p))));
+    const std::string codeSet = set ? set : "";
     freelocale(loc);
-    return isWindows1252Set(codeSet) ? NarrowText::Windows1252 : NarrowText::Utf8;
+    return isOneOf<char>(codeSet, {"CP1252", "WINDOWS-1252", "ISO-8859-1", "ISO8859-1", "LATIN1"}) ? NarrowText::Windows1252
+                                                                                                : NarrowText::Utf8;
 }
 
 }  // namespace
@@ -46,12 +41,11 @@ NarrowText localeNarrowText() {
 }
 
 bool parseCodePage(std::u16string_view value, NarrowText& out) {
-    const std::string v = upper(value);
-    if (v == "UTF-8" || v == "UTF8" || v == "65001") {
+    if (isOneOf<char16_t>(value, {u"UTF-8", u"UTF8", u"65001"})) {
         out = NarrowText::Utf8;
         return true;
     }
-    if (v == "1252" || v == "WINDOWS-1252" || v == "CP1252") {
+    if (isOneOf<char16_t>(value, {u"1252", u"WINDOWS-1252", u"CP1252"})) {
         out = NarrowText::Windows1252;
         return true;
     }

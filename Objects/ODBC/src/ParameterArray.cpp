@@ -80,12 +80,6 @@ bool ParameterArrayRun::rowOfSet(SQLULEN set, SQLULEN& row) const {
     return true;
 }
 
-bool ParameterArrayRun::anyTruncated() const {
-    for (SQLULEN row = 0; row < size(); ++row)
-        if (status_[row] == SQL_PARAM_SUCCESS_WITH_INFO) return true;
-    return false;
-}
-
 void ParameterArrayRun::publish(SQLUSMALLINT* status, SQLULEN* processed) const {
     SQLULEN through = 0;
     for (SQLULEN row = 0; row < size(); ++row) {

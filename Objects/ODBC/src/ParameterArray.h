@@ -66,7 +66,6 @@ public:
     // A row whose values could not be written: it is the last row of the execution.
     void refuseRow(SQLULEN row, int code, std::string text);
     bool refused() const { return failed_; }
-    SQLULEN refusedRow() const { return failedRow_; }
     int refusedCode() const { return failedCode_; }
     const std::string& refusedText() const { return failedText_; }
 
@@ -79,7 +78,6 @@ public:
     // The array row of the request's n-th set (1-based), when there is one.
     bool rowOfSet(SQLULEN set, SQLULEN& row) const;
 
-    bool anyTruncated() const;
     // Hands the outcomes to the application's status array and processed count (either may
     // be null): every row a status, the count through the last row that was not unused.
     void publish(SQLUSMALLINT* status, SQLULEN* processed) const;

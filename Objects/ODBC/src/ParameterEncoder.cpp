@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "DateText.h"
 #include "Errors.h"
+#include "ValueConverter.h"
 
 #include <odbclink/Protocol.h>
 
@@ -22,10 +23,6 @@ bool isIntegerTarget(int sqlType) { return sqlType == SQL_INTEGER || sqlType == 
 bool isNumericTarget(int sqlType) {
     return (sqlType >= SQL_NUMERIC && sqlType <= SQL_DOUBLE) || sqlType == SQL_BIT || sqlType == SQL_BIGINT ||
            sqlType == SQL_TINYINT;
-}
-
-bool isBinaryTarget(int sqlType) {
-    return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
 }
 
 bool isTextTarget(int sqlType) {
@@ -243,7 +240,7 @@ int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode m
     if (length < 0) return code::BadLength;
     if (length == 0 || !value) {
         // The empty binary value is an empty UTF-16 element: one NUL byte is the byte 00.
-        if (isBinaryTarget(sqlType)) return w.writeElement(listvalue::Text16, nullptr, 0);
+        if (isBinaryType(sqlType)) return w.writeElement(listvalue::Text16, nullptr, 0);
         const std::uint8_t nul = 0;
         return w.writeElement(listvalue::Text8, &nul, 1);
     }
@@ -287,7 +284,7 @@ int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode m
         return writeCut(w, listvalue::Text16, bytes.data(), bytes.size(), limit == SIZE_MAX ? limit : limit * 2);
     }
     case StringMode::Bytes:
-        return writeCut(w, isBinaryTarget(sqlType) ? protocol::kBytesElement : std::uint8_t{listvalue::Text8}, static_cast<const std::uint8_t*>(value),
+        return writeCut(w, isBinaryType(sqlType) ? protocol::kBytesElement : std::uint8_t{listvalue::Text8}, static_cast<const std::uint8_t*>(value),
                         count, limit);
     case StringMode::Hex: {
         if (count % 2) return code::Assignment;
@@ -353,7 +350,7 @@ int writeWideValue(RequestWriter& w, const void* value, const ValueBinding& b, S
     }
     if (length < 0 && length != SQL_NTS) return code::BadLength;
     const std::u16string text = wideText(value, length);
-    if (isBinaryTarget(b.sqlType)) {
+    if (isBinaryType(b.sqlType)) {
         std::string hex;
         if (!narrowTo(text, hex)) return code::Assignment;
         return writeString(w, hex.data(), static_cast<SQLLEN>(hex.size()), StringMode::Hex, b.sqlType, maximum);
@@ -406,7 +403,7 @@ int writeParameterValue(RequestWriter& w, const void* value, const ValueBinding&
             used = b.suppliedLength;
             maximum = b.suppliedLength;
         }
-        const StringMode mode = isBinaryTarget(b.sqlType) ? StringMode::Hex : StringMode::AnsiToWide;
+        const StringMode mode = isBinaryType(b.sqlType) ? StringMode::Hex : StringMode::AnsiToWide;
         return writeString(w, value, used, mode, b.sqlType, maximum);
     }
     case SQL_C_WCHAR: return writeWideValue(w, value, b, length);

@@ -118,6 +118,13 @@ bool isNumberToken(std::u16string_view t) {
     return i < t.size() && ((t[i] >= u'0' && t[i] <= u'9') || t[i] == u'.');
 }
 
+// A clause that ends the item list of a GROUP BY, and with it the column list of a SELECT.
+bool startsLaterClause(const Tokens& tokens, std::size_t i) {
+    for (std::u16string_view word : {u"HAVING", u"ORDER", u"LIMIT", u"WINDOW", u"UNION", u"EXCEPT", u"INTERSECT"})
+        if (tokens.is(i, word)) return true;
+    return false;
+}
+
 // Literals that are syntax rather than values, by token: a position in GROUP BY (GROUP BY 1),
 // a size of a type (CAST(x AS DECIMAL(10,2))), and the quoted part of X'00FF' and N'abc'.
 std::vector<bool> syntaxLiterals(const Tokens& tokens) {
@@ -154,17 +161,12 @@ std::vector<bool> syntaxLiterals(const Tokens& tokens) {
                 parens.pop_back();
             }
         } else if (kind == SqlTokenKind::Identifier) {
+            const bool later = startsLaterClause(tokens, i);
             if (tokens.is(i, u"SELECT")) selectList = true;
-            else if (tokens.is(i, u"FROM") || tokens.is(i, u"WHERE") || tokens.is(i, u"INTO") || tokens.is(i, u"GROUP") ||
-                     tokens.is(i, u"HAVING") || tokens.is(i, u"ORDER") || tokens.is(i, u"LIMIT") ||
-                     tokens.is(i, u"WINDOW") || tokens.is(i, u"UNION") || tokens.is(i, u"EXCEPT") ||
-                     tokens.is(i, u"INTERSECT"))
+            else if (later || tokens.is(i, u"FROM") || tokens.is(i, u"WHERE") || tokens.is(i, u"INTO") || tokens.is(i, u"GROUP"))
                 selectList = false;
             if (i > 0 && tokens.is(i, u"BY") && isWord(i - 1, u"GROUP")) groupList = true;
-            else if (tokens.is(i, u"HAVING") || tokens.is(i, u"ORDER") || tokens.is(i, u"LIMIT") ||
-                     tokens.is(i, u"WINDOW") || tokens.is(i, u"UNION") || tokens.is(i, u"EXCEPT") ||
-                     tokens.is(i, u"INTERSECT"))
-                groupList = false;
+            else if (later) groupList = false;
         } else if (kind == SqlTokenKind::Literal) {
             const std::u16string_view t = tokens.text(i);
             if (selectList) {

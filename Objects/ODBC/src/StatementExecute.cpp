@@ -162,7 +162,6 @@ static SQLRETURN sendPrepared(Statement& s) {
     const int written = s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
     if (written < 0) return SQL_ERROR;
     const int r = s.exchange(s.queryTimeout());
-    if (r < 0) return SQL_ERROR;
     if (r == 404) {
         // The server no longer holds the statement: send the text again under a new id.
         s.connection->preparedStore.remove(s.sqlText, s.statementId);
@@ -170,14 +169,7 @@ static SQLRETURN sendPrepared(Statement& s) {
         s.arrayRun.rewind();
         return sendDirect(s);
     }
-    if (r == code::EndOfData) {
-        s.lastBatch = true;
-    } else if (r != 0) {
-        s.errorCode = r;
-        s.noteFailedSets(r);
-        if (s.trace) trace::line(trace::Error, "Execute", trace::format("Server returned error %d", r));
-        return SQL_ERROR;
-    }
+    if (s.checkedReply(r, "Execute", "Server returned error %d")) return SQL_ERROR;
     s.flags |= Executed;
     if (procedure && s.readOutputParameters() < 0) {
         if (s.trace) trace::line(trace::Error, "Execute", "Error retrieving output parameters");

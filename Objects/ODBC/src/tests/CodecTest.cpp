@@ -1,5 +1,6 @@
 // Framing and value codec: golden bytes of the request writer, the parameter encoder and the
 // reply decoders.
+#include "CodecHelpers.h"
 #include "ParameterEncoder.h"
 #include "ReplyReader.h"
 #include "RequestWriter.h"
@@ -14,16 +15,7 @@
 namespace kesto::odbc {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The body a writer produced (without the 14-byte header).
-Bytes bodyOf(const RequestWriter& w) { return Bytes(w.bytes().begin() + 14, w.bytes().end()); }
-
-RequestWriter fresh() {
-    RequestWriter w;
-    w.begin(1, "XX", 0);
-    return w;
-}
+using namespace codec;
 
 TEST(Framing, RequestWithoutBodyIsTheHeaderAlone) {
     struct NullTransport : Transport {

@@ -585,6 +585,34 @@ TEST_F(StatementTest, ANullWideStatementTextIsEmpty) {
     }
 }
 
+// SQLNativeSql gives the text back in the client's code page, cut to whole characters.
+TEST_F(StatementTest, NativeSqlCutsToWholeCharacters) {
+    dbc.narrowText = NarrowText::Utf8;
+    const char* sql = "SELECT Gr\xC3\xB6\xC3\x9F""e";
+    SQLCHAR out[16];
+    std::memset(out, 'x', sizeof out);
+    SQLINTEGER length = 0;
+    EXPECT_EQ(api::nativeSql(&dbc, (SQLCHAR*)sql, SQL_NTS, out, 11, &length), SQL_SUCCESS_WITH_INFO);
+    EXPECT_EQ(length, 14);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "SELECT Gr") << "not half of the ö";
+    EXPECT_EQ(api::nativeSql(&dbc, (SQLCHAR*)sql, SQL_NTS, out, sizeof out, &length), SQL_SUCCESS);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), sql);
+}
+
+// The ODBC 2 options answer under their own numbers only, not under larger ones that share
+// their low bits.
+TEST_F(StatementTest, OnlyTheOptionNumbersAreStatementOptions) {
+    SQLULEN v = 99;
+    EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(v, 1u);
+    for (const SQLINTEGER other : {0x10000 + SQL_ROWSET_SIZE, -SQL_ROWSET_SIZE}) {
+        EXPECT_EQ(api::getStmtAttr(h, other, &v, 0, nullptr), SQL_ERROR) << other;
+        EXPECT_EQ(api::setStmtAttr(h, other, (SQLPOINTER)5, 0), SQL_ERROR) << other;
+    }
+    EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(v, 1u);
+}
+
 TEST_F(StatementTest, ALostServerIsACommunicationLinkFailure) {
     server->answer = [](const Request&) -> Answer { return {{0, Body().i(1).column(u"A", SQL_INTEGER).i(0).i(1).bytes()}}; };
     ASSERT_EQ(exec("select a from t"), SQL_SUCCESS);

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "ApiSupport.h"
 #include "ClientText.h"
+#include "CodecHelpers.h"
 #include "Errors.h"
 #include "ParameterEncoder.h"
 #include "ReplyReader.h"
@@ -16,12 +17,10 @@
 namespace kesto::odbc {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace codec;
 
 // Every character of Windows-1252 beyond Latin-1, with umlauts and sharp s.
 const std::u16string kSample = u"€„“”‚‘’–—…‰•™ŠšŽžŒœŸƒˆ˜†‡‹› ÄÖÜäöüß";
-
-Bytes bodyOf(const RequestWriter& w) { return Bytes(w.bytes().begin() + 14, w.bytes().end()); }
 
 Bytes wideElement(std::u16string_view text) {
     Bytes e{static_cast<std::uint8_t>(text.size() * 2 + 2), 0x02};
@@ -172,8 +171,7 @@ TEST(ParameterEncoder, ClientTextGoesOutInTheConnectionsForm) {
         std::string value;
         ASSERT_TRUE(toClient(u"Säge €", page, value));
         for (bool unicode : {true, false}) {
-            RequestWriter w;
-            w.begin(1, "XX", 0);
+            RequestWriter w = fresh();
             w.unicode = unicode;
             w.narrowText = page;
             ASSERT_EQ(writeParameterValue(w, value.data(), {SQL_C_CHAR, SQL_VARCHAR, 0, 0}, SQL_NTS), 0);
@@ -181,17 +179,14 @@ TEST(ParameterEncoder, ClientTextGoesOutInTheConnectionsForm) {
                 << codePageName(page) << unicode;
         }
     }
-    RequestWriter wide;
-    wide.begin(1, "XX", 0);
+    RequestWriter wide = fresh();
     wide.unicode = true;
     ASSERT_EQ(writeParameterValue(wide, u"Łódź", {SQL_C_WCHAR, SQL_VARCHAR, 0, 0}, SQL_NTS), 0);
     EXPECT_EQ(bodyOf(wide), wideElement(u"Łódź"));
-    RequestWriter ansi;
-    ansi.begin(1, "XX", 0);
+    RequestWriter ansi = fresh();
     EXPECT_EQ(writeParameterValue(ansi, u"Łódź", {SQL_C_WCHAR, SQL_VARCHAR, 0, 0}, SQL_NTS), 22018)
         << "8-bit text on the wire is Windows-1252";
-    RequestWriter broken;
-    broken.begin(1, "XX", 0);
+    RequestWriter broken = fresh();
     broken.unicode = true;
     EXPECT_EQ(writeParameterValue(broken, "S\xe4ge", {SQL_C_CHAR, SQL_VARCHAR, 0, 0}, SQL_NTS), 22018)
         << "a UTF-8 client's bytes must be UTF-8";
