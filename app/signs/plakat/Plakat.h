@@ -26,14 +26,15 @@ struct Plakatseite {
 // The page of the code; A4 plain paper for a code that is no poster kind.
 Plakatseite PlakatseiteZu(const QString& code);
 
+// The raise of the frame's bottom, mm on A4: the parameter "PLAKAT-H" (10 mm unless set),
+// read from the server.
+double Plakatunterrand();
 // The frame of a poster in mm: 10 mm in from the sheet's edges, its bottom raised by the
-// parameter "PLAKAT-H" (10 mm unless set). The letterhead kinds print in the same place.
+// raise given. The letterhead kinds print in the same place.
 struct Plakatrahmen {
   double links, oben, breite, hoehe;
 };
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite);
-// The raise of the frame's bottom, mm on A4.
-double Plakatunterrand();
+Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand = Plakatunterrand());
 // How far headline and price keep inside the frame's line, mm on A4.
 inline constexpr double kRahmenabstand = 2;
 
@@ -60,8 +61,9 @@ Plakatdaten PlakatdatenLesen();
 // The layout entry: draws the whole poster document, one page per sign.
 void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
-// Frame, header picture, company logo and headline of the plain-paper posters.
-void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, const QString& ueberschrift,
+// Frame, header picture, company logo and headline of the plain-paper posters, the frame's
+// bottom raised by unterrand.
+void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
                         kesto::activex::VSPrinter& vp);
 
 // Registers the poster editor and layout for the four poster kinds.

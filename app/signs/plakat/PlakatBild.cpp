@@ -35,9 +35,9 @@ Plakatseite PlakatseiteZu(const QString& code) {
   return seite;
 }
 
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite) {
+Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand) {
   const double s = seite.massstab;
-  return {10 * s, 10 * s, 190 * s, (287 - Plakatunterrand()) * s};
+  return {10 * s, 10 * s, 190 * s, (287 - unterrand) * s};
 }
 
 // The bottom offset in mm from "PLAKAT-H"; empty, "0" or no number gives 10.
@@ -47,15 +47,14 @@ double Plakatunterrand() {
   return p && *p != 0 ? *p : 10;
 }
 
-void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, const QString& ueberschrift, VSPrinter& vp) {
+void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
+                        VSPrinter& vp) {
   const double s = seite.massstab;
-  const double p = Plakatunterrand();
-  const auto rahmen = [&] {
-    PolygonZeichnen(mm(10 * s), mm(10 * s), mm(190 * s), mm((287 - p) * s), vp, 0, 0, 12, 0, 1);
-  };
+  const Plakatrahmen r = PlakatrahmenZu(seite, unterrand);
+  const auto rahmen = [&] { PolygonZeichnen(mm(r.links), mm(r.oben), mm(r.breite), mm(r.hoehe), vp, 0, 0, 12, 0, 1); };
   rahmen();
   bildZeichnen(vp, d.schildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
-  bildZeichnen(vp, d.tamselBild, 627 * s, (281.5 - p) * 57 * s, 5244 * s, 854.7787839586032 * s);
+  bildZeichnen(vp, d.tamselBild, 627 * s, (281.5 - unterrand) * 57 * s, 5244 * s, 854.7787839586032 * s);
   const int slot = d.ueberschriftSlot + seite.versatz;
   Length hoehe;
   Length summe;

@@ -58,14 +58,13 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, i
   return y0 + 4 * d;
 }
 
-void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, double fuss, const Schildumfeld& umfeld,
-                  VSPrinter& vp) {
+void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatrahmen& r, double fuss,
+                  const Schildumfeld& umfeld, VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
   Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
   PreisAusmass ausmass;
   // Centred in the frame, the label with its own frame kept inside the poster's.
-  const Plakatrahmen r = PlakatrahmenZu(seite);
   const double rand = kRahmenabstand * seite.massstab;
   const Preisetikett etikett{.preis = p.preis,
                             .waehrung = p.zeichen,
@@ -92,14 +91,17 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   const std::size_t seiten = d.schilder.size();
 
   vp.StartDoc();
+  // The frame is the same on every page: its raise is asked of the server once per run.
+  const double unterrand = Plakatunterrand();
+  const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
     const Plakatfelder& f = d.schilder[i];
-    if (seite.normalpapier) PlakatBildZeichnen(d, seite, f.ueberschrift, vp);
+    if (seite.normalpapier) PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp);
     if (seiten == 1 && !d.bild.isNull())
       vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
                      Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
     const double fuss = texteDrucken(f, seite, stil, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
-    preisDrucken(f, seite, fuss, d.umfeld, vp);
+    preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
                    d.umfeld.raster ? 1 : 0);
     if (i + 1 < seiten) vp.NewPage();

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -250,16 +251,10 @@ void RegalschildEinrichten() {
     // after one that failed.
     const QPointer<kesto::activex::Barcode> steuerelement = FormHolen<frmRegalBesch>().Barcode1;
     QString strichcode = steuerelement->Text();
-    const auto uebernehmen = [&] {
+    const auto uebernehmen = qScopeGuard([&] {
       if (steuerelement) steuerelement->setText(strichcode);
-    };
-    try {
-      RegalschilderDrucken(d, vorschau, &strichcode);
-    } catch (...) {
-      uebernehmen();
-      throw;
-    }
-    uebernehmen();
+    });
+    RegalschilderDrucken(d, vorschau, &strichcode);
   };
   SchildartEintragen(QStringLiteral("SCHILD"), std::move(dienste));
   Schildfenster fenster;

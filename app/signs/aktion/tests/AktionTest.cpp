@@ -5,7 +5,6 @@
 #include "UserInput.h"
 
 #include "Aktion.h"
-#include "UserInput.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Plakat.h"

@@ -2,7 +2,7 @@
 // the font table and the price fonts.
 #include "PageLayout.h"
 #include "PrintCheck.h"
-#include "MainWindowFixture.h"
+#include "OutdoorSignFixture.h"
 #include "OutdoorSignPage.h"
 
 #include "FrSchild.h"
@@ -15,7 +15,6 @@
 #include <activex/Renderer.h>
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
-#include <services/Today.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,18 +86,8 @@ struct Lage {
 };
 void PrintTo(const Lage& l, std::ostream* os) { *os << l.groesse << " pt at " << l.x << ", " << l.y; }
 
-class FrSchildLayout : public MainWindowTest {
+class FrSchildLayout : public OutdoorSignDayTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    heute = std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 10});
-    kesto::services::setTodayPort(heute);
-    logIn("FRSCHILD");
-  }
-  void TearDown() override {
-    kesto::services::setTodayPort(nullptr);
-    MainWindowTest::TearDown();
-  }
   // The demo's size and switches: 170 x 62 mm, new style, two prices, base price shown,
   // no direction chosen.
   static FrSchilddaten daten(std::vector<Schildtexte> schilder) {
@@ -145,7 +134,6 @@ class FrSchildLayout : public MainWindowTest {
   void draw(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_); }
   const kesto::activex::VSPrinter& vp() { return vp_; }
   std::span<const DrawOp> seite(int i) { return vp().pages()[i].ops; }
-  std::shared_ptr<kesto::services::FixedToday> heute;
 
  private:
   kesto::activex::VSPrinter vp_;

@@ -1,4 +1,5 @@
-// The outdoor-sign editor in a logged-in main window, on a fixed day.
+// The outdoor-sign tests' main window: logged in on a fixed day, for the layout alone or with
+// the editor.
 #pragma once
 
 #include "QueueEditors.h"
@@ -15,20 +16,32 @@
 
 namespace vovida::test {
 
-class OutdoorSignTest : public MainWindowTest {
+// Logged in on "FRSCHILD" on a fixed day, the kind not registered: the font table and the
+// price fonts a layout drawn from a record needs, and no editor.
+class OutdoorSignDayTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    frSchildGlobaleZuruecksetzen();
     kesto::services::setTodayPort(
         std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 10}));
     logIn("FRSCHILD");
-    FrSchildEinrichten();
   }
   void TearDown() override {
     kesto::services::setTodayPort(nullptr);
-    frSchildGlobaleZuruecksetzen();
     MainWindowTest::TearDown();
+  }
+};
+
+class OutdoorSignTest : public OutdoorSignDayTest {
+ protected:
+  void SetUp() override {
+    frSchildGlobaleZuruecksetzen();
+    OutdoorSignDayTest::SetUp();
+    FrSchildEinrichten();
+  }
+  void TearDown() override {
+    frSchildGlobaleZuruecksetzen();
+    OutdoorSignDayTest::TearDown();
   }
   frmFrSchild& editor() { return FormHolen<frmFrSchild>(); }
   void storeEntry(const QString& nr, const QString& bez1) {

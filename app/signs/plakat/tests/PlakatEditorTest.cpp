@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace vovida::test {
 namespace {
@@ -59,6 +60,17 @@ class PlakatEditor : public PosterTest {
   void SetUp() override {
     PosterTest::SetUp();
     setUpPosters("A4N");
+  }
+  void TearDown() override {
+    kesto::services::setFileDialogPort(nullptr);
+    PosterTest::TearDown();
+  }
+  // A scripted file dialog for the picture button; the fixture takes it away again, also
+  // after a test that stops at a failed assertion.
+  static std::shared_ptr<kesto::services::ScriptedFileDialog> dateidialog() {
+    auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
+    kesto::services::setFileDialogPort(dialoge);
+    return dialoge;
   }
   // Shown, as the data button shows it.
   frmPlakat& gezeigt() {
@@ -168,8 +180,7 @@ TEST_F(PlakatEditor, PicturePanelOpensWidensAndIsOnlyForOneArticle) {
 }
 
 TEST_F(PlakatEditor, OpenLoadsTheChosenPictureAndDeleteEmptiesIt) {
-  auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
-  kesto::services::setFileDialogPort(dialoge);
+  const auto dialoge = dateidialog();
   frmPlakat& e = gezeigt();
   QTest::mouseClick(e.BildJN, Qt::LeftButton);
   const auto bmp = std::filesystem::temp_directory_path() / "plakat-bild.bmp";
@@ -186,15 +197,13 @@ TEST_F(PlakatEditor, OpenLoadsTheChosenPictureAndDeleteEmptiesIt) {
   EXPECT_EQ(e.Image1Bild.size(), QSize(30, 20));  // a cancelled dialog keeps it
   QTest::mouseClick(e.Loeschen, Qt::LeftButton);
   EXPECT_TRUE(e.Image1Bild.isNull());
-  kesto::services::setFileDialogPort(nullptr);
   std::filesystem::remove(bmp);
 }
 
 // A file picked under "Alle Dateien" that is no picture the editor loads (a metafile, say) is
 // told by name, and the picture shown stays.
 TEST_F(PlakatEditor, APictureThatDoesNotLoadIsToldByNameAndTheShownOneStays) {
-  auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
-  kesto::services::setFileDialogPort(dialoge);
+  const auto dialoge = dateidialog();
   frmPlakat& e = gezeigt();
   click(*e.BildJN);
   const auto ordner = std::filesystem::temp_directory_path();
@@ -213,15 +222,13 @@ TEST_F(PlakatEditor, APictureThatDoesNotLoadIsToldByNameAndTheShownOneStays) {
   ASSERT_EQ(boxes->shown().size(), vorher + 1);
   EXPECT_THAT(boxes->shown().back().text, HasSubstr("„Plakat Logo.wmf“ lässt sich nicht als Bild laden"));
   EXPECT_EQ(e.Image1Bild.size(), QSize(12, 8));
-  kesto::services::setFileDialogPort(nullptr);
   std::filesystem::remove(png);
   std::filesystem::remove(wmf);
 }
 
 // Metafiles do not load, so the picture dialog does not offer them.
 TEST_F(PlakatEditor, PictureDialogOffersNoMetafiles) {
-  auto dialoge = std::make_shared<kesto::services::ScriptedFileDialog>();
-  kesto::services::setFileDialogPort(dialoge);
+  const auto dialoge = dateidialog();
   frmPlakat& e = gezeigt();
   click(*e.BildJN);
   dialoge->cancel();
@@ -230,7 +237,6 @@ TEST_F(PlakatEditor, PictureDialogOffersNoMetafiles) {
   EXPECT_THAT(dialoge->shown()[0].filter,
               AllOf(HasSubstr("*.bmp"), HasSubstr("*.png"), Not(HasSubstr("wmf")), Not(HasSubstr("emf")),
                     Not(HasSubstr("Metafile"))));
-  kesto::services::setFileDialogPort(nullptr);
 }
 
 TEST_F(PlakatEditor, BarsMirrorIntoTheirBoxesAndTheAspectRatioCouplesTheZoom) {
