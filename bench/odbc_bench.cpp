@@ -204,6 +204,31 @@ SQLHSTMT preparedInsert(benchmark::State& state, Connected& c, bool autocommit, 
     return hstmt;
 }
 
+// The timed part of the insert benchmarks: per iteration `executions` runs of
+// execute(number of the first row), each adding perExecution rows, then one commit unless
+// autocommit is on. Frees the statement and counts rows per second.
+template <typename Execute>
+void runInserts(benchmark::State& state, Connected& c, SQLHSTMT hstmt, bool autocommit, int executions,
+                int perExecution, Execute execute) {
+    std::int64_t rows = 0;
+    const char* error = nullptr;
+    for (auto _ : state) {
+        for (int n = 0; n < executions && !error; ++n) {
+            if (execute(rows))
+                rows += perExecution;
+            else
+                error = "insert failed";
+        }
+        if (!error && !autocommit && !SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.hdbc, SQL_COMMIT))) error = "commit failed";
+        if (error) {
+            state.SkipWithError(error);
+            break;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
 // 10,000 rows, one prepared INSERT executed per row, as executemany does: with autocommit
 // each row is its own committed transaction; without, one commit ends them all.
 void InsertRows(benchmark::State& state, bool autocommit) {
@@ -219,23 +244,10 @@ void InsertRows(benchmark::State& state, bool autocommit) {
         SQLBindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0, b, sizeof b, &lb);
     });
     if (!hstmt) return;
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < kInserts; ++i) {
-            a = static_cast<SQLINTEGER>(rows + i);
-            if (!SQL_SUCCEEDED(SQLExecute(hstmt))) {
-                state.SkipWithError("insert failed");
-                return;
-            }
-        }
-        if (!autocommit && !SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.hdbc, SQL_COMMIT))) {
-            state.SkipWithError("commit failed");
-            return;
-        }
-        rows += kInserts;
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    runInserts(state, c, hstmt, autocommit, kInserts, 1, [&](std::int64_t row) {
+        a = static_cast<SQLINTEGER>(row);
+        return SQL_SUCCEEDED(SQLExecute(hstmt));
+    });
 }
 
 void InsertRowsAutocommit(benchmark::State& state) { InsertRows(state, true); }
@@ -267,23 +279,11 @@ void InsertRowArrays(benchmark::State& state, bool autocommit) {
         SQLBindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0, b, sizeof b[0], lb);
     });
     if (!hstmt) return;
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        for (int n = 0; n < kArrays; ++n) {
-            for (int i = 0; i < kArray; ++i) a[i] = static_cast<SQLINTEGER>(rows + i);
-            if (SQLExecute(hstmt) != SQL_SUCCESS) {
-                state.SkipWithError("insert failed");
-                return;
-            }
-            rows += kArray;
-        }
-        if (!autocommit && !SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.hdbc, SQL_COMMIT))) {
-            state.SkipWithError("commit failed");
-            return;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    // SQL_SUCCESS_WITH_INFO here means that some of the sets failed.
+    runInserts(state, c, hstmt, autocommit, kArrays, kArray, [&](std::int64_t first) {
+        for (int i = 0; i < kArray; ++i) a[i] = static_cast<SQLINTEGER>(first + i);
+        return SQLExecute(hstmt) == SQL_SUCCESS;
+    });
 }
 
 void InsertRowArraysAutocommit(benchmark::State& state) { InsertRowArrays(state, true); }

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-for tool in Xvfb openbox xdotool xwd xprop pdftotext pdfinfo python3; do
+for tool in Xvfb openbox xdotool xwd xprop xwininfo pdftotext pdfinfo python3; do
   command -v "$tool" >/dev/null || { echo "session: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 for program in app/vovida server/program/kestoserver platform/automation/kestoregsvr objectlib/libKestoObject.so \
@@ -130,23 +130,8 @@ wait_window() {
   window "$1"
 }
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
-# Every window of the program lies wholly on the screen, its title bar included.
-on_screen() {
-  local w x y width height extents left right top bottom
-  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    # xwininfo: the inner window's place on the screen (xdotool counts the frame twice).
-    local g_X g_Y g_WIDTH g_HEIGHT
-    read -r g_X g_Y g_WIDTH g_HEIGHT < <(xwininfo -id "$w" |
-      awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-    extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-    x=$((g_X - left)) y=$((g_Y - top)) width=$((g_WIDTH + left + right)) height=$((g_HEIGHT + top + bottom))
-    if ((x < 0 || y < 0 || x + width > 1920 || y + height > 1080)); then
-      fail "\"$(xdotool getwindowname "$w")\" is not wholly on the screen (${width}x${height} at $x,$y)"
-    fi
-  done
-}
-# frame WINDOW: "x y width height" of its frame on the screen.
+# frame WINDOW: "x y width height" of its frame on the screen. xwininfo gives the inner
+# window's place (xdotool counts the frame twice); the frame extents add the title bar.
 frame() {
   local g_X g_Y g_WIDTH g_HEIGHT extents left right top bottom
   read -r g_X g_Y g_WIDTH g_HEIGHT < <(xwininfo -id "$1" |
@@ -154,6 +139,16 @@ frame() {
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
   IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
   echo "$((g_X - left)) $((g_Y - top)) $((g_WIDTH + left + right)) $((g_HEIGHT + top + bottom))"
+}
+# Every window of the program lies wholly on the screen, its title bar included.
+on_screen() {
+  local w x y width height
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    read -r x y width height < <(frame "$w")
+    if ((x < 0 || y < 0 || x + width > 1920 || y + height > 1080)); then
+      fail "\"$(xdotool getwindowname "$w")\" is not wholly on the screen (${width}x${height} at $x,$y)"
+    fi
+  done
 }
 # One editor beside the main window: no other window of the program is open, and the
 # editor covers no part of the main window with its preview.

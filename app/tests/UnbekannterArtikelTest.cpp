@@ -99,6 +99,7 @@ TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {
 TEST_P(UnbekannterArtikel, FirstNumberUnknownLeavesTheEditorAsItOpened) {
   const std::vector<std::string> geoeffnet = felder();
   eingeben("100099");
+  ASSERT_FALSE(boxes->shown().empty());
   EXPECT_EQ(boxes->shown().back().title, "Kesto Zugriffsfehler");
   EXPECT_EQ(editor().ArtNrText(), QString());
   EXPECT_EQ(felder(), geoeffnet);

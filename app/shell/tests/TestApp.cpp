@@ -6,15 +6,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-void ensureTestApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "shell_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: Qt's own exit handlers still use it.
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
+#include <QtTestApplication.h>
+
+void ensureTestApp() { kesto::testing::ensureQtTestApplication(); }
 
 struct FieldWindow::Parts {
   QWidget window;
@@ -49,8 +43,3 @@ MessageBoxRecorder::MessageBoxRecorder() : port_(std::make_shared<kesto::service
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() { kesto::services::setMessageBoxPort(nullptr); }
-
-// fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}

@@ -1,6 +1,8 @@
 // The one Qt application the controls' tests share (offscreen unless a platform is chosen).
 #pragma once
 
+#include <QtTestApplication.h>
+
 namespace kesto::controls::testing {
-void ensureQtApplication();
+inline void ensureQtApplication() { kesto::testing::ensureQtTestApplication(); }
 }

@@ -137,12 +137,6 @@ TEST_F(ListWindow, PropertyPagesWriteWhatChangedAndReportWhatIsRefused) {
   save(pages.grab().toImage(), "kestolist-pages.png");
 }
 
-}  // namespace
-}  // namespace kesto::controls::testing
-
-namespace kesto::controls::testing {
-namespace {
-
 // Ten digits typed into MaxToDisplay are refused in German, naming the field and the range,
 // and the field keeps the focus; nothing is written.
 TEST_F(ListWindow, PropertyPagesRefuseANumberThePropertyCannotHold) {

@@ -116,12 +116,6 @@ TEST_F(VerbindungsabrissTest, ServerThatStaysAwayEndsTheProgramWithinTheFailedOp
   EXPECT_EQ(program->endedWith(), 0);
 }
 
-}  // namespace
-}  // namespace vovida::test
-
-namespace vovida::test {
-namespace {
-
 // The server goes while the user does nothing: the idle disconnect 30 s later ignores
 // what fails and shows no box; the link is down afterwards.
 TEST_F(MainWindowTest, TheIdleDisconnectAfterTheServerWentShowsNoBox) {
@@ -132,12 +126,6 @@ TEST_F(MainWindowTest, TheIdleDisconnectAfterTheServerWentShowsNoBox) {
   EXPECT_EQ(boxTexts().size(), vorher) << boxTexts().back();
   EXPECT_FALSE(connected());
 }
-
-}  // namespace
-}  // namespace vovida::test
-
-namespace vovida::test {
-namespace {
 
 // The server is down when an article is asked for, right after it went and after the idle
 // disconnect: the messages say that the server is not reached, never that the article is
@@ -164,7 +152,7 @@ TEST_P(ArtikelOhneServer, IsNotCalledUnknown) {
     EXPECT_EQ(t.find("nicht bekannt"), std::string::npos) << t;
     for (const char* englisch : {"Failure", "Send to Server", "not connected"}) {
       if (const auto at = t.find(englisch); at != std::string::npos) {
-        EXPECT_EQ(t.substr(at - 3, 3), "„") << t;
+        EXPECT_TRUE(at >= 3 && t.compare(at - 3, 3, "„") == 0) << t;
       }
     }
     if (t.find("nicht erreich") != std::string::npos) erreichbarGesagt = true;

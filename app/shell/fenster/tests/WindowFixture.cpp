@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <QtTestApplication.h>
 #include <automation/Activation.h>
 #include <commands/Catalog.h>
 #include <demo/Seed.h>
@@ -61,12 +62,7 @@ void registerLibrary() { callLibrary("DllRegisterServer"); }
 void WindowTest::unregisterLibrary() { callLibrary("DllUnregisterServer"); }
 
 void WindowTest::SetUp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fenster_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
+  kesto::testing::ensureQtTestApplication();
 
   boxes = std::make_shared<kesto::services::ScriptedMessageBox>();
   kesto::services::setMessageBoxPort(boxes);
@@ -165,8 +161,3 @@ bool WindowTest::connected() const {
 }
 
 }  // namespace vovida::test
-
-// fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}
