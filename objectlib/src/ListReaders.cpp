@@ -38,7 +38,7 @@ bool readItemText(const std::uint8_t* p, const std::uint8_t* end,
   if (!element) return false;
   if (element->undefined) RaiseClientError(std::string(text(TextId::UndefinedElement)));
   out.next = element->next;
-  if (element->type == kListNarrow || element->type == kListWide) {
+  if (listvalue::isTextType(element->type)) {
     out.data = element->data;
     out.length = element->length;
     out.type = element->type;
@@ -146,7 +146,7 @@ const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t*
     return element->next;
   }
   const auto type = element->type;
-  if (type == kListNarrow || type == kListWide) {
+  if (listvalue::isTextType(type)) {
     BSTR value;
     if (type == kListNarrow) {
       const std::u16string wide = text::toWide(
