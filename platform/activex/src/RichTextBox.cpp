@@ -284,10 +284,7 @@ void collectLines(Fitted& f)
     eachLine(f.setting->document(), [&](const QTextBlock& block, const QTextLine& line, QPointF origin) {
         if (origin.y() + line.y() + line.height() > f.clipHeight + slackPixels)
             return true;
-        QString text = block.text().mid(line.textStart(), line.textLength());
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        text = printedLine(text);
+        const QString text = printedLine(trimmedEnd(block.text().mid(line.textStart(), line.textLength())));
         if (text.trimmed().isEmpty())
             return true;
         QRectF ink;
