@@ -139,23 +139,21 @@ public:
         option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
         document_.setDefaultTextOption(option);
         defaultSize_ = document_.defaultFont().pointSizeF();
-        // The floor is where the first of the sizes in use reaches its own.
-        floor_ = floorSize(defaultSize_) / defaultSize_;
+        // The floor is where the first of the sizes in use reaches its own; the default size
+        // is in use where a run has no size of its own, or where no run has any.
+        floor_ = 0;
         bool defaultUsed = false;
-        double highest = 0;
         eachFragment(document_, [&](const QTextFragment& f) {
             const double size = f.charFormat().fontPointSize();
             if (size > 0) {
                 sizes_.push_back({f.position(), f.length(), size});
-                highest = std::max(highest, floorSize(size) / size);
+                floor_ = std::max(floor_, floorSize(size) / size);
             } else {
                 defaultUsed = true;
             }
         });
-        if (!defaultUsed && highest > 0)
-            floor_ = highest;
-        else
-            floor_ = std::max(floor_, highest);
+        if (defaultUsed || floor_ == 0)
+            floor_ = std::max(floor_, floorSize(defaultSize_) / defaultSize_);
         document_.setTextWidth(width);
     }
 
