@@ -9,8 +9,6 @@
 
 namespace kesto::object {
 
-double ListPowerOfTen(std::int8_t exponent) { return listvalue::powerOfTen(exponent); }
-
 int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type,
                      std::size_t length) {
   if (type < 0 || type > 0xFF || !listvalue::isNumberType(static_cast<std::uint8_t>(type)))

@@ -5,6 +5,7 @@
 #include <kestoobject/ModuleState.h>
 
 #include <automation/VariantData.h>
+#include <listvalue/ListValue.h>
 #include <text/CodePage.h>
 #include <text/Numbers.h>
 
@@ -38,7 +39,7 @@ bool readItemText(const std::uint8_t* p, const std::uint8_t* end,
   if (!element) return false;
   if (element->undefined) RaiseClientError(std::string(text(TextId::UndefinedElement)));
   out.next = element->next;
-  if (element->type == kListNarrow || element->type == kListWide) {
+  if (listvalue::isTextType(element->type)) {
     out.data = element->data;
     out.length = element->length;
     out.type = element->type;
@@ -146,7 +147,7 @@ const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t*
     return element->next;
   }
   const auto type = element->type;
-  if (type == kListNarrow || type == kListWide) {
+  if (listvalue::isTextType(type)) {
     BSTR value;
     if (type == kListNarrow) {
       const std::u16string wide = text::toWide(
@@ -180,8 +181,9 @@ const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t*
 }
 
 std::size_t WideToAnsiInPlace(std::uint8_t* buffer, std::size_t byteLength) {
-  const std::string narrow =
-      text::toNarrow(wideFromBytes(buffer, byteLength & ~std::size_t{1}), text::CodePage::Ansi);
+  // Whole UTF-16 units only: an odd last byte is no character.
+  const std::string narrow = text::toNarrow(
+      listvalue::utf16Units({reinterpret_cast<const char*>(buffer), byteLength}), text::CodePage::Ansi);
   std::memcpy(buffer, narrow.data(), narrow.size());
   return narrow.size();
 }

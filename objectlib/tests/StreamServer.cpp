@@ -46,11 +46,9 @@ namespace {
 // The data of each element up to the first malformed one.
 std::vector<std::string> elementData(std::string_view list) {
   std::vector<std::string> out;
-  listvalue::ListReader reader(list);
-  while (!reader.atEnd()) {
-    const auto e = listvalue::peekElement(reader.rest());
-    if (!e) break;
-    out.emplace_back(reader.next().data);
+  while (const auto e = listvalue::peekElement(list)) {
+    out.emplace_back(e->data);
+    list.remove_prefix(e->raw.size());
   }
   return out;
 }

@@ -18,9 +18,7 @@ inline constexpr std::uint8_t kListPositiveDec = listvalue::NonNegativeDecimal;
 inline constexpr std::uint8_t kListNegativeDec = listvalue::NegativeDecimal;
 
 inline constexpr std::uint8_t kListUndefinedByte = listvalue::kUndefinedByte;
-inline constexpr std::size_t kListShortMax = listvalue::kMaxShortData;
 inline constexpr std::size_t kListDataMax = listvalue::kMaxElementData;
-inline constexpr std::size_t kListElementMax = listvalue::kMaxElementSize;
 
 // One element as it lies in the bytes; data points into them.
 struct ListElement {
@@ -68,9 +66,6 @@ inline constexpr int kListNumberOverflow = -109;
 // decimal without its exponent byte), -109 (the decimal does not fit a double).
 int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type,
                      std::size_t length);
-
-// 10^e for the exponent byte read as signed (-128 .. 127).
-double ListPowerOfTen(std::int8_t exponent);
 
 // Decimal text of a decoded number: "%d" for integers, "%f" (six places) for doubles,
 // always with a '.' whatever the locale. Returns the length, 0 when it does not fit.

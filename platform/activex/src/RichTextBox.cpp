@@ -52,6 +52,24 @@ bool eachLine(QTextDocument& document, Visit&& visit)
     return true;
 }
 
+// Visits each run of one format in document order.
+template <typename Visit>
+void eachFragment(QTextDocument& document, Visit&& visit)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            visit(it.fragment());
+}
+
+// A cursor that selects `length` characters from `position`.
+QTextCursor selection(QTextDocument& document, int position, int length)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 const QImage& layoutDevice()
 {
     static const QImage device = [] {
@@ -71,20 +89,14 @@ void resolveFamilies(QTextDocument& document)
     base.setFamily(QString::fromStdString(resolveFontFamily(base.family().toStdString())));
     base.setHintingPreference(QFont::PreferNoHinting);
     document.setDefaultFont(base);
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QStringList families = fragment.charFormat().fontFamilies().toStringList();
-            if (families.isEmpty())
-                continue;
-            QTextCharFormat change;
-            change.setFontFamilies({QString::fromStdString(resolveFontFamily(families.front().toStdString()))});
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(change);
-        }
-    }
+    eachFragment(document, [&](const QTextFragment& fragment) {
+        const QStringList families = fragment.charFormat().fontFamilies().toStringList();
+        if (families.isEmpty())
+            return;
+        QTextCharFormat change;
+        change.setFontFamilies({QString::fromStdString(resolveFontFamily(families.front().toStdString()))});
+        selection(document, fragment.position(), fragment.length()).mergeCharFormat(change);
+    });
 }
 
 // Every run's text with soft hyphens at its words' break points; runs keep their format.
@@ -96,19 +108,15 @@ void hyphenate(QTextDocument& document)
         QTextCharFormat format;
     };
     std::vector<Run> runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            runs.push_back({it.fragment().position(), it.fragment().length(), it.fragment().text(),
-                            it.fragment().charFormat()});
-    QTextCursor cursor(&document);
+    eachFragment(document, [&](const QTextFragment& f) {
+        runs.push_back({f.position(), f.length(), f.text(), f.charFormat()});
+    });
     // Last first, so that the positions of the runs before stay right.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         const QString broken = withSoftHyphens(run->text);
         if (broken == run->text)
             continue;
-        cursor.setPosition(run->position);
-        cursor.setPosition(run->position + run->length, QTextCursor::KeepAnchor);
-        cursor.insertText(broken, run->format);
+        selection(document, run->position, run->length).insertText(broken, run->format);
     }
 }
 
@@ -131,26 +139,21 @@ public:
         option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
         document_.setDefaultTextOption(option);
         defaultSize_ = document_.defaultFont().pointSizeF();
-        // The floor is where the first of the sizes in use reaches its own.
-        floor_ = floorSize(defaultSize_) / defaultSize_;
+        // The floor is where the first of the sizes in use reaches its own; the default size
+        // is in use where a run has no size of its own, or where no run has any.
+        floor_ = 0;
         bool defaultUsed = false;
-        double highest = 0;
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                const double size = f.charFormat().fontPointSize();
-                if (size > 0) {
-                    sizes_.push_back({f.position(), f.length(), size});
-                    highest = std::max(highest, floorSize(size) / size);
-                } else {
-                    defaultUsed = true;
-                }
+        eachFragment(document_, [&](const QTextFragment& f) {
+            const double size = f.charFormat().fontPointSize();
+            if (size > 0) {
+                sizes_.push_back({f.position(), f.length(), size});
+                floor_ = std::max(floor_, floorSize(size) / size);
+            } else {
+                defaultUsed = true;
             }
-        }
-        if (!defaultUsed && highest > 0)
-            floor_ = highest;
-        else
-            floor_ = std::max(floor_, highest);
+        });
+        if (defaultUsed || floor_ == 0)
+            floor_ = std::max(floor_, floorSize(defaultSize_) / defaultSize_);
         document_.setTextWidth(width);
     }
 
@@ -162,13 +165,10 @@ public:
         QFont base = document_.defaultFont();
         base.setPointSizeF(defaultSize_ * factor);
         document_.setDefaultFont(base);
-        QTextCursor cursor(&document_);
         for (const Sized& s : sizes_) {
             QTextCharFormat change;
             change.setFontPointSize(s.size * factor);
-            cursor.setPosition(s.position);
-            cursor.setPosition(s.position + s.length, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(change);
+            selection(document_, s.position, s.length).mergeCharFormat(change);
         }
         // Lays the text out afresh at the new sizes.
         document_.setTextWidth(document_.textWidth());
@@ -284,10 +284,7 @@ void collectLines(Fitted& f)
     eachLine(f.setting->document(), [&](const QTextBlock& block, const QTextLine& line, QPointF origin) {
         if (origin.y() + line.y() + line.height() > f.clipHeight + slackPixels)
             return true;
-        QString text = block.text().mid(line.textStart(), line.textLength());
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        text = printedLine(text);
+        const QString text = printedLine(trimmedEnd(block.text().mid(line.textStart(), line.textLength())));
         if (text.trimmed().isEmpty())
             return true;
         QRectF ink;

@@ -22,14 +22,6 @@ struct Line {
     double width = 0;
 };
 
-QString trimmedEnd(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
-
 // The lines of one paragraph wrapped within the width; a word wider than the width stays
 // whole unless `anywhere` lets it break.
 std::vector<Line> wrapParagraph(const QString& paragraph, const QFont& font, double width, bool anywhere)

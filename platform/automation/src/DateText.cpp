@@ -110,7 +110,8 @@ std::optional<DATE> parseDate(std::u16string_view text) {
   while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
   Cursor c(text);
-  int y = 1899, m = 12, d = 30, h = 0, mi = 0, s = 0;
+  // A time alone lies on day zero.
+  int y = kEpoch.year, m = kEpoch.month, d = kEpoch.day, h = 0, mi = 0, s = 0;
   if (readDate(c, y, m, d)) {
     if (c.blanks() && !readTime(c, h, mi, s)) return std::nullopt;
   } else {

@@ -83,6 +83,7 @@ TEST(ChangeType, Table) {
       {"ISO text to date", Variant(u"2023-03-15 06:00:00"), VT_DATE, S_OK, date(45000.25)},
       {"no such day", Variant(u"31.02.2023"), VT_DATE, DISP_E_TYPEMISMATCH, {}},
       {"before the epoch", Variant(u"29.12.1899 06:00"), VT_DATE, S_OK, date(-1.25)},
+      {"time text alone", Variant(u"06:00:00"), VT_DATE, S_OK, date(0.25)},
       {"number to date", Variant(2), VT_DATE, S_OK, date(2.0)},
       {"date out of range", Variant(1e7), VT_DATE, DISP_E_OVERFLOW, {}},
       // booleans: text form pinned to "-1"/"0"
