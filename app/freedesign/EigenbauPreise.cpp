@@ -21,7 +21,6 @@ namespace vovida {
 
 namespace {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 // The page geometry, read from the editor's boxes.

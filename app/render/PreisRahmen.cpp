@@ -9,7 +9,6 @@
 
 namespace vovida {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 namespace {
