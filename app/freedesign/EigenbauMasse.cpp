@@ -20,6 +20,7 @@ struct Massfeld {
   QString* wert;
   QString name;
   double kleinst, groesst;
+  bool zusatzpreis = false;  // an extra price's place: empty is its default place
 };
 
 // Every box with its range as the design stands; margins before the sizes they bound,
@@ -37,8 +38,8 @@ std::vector<Massfeld> massfelder(EigenbauModell& m) {
   };
   for (std::size_t i = 0; i < 6; ++i) {
     const QString nr = QString::number(i + 1);
-    felder.push_back({&m.txt_PZ_X[i], QStringLiteral("Zusatzpreis %1 X").arg(nr), 0, seiteB});
-    felder.push_back({&m.txt_PZ_Y[i], QStringLiteral("Zusatzpreis %1 Y").arg(nr), 0, seiteH});
+    felder.push_back({&m.txt_PZ_X[i], QStringLiteral("Zusatzpreis %1 X").arg(nr), 0, seiteB, true});
+    felder.push_back({&m.txt_PZ_Y[i], QStringLiteral("Zusatzpreis %1 Y").arg(nr), 0, seiteH, true});
   }
   return felder;
 }
@@ -54,8 +55,7 @@ bool EigenbauModell::MassUebernehmen(const QString* feld) {
   for (const Massfeld& f : massfelder(*this)) {
     if (f.wert != feld) continue;
     auto genommen = std::find_if(genommen_.begin(), genommen_.end(), [&](const auto& g) { return g.first == feld; });
-    // An empty extra-price place is its default place.
-    const bool leererPlatz = f.kleinst == 0 && f.name.startsWith(u"Zusatzpreis") && f.wert->trimmed().isEmpty();
+    const bool leererPlatz = f.zusatzpreis && f.wert->trimmed().isEmpty();
     if (leererPlatz || MassImBereich(*f.wert, f.name, f.kleinst, f.groesst)) {
       if (genommen == genommen_.end())
         genommen_.emplace_back(feld, *f.wert);
@@ -72,7 +72,7 @@ bool EigenbauModell::MassUebernehmen(const QString* feld) {
 
 bool EigenbauModell::MasseGueltig() {
   for (const Massfeld& f : massfelder(*this)) {
-    if (f.name.startsWith(u"Zusatzpreis")) continue;  // a save checks them with its own message
+    if (f.zusatzpreis) continue;  // a save checks them with its own message
     if (!MassImBereich(*f.wert, f.name, f.kleinst, f.groesst)) return false;
   }
   return true;

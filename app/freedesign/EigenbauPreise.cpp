@@ -11,6 +11,7 @@
 #include "TextaufDruckformular.h"
 #include "Zeichnen.h"
 
+#include <QPointF>
 
 #include <activex/TextFit.h>
 
@@ -20,7 +21,6 @@ namespace vovida {
 
 namespace {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 // The page geometry, read from the editor's boxes.
@@ -176,6 +176,18 @@ bool vorgabeOrt(const QString& wert, const QString& vorgabe) {
   return w && v && *w == *v;
 }
 
+bool amVorgabeort(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
+  return vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) && vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k)));
+}
+
+// Extra price k's anchor as placed, mm; a place left empty is the default place.
+QPointF zusatzStelle(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
+  const auto stelle = [k](const QString& wert, QString (*vorgabe)(int)) {
+    return zahlWert(wert.trimmed().isEmpty() ? vorgabe(static_cast<int>(k)) : wert);
+  };
+  return {stelle(z.x, ZusatzpreisX), stelle(z.y, ZusatzpreisY)};
+}
+
 constexpr double kZusatzLuft = 1;  // mm between extra prices and what lies next to them
 
 // The extra prices the user placed: one on the sign stays inside its frame, one beside it
@@ -186,10 +198,9 @@ void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s,
     p.zusatzOrt[k].reset();
     const auto& z = s.zusatz[k];
     if (z.gezeigt != 1) continue;
-    if (vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) && vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k))))
-      continue;
-    const double x = zahlWert(z.x.trimmed().isEmpty() ? ZusatzpreisX(static_cast<int>(k)) : z.x);
-    const double y = zahlWert(z.y.trimmed().isEmpty() ? ZusatzpreisY(static_cast<int>(k)) : z.y);
+    if (amVorgabeort(z, k)) continue;
+    const QPointF stelle = zusatzStelle(z, k);
+    const double x = stelle.x(), y = stelle.y();
     PreisOptionen optionen = zusatzOptionen(k);
     EigenbauPreisblock::Zusatzort ort{x, y, Length()};
     if (x >= g.L && x <= g.L + g.B && y >= g.T && y <= g.T + g.H) {
@@ -235,8 +246,7 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
     for (std::size_t k = 0; k < 6; ++k) {
       const auto& z = s.zusatz[k];
       if (z.gezeigt != 1) continue;
-      if (!vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) || !vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k))))
-        continue;
+      if (!amVorgabeort(z, k)) continue;
       PreisOptionen optionen = zusatzOptionen(k);
       constexpr double kProbeY = 100;
       const auto zeichnen = [&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, 0, kProbeY); };
@@ -453,7 +463,8 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
       zusatzpreisDrucken(u, z, optionen, vp, ort->x, ort->y);
       continue;
     }
-    zusatzpreisDrucken(u, z, optionen, vp, zahlWert(z.x), zahlWert(z.y));
+    const QPointF stelle = zusatzStelle(z, k);
+    zusatzpreisDrucken(u, z, optionen, vp, stelle.x(), stelle.y());
   }
 
   zeile(QStringLiteral("Erstellt durch ") + u.PersonalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6, vp);

@@ -12,7 +12,6 @@ namespace vovida {
 
 namespace {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 // The values of article i when the design lists several: its stored entries and body.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EigenbauModell.h"
+#include "Laenge.h"
 #include "Textkoerper.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <activex/Length.h>
 #include <activex/VSPrinter.h>
 
 #include <array>
@@ -64,14 +64,14 @@ struct EigenbauPreisblock {
   // Where the page moves the main price and the lines above it so that they stay inside
   // the frame and clear of each other, and where the body must end above them.
   double dx = 0, dy = 0, hub = 0;
-  kesto::activex::Length hoechstquer{};  // new style: the most the label may extend across
+  Length hoechstquer{};  // new style: the most the label may extend across
   double koerperUnten = 0;
   // Where an extra price left at its default place goes instead: its anchor, mm. The
   // default places lie over the headline and above the sign; such prices stand in rows at
   // the foot of the body, which ends above them.
   struct Zusatzort {
     double x, y;
-    kesto::activex::Length hoechstquer;
+    Length hoechstquer;
   };
   std::array<std::optional<Zusatzort>, 6> zusatzOrt;
 };

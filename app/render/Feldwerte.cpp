@@ -18,9 +18,9 @@ const QString& quelle() {
 
 }  // namespace
 
-double zahlWert(const QString& text) {
+double zahlWert(const QString& text, const QString& feld) {
   const std::optional<double> wert = zahlAusText(text);
-  if (!wert) typenUnvertraeglich(quelle(), text);
+  if (!wert) typenUnvertraeglich(quelle(), text, feld);
   return *wert;
 }
 
@@ -47,12 +47,9 @@ std::int16_t ganzzahl16(double wert) {
 }
 
 double feldZahl(int slot, int feld) {
-  const QString& text = Schriftdefinitionen()(slot, feld);
-  const std::optional<double> wert = zahlAusText(text);
   // The font table's slot and field: the user corrects them in the font definition.
-  if (!wert)
-    typenUnvertraeglich(quelle(), text, QStringLiteral("Schrift %1, Feld %2 der Schriftartendefinition").arg(slot).arg(feld));
-  return *wert;
+  return zahlWert(Schriftdefinitionen()(slot, feld),
+                  QStringLiteral("Schrift %1, Feld %2 der Schriftartendefinition").arg(slot).arg(feld));
 }
 
 kesto::activex::Colour feldFarbe(int slot, int feld) {

@@ -11,8 +11,8 @@
 
 namespace vovida {
 
-// A number as the editor stores it ("12", "-1,5").
-double zahlWert(const QString& text);
+// A number as the editor stores it ("12", "-1,5"); feld names where it came from in the error.
+double zahlWert(const QString& text, const QString& feld = QString());
 // A colour: the number rounded to a 32-bit whole number (halves to even).
 kesto::activex::Colour farbWert(const QString& text);
 // "True"/"False" (also "Wahr"/"Falsch", any case) or a number, non-zero meaning true.

@@ -3,14 +3,12 @@
 
 #include "Feldwerte.h"
 #include "Preisschritte.h"
-#include "Schriftdefinitionen.h"
 #include "Startglobale.h"
 
 #include <cmath>
 
 namespace vovida {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 namespace {
@@ -76,7 +74,7 @@ void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
   e.pinselfarbe = kGruen;
   e.pinselstil = 0;
   // The size as the font table holds it; not a number: the conversion error.
-  DruckerSchriftSetzen(vp, zahlWert(Schriftdefinitionen()(1, 1)), startglobale().FontNW, e);
+  DruckerSchriftSetzen(vp, feldZahl(1, 1), startglobale().FontNW, e);
 
   // The label is a green band at the split point; it goes on the control drawn on, so that
   // a preview other than the main window's gets its own. The band is all that shows of it:

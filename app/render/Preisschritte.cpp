@@ -11,8 +11,6 @@
 
 namespace vovida::preis {
 
-using kesto::activex::mm;
-
 std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   QString& preis = etikett.preis;
   const std::int16_t slot = etikett.slot;

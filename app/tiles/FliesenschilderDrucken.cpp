@@ -25,7 +25,6 @@ namespace vovida {
 
 namespace {
 
-using kesto::activex::mm;
 using kesto::activex::units;
 
 // The logo's height as a part of half the sign width; 0 (no logo, the block moves up)

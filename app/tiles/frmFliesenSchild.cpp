@@ -404,9 +404,9 @@ void frmFliesenSchild::MassBestaetigen(QLineEdit& feld) {
 }
 
 void frmFliesenSchild::Save_Click() {
+  // Either box refused gets back its size taken before, so that only sizes taken are stored.
   MassBestaetigen(*B);
   MassBestaetigen(*H);
-  if (B->text() != breite_ || H->text() != hoehe_) return;
   SchildgroesseSpeichern(QStringLiteral("FBESCH-BH"), *B, *H);
 }
 

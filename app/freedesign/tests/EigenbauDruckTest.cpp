@@ -31,6 +31,12 @@ using Fall = std::tuple<const char*, bool, bool>;  // article, new price style, 
 
 class EigenbauDruck : public FreeDesignTest, public ::testing::WithParamInterface<Fall> {};
 
+// The case's name, for the test and for the files kept of it.
+std::string fallname(const Fall& fall) {
+  const auto& [nr, neu, zusatz] = fall;
+  return std::string(nr) + (neu ? "_Neu" : "_Alt") + (zusatz ? "_Zusatzpreise" : "");
+}
+
 TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   const auto& [nr, neu, zusatz] = GetParam();
   start().ZweiPreise->setChecked(false);
@@ -79,19 +85,14 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   }
 
   const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};
-  const std::string name = std::string("Eigenbau_") + nr + (neu ? "_Neu" : "_Alt") + (zusatz ? "_Zusatzpreise" : "");
-  EXPECT_THAT(kesto::test::checkPrint(u.vp->pages(), {texte}, {{schild}}, name), ::testing::IsEmpty());
-}
-
-std::string fallname(const ::testing::TestParamInfo<Fall>& info) {
-  const auto& [nr, neu, zusatz] = info.param;
-  return std::string(nr) + (neu ? "_Neu" : "_Alt") + (zusatz ? "_Zusatzpreise" : "");
+  EXPECT_THAT(kesto::test::checkPrint(u.vp->pages(), {texte}, {{schild}}, "Eigenbau_" + fallname(GetParam())),
+              ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, EigenbauDruck,
                          ::testing::Combine(::testing::Values("100050", "100051"), ::testing::Bool(),
                                             ::testing::Bool()),
-                         fallname);
+                         [](const ::testing::TestParamInfo<Fall>& info) { return fallname(info.param); });
 
 }  // namespace
 }  // namespace vovida::test

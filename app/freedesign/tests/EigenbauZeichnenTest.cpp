@@ -319,6 +319,17 @@ TEST_F(EigenbauZeichnenTest, AnExtraPriceStoredWithoutAPlaceDrawsAtTheDefaultPla
   EXPECT_EQ(umrisse(0), umrisse(1));
 }
 
+// One shown without a price draws nothing, an empty place standing for the default place
+// there too.
+TEST_F(EigenbauZeichnenTest, AnExtraPriceWithoutPriceOrPlaceDrawsNothing) {
+  m.chk_PZ[3] = 1;
+  m.txt_PZ_EUR[3].clear();
+  m.txt_PZ_X[3].clear();
+  m.ArtNr.List = {QStringLiteral("1")};
+  ASSERT_NO_THROW(zeichnen());
+  EXPECT_EQ(vp.PageCount(), 1);
+}
+
 TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
   // A price or factor that is no number gives "   " and "", never the previous page's converted price.
   struct Fall {

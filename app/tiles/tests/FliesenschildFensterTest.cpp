@@ -48,20 +48,8 @@ using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 
-class FliesenschildFensterTest : public MainWindowTest {
+class FliesenschildFensterTest : public TileSignsTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    fliesendatenZuruecksetzen();
-    FliesenEditorwerteVergessen();
-    WeggelasseneZeilenVergessen();
-    FliesenEinrichten();
-  }
-  void TearDown() override {
-    fliesendatenZuruecksetzen();
-    FliesenEditorwerteVergessen();
-    MainWindowTest::TearDown();
-  }
   frmFliesenSchild& editor() { return FormHolen<frmFliesenSchild>(); }
   std::span<const kesto::activex::DrawOp> seite() {
     const auto& vp = start().VSPrinter1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "TileLayoutFixture.h"
 
 #include "UserInput.h"
 
@@ -27,20 +28,11 @@
 
 namespace vovida::test {
 
-class TileEditorTest : public MainWindowTest {
+class TileEditorTest : public TileSignsTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    fliesendatenZuruecksetzen();
-    FliesenEditorwerteVergessen();
-    WeggelasseneZeilenVergessen();
+    TileSignsTest::SetUp();
     logIn("A4N");
-    FliesenEinrichten();
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    fliesendatenZuruecksetzen();
-    FliesenEditorwerteVergessen();
   }
   // Automatic tile data on or off on the server, before the editor opens.
   static void setAutomaticTileData(bool on) {

@@ -2,6 +2,7 @@
 
 #include "PageLayout.h"
 #include "Fensterliste.h"
+#include "Fliesen.h"
 #include "Kestoapi.h"
 #include "Preisinfo.h"
 #include "ServerZugriff.h"
@@ -21,6 +22,20 @@ void expectNothingBelowSign(std::span<const DrawOp> ops) {
   for (const kesto::test::Area& f : kesto::test::areas(ops))
     EXPECT_LE(f.outline.boundingRect().bottom(), sign.y + sign.h) << f.text;
   for (const auto* p : polygons) EXPECT_LE(inMm(*p).y + inMm(*p).h, sign.y + sign.h + 1e-6);
+}
+
+void TileSignsTest::SetUp() {
+  MainWindowTest::SetUp();
+  fliesendatenZuruecksetzen();
+  FliesenEditorwerteVergessen();
+  WeggelasseneZeilenVergessen();
+  FliesenEinrichten();
+}
+
+void TileSignsTest::TearDown() {
+  MainWindowTest::TearDown();
+  fliesendatenZuruecksetzen();
+  FliesenEditorwerteVergessen();
 }
 
 void TileLayoutTest::SetUp() {

@@ -22,6 +22,14 @@ using kesto::test::textBoxes;
 // nor in the strip beside it.
 void expectNothingBelowSign(std::span<const kesto::activex::DrawOp> ops);
 
+// The tile signs set up on a main window, with the records, the editor's kept values and
+// the rows told as left off forgotten before and after; no one logged in yet.
+class TileSignsTest : public MainWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 class TileLayoutTest : public MainWindowTest {
  protected:
   void SetUp() override;
