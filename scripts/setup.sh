@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   libsqlite3-dev
+  libasio-dev  # standalone Asio: the server's event loop
   unixodbc unixodbc-dev odbcinst python3-pyodbc
   libsqliteodbc  # SQLite's own ODBC driver: the reference of bench/odbc_bench
   libzint-dev nlohmann-json3-dev libjpeg-dev libhyphen-dev hyphen-de

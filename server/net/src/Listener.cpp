@@ -1,24 +1,42 @@
 #include "net/Listener.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <iostream>
+#include <malloc.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <list>
+#include <thread>
+
+#include "WorkerPool.h"
 
 namespace kesto::server::net {
 
 namespace {
 
-// Refused clients answered at once; beyond that a refused client is closed unanswered.
-constexpr std::size_t kMaxRefusals = 8;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// When every connection without a place is taken, a newcomer replaces the one that has
+// waited longest for its login, but only after it had this long: a flood, not a burst.
+constexpr auto kFloodGrace = 2s;
+// A worker stays with its session this long after a request, for the next one to come
+// without a hand-over between threads.
+constexpr auto kLinger = 2ms;
+// A worker without work this long ends.
+constexpr auto kWorkerIdleEnd = 2s;
+
+long long ms(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
 
 }  // namespace
 
@@ -42,341 +60,564 @@ std::string tooManyConnectionsText(std::size_t maxConnections) {
          " clients at once";
 }
 
-Connection::Connection(int fd, std::chrono::milliseconds stallTimeout, std::chrono::milliseconds loginTimeout,
-                       std::string name)
-    : fd_(fd), stallTimeout_(stallTimeout), loginTimeout_(loginTimeout), name_(std::move(name)) {
-  const int one = 1;
-  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  if (loginTimeout.count() > 0)
-    loginDeadline_ = Clock::now() + loginTimeout;
-}
+namespace {
 
-void Connection::loggedIn() {
-  loginDeadline_.reset();
-  loggedIn_ = true;
-}
+// One accepted connection. The I/O thread owns all of it unless `busy`: then a worker owns
+// the connection and the protocol, and the I/O thread touches neither.
+struct Peer {
+  Peer(asio::ip::tcp::socket s, std::string name, std::chrono::milliseconds stall)
+      : socket(std::move(s)),
+        timer(socket.get_executor()),
+        connection(socket.native_handle(), std::move(name), stall),
+        accepted(Clock::now()) {}
 
-void Connection::beginMessage() {
-  if (stallTimeout_.count() > 0)
-    messageDeadline_ = Clock::now() + stallTimeout_;
-}
+  asio::ip::tcp::socket socket;
+  asio::steady_timer timer;
+  Connection connection;
+  std::unique_ptr<Protocol> protocol;
+  std::list<std::shared_ptr<Peer>>::iterator at;
 
-bool Connection::waitForInput(bool withinMessage) {
-  std::optional<Clock::time_point> until = loginDeadline_;
-  bool login = true;
-  if (withinMessage && messageDeadline_ && (!until || *messageDeadline_ < *until)) {
-    until = messageDeadline_;
-    login = false;
+  bool hasPlace = false;
+  bool busy = false;
+  bool waiting = false;  // its login waits for a place
+  bool closed = false;
+  bool closeAfterWrite = false;
+  bool readArmed = false;
+  bool writeArmed = false;
+  std::uint64_t timerGeneration = 0;
+  std::string login;   // the login message while it waits for a place
+  std::string outbox;  // answers the I/O thread could not send at once
+  Clock::time_point accepted;
+  Clock::time_point loginDeadline = Clock::time_point::max();
+  Clock::time_point waitDeadline{};
+  Clock::time_point writeStart{};
+  Clock::time_point lastActive{};
+};
+
+using PeerPtr = std::shared_ptr<Peer>;
+
+}  // namespace
+
+struct Listener::Impl {
+  explicit Impl(ProtocolFactory f) : factory(std::move(f)) {}
+
+  ProtocolFactory factory;
+  ListenOptions options;
+  std::size_t maxPending = 0;
+  std::chrono::milliseconds placeWait{0};
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor{io};
+  asio::steady_timer acceptTimer{io};
+  asio::steady_timer placeTimer{io};
+  std::list<PeerPtr> peers;  // in the order of arrival
+  std::deque<PeerPtr> waiters;
+  std::size_t held = 0;
+  std::size_t pending = 0;
+  bool accepting = false;
+  std::atomic<std::size_t> heldNow{0};
+  std::atomic<std::size_t> pendingNow{0};
+  std::atomic<bool> running{false};
+  std::uint16_t port = 0;
+  std::unique_ptr<WorkerPool> pool;
+  std::thread ioThread;
+
+  void count() {
+    heldNow = held;
+    pendingNow = pending;
   }
-  if (!until)
-    return waitFor(POLLIN, std::chrono::milliseconds(0));
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
-  if (left.count() > 0 && waitFor(POLLIN, left))
-    return true;
-  if (open_.load() && Clock::now() >= *until) {
-    if (login)
-      std::cerr << "kestoserver: dropped the " << name_ << ": not logged in after " << loginTimeout_.count()
-                << " ms\n";
-    else
-      std::cerr << "kestoserver: dropped the " << name_ << ": a message was not complete " << stallTimeout_.count()
-                << " ms after it began\n";
+
+  // --- accepting
+  PeerPtr oldestWithoutPlace() const {
+    for (const auto& p : peers)
+      if (!p->hasPlace && !p->waiting && !p->closed)
+        return p;
+    return nullptr;
   }
-  return false;
-}
 
-Connection::~Connection() {
-  ::close(fd_);
-}
-
-bool Connection::waitFor(short events, std::chrono::milliseconds timeout) const {
-  const int ms = timeout.count() > 0 ? static_cast<int>(std::min<std::int64_t>(timeout.count(), 1 << 30)) : -1;
-  for (;;) {
-    pollfd p{fd_, events, 0};
-    const int r = ::poll(&p, 1, ms);
-    if (r > 0)
-      return true;  // readiness, or an error the next call reports
-    if (r == 0)
-      return false;
-    if (errno != EINTR)
-      return false;
-  }
-}
-
-bool Connection::peerGone() const {
-  pollfd p{fd_, POLLRDHUP, 0};
-  return !open_.load() || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)));
-}
-
-bool Connection::readExact(std::span<char> out) {
-  std::size_t got = 0;
-  while (got < out.size()) {
-    if (!waitForInput(got > 0))
-      return false;
-    const ssize_t n = ::recv(fd_, out.data() + got, out.size() - got, 0);
-    if (n > 0) {
-      if (got == 0)
-        beginMessage();
-      got += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
+  void acceptNext() {
+    if (!running || accepting)
+      return;
+    if (pending >= maxPending) {
+      // Room comes when a connection goes, or when the longest waiting has had its grace.
+      const PeerPtr oldest = oldestWithoutPlace();
+      if (!oldest)
+        return;
+      if (Clock::now() - oldest->accepted < kFloodGrace) {
+        acceptTimer.expires_at(oldest->accepted + kFloodGrace);
+        acceptTimer.async_wait([this](std::error_code ec) {
+          if (!ec)
+            acceptNext();
+        });
+        return;
+      }
     }
+    accepting = true;
+    acceptor.async_accept([this](std::error_code ec, asio::ip::tcp::socket socket) {
+      accepting = false;
+      if (!running)
+        return;
+      if (ec) {
+        // Out of descriptors, or the peer went before we took it: try again in a moment.
+        if (ec != asio::error::operation_aborted)
+          std::cerr << "kestoserver: accept on port " << port << " failed: " << ec.message() << '\n';
+        acceptTimer.expires_after(50ms);
+        acceptTimer.async_wait([this](std::error_code e) {
+          if (!e)
+            acceptNext();
+        });
+        return;
+      }
+      admit(std::move(socket));
+      acceptNext();
+    });
   }
-  return true;
-}
 
-bool Connection::readExact(std::string& out, std::size_t n, std::size_t limit) {
-  out.clear();
-  if (n > limit)
-    return false;
-  std::size_t got = 0;
-  while (got < n) {
-    // Room for what may come next: doubling from 64 KiB, never beyond n.
-    if (out.size() == got)
-      out.resize(std::min(n, std::max<std::size_t>(got * 2, 64 * 1024)));
-    if (!waitForInput(true))
-      break;
-    const ssize_t r = ::recv(fd_, out.data() + got, out.size() - got, 0);
-    if (r > 0) {
-      got += static_cast<std::size_t>(r);
-    } else if (r < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
+  void admit(asio::ip::tcp::socket socket) {
+    if (pending >= maxPending) {
+      const PeerPtr oldest = oldestWithoutPlace();
+      if (oldest && Clock::now() - oldest->accepted >= kFloodGrace) {
+        std::cerr << "kestoserver: dropped the " << oldest->connection.name() << ": not logged in after "
+                  << ms(Clock::now() - oldest->accepted) << " ms, and a new connection needs its place ("
+                  << maxPending << " may wait for their login)\n";
+        close(oldest);
+      }
     }
+    std::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    if (ec)
+      return;  // gone already
+    std::string name = "connection from " + remote.address().to_string() + ":" + std::to_string(remote.port()) +
+                       " on port " + std::to_string(port);
+    auto peer = std::make_shared<Peer>(std::move(socket), std::move(name), options.stallTimeout);
+    peer->protocol = factory();
+    if (!peer->protocol->admit()) {
+      peer->socket.close(ec);
+      return;
+    }
+    peer->connection.setFraming([p = peer->protocol.get()](std::string_view b) { return p->frameSize(b); });
+    if (options.loginTimeout.count() > 0)
+      peer->loginDeadline = peer->accepted + options.loginTimeout;
+    peers.push_back(peer);
+    peer->at = std::prev(peers.end());
+    ++pending;
+    count();
+    armRead(peer);
+    armTimer(peer);
   }
-  if (got == n)
-    return true;
-  out.clear();
-  out.shrink_to_fit();
-  return false;
-}
 
-std::size_t Connection::readSome(std::span<char> out, bool begun) {
-  if (!waitForInput(begun))
-    return 0;
-  for (;;) {
-    const ssize_t n = ::recv(fd_, out.data(), out.size(), 0);
-    if (n > 0 && !begun)
-      beginMessage();
-    if (n >= 0)
-      return static_cast<std::size_t>(n);
-    if (errno != EINTR)
-      return 0;
+  // --- reading and answering on the I/O thread
+  void armRead(const PeerPtr& peer) {
+    if (peer->closed || peer->busy || peer->waiting || peer->readArmed || !peer->outbox.empty())
+      return;
+    peer->readArmed = true;
+    peer->socket.async_wait(asio::socket_base::wait_read, [this, peer](std::error_code ec) {
+      peer->readArmed = false;
+      if (ec || peer->closed)
+        return;
+      std::string why;
+      if (!peer->connection.receive(why)) {
+        close(peer);
+        return;
+      }
+      if (peer->hasPlace)
+        peer->lastActive = Clock::now();
+      process(peer);
+    });
   }
-}
 
-bool Connection::writeAll(std::string_view bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A peer that takes nothing for the stall timeout is gone for us.
-      if (!waitFor(POLLOUT, stallTimeout_))
+  // Answers or hands on the complete messages received, then reads on.
+  void process(const PeerPtr& peer) {
+    while (!peer->closed && !peer->busy && !peer->waiting && peer->outbox.empty()) {
+      const auto message = peer->connection.takeMessage();
+      if (!message)
+        break;
+      if (peer->hasPlace) {
+        work(peer, false, *message);
+        return;
+      }
+      Protocol::Answer answer;
+      try {
+        answer = peer->protocol->greet(*message);
+      } catch (const std::exception& e) {
+        std::cerr << "kestoserver: " << peer->connection.name() << " ended by error: " << e.what() << '\n';
+        close(peer);
+        return;
+      }
+      if (answer.kind == Protocol::Answer::Login) {
+        peer->login.assign(*message);
+        peer->waiting = true;
+        peer->waitDeadline = Clock::now() + placeWait;
+        waiters.push_back(peer);
+        rebalance();
+        break;
+      }
+      peer->closeAfterWrite = answer.kind == Protocol::Answer::Close;
+      send(peer, answer.bytes);
+    }
+    if (peer->closed || peer->busy)
+      return;
+    if (!peer->connection.partial())
+      peer->connection.trim();
+    armRead(peer);
+    armTimer(peer);
+  }
+
+  void send(const PeerPtr& peer, std::string_view bytes) {
+    if (peer->outbox.empty()) {
+      peer->writeStart = Clock::now();
+      if (!sendSome(peer, bytes))
+        return;
+    }
+    peer->outbox.append(bytes);
+    flushed(peer);
+  }
+
+  // Sends what the socket takes now; false (and the connection closed) on a failure.
+  bool sendSome(const PeerPtr& peer, std::string_view& bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(peer->socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        peer->writeStart = Clock::now();
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        break;
+      } else {
+        close(peer);
         return false;
+      }
+    }
+    return true;
+  }
+
+  // With the outbox empty: closes when asked to, else goes on; else waits to write more.
+  void flushed(const PeerPtr& peer) {
+    if (peer->outbox.empty()) {
+      if (peer->closeAfterWrite)
+        close(peer);
+      return;
+    }
+    if (peer->writeArmed)
+      return;
+    peer->writeArmed = true;
+    armTimer(peer);
+    peer->socket.async_wait(asio::socket_base::wait_write, [this, peer](std::error_code ec) {
+      peer->writeArmed = false;
+      if (ec || peer->closed)
+        return;
+      std::string_view rest(peer->outbox);
+      if (!sendSome(peer, rest))
+        return;
+      peer->outbox.erase(0, peer->outbox.size() - rest.size());
+      flushed(peer);
+      if (!peer->closed && peer->outbox.empty())
+        process(peer);
+    });
+  }
+
+  // --- deadlines
+  void armTimer(const PeerPtr& peer) {
+    const std::uint64_t generation = ++peer->timerGeneration;
+    if (peer->closed || peer->busy) {
+      peer->timer.cancel();
+      return;
+    }
+    auto until = Clock::time_point::max();
+    if (peer->waiting) {
+      until = peer->waitDeadline;
     } else {
-      return false;
+      if (!peer->hasPlace)
+        until = peer->loginDeadline;
+      if (peer->connection.partial() && options.stallTimeout.count() > 0)
+        until = std::min(until, peer->connection.messageStart() + options.stallTimeout);
+      if (!peer->outbox.empty() && options.stallTimeout.count() > 0)
+        until = std::min(until, peer->writeStart + options.stallTimeout);
+    }
+    if (until == Clock::time_point::max()) {
+      peer->timer.cancel();
+      return;
+    }
+    peer->timer.expires_at(until);
+    peer->timer.async_wait([this, peer, generation](std::error_code ec) {
+      if (ec || peer->closed || generation != peer->timerGeneration)
+        return;
+      deadline(peer);
+    });
+  }
+
+  void deadline(const PeerPtr& peer) {
+    const auto now = Clock::now();
+    const auto& name = peer->connection.name();
+    if (peer->waiting) {
+      if (now >= peer->waitDeadline)
+        refuse(peer);
+      else
+        armTimer(peer);
+      return;
+    }
+    if (!peer->hasPlace && now >= peer->loginDeadline) {
+      std::cerr << "kestoserver: dropped the " << name << ": not logged in after " << options.loginTimeout.count()
+                << " ms\n";
+    } else if (peer->connection.partial() && options.stallTimeout.count() > 0 &&
+               now >= peer->connection.messageStart() + options.stallTimeout) {
+      std::cerr << "kestoserver: dropped the " << name << ": a message was not complete "
+                << options.stallTimeout.count() << " ms after it began\n";
+    } else if (!peer->outbox.empty() && options.stallTimeout.count() > 0 &&
+               now >= peer->writeStart + options.stallTimeout) {
+      std::cerr << "kestoserver: dropped the " << name << ": it took no answer for "
+                << options.stallTimeout.count() << " ms\n";
+    } else {
+      armTimer(peer);
+      return;
+    }
+    close(peer);
+  }
+
+  // --- places
+  PeerPtr longestIdle() const {
+    PeerPtr idle;
+    for (const auto& p : peers)
+      if (p->hasPlace && !p->busy && !p->closed && !p->connection.partial() &&
+          (!idle || p->lastActive < idle->lastActive))
+        idle = p;
+    return idle;
+  }
+
+  // Gives free places to the logins waiting, in their order; a session idle past the idle
+  // time gives its place when none is free.
+  void rebalance() {
+    while (!waiters.empty()) {
+      const PeerPtr w = waiters.front();
+      if (w->closed || !w->waiting) {
+        waiters.pop_front();
+        continue;
+      }
+      if (held < options.maxConnections) {
+        waiters.pop_front();
+        grant(w);
+        continue;
+      }
+      const PeerPtr idle = options.idleTimeout.count() > 0 ? longestIdle() : nullptr;
+      if (!idle || Clock::now() - idle->lastActive < options.idleTimeout)
+        break;
+      std::cerr << "kestoserver: the " << idle->connection.name() << " gave its place to a new client: idle for "
+                << ms(Clock::now() - idle->lastActive) / 1000 << " s (kestoserver --idle-s "
+                << options.idleTimeout.count() << ")\n";
+      close(idle);
+    }
+    if (waiters.empty() || options.idleTimeout.count() == 0)
+      return;
+    if (const PeerPtr idle = longestIdle()) {
+      placeTimer.expires_at(idle->lastActive + options.idleTimeout);
+      placeTimer.async_wait([this](std::error_code ec) {
+        if (!ec)
+          rebalance();
+      });
     }
   }
-  return true;
-}
 
-void Connection::shutdown() {
-  if (open_.exchange(false))
-    ::shutdown(fd_, SHUT_RDWR);
-}
+  void grant(const PeerPtr& peer) {
+    peer->waiting = false;
+    peer->hasPlace = true;
+    ++held;
+    --pending;
+    count();
+    work(peer, true, {});
+    acceptNext();
+  }
 
-Listener::Listener(Handler handler, Handler refusal)
-    : handler_(std::move(handler)), refusal_(std::move(refusal)) {}
+  void refuse(const PeerPtr& peer) {
+    peer->waiting = false;
+    bool closeAfter = false;
+    std::string answer;
+    try {
+      answer = peer->protocol->refusal(peer->login, options.maxConnections, closeAfter);
+    } catch (const std::exception&) {
+      closeAfter = true;
+    }
+    peer->login.clear();
+    std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": each of the "
+              << options.maxConnections << " places is held by a session\n";
+    // It may ask why, and go.
+    if (options.loginTimeout.count() > 0)
+      peer->loginDeadline = Clock::now() + options.loginTimeout;
+    peer->closeAfterWrite = closeAfter;
+    send(peer, answer);
+    if (!peer->closed)
+      process(peer);
+  }
+
+  // --- workers
+  // Runs the login (when `login`) or `first`, then the requests that follow within the
+  // linger time, on a worker; then the I/O thread has the connection again.
+  void work(const PeerPtr& peer, bool login, std::string_view first) {
+    peer->busy = true;
+    armTimer(peer);
+    auto job = [this, peer, login, first]() mutable {
+      Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
+      bool keep = true;
+      Connection& c = peer->connection;
+      try {
+        if (login) {
+          result = peer->protocol->login(c, peer->login);
+          peer->login = std::string();
+          keep = result != Protocol::LoginResult::Close;
+        } else {
+          keep = peer->protocol->serve(c, first);
+        }
+        while (keep && result == Protocol::LoginResult::LoggedIn && c.isOpen()) {
+          const auto next = c.awaitMessage(kLinger);
+          if (next.gone)
+            keep = false;
+          if (!next.message)
+            break;
+          keep = peer->protocol->serve(c, *next.message);
+        }
+      } catch (const std::exception& e) {
+        std::cerr << "kestoserver: " << c.name() << " ended by error: " << e.what() << '\n';
+        keep = false;
+      }
+      asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
+    };
+    if (!pool->submit(std::move(job))) {
+      peer->busy = false;
+      close(peer);
+    }
+  }
+
+  void finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
+    peer->busy = false;
+    if (!keep || !running || !peer->connection.isOpen()) {
+      close(peer);
+      return;
+    }
+    if (result == Protocol::LoginResult::Refused) {
+      peer->hasPlace = false;
+      --held;
+      ++pending;
+      count();
+      rebalance();
+    }
+    peer->lastActive = Clock::now();
+    process(peer);
+  }
+
+  void close(const PeerPtr& peer) {
+    if (peer->closed)
+      return;
+    peer->connection.shutdown();
+    if (peer->busy)
+      return;  // the worker sees it and hands the connection back
+    peer->closed = true;
+    std::error_code ignored;
+    peer->timer.cancel();
+    peer->socket.close(ignored);
+    if (peer->hasPlace)
+      --held;
+    else
+      --pending;
+    count();
+    peers.erase(peer->at);
+    // A session's database goes on a worker: rolling back must not hold up the I/O thread.
+    std::shared_ptr<Protocol> protocol(std::move(peer->protocol));
+    if (running && protocol)
+      pool->submit([protocol] {});
+    protocol.reset();
+    if (running) {
+      rebalance();
+      acceptNext();
+    }
+  }
+};
+
+Listener::Listener(ProtocolFactory factory) : impl_(std::make_unique<Impl>(std::move(factory))) {}
 
 Listener::~Listener() {
   stop();
 }
 
 void Listener::start(const ListenOptions& options) {
-  if (running_)
-    throw NetError("listener already running on port " + std::to_string(port_));
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(options.port);
-  if (::inet_pton(AF_INET, options.bindAddress.c_str(), &addr.sin_addr) != 1)
+  Impl& m = *impl_;
+  if (m.running)
+    throw NetError("listener already running on port " + std::to_string(m.port));
+  if (options.maxConnections == 0)
+    throw NetError("a listener needs at least one place");
+  std::error_code ec;
+  const auto address = asio::ip::make_address_v4(options.bindAddress, ec);
+  if (ec)
     throw NetError("not an IPv4 address: " + options.bindAddress);
-
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    throw NetError(std::string("socket: ") + std::strerror(errno));
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(fd, 64) != 0) {
-    const std::string why = std::strerror(errno);
-    ::close(fd);
-    throw NetError("cannot listen on " + options.bindAddress + ":" +
-                   std::to_string(options.port) + ": " + why);
+  const asio::ip::tcp::endpoint endpoint(address, options.port);
+  m.acceptor.open(endpoint.protocol(), ec);
+  if (!ec)
+    m.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec)
+    m.acceptor.bind(endpoint, ec);
+  if (!ec)
+    m.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    std::error_code ignored;
+    m.acceptor.close(ignored);
+    throw NetError("cannot listen on " + options.bindAddress + ":" + std::to_string(options.port) + ": " +
+                   ec.message());
   }
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  maxConnections_ = options.maxConnections;
-  maxPending_ = options.maxPending;
-  stallTimeout_ = options.stallTimeout;
-  loginTimeout_ = options.loginTimeout;
-  listenFd_ = fd;
-  wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-  if (wakeFd_ < 0) {
-    const std::string why = std::strerror(errno);
-    ::close(listenFd_);
-    listenFd_ = -1;
-    throw NetError("eventfd: " + why);
-  }
-  running_ = true;
-  acceptThread_ = std::thread([this] { acceptLoop(); });
-}
-
-void Listener::acceptLoop() {
-  while (running_) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, -1);
-    if (ready < 0) {
-      if (errno == EINTR)
-        continue;
-      std::cerr << "kestoserver: poll failed: " << std::strerror(errno) << '\n';
-      break;
-    }
-    if (fds[1].revents != 0)
-      break;
-    if ((fds[0].revents & POLLIN) == 0)
-      continue;
-    sockaddr_in peer{};
-    socklen_t peerLength = sizeof peer;
-    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
-    if (fd < 0)
-      continue;  // the peer may have gone already
-    char address[INET_ADDRSTRLEN] = "?";
-    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-    std::string name = "connection from " + std::string(address) + ":" + std::to_string(ntohs(peer.sin_port)) +
-                       " on port " + std::to_string(port_);
-    reapFinished();
-    std::lock_guard lock(mutex_);
-    if (!running_) {
-      ::close(fd);
-      break;
-    }
-    makeRoomLocked();
-    const bool full = maxConnections_ > 0 && countLocked(false) >= maxConnections_;
-    if (full) {
-      std::cerr << "kestoserver: " << name << " refused: " << maxConnections_
-                << " logged-in connections are served already\n";
-      // Closed at once when no answer can be given: the client learns it now instead of
-      // waiting in the backlog.
-      if (!refusal_ || countLocked(true) >= kMaxRefusals) {
-        ::close(fd);
-        continue;
-      }
-    }
-    startSession(fd, full, std::move(name));
-  }
-}
-
-void Listener::makeRoomLocked() {
-  std::size_t pending = 0;
-  Session* oldest = nullptr;
-  for (auto& s : sessions_) {
-    if (s.done || s.refusal || !s.connection->isOpen() || s.connection->hasLoggedIn())
-      continue;
-    ++pending;
-    if (!oldest)
-      oldest = &s;  // sessions_ is in the order of arrival
-  }
-  if (!oldest)
-    return;
-  const bool shareUsed = maxPending_ > 0 && pending >= maxPending_;
-  const bool allTaken = maxConnections_ > 0 && countLocked(false) >= maxConnections_;
-  if (!shareUsed && !allTaken)
-    return;
-  const auto waited =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - oldest->accepted);
-  std::cerr << "kestoserver: dropped the " << oldest->connection->name() << ": not logged in after "
-            << waited.count() << " ms, and a new connection needs its place ("
-            << (shareUsed ? std::to_string(maxPending_) + " may wait for their login"
-                          : std::to_string(maxConnections_) + " are served at once")
-            << ")\n";
-  oldest->connection->shutdown();
-}
-
-void Listener::startSession(int fd, bool refusal, std::string name) {
-  Session& s = sessions_.emplace_back();
-  s.refusal = refusal;
-  s.accepted = std::chrono::steady_clock::now();
-  s.connection = std::make_unique<Connection>(fd, stallTimeout_, loginTimeout_, std::move(name));
-  s.thread = std::thread([this, &s] {
-    try {
-      (s.refusal ? refusal_ : handler_)(*s.connection);
-    } catch (const std::exception& e) {
-      std::cerr << "kestoserver: connection ended by error: " << e.what() << '\n';
-    } catch (...) {
-      std::cerr << "kestoserver: connection ended by an unknown error\n";
-    }
-    s.connection->shutdown();
-    s.done = true;
+  m.port = m.acceptor.local_endpoint().port();
+  m.options = options;
+  m.maxPending = options.maxPending > 0 ? options.maxPending : 4 * options.maxConnections;
+  m.placeWait = options.loginTimeout.count() > 0 ? options.loginTimeout / 2 : std::chrono::milliseconds(5000);
+  // Memory freed after a burst goes back to the system once the workers have ended.
+  m.pool = std::make_unique<WorkerPool>(options.maxConnections, kWorkerIdleEnd, [] { ::malloc_trim(0); });
+  m.running = true;
+  asio::post(m.io, [&m] { m.acceptNext(); });
+  m.ioThread = std::thread([&m] {
+    auto guard = asio::make_work_guard(m.io);
+    m.io.run();
   });
 }
 
-void Listener::reapFinished() {
-  std::list<Session> finished;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto it = sessions_.begin(); it != sessions_.end();) {
-      auto next = std::next(it);
-      if (it->done)
-        finished.splice(finished.end(), sessions_, it);
-      it = next;
-    }
-  }
-  for (auto& s : finished)
-    s.thread.join();
+std::uint16_t Listener::port() const {
+  return impl_->port;
 }
 
-std::size_t Listener::countLocked(bool refusals) const {
-  std::size_t n = 0;
-  for (const auto& s : sessions_)
-    n += !s.done && s.refusal == refusals && s.connection->isOpen() ? 1 : 0;
-  return n;
-}
-
-std::size_t Listener::activeConnections() const {
-  std::lock_guard lock(mutex_);
-  return countLocked(false);
+bool Listener::running() const {
+  return impl_->running;
 }
 
 void Listener::stop() {
-  if (!running_.exchange(false)) {
-    if (acceptThread_.joinable())
-      acceptThread_.join();
+  Impl& m = *impl_;
+  if (!m.running.exchange(false))
     return;
-  }
-  const std::uint64_t one = 1;
-  if (::write(wakeFd_, &one, sizeof one) < 0)
-    std::cerr << "kestoserver: cannot wake the listener: " << std::strerror(errno) << '\n';
-  acceptThread_.join();
-  ::close(listenFd_);
-  ::close(wakeFd_);
-  listenFd_ = wakeFd_ = -1;
+  // Every connection is shut down: workers blocked on one return, running statements stop.
+  asio::post(m.io, [&m] {
+    std::error_code ignored;
+    m.acceptor.close(ignored);
+    m.acceptTimer.cancel();
+    m.placeTimer.cancel();
+    const auto all = m.peers;
+    for (const auto& p : all)
+      m.close(p);
+  });
+  m.pool->stop();
+  // The workers have handed their connections back: close those, then end the I/O thread.
+  asio::post(m.io, [&m] {
+    const auto all = m.peers;
+    for (const auto& p : all)
+      m.close(p);
+    m.waiters.clear();
+    m.io.stop();
+  });
+  m.ioThread.join();
+  m.peers.clear();
+  m.waiters.clear();
+  m.pool.reset();
+}
 
-  std::list<Session> all;
-  {
-    std::lock_guard lock(mutex_);
-    all.splice(all.end(), sessions_);
-  }
-  for (auto& s : all)
-    s.connection->shutdown();
-  for (auto& s : all)
-    s.thread.join();
+std::size_t Listener::activeConnections() const {
+  return impl_->heldNow;
+}
+
+std::size_t Listener::pendingConnections() const {
+  return impl_->pendingNow;
 }
 
 }  // namespace kesto::server::net

@@ -3,81 +3,97 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace kesto::server::net;
+using namespace std::chrono_literals;
 
 namespace {
 
-std::string roundTrip(int fd, const std::string& text) {
-  if (::send(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+// Messages of four bytes. Before the login they are echoed; one that begins with "L" is
+// the login ("LBAD" is refused), "QUIT" closes. A session echoes, throws at "!bad" and at
+// "WAIT" waits for a next message that never comes.
+class Echo : public Protocol {
+ public:
+  std::size_t frameSize(std::string_view bytes) const override {
+    if (!bytes.empty() && bytes[0] == '\xff')
+      return kBadFrame;
+    return bytes.size() >= 4 ? 4 : 0;
+  }
+  Answer greet(std::string_view m) override {
+    if (m == "QUIT")
+      return {Answer::Close, {}};
+    if (m[0] == 'L')
+      return {Answer::Login, {}};
+    return {Answer::Reply, std::string(m)};
+  }
+  LoginResult login(Connection& c, std::string_view m) override {
+    const bool bad = m == "LBAD";
+    if (!c.write(bad ? "NO.." : "OK.."))
+      return LoginResult::Close;
+    return bad ? LoginResult::Refused : LoginResult::LoggedIn;
+  }
+  bool serve(Connection& c, std::string_view m) override {
+    if (m == "!bad")
+      throw std::runtime_error("boom");
+    if (m == "WAIT")
+      return c.awaitMessage(1h).message.has_value();
+    return c.write(m);
+  }
+  std::string refusal(std::string_view, std::size_t, bool& close) override {
+    close = true;
+    return "FULL";
+  }
+};
+
+ProtocolFactory echo() {
+  return [] { return std::make_unique<Echo>(); };
+}
+
+// Sends four bytes and reads four; "" when the server closed or sent nothing in 30 s.
+std::string ask(int fd, const std::string& text) {
+  timeval limit{30, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  if (::send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
     return "";
-  std::string got(text.size(), '\0');
-  std::size_t n = 0;
-  while (n < got.size()) {
-    const ssize_t r = ::recv(fd, got.data() + n, got.size() - n, 0);
-    if (r <= 0)
-      return "";
-    n += static_cast<std::size_t>(r);
-  }
-  return got;
+  std::string got(4, '\0');
+  return ::recv(fd, got.data(), got.size(), MSG_WAITALL) == 4 ? got : "";
 }
 
-// Echoes lines of four bytes until the peer goes; the first line logs the peer in.
-void echo(Connection& c) {
-  char buf[4];
-  while (c.readExact(buf)) {
-    c.loggedIn();
-    if (!c.writeAll(std::string_view(buf, 4)))
-      return;
-  }
-}
-
-// True when the server closes `fd` within ten seconds (the peer sends nothing meanwhile).
+// True when the server closes `fd` within 30 seconds (the peer sends nothing meanwhile).
 bool closedByServer(int fd) {
-  timeval limit{10, 0};
+  timeval limit{30, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   char c = 0;
   return ::recv(fd, &c, 1, 0) == 0;
 }
 
-// Sends `text` a byte at a time, `pause` apart, until it is sent or the server closed.
-// Returns how many bytes went out.
-std::size_t trickle(int fd, std::string_view text, std::chrono::milliseconds pause) {
-  std::size_t sent = 0;
-  for (char c : text) {
-    if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
-      break;
-    ++sent;
-    char probe = 0;
-    if (::recv(fd, &probe, 1, MSG_DONTWAIT) == 0)
-      break;
-    std::this_thread::sleep_for(pause);
-  }
-  return sent;
+// A client that has logged in.
+int session(std::uint16_t port) {
+  const int fd = dialLoopback(port);
+  return ask(fd, "LOGI") == "OK.." ? fd : (::close(fd), -1);
 }
 
 }  // namespace
 
 TEST(Listener, ServesOnAnEphemeralLoopbackPort) {
-  Listener listener(echo);
+  Listener listener(echo());
   listener.start();
   ASSERT_NE(listener.port(), 0);
-  const int a = dialLoopback(listener.port());
+  const int a = session(listener.port());
   const int b = dialLoopback(listener.port());
-  ASSERT_GE(a, 0);
-  ASSERT_GE(b, 0);
-  EXPECT_EQ(roundTrip(a, "abcd"), "abcd");
-  EXPECT_EQ(roundTrip(b, "wxyz"), "wxyz");
+  EXPECT_EQ(ask(b, "pre."), "pre.");
+  EXPECT_EQ(ask(a, "abcd"), "abcd");
+  EXPECT_EQ(listener.activeConnections(), 1u);
+  EXPECT_EQ(listener.pendingConnections(), 1u);
+  EXPECT_EQ(ask(b, "QUIT"), "");
   ::close(a);
   ::close(b);
   listener.stop();
@@ -85,258 +101,204 @@ TEST(Listener, ServesOnAnEphemeralLoopbackPort) {
   EXPECT_LT(dialLoopback(listener.port()), 0);
 }
 
-TEST(Listener, AClientThatDropsMidRequestLeavesOthersServed) {
-  Listener listener(echo);
+// Requests that come at once are answered in their order, in pieces or not.
+TEST(Listener, RequestsOfASessionAreAnsweredInOrder) {
+  Listener listener(echo());
   listener.start();
-  const int dropper = dialLoopback(listener.port());
+  const int fd = session(listener.port());
+  std::string all;
+  for (int i = 0; i < 200; ++i)
+    all += "r" + std::to_string(100 + i);
+  ASSERT_EQ(::send(fd, all.data(), all.size(), 0), static_cast<ssize_t>(all.size()));
+  std::string got(all.size(), '\0');
+  ASSERT_EQ(::recv(fd, got.data(), got.size(), MSG_WAITALL), static_cast<ssize_t>(got.size()));
+  EXPECT_EQ(got, all);
+  ::close(fd);
+}
+
+TEST(Listener, ClientsThatDropMidRequestOrSendBadFramesLeaveOthersServed) {
+  Listener listener(echo());
+  listener.start();
+  const int dropper = session(listener.port());
   ASSERT_EQ(::send(dropper, "ab", 2, 0), 2);  // half a request
   ::close(dropper);
-  const int other = dialLoopback(listener.port());
-  EXPECT_EQ(roundTrip(other, "1234"), "1234");
+  const int bad = dialLoopback(listener.port());
+  ASSERT_EQ(::send(bad, "\xff...", 4, 0), 4);
+  EXPECT_TRUE(closedByServer(bad));
+  ::close(bad);
+  const int thrower = session(listener.port());
+  EXPECT_EQ(ask(thrower, "!bad"), "");
+  ::close(thrower);
+  const int other = session(listener.port());
+  EXPECT_EQ(ask(other, "1234"), "1234");
   ::close(other);
 }
 
-TEST(Listener, StopWakesBlockedHandlersAndJoinsThem) {
-  std::promise<void> entered;
-  std::atomic<bool> readFailed{false};
-  Listener listener([&](Connection& c) {
-    entered.set_value();
-    char buf[1];
-    readFailed = !c.readExact(buf);
-  });
+TEST(Listener, StopEndsARequestThatWaitsOnItsClient) {
+  Listener listener(echo());
   listener.start();
-  const int fd = dialLoopback(listener.port());
-  entered.get_future().wait();
-  EXPECT_EQ(listener.activeConnections(), 1u);
+  const int fd = session(listener.port());
+  ASSERT_EQ(::send(fd, "WAIT", 4, 0), 4);
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return listener.activeConnections() == 1; }));
   listener.stop();
-  EXPECT_TRUE(readFailed);
-  ::close(fd);
-}
-
-TEST(Listener, AHandlerThatThrowsEndsOnlyItsConnection) {
-  Listener listener([](Connection& c) {
-    char buf[4];
-    if (!c.readExact(buf))
-      return;
-    if (buf[0] == '!')
-      throw std::runtime_error("boom");
-    c.writeAll(std::string_view(buf, 4));
-  });
-  listener.start();
-  const int bad = dialLoopback(listener.port());
-  EXPECT_EQ(roundTrip(bad, "!bad"), "");
-  ::close(bad);
-  const int good = dialLoopback(listener.port());
-  EXPECT_EQ(roundTrip(good, "good"), "good");
-  ::close(good);
-}
-
-TEST(Connection, BoundedReadRefusesMoreThanItsLimit) {
-  std::promise<std::pair<bool, bool>> result;
-  Listener listener([&](Connection& c) {
-    std::string out;
-    const bool tooLong = c.readExact(out, 10, 4);
-    const bool fits = c.readExact(out, 3, 4);
-    result.set_value({tooLong, fits && out == "xyz"});
-  });
-  listener.start();
-  const int fd = dialLoopback(listener.port());
-  ASSERT_EQ(::send(fd, "xyz", 3, 0), 3);
-  const auto [tooLong, fits] = result.get_future().get();
-  EXPECT_FALSE(tooLong);
-  EXPECT_TRUE(fits);
-  ::close(fd);
-}
-
-TEST(Connection, AMessageThatStallsMidwayIsGivenUp) {
-  std::promise<std::pair<bool, bool>> result;
-  Listener listener([&](Connection& c) {
-    char header[4];
-    std::string body;
-    const bool headerRead = c.readExact(header);
-    // Announced 1 MiB, of which 10 bytes come.
-    const bool bodyRead = c.readExact(body, 1 << 20, 1 << 26);
-    result.set_value({headerRead, bodyRead});
-  });
-  ListenOptions options;
-  options.stallTimeout = std::chrono::milliseconds(200);
-  listener.start(options);
-  const int fd = dialLoopback(listener.port());
-  ASSERT_EQ(::send(fd, "HEAD0123456789", 14, 0), 14);
-  auto done = result.get_future();
-  ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stalled read never ended";
-  const auto [headerRead, bodyRead] = done.get();
-  EXPECT_TRUE(headerRead);
-  EXPECT_FALSE(bodyRead);
+  EXPECT_TRUE(closedByServer(fd));
   ::close(fd);
 }
 
 // Each byte comes well within the time, the message as a whole does not; before the login
 // the login time cuts a message as well.
-TEST(Connection, AMessageTrickledByteByByteIsCutAtItsDeadline) {
+TEST(Listener, AMessageTrickledByteByByteIsCutAtItsDeadline) {
   const struct {
     const char* what;
     bool logIn;
     std::chrono::milliseconds stall, login;
   } cases[] = {
-      {"message deadline", true, std::chrono::milliseconds(300), std::chrono::milliseconds(0)},
-      {"login deadline", false, std::chrono::milliseconds(0), std::chrono::milliseconds(300)},
+      {"message deadline", true, 300ms, 0ms},
+      {"login deadline", false, 0ms, 300ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::promise<bool> result;
-    Listener listener([&](Connection& conn) {
-      if (c.logIn)
-        conn.loggedIn();
-      char header[4];
-      std::string body;
-      result.set_value(conn.readExact(header) && conn.readExact(body, 4096, 4096));
+    Listener listener([] {
+      struct Long : Echo {
+        std::size_t frameSize(std::string_view bytes) const override {
+          return bytes.empty() ? 0 : bytes[0] == 'L' ? Echo::frameSize(bytes) : 4096;
+        }
+      };
+      return std::make_unique<Long>();
     });
     ListenOptions options;
     options.stallTimeout = c.stall;
     options.loginTimeout = c.login;
     listener.start(options);
-    const int fd = dialLoopback(listener.port());
-    // 4100 bytes, 20 ms apart: 80 s when nothing cuts it.
-    const std::size_t sent = trickle(fd, std::string(4100, 'x'), std::chrono::milliseconds(20));
-    auto done = result.get_future();
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_FALSE(done.get());
-    EXPECT_LT(sent, 4100u);
+    const int fd = c.logIn ? session(listener.port()) : dialLoopback(listener.port());
+    ASSERT_GE(fd, 0);
+    // 4096 bytes, 20 ms apart: 80 s when nothing cuts it.
+    std::size_t sent = 0;
+    for (; sent < 4096; ++sent) {
+      char probe = 0;
+      if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &probe, 1, MSG_DONTWAIT) == 0)
+        break;
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_LT(sent, 4096u);
     ::close(fd);
   }
 }
 
-TEST(Connection, AnIdleClientIsNotAStall) {
-  std::promise<bool> result;
-  Listener listener([&](Connection& c) {
-    char line[4];
-    result.set_value(c.readExact(line) && std::string_view(line, 4) == "late");
-  });
+TEST(Listener, AnIdleSessionIsNotAStallAndASilentPeerIsDropped) {
+  Listener listener(echo());
   ListenOptions options;
-  options.stallTimeout = std::chrono::milliseconds(50);
+  options.stallTimeout = 50ms;
+  options.loginTimeout = 100ms;
   listener.start(options);
-  const int fd = dialLoopback(listener.port());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(::send(fd, "late", 4, 0), 4);
-  EXPECT_TRUE(result.get_future().get());
-  ::close(fd);
+  const int idle = session(listener.port());
+  const int silent = dialLoopback(listener.port());
+  EXPECT_TRUE(closedByServer(silent));
+  EXPECT_EQ(ask(idle, "late"), "late");
+  ::close(idle);
+  ::close(silent);
 }
 
-TEST(Listener, ConnectionsBeyondTheCapAreClosedAtOnce) {
+// Many more clients than places log in at once, each asks once and goes: all are served,
+// none is dropped for the others.
+TEST(Listener, ABurstBeyondThePlacesIsServedInTurn) {
+  Listener listener(echo());
   ListenOptions options;
   options.maxConnections = 2;
-  Listener listener(echo);
   listener.start(options);
-  const int first = dialLoopback(listener.port());
-  const int second = dialLoopback(listener.port());
-  ASSERT_EQ(roundTrip(first, "eins"), "eins");
-  ASSERT_EQ(roundTrip(second, "zwei"), "zwei");
-  const int third = dialLoopback(listener.port());
-  char c = 0;
-  EXPECT_EQ(::recv(third, &c, 1, 0), 0) << "the third connection is closed";
-  ::close(third);
-  ::close(first);
-  // A place is free again once a served connection has ended.
-  int fourth = -1;
-  EXPECT_TRUE(kesto::testing::waitUntil([&] {
-    fourth = dialLoopback(listener.port());
-    if (roundTrip(fourth, "vier") == "vier")
-      return true;
-    ::close(fourth);
-    fourth = -1;
-    return false;
-  }));
-  if (fourth >= 0)
-    ::close(fourth);
-  ::close(second);
+  constexpr int kClients = 40;
+  std::vector<std::string> answers(kClients);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i)
+    clients.emplace_back([&, i] {
+      const int fd = dialLoopback(listener.port());
+      const std::string text = "q" + std::to_string(100 + i);
+      answers[i] = ask(fd, "LOGI") + ask(fd, text);
+      ::close(fd);
+    });
+  for (auto& t : clients)
+    t.join();
+  for (int i = 0; i < kClients; ++i)
+    EXPECT_EQ(answers[i], "OK..q" + std::to_string(100 + i));
 }
 
-TEST(Connection, APeerThatDoesNotLogInIsDroppedAndOneThatDidMayIdle) {
-  std::promise<bool> silent, idle;
-  std::atomic<int> served{0};
-  Listener listener([&](Connection& c) {
-    char buf[4];
-    if (served++ == 0) {
-      silent.set_value(c.readExact(buf));
-      return;
-    }
-    c.loggedIn();
-    idle.set_value(c.readExact(buf));
-  });
+// Every place held by a session: a login waits, and is served when a place frees, or is
+// refused when its wait runs out; a refused login gives its place back.
+TEST(Listener, ALoginWaitsForAPlaceAndIsRefusedWhenNoneFrees) {
+  Listener listener(echo());
   ListenOptions options;
-  options.loginTimeout = std::chrono::milliseconds(100);
+  options.maxConnections = 1;
+  options.loginTimeout = 400ms;  // a login waits half as long for a place
   listener.start(options);
-  const int first = dialLoopback(listener.port());
-  auto dropped = silent.get_future();
-  ASSERT_EQ(dropped.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the silent peer was kept";
-  EXPECT_FALSE(dropped.get());
-  const int second = dialLoopback(listener.port());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(::send(second, "late", 4, 0), 4);
-  EXPECT_TRUE(idle.get_future().get());
+  const int first = session(listener.port());
+  ASSERT_GE(first, 0);
+  const int told = dialLoopback(listener.port());
+  EXPECT_EQ(ask(told, "LOGI"), "FULL");
+  EXPECT_TRUE(closedByServer(told));
+  ::close(told);
+
+  const int waiting = dialLoopback(listener.port());
+  ASSERT_EQ(::send(waiting, "LOGI", 4, 0), 4);
   ::close(first);
-  ::close(second);
+  std::string got(4, '\0');
+  EXPECT_EQ(::recv(waiting, got.data(), 4, MSG_WAITALL), 4);
+  EXPECT_EQ(got, "OK..");
+  ::close(waiting);
+
+  const int refused = dialLoopback(listener.port());
+  EXPECT_EQ(ask(refused, "LBAD"), "NO..");
+  EXPECT_EQ(ask(refused, "LOGI"), "OK..");
+  ::close(refused);
 }
 
-// Peers that never log in have a share of their own: a new one drops the one that waited
-// longest, logged-in ones keep their places, and when every place is taken by peers that
-// never logged in a new client is still served.
-TEST(Listener, PeersWaitingForTheirLoginMakeRoomForNewOnes) {
+// With every place held, a session idle past the idle time gives its place to a login,
+// the longest idle first; one that has just worked keeps it.
+TEST(Listener, TheLongestIdleSessionGivesItsPlaceToALogin) {
+  Listener listener(echo());
   ListenOptions options;
-  options.maxConnections = 4;
-  options.maxPending = 2;
-  Listener listener(echo);
+  options.maxConnections = 2;
+  options.idleTimeout = 1s;
+  options.loginTimeout = 60s;
   listener.start(options);
-  const int served = dialLoopback(listener.port());
-  ASSERT_EQ(roundTrip(served, "eins"), "eins");
-  const int oldest = dialLoopback(listener.port());
-  const int second = dialLoopback(listener.port());
-  ASSERT_TRUE(oldest >= 0 && second >= 0);
-  // Only the accept loop knows the order: wait until both are counted.
-  ASSERT_TRUE(kesto::testing::waitUntil([&] { return listener.activeConnections() >= 3; }));
-  const int third = dialLoopback(listener.port());
+  const int oldest = session(listener.port());
+  const int younger = session(listener.port());
+  ASSERT_TRUE(oldest >= 0 && younger >= 0);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(ask(younger, "work"), "work");
+  const int newcomer = dialLoopback(listener.port());
+  EXPECT_EQ(ask(newcomer, "LOGI"), "OK..");
   EXPECT_TRUE(closedByServer(oldest));
-  EXPECT_EQ(roundTrip(third, "drei"), "drei");
-  EXPECT_EQ(roundTrip(served, "noch"), "noch");
-  // Three are logged in and one waits: the place of the waiting one is the only one left.
-  const int fourth = dialLoopback(listener.port());
-  EXPECT_EQ(roundTrip(fourth, "vier"), "vier");
-  ASSERT_TRUE(kesto::testing::waitUntil([&] { return listener.activeConnections() <= 4; }));
-  const int fifth = dialLoopback(listener.port());
-  EXPECT_TRUE(closedByServer(second));
-  EXPECT_EQ(roundTrip(fifth, "five"), "five");
-  // Every place is logged in: a newcomer is closed, nobody is dropped for it.
-  const int sixth = dialLoopback(listener.port());
-  EXPECT_TRUE(closedByServer(sixth));
-  for (int fd : {served, third, fourth, fifth})
-    EXPECT_EQ(roundTrip(fd, "test"), "test");
-  for (int fd : {served, oldest, second, third, fourth, fifth, sixth})
+  EXPECT_EQ(ask(newcomer, "more"), "more");
+  for (int fd : {oldest, younger, newcomer})
     ::close(fd);
 }
 
-TEST(Listener, AClientBeyondTheCapGetsTheRefusal) {
+// Peers that never log in fill what may wait; a newcomer takes the place of the one that
+// waited longest only once that one has had a while.
+TEST(Listener, PeersWithoutLoginGiveWayToNewcomersOnlyAfterAWhile) {
+  Listener listener(echo());
   ListenOptions options;
-  options.maxConnections = 1;
-  Listener listener(echo, [](Connection& c) {
-    char buf[4];
-    if (c.readExact(buf))
-      c.writeAll("full");
-  });
+  options.maxPending = 2;
+  options.loginTimeout = 600s;
   listener.start(options);
   const int first = dialLoopback(listener.port());
-  ASSERT_EQ(roundTrip(first, "eins"), "eins");
   const int second = dialLoopback(listener.port());
-  EXPECT_EQ(roundTrip(second, "zwei"), "full");
-  EXPECT_EQ(listener.activeConnections(), 1u);
-  ::close(second);
-  ::close(first);
+  EXPECT_EQ(ask(first, "one."), "one.");
+  EXPECT_EQ(ask(second, "two."), "two.");
+  const auto started = std::chrono::steady_clock::now();
+  const int third = dialLoopback(listener.port());
+  EXPECT_EQ(ask(third, "LOGI"), "OK..");
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 1s) << "a young peer was dropped";
+  EXPECT_TRUE(closedByServer(first));
+  EXPECT_EQ(ask(second, "two."), "two.");
+  for (int fd : {first, second, third})
+    ::close(fd);
 }
 
 TEST(Listener, UnusableAddressesAreReported) {
-  Listener listener(echo);
+  Listener listener(echo());
   EXPECT_THROW(listener.start({"not-an-address", 0}), NetError);
   listener.start();
-  Listener second(echo);
+  Listener second(echo());
   EXPECT_THROW(second.start({"127.0.0.1", listener.port()}), NetError);
 }

@@ -1,24 +1,24 @@
-// The message link's TCP framing on the server side: messages read through one receive
-// buffer (a request usually takes one system call) and replies built in a reused buffer.
+// The message link's TCP framing on the server side: a message is its u32 length and then
+// the header and the items; replies are built in a reused buffer.
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "net/Listener.h"
-
 namespace kesto::server::objproto {
+
+// The size of the frame at the front of `bytes` (prefix included), 0 while its prefix is
+// incomplete, net::kBadFrame (logged) for a length no message may have.
+std::size_t frameSize(std::string_view bytes);
+
+// A message (header and items) taken out of its frame.
+std::string_view frameBody(std::string_view frame);
 
 class Framing {
  public:
-  explicit Framing(net::Connection& connection);
-
-  // The next message (header and items, without its length prefix), valid until the
-  // next call; nullopt when the peer went away or sent a length out of bounds.
-  std::optional<std::string_view> readMessage();
+  Framing();
 
   // A message under construction: header fields set, no items yet.
   std::string& startMessage(std::uint8_t code, std::uint8_t type, std::uint8_t kind = 0);
@@ -26,16 +26,10 @@ class Framing {
   bool appendItem(std::string_view item);
   // Drops the items appended so far, keeping the header.
   void dropItems();
-  // Sends the message under construction with its length prefix.
-  bool sendMessage();
+  // The message under construction with its length prefix, ready to send.
+  std::string_view frame();
 
  private:
-  bool fill(std::size_t wanted);
-
-  net::Connection& connection_;
-  std::unique_ptr<char[]> rx_;
-  std::size_t rxStart_ = 0;
-  std::size_t rxEnd_ = 0;
   std::string tx_;  // length prefix, then the message
 };
 

@@ -3,11 +3,69 @@
 #include "Framing.h"
 #include "Session.h"
 #include "mlink/Frame.h"
-#include "net/Listener.h"
 
 namespace kesto::server::objproto {
 
 namespace ml = kesto::mlink;
+
+namespace {
+
+// One connection of the object port. Its login is the client's connect: the first sound
+// request in a namespace of ours (the multibyte query, when the client is the object
+// library); that request takes a place and opens the session.
+class ObjectConnection : public net::Protocol {
+ public:
+  ObjectConnection(const ServerOptions& options, const model::Catalog& catalog)
+      : options_(options), catalog_(catalog) {}
+
+  bool admit() const override { return !options_.refuseConnections; }
+
+  std::size_t frameSize(std::string_view bytes) const override { return objproto::frameSize(bytes); }
+
+  Answer greet(std::string_view frame) override {
+    if (++requests_ == options_.dropAtRequest)
+      return {Answer::Close, {}};
+    const Request request = parseRequest(frameBody(frame));
+    const TextCodec codec(options_.unicode);
+    const auto unfit = unfitRequest(request, options_, codec);
+    if (!unfit)
+      return {Answer::Login, {}};
+    Framing framing;
+    return {Answer::Reply, std::string(frameReply(framing, request, *unfit, codec))};
+  }
+
+  LoginResult login(net::Connection& connection, std::string_view frame) override {
+    session_ = std::make_unique<Session>(options_, catalog_, connection);
+    return session_->handle(frameBody(frame), requests_ == options_.failAtRequest) ? LoginResult::LoggedIn
+                                                                                     : LoginResult::Close;
+  }
+
+  bool serve(net::Connection&, std::string_view frame) override {
+    if (++requests_ == options_.dropAtRequest)
+      return false;
+    return session_->handle(frameBody(frame), requests_ == options_.failAtRequest);
+  }
+
+  // A trailing message: the client takes it as the failure's text, the connect included.
+  std::string refusal(std::string_view frame, std::size_t places, bool& close) override {
+    const Request request = parseRequest(frameBody(frame));
+    Reply reply;
+    reply.status = "0";
+    reply.trailing = true;
+    reply.payload = net::tooManyConnectionsText(places);
+    Framing framing;
+    close = true;
+    return std::string(frameReply(framing, request, reply, TextCodec(options_.unicode)));
+  }
+
+ private:
+  const ServerOptions& options_;
+  const model::Catalog& catalog_;
+  std::size_t requests_ = 0;  // counted from 1 over every request, for failure injection
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace
 
 net::ListenOptions listenOptions(const ServerOptions& options, std::uint16_t port) {
   net::ListenOptions o;
@@ -17,6 +75,7 @@ net::ListenOptions listenOptions(const ServerOptions& options, std::uint16_t por
   o.maxPending = options.maxPending;
   o.stallTimeout = options.stallTimeout;
   o.loginTimeout = options.loginTimeout;
+  o.idleTimeout = options.idleTimeout;
   return o;
 }
 
@@ -28,9 +87,8 @@ ObjectServer::~ObjectServer() {
 }
 
 void ObjectServer::start() {
-  const std::size_t cap = options_.maxConnections;
-  listener_ = std::make_unique<net::Listener>([this](net::Connection& c) { serve(c); },
-                                              [cap](net::Connection& c) { refuse(c, cap); });
+  listener_ = std::make_unique<net::Listener>(
+      [this] { return std::make_unique<ObjectConnection>(options_, catalog_); });
   listener_->start(listenOptions(options_, options_.port));
 }
 
@@ -41,25 +99,6 @@ std::uint16_t ObjectServer::port() const {
 void ObjectServer::stop() {
   if (listener_)
     listener_->stop();
-}
-
-void ObjectServer::serve(net::Connection& connection) {
-  Session session(options_, catalog_, connection);
-  session.run();
-}
-
-void refuse(net::Connection& connection, std::size_t maxConnections) {
-  Framing framing(connection);
-  const auto request = framing.readMessage();
-  if (!request || request->size() < ml::kHeaderSize)
-    return;
-  // A trailing message: the client takes it as the failure's text, the connect included.
-  std::string& reply = framing.startMessage(static_cast<std::uint8_t>((*request)[ml::kPosCode]), ml::Reply,
-                                            static_cast<std::uint8_t>((*request)[ml::kPosKind]));
-  ml::putU16(reply.data() + 4 + ml::kPosTrailing, 1);
-  framing.appendItem("0");
-  framing.appendItem(net::tooManyConnectionsText(maxConnections));
-  framing.sendMessage();
 }
 
 }  // namespace kesto::server::objproto

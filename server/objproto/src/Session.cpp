@@ -24,8 +24,10 @@ const std::string kPurgeText =
 
 Session::Session(const ServerOptions& options, const model::Catalog& catalog,
                  net::Connection& connection)
-    : options_(options), catalog_(catalog), connection_(connection), framing_(connection),
-      codec_(options.unicode) {}
+    : options_(options), catalog_(catalog), connection_(connection), codec_(options.unicode),
+      db_(std::make_unique<model::Database>(options.dataFolder)) {
+  db_->setInterruptCheck([this] { return mustStop(); });
+}
 
 Session::~Session() {
   cursors_.clear();
@@ -40,29 +42,16 @@ Session::~Session() {
   }
 }
 
-void Session::run() {
-  if (options_.refuseConnections)
-    return;
-  db_ = std::make_unique<model::Database>(options_.dataFolder);
-  db_->setInterruptCheck([this] { return mustStop(); });
-  Request request;
-  while (readRequest(request)) {
-    ++requests_;
-    requestStarted_ = std::chrono::steady_clock::now();
-    stopReason_.clear();
-    // A request in a namespace of ours counts as the login: from now on the client may idle.
-    if (knownNamespace(request.space))
-      connection_.loggedIn();
-    if (requests_ == options_.dropAtRequest)
-      return;
-    Reply reply;
-    if (requests_ == options_.failAtRequest)
-      reply.status = failureStatus(ServerError(errc::CommandRefused, {"failure injected"}), codec_);
-    else
-      reply = dispatch(request);
-    if (!writeReply(request, reply))
-      return;
-  }
+bool Session::handle(std::string_view message, bool injectFailure) {
+  const Request request = parseRequest(message);
+  requestStarted_ = std::chrono::steady_clock::now();
+  stopReason_.clear();
+  Reply reply;
+  if (injectFailure)
+    reply.status = failureStatus(ServerError(errc::CommandRefused, {"failure injected"}), codec_);
+  else
+    reply = dispatch(request);
+  return writeReply(request, reply);
 }
 
 // A statement stops when the server stops (the connection is shut down), its client has
@@ -95,33 +84,55 @@ ServerError Session::explained(const ServerError& error) const {
   return ServerError(errc::SqlError, {"The server stopped the statement: " + stopReason_});
 }
 
-bool Session::readRequest(Request& request) {
-  const auto message = framing_.readMessage();
-  if (!message)
-    return false;
-  ml::ItemReader items(*message);
+Request parseRequest(std::string_view message) {
+  Request request;
+  ml::ItemReader items(message);
   const auto space = items.next();
   const auto body = items.next();
-  request.code = static_cast<std::uint8_t>((*message)[ml::kPosCode]);
-  request.kind = static_cast<std::uint8_t>((*message)[ml::kPosKind]);
+  request.code = static_cast<std::uint8_t>(message[ml::kPosCode]);
+  request.kind = static_cast<std::uint8_t>(message[ml::kPosKind]);
   // The frame itself was sound: items that do not fit it get an error reply.
   request.malformed = !space || !body || items.malformed();
   request.space.assign(space.value_or(std::string_view()));
   request.body.assign(body.value_or(std::string_view()));
-  return true;
+  return request;
+}
+
+bool knownNamespace(const ServerOptions& options, std::string_view space) {
+  for (const auto& ns : options.namespaces)
+    if (model::equalsNoCase(ns, space))
+      return true;
+  return false;
+}
+
+std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options, const TextCodec& codec) {
+  std::optional<ServerError> error;
+  if (request.malformed)
+    error = ServerError(errc::BadValue, {"request", "items run past the message"});
+  else if (!knownNamespace(options, request.space))
+    error = ServerError(errc::UnknownNamespace, {request.space});
+  if (!error)
+    return std::nullopt;
+  Reply reply;
+  reply.status = failureStatus(*error, codec);
+  return reply;
+}
+
+std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply, const TextCodec& codec) {
+  std::string& message = framing.startMessage(request.code, ml::Reply, request.kind);
+  if (reply.trailing)
+    ml::putU16(message.data() + 4 + ml::kPosTrailing, 1);
+  if (!framing.appendItem(reply.status) || !framing.appendItem(reply.payload)) {
+    framing.startMessage(request.code, ml::Reply, request.kind);
+    const ServerError tooLong(errc::ValueTooLong, {std::to_string(reply.payload.size())});
+    framing.appendItem(failureStatus(tooLong, codec));
+    framing.appendItem("");
+  }
+  return framing.frame();
 }
 
 bool Session::writeReply(const Request& request, const Reply& reply) {
-  std::string& message = framing_.startMessage(request.code, ml::Reply, request.kind);
-  if (reply.trailing)
-    ml::putU16(message.data() + 4 + ml::kPosTrailing, 1);
-  if (!framing_.appendItem(reply.status) || !framing_.appendItem(reply.payload)) {
-    framing_.startMessage(request.code, ml::Reply, request.kind);
-    const ServerError tooLong(errc::ValueTooLong, {std::to_string(reply.payload.size())});
-    framing_.appendItem(failureStatus(tooLong, codec_));
-    framing_.appendItem("");
-  }
-  return framing_.sendMessage();
+  return connection_.write(frameReply(framing_, request, reply, codec_));
 }
 
 bool Session::sendOutput(std::string_view text) {
@@ -135,28 +146,22 @@ bool Session::sendOutput(std::string_view text) {
                                     std::string_view(ansi).substr(0, 32767)};
   for (const auto item : items)
     framing_.appendItem(item);
-  if (!framing_.sendMessage())
+  if (!connection_.write(framing_.frame()))
     return false;
   // The client acknowledges every output message before we go on.
-  const auto ack = framing_.readMessage();
-  return ack && ack->size() >= ml::kHeaderSize &&
-         static_cast<std::uint8_t>((*ack)[ml::kPosType]) == ml::Acknowledge;
-}
-
-bool Session::knownNamespace(std::string_view space) const {
-  for (const auto& ns : options_.namespaces)
-    if (model::equalsNoCase(ns, space))
-      return true;
-  return false;
+  const auto stall = connection_.stallTimeout();
+  const auto ack = connection_.awaitMessage(stall.count() > 0 ? stall : std::chrono::hours(24));
+  if (!ack.message)
+    return false;
+  const std::string_view body = frameBody(*ack.message);
+  return body.size() >= ml::kHeaderSize && static_cast<std::uint8_t>(body[ml::kPosType]) == ml::Acknowledge;
 }
 
 Reply Session::dispatch(const Request& request) {
   Reply reply;
   try {
-    if (request.malformed)
-      throw ServerError(errc::BadValue, {"request", "items run past the message"});
-    if (!knownNamespace(request.space))
-      throw ServerError(errc::UnknownNamespace, {request.space});
+    if (auto unfit = unfitRequest(request, options_, codec_))
+      return *unfit;
     if (request.kind == ml::CommandText)
       return command(request.body);
     if (request.kind != ml::ObjectRequest)

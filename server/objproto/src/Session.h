@@ -16,7 +16,7 @@
 #include "Objects.h"
 #include "model/ClassDef.h"
 #include "model/Database.h"
-#include "net/Listener.h"
+#include "net/Connection.h"
 #include "objproto/Options.h"
 #include "listvalue/ListValue.h"
 
@@ -59,19 +59,30 @@ struct DynamicStatement {
   std::unique_ptr<Cursor> cursor;
 };
 
+// The request in a message (header and items, without the length prefix).
+Request parseRequest(std::string_view message);
+// The namespace is one of the server's.
+bool knownNamespace(const ServerOptions& options, std::string_view space);
+// The error reply to a request that is malformed or in a foreign namespace; nothing for a
+// sound one.
+std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options, const TextCodec& codec);
+// A reply framed for sending.
+std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply, const TextCodec& codec);
+
 class Session {
  public:
+  // Opens the session's connection to the data folder.
   Session(const ServerOptions& options, const model::Catalog& catalog, net::Connection& connection);
   ~Session();
-  void run();
+  // Answers one request (a message without its length prefix), with a failure when
+  // `injectFailure` is set; false when the answer could not be sent.
+  bool handle(std::string_view message, bool injectFailure);
 
  private:
   // framing
-  bool readRequest(Request& request);
   bool writeReply(const Request& request, const Reply& reply);
   bool sendOutput(std::string_view text);
   Reply dispatch(const Request& request);
-  bool knownNamespace(std::string_view space) const;
 
   // requests
   Reply command(std::string_view text);
@@ -135,7 +146,6 @@ class Session {
   std::map<std::string, std::unique_ptr<Cursor>> cursors_;      // class queries, "Q<n>"
   std::map<std::string, DynamicStatement> dynamic_;            // dynamic SQL, "D<n>"
   int nextHandle_ = 1;
-  std::size_t requests_ = 0;
   int lastPurgeDay_ = 0;
   std::chrono::steady_clock::time_point nextLook_{};  // when the peer is looked at next
   std::chrono::steady_clock::time_point requestStarted_{};

@@ -1,10 +1,11 @@
 #include "Frame.h"
 
 #include <array>
-#include <sys/socket.h>
 
 namespace kesto::server::odbc {
 namespace {
+
+namespace protocol = kesto::odbc::protocol;
 
 std::uint32_t le32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -32,31 +33,45 @@ void encodeReplyHeader(char* header, std::uint32_t bodyLength, const Request& re
     header[13] = static_cast<char>(returnCode >> 8);
 }
 
-ReadResult readRequest(net::Connection& connection, Request& out) {
-    std::array<char, kesto::odbc::protocol::kHeaderSize> header{};
-    if (!connection.readExact(header)) return ReadResult::Closed;
-    const std::uint32_t length = decodeRequestHeader(header.data(), out);
-    out.body.clear();
-    if (length > kMaxRequestBody) return ReadResult::TooLarge;
-    if (length && !connection.readExact(out.body, length, kMaxRequestBody)) return ReadResult::Closed;
+std::size_t requestSize(std::string_view bytes, std::size_t limit) {
+    if (bytes.size() < protocol::kHeaderSize) return 0;
+    const std::uint32_t length = le32(bytes.data());
+    return protocol::kHeaderSize + (length > limit ? 0 : length);
+}
+
+ReadResult takeRequest(std::string_view message, Request& out) {
+    const std::uint32_t length = decodeRequestHeader(message.data(), out);
+    const std::string_view body = message.substr(protocol::kHeaderSize);
+    if (body.size() != length) {
+        out.body.clear();
+        return ReadResult::TooLarge;
+    }
+    out.body.assign(body);
     return ReadResult::Ok;
 }
 
-bool writeReply(net::Connection& connection, const Request& request, std::uint16_t returnCode, const std::string& body) {
-    std::string message(kesto::odbc::protocol::kHeaderSize, '\0');
-    message.reserve(kesto::odbc::protocol::kHeaderSize + body.size());
+std::string replyMessage(const Request& request, std::uint16_t returnCode, const std::string& body) {
+    std::string message(protocol::kHeaderSize, '\0');
+    message.reserve(protocol::kHeaderSize + body.size());
     encodeReplyHeader(message.data(), static_cast<std::uint32_t>(body.size()), request, returnCode);
     message += body;
-    return connection.writeAll(message);
+    return message;
+}
+
+bool SocketLink::write(const Request& request, std::uint16_t returnCode, const std::string& body) {
+    if (!connection_) {
+        kept_ += replyMessage(request, returnCode, body);
+        return true;
+    }
+    return connection_->write(replyMessage(request, returnCode, body));
 }
 
 bool SocketLink::stopRequested(std::uint32_t runningStatement) {
-    if (!connection_.isOpen() || connection_.peerGone()) return true;
-    // CC for the running statement waits in the socket: looked at, left there for the
+    if (!connection_ || !connection_->isOpen() || connection_->peerGone()) return true;
+    // CC for the running statement waits behind the request: looked at, left there for the
     // session to read once the statement has stopped.
-    std::array<char, kesto::odbc::protocol::kHeaderSize> header{};
-    const ssize_t n = ::recv(connection_.nativeHandle(), header.data(), header.size(), MSG_PEEK | MSG_DONTWAIT);
-    if (n != static_cast<ssize_t>(header.size())) return false;
+    std::array<char, protocol::kHeaderSize> header{};
+    if (connection_->peekNext(header) != header.size()) return false;
     Request next;
     decodeRequestHeader(header.data(), next);
     return next.code == "CC" && next.statement == runningStatement;

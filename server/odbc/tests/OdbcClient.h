@@ -1,7 +1,7 @@
 // A raw protocol client against a session on an ephemeral loopback port, with the demo data.
 #pragma once
 
-#include <odbc/Session.h>
+#include <odbc/Server.h>
 
 #include <demo/Seed.h>
 #include <odbclink/Protocol.h>
@@ -42,21 +42,18 @@ protected:
         folder_ = std::filesystem::path(::testing::TempDir()) /
                   ("odbc-session-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         demo::prepareDataFolder(folder_, false);
-        listener_ = std::make_unique<net::Listener>([this](net::Connection& c) {
-            model::Database db(folder_);
-            serveConnection(c, db, options_);
-        });
-        listener_->start();
+        server_ = std::make_unique<OdbcServer>(options_, folder_);
+        server_->start({});
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_port = htons(listener_->port());
+        a.sin_port = htons(server_->port());
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ASSERT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     }
     void TearDown() override {
         ::close(fd_);
-        listener_->stop();
+        server_->stop();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -128,7 +125,7 @@ protected:
     std::uint32_t seq_ = 0;
     SessionOptions options_;
     std::filesystem::path folder_;
-    std::unique_ptr<net::Listener> listener_;
+    std::unique_ptr<OdbcServer> server_;
     int fd_ = -1;
 };
 

@@ -15,7 +15,7 @@ const char* const kUsage =
     "                   [--max-describe-bytes N] [--max-fetch-bytes N] [--fetch-rows N]\n"
     "                   [--max-g-answer-bytes N] [--fail-at N] [--drop-at N] [--refuse]\n"
     "                   [--diagnostics] [--test-classes] [--max-data-mb N]\n"
-    "                   [--max-connections N] [--max-pending N] [--stall-ms N] [--login-ms N]\n"
+    "                   [--max-connections N] [--max-pending N] [--stall-ms N] [--login-ms N] [--idle-s N]\n"
     "                   [--lock-wait-ms N] [--max-value-mb N] [--max-result-mb N] [--max-query-s N]\n"
     "       kestoserver -s<data dir> -U<namespace> SharedMemory^%qserver\n";
 
@@ -40,13 +40,15 @@ const char* const kOptions =
     "  --diagnostics            test: offers the diagnostic class FRX.Diag\n"
     "  --test-classes           test: offers the query lookup's test classes\n"
     "  --max-data-mb N          largest size of each data file in MiB (default 2048; 0 = no limit)\n"
-    "  --max-connections N      clients served at once on each port; when all of them have logged in, more are told\n"
-    "                           \"too many connections\" (default 64)\n"
-    "  --max-pending N          of those, clients not logged in yet kept at once on each port; a new client drops\n"
-    "                           the one that waited longest (default 0: only when every place is taken)\n"
+    "  --max-connections N      places on each port: sessions served at once (default 64); a login that finds every\n"
+    "                           place held waits half the login time for one, then is told \"too many connections\"\n"
+    "  --max-pending N          connections not logged in kept at once on each port (default 0: four per place);\n"
+    "                           more wait to be accepted, and after 2 s the longest waiting gives way to a newcomer\n"
     "  --stall-ms N             drops a client whose message is not complete N ms after its first byte, and one\n"
     "                           that takes no reply bytes for N ms (default 10000)\n"
     "  --login-ms N             drops a client that has not logged in after N ms, in a message or not (default 10000)\n"
+    "  --idle-s N               when every place is held and a client logs in, a session idle N s gives its place,\n"
+    "                           the longest idle first (default 60; 0 = never)\n"
     "  --lock-wait-ms N         waits N ms for another session's write lock before \"database is locked\" (default 5000)\n"
     "  --max-value-mb N         largest text or blob a statement may build, and largest stream content a client\n"
     "                           may write, in MiB (default 64)\n"
@@ -128,14 +130,19 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
       o.maxResultMiB = number(a, value(), 1u << 20);
     else if (a == "--max-data-mb")
       o.maxDataMiB = number(a, value(), 1u << 24);
-    else if (a == "--max-connections")
+    else if (a == "--max-connections") {
       o.object.maxConnections = number(a, value(), 100000);
+      if (o.object.maxConnections == 0)
+        throw std::invalid_argument("--max-connections: at least 1");
+    }
     else if (a == "--max-pending")
       o.object.maxPending = number(a, value(), 100000);
     else if (a == "--stall-ms")
       o.object.stallTimeout = std::chrono::milliseconds(number(a, value(), 86400000));
     else if (a == "--login-ms")
       o.object.loginTimeout = std::chrono::milliseconds(number(a, value(), 86400000));
+    else if (a == "--idle-s")
+      o.object.idleTimeout = std::chrono::seconds(number(a, value(), 86400 * 365));
     else if (a == "--max-query-s")
       o.object.maxQueryTime = std::chrono::seconds(number(a, value(), 86400 * 365));
     else if (a == "--max-value-mb")

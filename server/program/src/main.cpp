@@ -1,4 +1,7 @@
 // kestoserver: the stand-in database server. Serves until SIGTERM or SIGINT.
+#include <malloc.h>
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -9,8 +12,8 @@
 #include "model/Database.h"
 #include "net/Listener.h"
 #include "objproto/Server.h"
-#include "odbc/Refusal.h"
-#include "odbc/Session.h"
+#include "odbc/Link.h"
+#include "odbc/Server.h"
 #include "shm/SharedMemoryServer.h"
 
 using namespace kesto::server;
@@ -28,15 +31,20 @@ void serveSharedMemoryClient(const program::ProgramOptions& options, const sigse
   std::cout << "kestoserver: shared memory for namespace " << options.nameSpace << ", data in "
             << options.object.dataFolder.string() << std::endl;
   shm::SharedMemoryOptions service;
-  service.session = [&](odbc::Link& link) {
-    model::Database db(options.object.dataFolder);
-    odbc::serveLink(link, db, odbcSessionOptions(options));
-  };
+  const odbc::SessionOptions sessionOptions = odbcSessionOptions(options);
+  service.session = [&](odbc::Link& link) { odbc::serveLink(link, options.object.dataFolder, sessionOptions); };
   service.stopRequested = [&] {
     const timespec now{};
     return sigtimedwait(&stopSignals, nullptr, &now) > 0;
   };
   shm::serveSharedMemory(service);
+}
+
+// Memory a burst took goes back: few malloc arenas (each thread would keep one of its own
+// otherwise), and SQLite lets go of cached pages past a soft limit for all sessions.
+void boundMemory() {
+  ::mallopt(M_ARENA_MAX, 4);
+  sqlite3_soft_heap_limit64(std::int64_t{64} << 20);
 }
 
 }  // namespace
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  boundMemory();
   try {
     model::setDataFileLimit(static_cast<std::uint64_t>(options.maxDataMiB) * 1024 * 1024);
     model::setValueLimit(static_cast<std::uint64_t>(options.maxValueMiB) * 1024 * 1024);
@@ -73,22 +82,14 @@ int main(int argc, char** argv) {
     }
     objproto::ObjectServer server(options.object, commands::serverCatalog());
     server.start();
-    // The ODBC protocol: each connection with its own connection to the data folder.
-    const odbc::SessionOptions odbcOptions = odbcSessionOptions(options);
-    const std::size_t cap = options.object.maxConnections;
-    net::Listener odbcListener(
-        [&](net::Connection& c) {
-          model::Database db(options.object.dataFolder);
-          odbc::serveConnection(c, db, odbcOptions);
-        },
-        [cap](net::Connection& c) { odbc::refuseConnection(c, cap); });
-    odbcListener.start(objproto::listenOptions(options.object, options.odbcPort));
+    odbc::OdbcServer odbcServer(odbcSessionOptions(options), options.object.dataFolder);
+    odbcServer.start(objproto::listenOptions(options.object, options.odbcPort));
     std::cout << "kestoserver: object protocol on " << options.object.bindAddress << ":"
-              << server.port() << ", ODBC on port " << odbcListener.port() << ", data in " << options.object.dataFolder.string() << std::endl;
+              << server.port() << ", ODBC on port " << odbcServer.port() << ", data in " << options.object.dataFolder.string() << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::cout << "kestoserver: stopping" << std::endl;
-    odbcListener.stop();
+    odbcServer.stop();
     server.stop();
   } catch (const std::exception& e) {
     std::cerr << "kestoserver: " << e.what() << '\n';

@@ -14,7 +14,8 @@ TEST(Options, ParsesTheSwitches) {
   const ProgramOptions o = parseOptions({"--object-port", "0", "--odbc-port", "0", "--data", "/tmp/x", "--unicode-object",
                                          "0", "--max-fetch-bytes", "100", "--fetch-rows", "2",
                                          "--max-describe-bytes", "300", "--drop-at", "5", "--refuse",
-                                         "--demo-files", "/srv/demo", "--max-pending", "3", "--max-query-s", "7"});
+                                         "--demo-files", "/srv/demo", "--max-pending", "3", "--max-query-s", "7",
+                                         "--idle-s", "5"});
   EXPECT_EQ(o.object.port, 0);
   EXPECT_EQ(o.object.dataFolder, "/tmp/x");
   EXPECT_FALSE(o.object.unicode);
@@ -27,6 +28,7 @@ TEST(Options, ParsesTheSwitches) {
   EXPECT_EQ(o.seed.demoFolder, "/srv/demo");
   EXPECT_EQ(o.object.maxPending, 3u);
   EXPECT_EQ(o.object.maxQueryTime, std::chrono::seconds(7));
+  EXPECT_EQ(o.object.idleTimeout, std::chrono::seconds(5));
 
   const ProgramOptions d = parseOptions({});
   EXPECT_EQ(d.object.port, 1973);
@@ -34,6 +36,8 @@ TEST(Options, ParsesTheSwitches) {
   EXPECT_EQ(d.object.dataFolder.filename(), "server");
   EXPECT_EQ(std::filesystem::path(d.seed.demoFolder).filename(), "demo");
   EXPECT_EQ(d.object.maxQueryTime, std::chrono::seconds(0));
+  EXPECT_EQ(d.object.maxConnections, 64u);
+  EXPECT_EQ(d.object.idleTimeout, std::chrono::seconds(60));
   // The client library refuses stream content past what the server keeps by default.
   EXPECT_EQ(d.maxValueMiB << 20, kesto::mlink::kMaxStreamBytes);
 }
@@ -51,6 +55,7 @@ TEST(Options, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> cases = {
       {"--object-port", "70000"}, {"--object-port"},           {"--bind", "0.0.0.0"},
       {"--unicode-object", "2"},  {"--max-fetch-bytes", "-1"}, {"--frobnicate"},
+      {"--max-connections", "0"},
   };
   for (const auto& args : cases)
     EXPECT_THROW(parseOptions(args), std::invalid_argument) << args[0];

@@ -17,13 +17,15 @@ struct ServerOptions {
   std::filesystem::path dataFolder;      // the database folder each session opens
   std::vector<std::string> namespaces{"Ferrix"};
 
-  // Both ports: clients served at once, how many of them may be waiting for their login,
-  // the time a message may take from its first byte to its last and the time a new client
-  // has to log in (0 = no limit).
+  // Both ports: places (sessions served at once), connections without a place held at once
+  // (0 = four per place), the time a message may take from its first byte to its last, the
+  // time a new client has to log in (0 = no limit), and how long a session may idle before
+  // it gives its place to a newcomer when every place is held (0 = never).
   std::size_t maxConnections = 64;
   std::size_t maxPending = 0;
   std::chrono::milliseconds stallTimeout = std::chrono::seconds(10);
   std::chrono::milliseconds loginTimeout = std::chrono::seconds(10);
+  std::chrono::seconds idleTimeout = std::chrono::seconds(60);
 
   // A request whose statements run longer than this is stopped; 0 = no limit.
   std::chrono::seconds maxQueryTime{0};

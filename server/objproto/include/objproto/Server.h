@@ -1,5 +1,5 @@
-// The object-protocol server: one session per connection, each with its own connection
-// to the data folder.
+// The object-protocol server: a session per logged-in connection, each with its own
+// connection to the data folder, opened at the login.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ namespace kesto::server::objproto {
 // The listener settings of the options, on the given port.
 net::ListenOptions listenOptions(const ServerOptions& options, std::uint16_t port);
 
-// Answers the first request of a client that finds no free place: "too many connections".
-void refuse(net::Connection& connection, std::size_t maxConnections);
-
 class ObjectServer {
  public:
   // The catalog must outlive the server.
@@ -30,9 +27,6 @@ class ObjectServer {
   void start();
   std::uint16_t port() const;
   void stop();
-
-  // Runs one session over a connected socket until the peer goes (used by start()).
-  void serve(net::Connection& connection);
 
  private:
   ServerOptions options_;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct Request {
 
 // Largest body the server reads; a larger announcement ends the session with 413.
 inline constexpr std::size_t kMaxRequestBody = 64u * 1024u * 1024u;
+// The same before the login: a handshake or login request is a few hundred bytes.
+inline constexpr std::size_t kMaxGreetingBody = 16u * 1024u;
 
 enum class ReadResult { Ok, Closed, TooLarge };
 
@@ -46,7 +49,8 @@ public:
     virtual bool stopRequested(std::uint32_t runningStatement) = 0;
 };
 
-// Serves requests until the client disconnects (DC) or the link closes.
-void serveLink(Link& link, model::Database& database, const SessionOptions& options);
+// Serves requests until the client disconnects (DC) or the link closes; the session opens
+// the data folder's database at the login.
+void serveLink(Link& link, const std::filesystem::path& dataFolder, const SessionOptions& options);
 
 }  // namespace kesto::server::odbc

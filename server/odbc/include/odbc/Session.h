@@ -1,12 +1,19 @@
-// The ODBC protocol side of kestoserver: one session per client connection.
+// The ODBC protocol side of kestoserver: one session per client connection. The database
+// is opened at the login and closed with the session.
 #pragma once
 
-#include <net/Listener.h>
-#include <model/Database.h>
-
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kesto::server::model {
+class Database;
+}
 
 namespace kesto::server::odbc {
 
@@ -27,7 +34,51 @@ struct SessionOptions {
     std::string serverVersion = "01.00.0000 Kesto stand-in";
 };
 
-// Serves requests until the client disconnects (DC) or the connection closes.
-void serveConnection(net::Connection& connection, model::Database& database, const SessionOptions& options);
+class Link;
+struct Request;
+class Statements;
+
+class Session {
+public:
+    Session(Link& link, std::filesystem::path dataFolder, const SessionOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Answers one request; false ends the session (DC, or the link failed).
+    bool handle(const Request& r);
+    bool loggedIn() const { return loggedIn_; }
+    // Answers a login that found no free place: a general error whose text is `why`.
+    bool refuseLogin(const Request& r, const std::string& why);
+
+private:
+    bool stopRunning();
+    void noReply(const std::string& code);
+    void beginWork();
+    bool reply(const Request& r, std::uint16_t code, const std::string& body = {});
+    bool fail(const Request& r, std::uint16_t code, std::string message);
+    std::string encodeString(const std::string& utf8) const;
+    bool handshake(const Request& r);
+    bool knownNamespace(const std::string& name) const;
+    bool login(const Request& r);
+    std::string loginReply() const;
+    // Opens the database for a login; throws when it cannot be opened.
+    void openDatabase();
+    void closeDatabase();
+    bool errorText(const Request& r);
+    bool transact(const Request& r);
+
+    Link& link_;
+    std::filesystem::path folder_;
+    const SessionOptions& options_;
+    bool unicode_ = false;
+    bool loggedIn_ = false;
+    bool autocommit_ = true;
+    std::uint32_t running_ = 0;
+    std::chrono::steady_clock::time_point nextLook_{};
+    std::map<std::int64_t, std::string> lastErrors_;
+    std::unique_ptr<model::Database> db_;
+    std::unique_ptr<Statements> statements_;
+};
 
 }  // namespace kesto::server::odbc

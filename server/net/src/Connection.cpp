@@ -1,0 +1,197 @@
+#include "net/Connection.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kesto::server::net {
+
+namespace {
+
+// Where a receive buffer starts; it doubles as bytes arrive, up to the front message's size.
+constexpr std::size_t kInitialCapacity = 2048;
+
+int pollMs(std::chrono::milliseconds timeout) {
+  if (timeout.count() <= 0)
+    return 0;
+  return static_cast<int>(std::min<std::int64_t>(timeout.count(), 1 << 30));
+}
+
+}  // namespace
+
+Connection::Connection(int fd, std::string name, std::chrono::milliseconds stallTimeout)
+    : fd_(fd), name_(std::move(name)), stallTimeout_(stallTimeout) {
+  const int one = 1;
+  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+std::size_t Connection::frontSize() {
+  if (start_ == end_ || !framing_)
+    return 0;
+  const std::size_t n = framing_(std::string_view(rx_.get() + start_, end_ - start_));
+  if (n == kBadFrame)
+    bad_ = true;
+  return n;
+}
+
+bool Connection::receive(std::string& why) {
+  if (bad_) {
+    why = "its message is out of bounds";
+    return false;
+  }
+  if (end_ == capacity_) {
+    const std::size_t have = end_ - start_;
+    const std::size_t front = frontSize();
+    if (bad_) {
+      why = "its message is out of bounds";
+      return false;
+    }
+    if (start_ > 0 && (front == 0 || start_ + front > capacity_)) {
+      std::memmove(rx_.get(), rx_.get() + start_, have);
+      start_ = 0;
+      end_ = have;
+    }
+    if (end_ == capacity_) {
+      // Never ahead of the bytes that came: at most twice what is there, at most the message.
+      std::size_t grown = std::max(kInitialCapacity, capacity_ * 2);
+      if (front > have)
+        grown = std::min(grown, std::max(front, have + 1));
+      std::unique_ptr<char[]> bigger(new char[grown]);
+      if (have)
+        std::memcpy(bigger.get(), rx_.get() + start_, have);
+      rx_ = std::move(bigger);
+      capacity_ = grown;
+      start_ = 0;
+      end_ = have;
+    }
+  }
+  for (;;) {
+    const ssize_t n = ::recv(fd_, rx_.get() + end_, capacity_ - end_, MSG_DONTWAIT);
+    if (n > 0) {
+      if (start_ == end_)
+        messageStart_ = Clock::now();
+      end_ += static_cast<std::size_t>(n);
+      frontSize();
+      if (bad_) {
+        why = "its message is out of bounds";
+        return false;
+      }
+      return true;
+    }
+    if (n == 0) {
+      why = "the peer closed";
+      return false;
+    }
+    if (errno == EINTR)
+      continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+      return true;
+    why = std::strerror(errno);
+    return false;
+  }
+}
+
+std::optional<std::string_view> Connection::takeMessage() {
+  const std::size_t n = frontSize();
+  if (n == 0 || bad_ || end_ - start_ < n)
+    return std::nullopt;
+  const std::string_view message(rx_.get() + start_, n);
+  start_ += n;
+  if (start_ == end_)
+    start_ = end_ = 0;  // the bytes stay where they are until the next receive
+  else
+    messageStart_ = Clock::now();  // the next message came with this one: its time starts now
+  return message;
+}
+
+Connection::Awaited Connection::awaitMessage(std::chrono::milliseconds linger) {
+  Awaited result;
+  for (;;) {
+    if (auto m = takeMessage()) {
+      result.message = m;
+      return result;
+    }
+    if (bad_ || !isOpen()) {
+      result.gone = true;
+      return result;
+    }
+    auto until = Clock::now() + linger;
+    if (partial() && stallTimeout_.count() > 0)
+      until = std::min(until, messageStart_ + stallTimeout_);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0 || !wait(POLLIN, left))
+      return result;
+    std::string why;
+    if (!receive(why)) {
+      result.gone = true;
+      return result;
+    }
+  }
+}
+
+bool Connection::wait(short events, std::chrono::milliseconds timeout) const {
+  const int ms = timeout.count() > 0 ? pollMs(timeout) : -1;
+  for (;;) {
+    pollfd p{fd_, events, 0};
+    const int r = ::poll(&p, 1, ms);
+    if (r > 0)
+      return true;  // readiness, or an error the next call reports
+    if (r == 0 || errno != EINTR)
+      return false;
+  }
+}
+
+bool Connection::write(std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    if (!isOpen())
+      return false;
+    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A peer that takes nothing for the stall timeout is gone for us.
+      if (!wait(POLLOUT, stallTimeout_))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t Connection::peekNext(std::span<char> out) const {
+  const std::size_t buffered = std::min(out.size(), end_ - start_);
+  if (buffered)
+    std::memcpy(out.data(), rx_.get() + start_, buffered);
+  if (buffered == out.size())
+    return buffered;
+  const ssize_t n = ::recv(fd_, out.data() + buffered, out.size() - buffered, MSG_PEEK | MSG_DONTWAIT);
+  return buffered + (n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+bool Connection::peerGone() const {
+  pollfd p{fd_, POLLRDHUP, 0};
+  return !isOpen() || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)));
+}
+
+void Connection::shutdown() {
+  if (open_.exchange(false))
+    ::shutdown(fd_, SHUT_RDWR);
+}
+
+void Connection::trim() {
+  if (start_ == end_) {
+    rx_.reset();
+    capacity_ = start_ = end_ = 0;
+  }
+}
+
+}  // namespace kesto::server::net
