@@ -1,11 +1,13 @@
 // Many threads of one process, each with a connection of its own through unixODBC, connect,
-// query and disconnect at the same time. The driver's environment list was changed without a
-// lock: one run in twenty ended in a double free.
+// query and disconnect at the same time, against a server at its defaults. The driver's
+// environment list was changed without a lock: one run in twenty ended in a double free; and
+// the server reset connections still logging in when more came than it had places.
 #include "Served.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,7 +58,7 @@ std::string connectQueryDisconnect(SQLHENV env, int number) {
 TEST(ConcurrentConnections, ManyThreadsConnectQueryAndDisconnectAtOnce) {
     // Threading = 0: the driver manager lets the calls of every thread through at once, as it
     // does for a driver that says it is safe so.
-    Served s("threads", {"--max-connections", "400"}, "\nThreading = 0\n");
+    Served s("threads", {}, "\nThreading = 0\n");
     SQLHENV env = SQL_NULL_HENV;
     ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -75,6 +77,34 @@ TEST(ConcurrentConnections, ManyThreadsConnectQueryAndDisconnectAtOnce) {
     for (auto& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], "") << "thread " << t;
     EXPECT_TRUE(SQL_SUCCEEDED(SQLFreeHandle(SQL_HANDLE_ENV, env)));
+}
+
+// The same burst from pyodbc, as a Python program with many threads meets the server.
+TEST(ConcurrentConnections, APyodbcBurstBeyondThePlacesIsServedWhole) {
+    Served s("threads-py");
+    const std::string script = "import pyodbc, threading\n"
+                               "failures = []\n"
+                               "def client(n):\n"
+                               "    for r in range(" + std::to_string(kRounds) + "):\n"
+                               "        try:\n"
+                               "            c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo')\n"
+                               "            got = c.cursor().execute('SELECT ?', n * 100 + r).fetchone()[0]\n"
+                               "            if got != n * 100 + r: failures.append('%d read %s' % (n, got))\n"
+                               "            c.close()\n"
+                               "        except pyodbc.Error as e:\n"
+                               "            failures.append('%d: %s' % (n, e))\n"
+                               "threads = [threading.Thread(target=client, args=(n,)) for n in range(" +
+                               std::to_string(kThreads) + ")]\n"
+                               "for t in threads: t.start()\n"
+                               "for t in threads: t.join()\n"
+                               "print('failures', len(failures))\n"
+                               "for f in failures[:5]: print('FAIL', f)\n";
+    const auto file = s.root / "burst.py";
+    std::ofstream(file) << script;
+    const CommandResult r = runCommand(s.variables() + "/usr/bin/python3 " + file.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("failures 0"), std::string::npos) << r.output;
+    EXPECT_EQ(s.server->log().find("dropped"), std::string::npos) << s.server->log().substr(0, 2000);
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ std::vector<std::string> statFields(const std::string& file) {
   return fields;
 }
 
+// Entries of a folder of /proc, "." and ".." not counted; -1 when it cannot be read.
+int entries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return -1;
+  int n = 0;
+  while (const dirent* e = ::readdir(dir))
+    if (e->d_name[0] != '.') ++n;
+  ::closedir(dir);
+  return n;
+}
+
 }  // namespace
 
 KestoServerProcess::KestoServerProcess(const std::vector<std::string>& options, const std::filesystem::path& dataFolder)
@@ -164,6 +175,14 @@ long KestoServerProcess::cpuTicks() const {
   const auto fields = statFields("/proc/" + std::to_string(pid_) + "/stat");
   // utime and stime are fields 14 and 15, i.e. 11 and 12 after the state.
   return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0;
+}
+
+int KestoServerProcess::threads() const {
+  return pid_ > 0 ? entries("/proc/" + std::to_string(pid_) + "/task") : -1;
+}
+
+int KestoServerProcess::openFiles() const {
+  return pid_ > 0 ? entries("/proc/" + std::to_string(pid_) + "/fd") : -1;
 }
 
 int KestoServerProcess::runnableThreads() const {

@@ -44,6 +44,9 @@ class KestoServerProcess {
   long residentKiB() const;
   // Processor time used so far (user + system), in clock ticks.
   long cpuTicks() const;
+  // Its threads, and the files (sockets included) it holds open; -1 when it is not running.
+  int threads() const;
+  int openFiles() const;
   // How many of its threads are running or ready to run (a statement at work is one; a
   // server waiting for requests has none).
   int runnableThreads() const;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -86,6 +87,23 @@ TEST(ConnectionLimit, AClientFindingEveryPlaceLoggedInIsToldWhy) {
   ASSERT_EQ(second.ask(), "1");
   EXPECT_EQ(ask(server.objectPort()), "!too many connections: the server serves 2 clients at once");
   EXPECT_EQ(first.ask(), "1");
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// Peers that send one sound request and then idle take every place of the object port: a
+// client that comes later is served once they have idled past --idle-s, and the log says
+// which gave way.
+TEST(ConnectionLimit, IdleAnonymousSessionsGiveTheirPlacesToNewClients) {
+  KestoServerProcess server({"--idle-s", "1"});
+  std::vector<std::unique_ptr<Client>> idle;
+  for (int i = 0; i < 64; ++i) {
+    idle.push_back(std::make_unique<Client>(server.objectPort()));
+    ASSERT_EQ(idle.back()->ask(), "1") << i;
+  }
+  Client late(server.objectPort());
+  EXPECT_EQ(late.ask(), "1");
+  EXPECT_EQ(late.ask(), "1");
+  EXPECT_NE(server.log().find("gave its place to a new client: idle for"), std::string::npos) << server.log();
   EXPECT_EQ(server.terminate(), 0);
 }
 
