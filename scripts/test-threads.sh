@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The ODBC driver under ThreadSanitizer: many threads of one process, each on a connection of
-# its own, connect, query and disconnect at once against kestoserver. A tree of its own
+# The ODBC driver and kestoserver under ThreadSanitizer: many threads of one process, each on a
+# connection of its own, connect, query and disconnect at once against kestoserver; the
+# server's listener and its object sessions on their I/O thread and workers. A tree of its own
 # (build-tsan): ThreadSanitizer and AddressSanitizer exclude each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,7 @@ bash scripts/setup.sh
 
 build=build-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE_THREAD=ON -DKESTO_BENCH=OFF
-cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays
+cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays kestoserver_net_tests \
+  kestoserver_objproto_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$build" --output-on-failure -R 'kestoserver_odbc_(threads|arrays)\.'
+ctest --test-dir "$build" --output-on-failure -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.'

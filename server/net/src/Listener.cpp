@@ -446,6 +446,7 @@ struct Listener::Impl {
     send(peer, answer);
     if (!peer->closed)
       process(peer);
+    acceptNext();  // it may give way to a newcomer now
   }
 
   // --- workers

@@ -30,10 +30,12 @@ Session::Session(const ServerOptions& options, const model::Catalog& catalog,
 }
 
 Session::~Session() {
+  // The connection may be gone already: nothing asks it any more.
+  db_->setInterruptCheck({});
   cursors_.clear();
   dynamic_.clear();
   // A connection that goes away rolls back what it left open.
-  if (db_ && db_->transactionLevel() > 0) {
+  if (db_->transactionLevel() > 0) {
     try {
       db_->transactionRollback();
     } catch (const std::exception& e) {

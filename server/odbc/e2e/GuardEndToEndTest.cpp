@@ -3,6 +3,7 @@
 // just taken every place, have been at it for many times the server's deadlines, or come
 // back as soon as they are dropped.
 #include "KestoServerProcess.h"
+#include "ReconnectFlood.h"
 #include "ServerProcess.h"
 
 #include <kestoobject/Factory.h>
@@ -17,9 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -27,7 +26,6 @@
 #include <string>
 #include <iostream>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "net/Listener.h"
@@ -117,66 +115,6 @@ private:
     std::atomic<std::size_t> open_{~std::size_t{0}};
     std::atomic<bool> stop_{false};
     std::thread trickler_;
-};
-
-// Peers that come back as soon as the server drops them, on both ports: a third send
-// nothing, a third half a request, a third a frame no request may have (dropped at once).
-// While they run, the server's threads and resident memory are read from /proc.
-class ReconnectFlood {
-public:
-    ReconnectFlood(const KestoServerProcess& server, int perPort) : server_(server) {
-        const std::string objectBad("\0\0\0\x01", 4), odbcBad = std::string("\0\0\0\x04", 4) + std::string(10, '\0');
-        for (const auto& [port, half, bad] :
-             {std::tuple{server.objectPort(), slowObjectRequest().substr(0, 30), objectBad},
-              std::tuple{server.odbcPort(), slowOdbcRequest().substr(0, 20), odbcBad}}) {
-            for (int i = 0; i < perPort; ++i) peers_.push_back({port, i % 3 == 0 ? "" : i % 3 == 1 ? half : bad});
-        }
-        for (auto& p : peers_) connect(p);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                for (auto& p : peers_) {
-                    char probe = 0;
-                    const ssize_t n = p.fd < 0 ? 0 : ::recv(p.fd, &probe, 1, MSG_DONTWAIT);
-                    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                        if (p.fd >= 0) ::close(p.fd);
-                        connect(p);
-                        ++reconnects_;
-                    }
-                }
-                maxThreads_ = std::max(maxThreads_.load(), server_.threads());
-                maxResidentKiB_ = std::max(maxResidentKiB_.load(), server_.residentKiB());
-                std::this_thread::sleep_for(100ms);
-            }
-        });
-    }
-    ~ReconnectFlood() {
-        stop_ = true;
-        thread_.join();
-        for (const auto& p : peers_)
-            if (p.fd >= 0) ::close(p.fd);
-    }
-    long reconnects() const { return reconnects_; }
-    int maxThreads() const { return maxThreads_; }
-    long maxResidentKiB() const { return maxResidentKiB_; }
-
-private:
-    struct Peer {
-        std::uint16_t port;
-        std::string request;
-        int fd = -1;
-    };
-    static void connect(Peer& p) {
-        p.fd = server::net::dialLoopback(p.port);
-        if (p.fd >= 0 && !p.request.empty()) ::send(p.fd, p.request.data(), p.request.size(), MSG_NOSIGNAL);
-    }
-
-    const KestoServerProcess& server_;
-    std::vector<Peer> peers_;
-    std::atomic<long> reconnects_{0};
-    std::atomic<int> maxThreads_{0};
-    std::atomic<long> maxResidentKiB_{0};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 // A real client of each port against one server, with unixODBC pointed at it.
@@ -269,7 +207,7 @@ TEST(ReconnectFlood, RealClientsAreServedAndTheServerStaysWithinItsBounds) {
     RealClients clients(server);
     const int filesBefore = server.openFiles();
     {
-        ReconnectFlood flood(server, 256);
+        testing::ReconnectFlood flood(server, 256);
         ASSERT_TRUE(testing::waitUntil([&] { return flood.reconnects() > 1000; }));
         for (int round = 0; round < 3; ++round) {
             EXPECT_EQ(clients.objectClient(), "") << "round " << round;

@@ -28,12 +28,13 @@ Session::~Session() { closeDatabase(); }
 void Session::closeDatabase() {
     statements_.reset();
     if (!db_) return;
+    // The link's connection may be gone already: nothing asks it any more.
+    db_->setInterruptCheck({});
     try {
         if (db_->transactionLevel() > 0) db_->transactionRollback();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kestoserver: rollback at session end failed: %s\n", e.what());
     }
-    db_->setInterruptCheck({});
     db_.reset();
 }
 
