@@ -202,7 +202,7 @@ TEST(SlowAndSilentPeers, AreDroppedAtTheirDeadlinesAndRealClientsWorkAfterwards)
 // memory, and once the peers have gone so have their sockets.
 TEST(ReconnectFlood, RealClientsAreServedAndTheServerStaysWithinItsBounds) {
     constexpr int kThreadBound = 1 + 2 + 2 * 64;
-    constexpr long kMemoryBoundKiB = 400 * 1024;  // sanitizer builds included
+    constexpr long kMemoryBoundKiB = 256 * 1024;  // sanitizer builds included
     KestoServerProcess server;
     RealClients clients(server);
     const int filesBefore = server.openFiles();
