@@ -90,6 +90,21 @@ TEST(ConnectionLimit, AClientFindingEveryPlaceLoggedInIsToldWhy) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// More clients than places connect at once and only then log in, one after the other: each is
+// served, none is dropped for the ones that came after it.
+TEST(ConnectionLimit, ClientsThatConnectAtOnceBeyondThePlacesAreAllServed) {
+  KestoServerProcess server;
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 100; ++i)
+    clients.push_back(std::make_unique<Client>(server.objectPort()));
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    EXPECT_EQ(clients[i]->ask(), "1") << "client " << i;
+    clients[i].reset();
+  }
+  EXPECT_EQ(server.log().find("dropped"), std::string::npos) << server.log().substr(0, 2000);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 // Peers that send one sound request and then idle take every place of the object port: a
 // client that comes later is served once they have idled past --idle-s, and the log says
 // which gave way.
