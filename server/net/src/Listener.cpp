@@ -455,6 +455,9 @@ struct Listener::Impl {
   void work(const PeerPtr& peer, bool login, std::string_view first) {
     peer->busy = true;
     armTimer(peer);
+    // Out of the event loop while a worker has it: its bytes wake the worker alone.
+    std::error_code ignored;
+    peer->socket.release(ignored);
     auto job = [this, peer, login, first]() mutable {
       Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
       bool keep = true;
@@ -481,14 +484,18 @@ struct Listener::Impl {
       }
       asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
     };
-    if (!pool->submit(std::move(job))) {
-      peer->busy = false;
-      close(peer);
-    }
+    if (!pool->submit(std::move(job)))
+      finish(peer, false, Protocol::LoginResult::Close);
   }
 
   void finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
     peer->busy = false;
+    std::error_code ec;
+    peer->socket.assign(asio::ip::tcp::v4(), peer->connection.nativeHandle(), ec);
+    if (ec) {
+      ::close(peer->connection.nativeHandle());
+      keep = false;
+    }
     if (!keep || !running || !peer->connection.isOpen()) {
       close(peer);
       return;
