@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 constexpr auto kFloodGrace = 2s;
 // A worker stays with its session this long after a request, for the next one to come
 // without a hand-over between threads.
-constexpr auto kLinger = 2ms;
+constexpr auto kLinger = 20ms;
 // A worker without work this long ends.
 constexpr auto kWorkerIdleEnd = 2s;
 
