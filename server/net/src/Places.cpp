@@ -1,0 +1,173 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "ListenerImpl.h"
+
+namespace kesto::server::net {
+
+PeerPtr Listener::Impl::longestIdle() const {
+  PeerPtr idle;
+  for (const auto& p : peers)
+    if (p->hasPlace && !p->busy && !p->closed && !p->connection.partial() &&
+        (!idle || p->lastActive < idle->lastActive))
+      idle = p;
+  return idle;
+}
+
+// Gives free places to the logins waiting, in their order; a session idle past the idle
+// time gives its place when none is free.
+void Listener::Impl::rebalance() {
+  while (!waiters.empty()) {
+    const PeerPtr w = waiters.front();
+    if (w->closed || !w->waiting) {
+      waiters.pop_front();
+      continue;
+    }
+    if (held < options.maxConnections) {
+      waiters.pop_front();
+      grant(w);
+      continue;
+    }
+    const PeerPtr idle = options.idleTimeout.count() > 0 ? longestIdle() : nullptr;
+    if (!idle || Clock::now() - idle->lastActive < options.idleTimeout)
+      break;
+    std::cerr << "kestoserver: the " << idle->connection.name() << " gave its place to a new client: idle for "
+              << ms(Clock::now() - idle->lastActive) / 1000 << " s (kestoserver --idle-s "
+              << options.idleTimeout.count() << ")\n";
+    close(idle);
+  }
+  if (waiters.empty() || options.idleTimeout.count() == 0)
+    return;
+  if (const PeerPtr idle = longestIdle()) {
+    placeTimer.expires_at(idle->lastActive + options.idleTimeout);
+    placeTimer.async_wait([this](std::error_code ec) {
+      if (!ec)
+        rebalance();
+    });
+  }
+}
+
+void Listener::Impl::grant(const PeerPtr& peer) {
+  peer->waiting = false;
+  peer->hasPlace = true;
+  ++held;
+  --pending;
+  count();
+  work(peer, true, {});
+  acceptNext();
+}
+
+void Listener::Impl::refuse(const PeerPtr& peer) {
+  peer->waiting = false;
+  bool closeAfter = false;
+  std::string answer;
+  try {
+    answer = peer->protocol->refusal(peer->login, options.maxConnections, closeAfter);
+  } catch (const std::exception&) {
+    closeAfter = true;
+  }
+  peer->login.clear();
+  std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": each of the "
+            << options.maxConnections << " places is held by a session\n";
+  // It may ask why, and go.
+  if (options.loginTimeout.count() > 0)
+    peer->loginDeadline = Clock::now() + options.loginTimeout;
+  peer->closeAfterWrite = closeAfter;
+  send(peer, answer);
+  if (!peer->closed)
+    process(peer);
+  acceptNext();  // it may give way to a newcomer now
+}
+
+// Runs the login (when `login`) or `first`, then the requests that follow within the
+// linger time, on a worker; then the I/O thread has the connection again.
+void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view first) {
+  peer->busy = true;
+  armTimer(peer);
+  // Out of the event loop while a worker has it: its bytes wake the worker alone.
+  std::error_code ignored;
+  peer->socket.release(ignored);
+  auto job = [this, peer, login, first]() mutable {
+    Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
+    bool keep = true;
+    Connection& c = peer->connection;
+    try {
+      if (login) {
+        result = peer->protocol->login(c, peer->login);
+        peer->login = std::string();
+        keep = result != Protocol::LoginResult::Close;
+      } else {
+        keep = peer->protocol->serve(c, first);
+      }
+      while (keep && result == Protocol::LoginResult::LoggedIn && c.isOpen()) {
+        const auto next = c.awaitMessage(kLinger);
+        if (next.gone)
+          keep = false;
+        if (!next.message)
+          break;
+        keep = peer->protocol->serve(c, *next.message);
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "kestoserver: " << c.name() << " ended by error: " << e.what() << '\n';
+      keep = false;
+    }
+    asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
+  };
+  if (!pool->submit(std::move(job)))
+    finish(peer, false, Protocol::LoginResult::Close);
+}
+
+void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
+  peer->busy = false;
+  std::error_code ec;
+  peer->socket.assign(asio::ip::tcp::v4(), peer->connection.nativeHandle(), ec);
+  if (ec) {
+    ::close(peer->connection.nativeHandle());
+    keep = false;
+  }
+  if (!keep || !running || !peer->connection.isOpen()) {
+    close(peer);
+    return;
+  }
+  if (result == Protocol::LoginResult::Refused) {
+    peer->hasPlace = false;
+    --held;
+    ++pending;
+    count();
+    rebalance();
+  }
+  peer->lastActive = Clock::now();
+  process(peer);
+}
+
+void Listener::Impl::close(const PeerPtr& peer) {
+  if (peer->closed)
+    return;
+  peer->connection.shutdown();
+  if (peer->busy)
+    return;  // the worker sees it and hands the connection back
+  peer->closed = true;
+  std::error_code ignored;
+  peer->timer.cancel();
+  peer->socket.close(ignored);
+  if (peer->hasPlace)
+    --held;
+  else
+    --pending;
+  count();
+  peers.erase(peer->at);
+  // A session's database goes on a worker: rolling back must not hold up the I/O thread.
+  std::shared_ptr<Protocol> protocol(std::move(peer->protocol));
+  if (running && protocol)
+    pool->submit([protocol] {});
+  protocol.reset();
+  if (running) {
+    rebalance();
+    acceptNext();
+  }
+}
+
+}  // namespace kesto::server::net
