@@ -2,7 +2,7 @@
 
 #include <DialogPlugin.h>
 #include <demo/Seed.h>
-#include <odbc/Session.h>
+#include <odbc/Server.h>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,8 @@ public:
         shared.iniDir = root / "ini";
         fs::create_directories(shared.iniDir);
         kesto::server::demo::prepareDataFolder(root / "data", false);
-        listener = std::make_unique<kesto::server::net::Listener>([this](kesto::server::net::Connection& c) {
-            kesto::server::model::Database db(root / "data");
-            kesto::server::odbc::serveConnection(c, db, options);
-        });
-        listener->start();
+        listener = std::make_unique<kesto::server::odbc::OdbcServer>(options, root / "data");
+        listener->start({});
         shared.serverPort = listener->port();
         std::ofstream(shared.iniDir / "odbcinst.ini")
             << "[Norvane ODBC]\nDriver = " << shared.driverPath << "\nSetup = " KESTO_ODBC_DRIVER "\nDEBUG = 0\n";
@@ -69,7 +66,7 @@ public:
 
     fs::path root;
     kesto::server::odbc::SessionOptions options;
-    std::unique_ptr<kesto::server::net::Listener> listener;
+    std::unique_ptr<kesto::server::odbc::OdbcServer> listener;
     int argc = 1;
     char name[16] = "odbcui-tests";
     char* argv[2] = {name, nullptr};

@@ -1,7 +1,7 @@
 // The driver as unixODBC loads it: registered by the project's script in a temporary folder,
 // connected to the stand-in server's ODBC side on an ephemeral loopback port.
 #include <demo/Seed.h>
-#include <odbc/Session.h>
+#include <odbc/Server.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kesto::server::model::Database;
 
 std::string run(const std::string& command) {
     std::string out;
@@ -40,11 +39,8 @@ public:
         root = fs::path(::testing::TempDir()) / ("kesto-odbc-dm-" + std::to_string(::getpid()));
         fs::create_directories(root);
         kesto::server::demo::prepareDataFolder(root / "data", false);
-        listener = std::make_unique<kesto::server::net::Listener>([this](kesto::server::net::Connection& c) {
-            Database db(root / "data");
-            kesto::server::odbc::serveConnection(c, db, options);
-        });
-        listener->start();
+        listener = std::make_unique<kesto::server::odbc::OdbcServer>(options, root / "data");
+        listener->start({});
         const std::string reg = std::string(KESTO_SOURCE_DIR "/scripts/odbc-register.sh --dir ") + (root / "ini").string() +
                                 " --driver " KESTO_ODBC_DRIVER " --port " + std::to_string(listener->port()) + " --debug 1";
         ASSERT_EQ(std::system(reg.c_str()), 0);
@@ -55,7 +51,7 @@ public:
 
     fs::path root;
     kesto::server::odbc::SessionOptions options;
-    std::unique_ptr<kesto::server::net::Listener> listener;
+    std::unique_ptr<kesto::server::odbc::OdbcServer> listener;
 };
 
 Environment* env = static_cast<Environment*>(::testing::AddGlobalTestEnvironment(new Environment));
