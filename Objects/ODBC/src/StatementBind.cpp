@@ -97,13 +97,13 @@ int Statement::validateParameters() {
             return -1;
         }
         // Rows of an array are asked for cell by cell, below.
-        if (parameterSets == 1 && atExecution(p, 0)) {
+        if (setsToRun() == 1 && atExecution(p, 0)) {
             p.flags |= ParamDataPending;
             result = SQL_NEED_DATA;
         }
     }
     suppliedCells.clear();
-    if (parameterSets > 1) {
+    if (setsToRun() > 1) {
         for (SQLULEN row = 0; row < parameterSets; ++row) {
             if (parameterOperation && parameterOperation[row] == SQL_PARAM_IGNORE) continue;
             for (std::size_t i = 0; i < markerCount; ++i)

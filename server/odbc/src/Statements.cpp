@@ -179,6 +179,26 @@ std::optional<model::Value> Statements::uploadedValue(const listvalue::Element& 
     return up->second.binary ? model::Value::blob(up->second.bytes) : model::Value::text(utf8FromAnsi(up->second.bytes));
 }
 
+std::string Statements::statementText(const listvalue::Element& e) {
+    std::optional<model::Value> uploaded = uploadedValue(e);
+    if (!uploaded) return stringValue(e);
+    // A text longer than one element comes as uploaded UTF-16 bytes.
+    std::string text = uploaded->bytes();
+    if (uploaded->kind() == model::Value::Kind::Blob) {
+        if (text.size() % 2) throw RequestError(400, "Statement text of an odd number of bytes");
+        std::u16string units(text.size() / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) | static_cast<unsigned char>(text[2 * i + 1]) << 8);
+        text = text::utf16ToUtf8(units);
+    }
+    const std::uint64_t limit = model::valueLimit();
+    if (limit && text.size() > limit)
+        throw RequestError(400, "The statement text of " + std::to_string(text.size()) + " bytes is longer than the " +
+                                    std::to_string(limit >> 20) +
+                                    " MB limit of a value on this server (server option --max-value-mb)");
+    return text;
+}
+
 ReplyOut Statements::forgettingUploads(ReplyOut reply) {
     uploads_.clear();
     uploadBytes_ = 0;
@@ -235,15 +255,23 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     const auto typesByValues = [](const std::vector<ColumnInfo>& c) {
         return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues; });
     };
-    std::vector<ColumnInfo> fresh = describe || classes != h.describedWith || typesByValues(h.columns)
+    // A schema change (on any connection) makes SQLite prepare the statement anew when it
+    // steps: its columns may be others now, whatever the description held says.
+    const int reprepared = sqlite3_stmt_status(st.handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
+    const bool schemaChanged = reprepared != h.describedAtReprepare;
+    std::vector<ColumnInfo> fresh = describe || schemaChanged || classes != h.describedWith || typesByValues(h.columns)
                                         ? describeColumns(db_.handle(), st, onRow, markerTypes(classes))
                                         : h.columns;
     const bool byValues = typesByValues(fresh);
     const auto settle = [&](const std::vector<Row>& rows) {
         if (byValues) fresh = typedByValues(std::move(fresh), rows);
-        if (!describe && !sameTypes(fresh, h.columns)) return false;
+        const auto sameNames = [](const ColumnInfo& x, const ColumnInfo& y) { return x.name == y.name; };
+        if (!describe && (!sameTypes(fresh, h.columns) ||
+                          (schemaChanged && !std::equal(fresh.begin(), fresh.end(), h.columns.begin(), h.columns.end(), sameNames))))
+            return false;
         h.columns = std::move(fresh);
         h.describedWith = std::move(classes);
+        h.describedAtReprepare = reprepared;
         return true;
     };
     if (!holdRows && sets.size() == 1) {
@@ -302,7 +330,7 @@ ReplyOut Statements::withRows(listvalue::ListWriter& out, Held& h, const BatchLi
 
 ReplyOut Statements::executeDirect(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = stringValue(reader.next());
+    const std::string text = statementText(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, r.code != "DU");
     const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
@@ -323,12 +351,13 @@ ReplyOut Statements::executeDirect(const Request& r) {
 
 ReplyOut Statements::prepare(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = stringValue(reader.next());
+    const std::string text = statementText(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, isQueryText(text));
     listvalue::ListWriter out(kMaxRequestBody);
     if (h.query) {
         h.columns = describeColumns(db_.handle(), *h.prepared, false);
+        h.describedAtReprepare = sqlite3_stmt_status(h.prepared->handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
         writeColumnDescriptions(out, h.columns, encoding_);
     }
     writeParameterDescriptions(out, h.parameters);
