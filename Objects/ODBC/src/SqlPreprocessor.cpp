@@ -50,6 +50,8 @@ private:
     std::u16string_view text_;
 };
 
+constexpr std::uint32_t kMaxLiteralMarkers = 30000;
+
 struct Builder {
     std::vector<ParameterRecord>& records;
     bool hasBound;
@@ -395,6 +397,9 @@ PreprocessedSql preprocessSql(std::u16string_view text, bool delimitedIdentifier
     for (std::size_t i = 0; i < list.size(); ++i) {
         const SqlTokenKind kind = list[i].kind;
         if (i >= 2 && kind == SqlTokenKind::Identifier && tokens.is(i, u"ORDER")) replacing = false;
+        // A statement takes a bounded number of parameters (SQLite: 32,766): literals beyond
+        // the first many, as in a long generated IN list, stay in the text.
+        if (b.markerCounter >= kMaxLiteralMarkers) replacing = false;
         if (kind == SqlTokenKind::Marker) {
             b.marker();
         } else if (i >= 2 && replacing && kind == SqlTokenKind::Literal && !syntax[i]) {

@@ -74,7 +74,9 @@ def parameter_types(cs):
         cur = cnxn.cursor()
         t = "Preise_" + name
         cur.execute("CREATE TABLE %s (id INTEGER, ts TIMESTAMP, n NUMERIC(10,3), t VARCHAR(20), lang LONGVARCHAR)" % t)
-        cur.fast_executemany = True
+        # pyodbc 4.0.34's fast_executemany fills SQL_C_WCHAR buffers with the bytes of
+        # setencoding's code page: a Windows-1252 client sends its text through executemany.
+        cur.fast_executemany = name == "utf8"
         rows = [(i, stamp, decimal.Decimal("12.345"), "Größe „%d“ – €" % i, "ß" * 5000) for i in range(3)]
         try:
             cur.executemany("INSERT INTO %s (id, ts, n, t, lang) VALUES (?, ?, ?, ?, ?)" % t, rows)
@@ -84,12 +86,14 @@ def parameter_types(cs):
             check("%s: text whole" % name, got[2] == "Größe „2“ – €" and got[3] == "ß" * 5000, got[2])
         except pyodbc.Error as e:
             check("%s: fast_executemany into typed columns" % name, False, e)
+        cur.fast_executemany = True
         try:
             cur.executemany("UPDATE %s SET n = ?, ts = ? WHERE id = ?" % t, [(decimal.Decimal("0.125"), stamp, 1)])
             got = tuple(cur.execute("SELECT n, ts FROM %s WHERE id = 1" % t).fetchone())
             check("%s: SET and WHERE markers take their columns' types" % name,
                   got == (decimal.Decimal("0.125"), stamp), got)
             # No column tells: long text, which loses nothing.
+            cur.fast_executemany = name == "utf8"
             cur.executemany("INSERT INTO %s (id, t) SELECT ?, ?" % t, [(10, "x" * 40), (11, "Ä" * 20000)])
             got = cur.execute("SELECT length(t) FROM %s WHERE id = 11" % t).fetchone()[0]
             check("%s: a marker no column types takes long text" % name, got == 20000, got)
@@ -125,12 +129,13 @@ def long_sql(cs):
     """SQL text beyond 32,767 characters runs; past the server's value limit the error names it."""
     for name, cnxn in clients(cs):
         cur = cnxn.cursor()
-        for n in (5000, 20000):
-            sql = "SELECT count(*) FROM (VALUES %s) WHERE column1 IN (%s)" % (
-                ", ".join("(%d)" % i for i in range(n)), ", ".join(str(i) for i in range(0, 2 * n, 2)))
+        # Generated IN lists, more items than SQLite takes parameters too.
+        for n in (5000, 40000):
+            sql = ("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < %d) "
+                   "SELECT count(*), 'Größe „%d“' FROM s WHERE n IN (%s)" % (n - 1, n, ", ".join(str(i) for i in range(0, 2 * n, 2))))
             try:
-                got = cur.execute(sql).fetchone()[0]
-                check("%s: %d characters of SQL text" % (name, len(sql)), got == n // 2, got)
+                got = tuple(cur.execute(sql).fetchone())
+                check("%s: %d characters of SQL text" % (name, len(sql)), got == (n // 2, "Größe „%d“" % n), got)
             except pyodbc.Error as e:
                 check("%s: %d characters of SQL text" % (name, len(sql)), False, e)
         literal = "'" + "ä€" * 30000 + "'"
