@@ -301,9 +301,9 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
                         return -1;
                 }
             } else if (!isPieceable(p.cType)) {
-                failWith(code::Limit, kLongConversion);
-                if (trace) trace::line(trace::Error, name, kLongConversion);
-                return -1;
+                // A number or a date for a long type (as pyodbc binds by a marker's long-text
+                // description) is short: it goes as the value it is.
+                r = writeParameterValue(w, value, binding, length);
             } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
                        length != SQL_NULL_DATA) {
                 // Long text goes up as Windows-1252 bytes.

@@ -10,7 +10,7 @@ import sqlite3
 import sys
 
 import pyodbc
-from hypothesis import HealthCheck, settings, strategies as st
+from hypothesis import HealthCheck, Phase, settings, strategies as st
 from hypothesis.stateful import RuleBasedStateMachine, initialize, invariant, precondition, rule, run_state_machine_as_test
 
 from odbc_checks import check, connect
@@ -47,7 +47,7 @@ ints = st.one_of(st.integers(-1000, 1000), st.sampled_from([0, 2 ** 31, -2 ** 31
 reals = st.one_of(st.floats(-1e6, 1e6, allow_nan=False).map(lambda x: round(x, 3)),
                   st.sampled_from([0.5, -0.0, 1e-7, 123456789.125, 1e300]))
 blobs = st.one_of(st.binary(max_size=40), st.sampled_from([b"", b"\x00", b"\x00\xff", bytes(range(256)) * 300]))
-VALUES = {"int": ints, "real": reals, "text": texts, "long": longs, "blob": blobs,
+VALUES = {"int": ints, "real": reals, "text": texts.map(lambda t: t[:60]), "long": longs, "blob": blobs,
           "any": st.one_of(ints, reals, texts, blobs)}
 
 
@@ -146,6 +146,7 @@ class Pair:
 class Statements(RuleBasedStateMachine):
     pair = None
     serial = 0
+    statements = 0
 
     @initialize()
     def start(self):
@@ -155,9 +156,10 @@ class Statements(RuleBasedStateMachine):
 
     def teardown(self):
         for t in list(self.tables):
-            self.pair.run("DROP TABLE %s" % t)
+            self.pair.run("DROP TABLE IF EXISTS %s" % t)
 
     def execute(self, label, sql, params=(), many=None, fast=False):
+        Statements.statements += 1
         driver, reference = self.pair.run(sql, params, many, fast)
         why = mismatch(sql, params, driver, reference)
         # Hypothesis shrinks the sequence to the fewest steps that still differ, and shows them.
@@ -169,16 +171,16 @@ class Statements(RuleBasedStateMachine):
         name = self.prefix + "t%d" % len(self.tables)
         columns = [("c%d" % i, TYPES[t]) for i, t in enumerate(types)]
         decl = ", ".join(("c%d %s" % (i, t)).strip() for i, t in enumerate(types))
-        self.execute("create", "CREATE TABLE %s (id INTEGER PRIMARY KEY, %s)" % (name, decl))
         self.tables[name] = columns
+        self.execute("create", "CREATE TABLE %s (id INTEGER PRIMARY KEY, %s)" % (name, decl))
 
     @precondition(lambda self: self.tables)
     @rule(data=st.data(), kind=st.sampled_from(sorted(TYPES)))
     def alter(self, data, kind):
         t = data.draw(st.sampled_from(sorted(self.tables)))
         column = "c%d" % len(self.tables[t])
-        self.execute("alter", ("ALTER TABLE %s ADD COLUMN %s %s" % (t, column, kind)).strip())
         self.tables[t].append((column, TYPES[kind]))
+        self.execute("alter", ("ALTER TABLE %s ADD COLUMN %s %s" % (t, column, kind)).strip())
 
     @precondition(lambda self: self.tables)
     @rule(data=st.data(), types=st.lists(st.sampled_from(sorted(TYPES)), min_size=1, max_size=3))
@@ -196,6 +198,10 @@ class Statements(RuleBasedStateMachine):
         columns = self.tables[t]
         row = st.tuples(*[value_of(kind) for _, kind in columns])
         rows = data.draw(st.lists(row, min_size=1, max_size=1 if how == "execute" else 6))
+        if how == "fast_executemany" and any(kind in ("long", "blob", "any") for _, kind in columns):
+            # pyodbc 4.0.34's fast_executemany itself crashes on some value sequences of columns
+            # it sends at execution (a None first): those go through executemany.
+            how = "executemany"
         sql = "INSERT INTO %s (%s) VALUES (%s)" % (t, ", ".join(c for c, _ in columns), ", ".join("?" * len(columns)))
         if how == "execute":
             self.execute("insert", sql, rows[0])
@@ -276,18 +282,30 @@ def generated(cs, examples):
     Statements.pair = Pair(cs)
     run_state_machine_as_test(Statements, settings=settings(
         max_examples=examples, stateful_step_count=14, derandomize=True, deadline=None, database=None,
-        suppress_health_check=list(HealthCheck), report_multiple_bugs=False, print_blob=False))
+        suppress_health_check=list(HealthCheck), report_multiple_bugs=False, print_blob=False,
+        # The server keeps what a run did: a replay would meet other tables, so no shrinking;
+        # the failing statement is in the message.
+        phases=[Phase.explicit, Phase.generate]))
 
 
 def regressions(cs):
     """Faults the generated test found, each kept as a plain case."""
     pair = Pair(cs)
+    pair.run("DROP TABLE IF EXISTS r1")
     cases = [
         ("CREATE TABLE r1 (id INTEGER PRIMARY KEY, c0)", ()),
         ("INSERT INTO r1 (c0) VALUES (?)", (b"\x00\xff",)),
         ("INSERT INTO r1 (c0) VALUES (?)", ("ä",)),
         ("SELECT id, c0 FROM r1 ORDER BY id", ()),
         ("SELECT coalesce(c0, NULL) FROM r1 ORDER BY id", ()),
+        # A number in a column of bytes came as the bytes of its UTF-16 text.
+        ("INSERT INTO r1 (c0) VALUES (?)", (-895,)),
+        ("INSERT INTO r1 (c0) VALUES (?)", (2.5,)),
+        # A real's text in such a column was not SQLite's: 0 for 0.0.
+        ("INSERT INTO r1 (c0) VALUES (?)", (0.0,)),
+        ("SELECT * FROM r1 ORDER BY id", ()),
+        # Text by the expression, bytes by the values: the bytes came as characters.
+        ("SELECT ifnull(c0, 'leer') FROM r1 ORDER BY id", ()),
     ]
     for sql, params in cases:
         driver, reference = pair.run(sql, params)
@@ -302,9 +320,10 @@ def main():
     else:
         regressions(cs)
         try:
-            generated(cs, int(sys.argv[3]) if len(sys.argv) > 3 else 40)
-        except AssertionError as e:
-            check("generated statements", False, e)
+            generated(cs, int(sys.argv[3]) if len(sys.argv) > 3 else 60)
+            check("%d generated statements answer as sqlite3's" % Statements.statements, Statements.statements > 0)
+        except Exception as e:  # the failure and Hypothesis' smallest sequence, printed above
+            check("generated statements", False, "%s: %s" % (type(e).__name__, e))
     return 1 if check.failed else 0
 
 

@@ -159,6 +159,7 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
         c.type = heldType(type);
     } else if (guess.kind == ExpressionType::Known) {
         c.type = guess.type;
+        c.textUnlessBytes = c.byValues = isCharacter(c.type.sqlType) && !isLong(c.type.sqlType);
     } else if (guess.kind == ExpressionType::Numeric) {
         // A number of either kind: the values tell which (widenByValues), a real when there is none.
         c.type = storage == SQLITE_INTEGER ? typeFromStorage(storage) : typeFromStorage(SQLITE_FLOAT);

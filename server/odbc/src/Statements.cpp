@@ -127,14 +127,20 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
     h.writes = !sqlite3_stmt_readonly(h.prepared->handle());
     h.markers = std::max(sql.markers, h.prepared->parameterCount());
     const MarkerInfo info = describeMarkers(h.sql, h.markers);
-    h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{{sqltype::VarChar, 0, 0}, 1, {}});
+    // A marker no column types takes long text, which loses nothing. A long type has no size
+    // (0): pyodbc's fast_executemany sends such values at execution instead of making a
+    // buffer of the type's full size for every row.
+    h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{{sqltype::LongVarChar, 0, 0}, 1, {}});
     for (std::size_t i = 0; i < info.markers.size(); ++i) {
         if (info.markers[i].column.empty()) continue;
         std::string column = info.markers[i].column;
         for (const std::string& table : info.tables) {
             TableColumn found;
             if (findTableColumn(db_.handle(), table, column, found)) {
-                h.parameters[i] = {heldType(found.type), found.notNull ? 0 : 1, column};
+                // A column declared without a type holds any value: long text, as no column.
+                TypeInfo type = found.declared ? heldType(found.type) : TypeInfo{sqltype::LongVarChar, 0, 0};
+                if (isLong(type.sqlType)) type.precision = 0;
+                h.parameters[i] = {type, found.notNull ? 0 : 1, column};
                 break;
             }
         }
