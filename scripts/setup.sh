@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev
   libasio-dev  # standalone Asio: the server's event loop
   unixodbc unixodbc-dev odbcinst python3-pyodbc
+  python3-hypothesis wngerman  # the generated differential test of the ODBC driver (server/odbc/e2e)
   libsqliteodbc  # SQLite's own ODBC driver: the reference of bench/odbc_bench
   libzint-dev nlohmann-json3-dev libjpeg-dev libhyphen-dev hyphen-de
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fontconfig qt6-translations-l10n

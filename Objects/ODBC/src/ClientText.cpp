@@ -54,10 +54,25 @@ bool parseCodePage(std::u16string_view value, NarrowText& out) {
 
 const char* codePageName(NarrowText page) { return page == NarrowText::Utf8 ? "UTF-8" : "1252"; }
 
+namespace {
+
+// The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), and the controls
+// the wire's table gives them. A client's codec refuses them (Python's "cp1252" does), so
+// to a Windows-1252 client they are no text in either direction.
+constexpr bool isUndefinedIn1252(char16_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+bool holdsUndefined(std::u16string_view text) {
+    for (char16_t c : text)
+        if (isUndefinedIn1252(c)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool fromClient(std::string_view bytes, NarrowText page, std::u16string& out) {
     if (page == NarrowText::Windows1252) {
         out = widen(bytes);
-        return true;
+        return !holdsUndefined(out);
     }
     if (!text::isValidUtf8(bytes)) return false;
     out = text::utf8ToUtf16(bytes);
@@ -65,7 +80,7 @@ bool fromClient(std::string_view bytes, NarrowText page, std::u16string& out) {
 }
 
 bool toClient(std::u16string_view wide, NarrowText page, std::string& out) {
-    if (page == NarrowText::Windows1252) return narrowTo(wide, out);
+    if (page == NarrowText::Windows1252) return !holdsUndefined(wide) && narrowTo(wide, out);
     // A lone surrogate has no UTF-8 form.
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char16_t c = wide[i];

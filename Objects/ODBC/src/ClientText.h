@@ -19,9 +19,11 @@ bool parseCodePage(std::u16string_view value, NarrowText& out);
 // The name the setup dialog and the trace show.
 const char* codePageName(NarrowText page);
 
-// Client bytes as UTF-16; false for bytes that are no text in the code page (broken UTF-8).
+// Client bytes as UTF-16; false for bytes that are no text in the code page (broken UTF-8,
+// the bytes Windows-1252 leaves undefined).
 bool fromClient(std::string_view bytes, NarrowText page, std::u16string& out);
-// UTF-16 as client bytes; false when a character has no bytes in the code page.
+// UTF-16 as client bytes; false when a character has no bytes in the code page (U+0081, U+008D,
+// U+008F, U+0090 and U+009D included for Windows-1252).
 bool toClient(std::u16string_view text, NarrowText page, std::string& out);
 // The same for messages, where a character the code page lacks becomes '?' rather than
 // losing the message.

@@ -135,7 +135,8 @@ SQLRETURN Connection::connect() {
         else errorCode = r;
         return SQL_ERROR;
     }
-    queryTimeoutEnabled = dataSourceValue(dsn, "Query Timeout", "1").substr(0, 1) != u"1";
+    // The client's timeout holds unless the data source switches it off ("Query Timeout" = 1).
+    queryTimeoutEnabled = dataSourceValue(dsn, "Query Timeout", "0").substr(0, 1) != u"1";
     staticCursors = dataSourceValue(dsn, "Static Cursors", "0").substr(0, 1) == u"1";
     // Options the manager set before connecting reach the server now.
     if (autocommitPending && !(flags & Autocommit)) setTransactionOption(1);

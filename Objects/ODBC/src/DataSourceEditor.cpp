@@ -52,8 +52,8 @@ DataSourceEditor::DataSourceEditor(std::string existingName) : existing_(!existi
         k.user = dataSourceValue(k.name, "UID");
         k.password = dataSourceValue(k.name, "Password");
         k.description = dataSourceValue(k.name, "Description");
-        // A missing key disables timeouts when connecting: show it so.
-        k.queryTimeout = dataSourceValue(k.name, "Query Timeout", "1");
+        // A missing key leaves timeouts on when connecting: show it so.
+        k.queryTimeout = dataSourceValue(k.name, "Query Timeout", "0");
         k.staticCursors = dataSourceValue(k.name, "Static Cursors", "0");
         k.codePage = dataSourceValue(k.name, "CodePage");
         const bool shared = k.protocol == "Shared";

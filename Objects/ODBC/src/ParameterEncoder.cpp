@@ -174,7 +174,11 @@ int writeNumber(RequestWriter& w, double value, int sqlType, bool single) {
     if (!numberText(value, text, single)) return code::OutOfRange;
     std::string out;
     if (const int r = normaliseNumber(text, sqlType, out)) return r;
-    if (writeNumberElement(w, out)) return 0;
+    // A whole number for a floating target stays a real: as a decimal element it would be
+    // stored as an integer (0.0 read back as 0).
+    const bool floating = sqlType == SQL_DOUBLE || sqlType == SQL_FLOAT || sqlType == SQL_REAL;
+    const bool whole = out.find('.') == std::string::npos && out.size() - (out[0] == '-') <= 19;
+    if (!(floating && whole) && writeNumberElement(w, out)) return 0;
     // Beyond a decimal element's exponent: a real target takes the double itself, not a text.
     if (!isIntegerTarget(sqlType) && !isTextTarget(sqlType)) {
         std::uint8_t bytes[sizeof value];

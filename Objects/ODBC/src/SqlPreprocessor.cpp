@@ -3,6 +3,8 @@
 #include "AnsiText.h"
 #include "SqlScanner.h"
 
+#include <listvalue/Format.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,8 @@ public:
 private:
     std::u16string_view text_;
 };
+
+constexpr std::uint32_t kMaxLiteralMarkers = 30000;
 
 struct Builder {
     std::vector<ParameterRecord>& records;
@@ -167,6 +171,8 @@ std::vector<bool> syntaxLiterals(const Tokens& tokens) {
                 selectList = false;
             if (i > 0 && tokens.is(i, u"BY") && isWord(i - 1, u"GROUP")) groupList = true;
             else if (later) groupList = false;
+        } else if (kind == SqlTokenKind::NullWord) {
+            syntax[i] = selectList;  // NULL names its column as written, as literals do
         } else if (kind == SqlTokenKind::Literal) {
             const std::u16string_view t = tokens.text(i);
             if (selectList) {
@@ -391,6 +397,9 @@ PreprocessedSql preprocessSql(std::u16string_view text, bool delimitedIdentifier
     for (std::size_t i = 0; i < list.size(); ++i) {
         const SqlTokenKind kind = list[i].kind;
         if (i >= 2 && kind == SqlTokenKind::Identifier && tokens.is(i, u"ORDER")) replacing = false;
+        // A statement takes a bounded number of parameters (SQLite: 32,766): literals beyond
+        // the first many, as in a long generated IN list, stay in the text.
+        if (b.markerCounter >= kMaxLiteralMarkers) replacing = false;
         if (kind == SqlTokenKind::Marker) {
             b.marker();
         } else if (i >= 2 && replacing && kind == SqlTokenKind::Literal && !syntax[i]) {
@@ -400,9 +409,12 @@ PreprocessedSql preprocessSql(std::u16string_view text, bool delimitedIdentifier
             std::int8_t exponent = 0;
             // A number no parameter can carry exactly keeps its place in the text.
             if (isNumberToken(token) && !numberLiteral(token, form, mantissa, exponent)) continue;
-            b.literal(literalValue(token), token);
+            // So does a text longer than one parameter element: the statement text carries it.
+            std::u16string value = literalValue(token);
+            if (value.size() * 2 > listvalue::kMaxElementData) continue;
+            b.literal(std::move(value), token);
             tokens.makeMarker(i);
-        } else if (i >= 2 && replacing && kind == SqlTokenKind::NullWord && list[i - 1].kind != SqlTokenKind::NotWord &&
+        } else if (i >= 2 && replacing && kind == SqlTokenKind::NullWord && !syntax[i] && list[i - 1].kind != SqlTokenKind::NotWord &&
                    list[i - 1].kind != SqlTokenKind::IsWord) {
             b.null();
             tokens.makeMarker(i);

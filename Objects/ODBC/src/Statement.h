@@ -11,6 +11,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,6 +122,13 @@ struct Statement : HandleBase {
 
     bool isCall() const { return kind == kind::Call || kind == kind::CallWithResult; }
     bool isStatic() const { return cursorType == SQL_CURSOR_STATIC; }
+    // The sets an execution runs: a statement without markers of the application's runs once,
+    // whatever set count an earlier array left on the handle.
+    SQLULEN setsToRun() const {
+        for (std::size_t i = 0; i < std::min(markerCount, parameters.size()); ++i)
+            if (parameters[i].isApplication()) return parameterSets;
+        return 1;
+    }
     Timeout queryTimeout() const { return Timeout::of(queryTimeoutSeconds); }
     // Stores code, writes the trace error line, answers -1.
     SQLRETURN fail(const char* name, int code, const std::string& text);
@@ -215,6 +223,9 @@ struct Statement : HandleBase {
     // A failed request: which of its sets failed, when the server said so.
     void noteFailedSets(int code);
     int writeStreamParameter(const void* value, SQLLEN length, SQLSMALLINT sqlType);
+    // The statement text of a request: in the request, or uploaded before it when it is longer
+    // than one element holds. Nonzero when it could not be sent (the error is set).
+    int writeStatementText(const char* name);
     int readOutputParameters();
     int sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name);
     void readResultFlags(const ReplyReader& r);

@@ -72,8 +72,8 @@ void Statement::bindParameter(std::size_t number, SQLSMALLINT parameterType, SQL
     if (parameterType == SQL_PARAM_INPUT) p.flags |= ParamInput;
     else if (parameterType == SQL_PARAM_INPUT_OUTPUT) p.flags |= ParamInput | ParamOutput;
     else if (parameterType == SQL_PARAM_OUTPUT) p.flags |= ParamOutput;
-    if (trace && data && length && *length != SQL_DEFAULT_PARAM && *length != SQL_DATA_AT_EXEC && *length != SQL_NULL_DATA)
-        trace::value(data, p.cType, u"Value");
+    // The value is not traced here: the buffers are read at execution, and their addresses
+    // may be offsets until then (pyodbc's fast_executemany binds 0x10 and sets the offset later).
 }
 
 bool Statement::atExecution(const ParameterRecord& p, SQLULEN row) const {
@@ -97,13 +97,13 @@ int Statement::validateParameters() {
             return -1;
         }
         // Rows of an array are asked for cell by cell, below.
-        if (parameterSets == 1 && atExecution(p, 0)) {
+        if (setsToRun() == 1 && atExecution(p, 0)) {
             p.flags |= ParamDataPending;
             result = SQL_NEED_DATA;
         }
     }
     suppliedCells.clear();
-    if (parameterSets > 1) {
+    if (setsToRun() > 1) {
         for (SQLULEN row = 0; row < parameterSets; ++row) {
             if (parameterOperation && parameterOperation[row] == SQL_PARAM_IGNORE) continue;
             for (std::size_t i = 0; i < markerCount; ++i)

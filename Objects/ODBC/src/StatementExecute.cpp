@@ -127,8 +127,7 @@ static SQLRETURN sendDirect(Statement& s) {
     s.flags &= ~EndOfData;
     s.statementId = ++s.connection->statementIdCounter;
     s.beginRequest(procedure ? "DS" : s.kind == kind::Query ? (s.isStatic() ? "DX" : "DQ") : "DU");
-    RequestWriter& w = s.connection->writer;
-    if (writeWide(w, s.sqlText)) return s.fail(name, code::Limit, "Error writing parameters onto the wire");
+    if (s.writeStatementText(name)) return SQL_ERROR;
     const int written = s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
     if (written < 0) return SQL_ERROR;
     if (s.exchangeChecked(s.queryTimeout(), name, "Server returned error %d")) return SQL_ERROR;
@@ -224,7 +223,7 @@ SQLRETURN Statement::prepare(std::u16string_view text) {
     }
     statementId = ++connection->statementIdCounter;
     beginRequest(procedure ? "SP" : "PP");
-    if (writeWide(connection->writer, sqlText)) return fail(name, code::Limit, "Error writing parameters onto the wire");
+    if (writeStatementText(name)) return SQL_ERROR;
     if (exchangeChecked(queryTimeout(), name, procedure ? "Error in PrepareStoredProcedure: %d" : "Error in Prepare: %d"))
         return SQL_ERROR;
     if (procedure) readResultFlags(*reader);
@@ -261,7 +260,7 @@ SQLRETURN Statement::executeOnce() {
 }
 
 SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
-    arrayRun.start(parameterSets, parameterOperation);
+    arrayRun.start(setsToRun(), parameterOperation);
     SQLRETURN r = first(*this);
     // The rest of an array of a statement without rows, request after request.
     while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && !isCall()) {

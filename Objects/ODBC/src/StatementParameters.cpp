@@ -8,6 +8,7 @@
 #include "Trace.h"
 #include "ValueConverter.h"
 
+#include <listvalue/Format.h>
 #include <odbclink/Protocol.h>
 
 #include <cstdlib>
@@ -156,6 +157,26 @@ int Statement::writeStreamParameter(const void* value, SQLLEN length, SQLSMALLIN
     return 0;
 }
 
+int Statement::writeStatementText(const char* name) {
+    if (sqlText.size() * 2 <= listvalue::kMaxElementData) {
+        if (!writeWide(connection->writer, sqlText)) return 0;
+        fail(name, code::Limit, "Error writing parameters onto the wire");
+        return -1;
+    }
+    // Longer than one element holds: it goes up first, as UTF-16 bytes, and the request names it.
+    std::string bytes;
+    bytes.reserve(sqlText.size() * 2);
+    for (const char16_t c : sqlText) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    streamHandle = 0;
+    if (sendChunk(SQL_LONGVARBINARY, bytes.data(), bytes.size(), name)) return -1;
+    writeStreamHandle(connection->writer, streamHandle);
+    streamHandle = 0;
+    return 0;
+}
+
 const void* Statement::parameterValue(const ParameterRecord& p, SQLULEN row) const {
     if (!p.data) return nullptr;
     const SQLULEN offset = parameterBindOffset ? *parameterBindOffset : 0;
@@ -177,7 +198,8 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
     detail.clear();  // a message of an earlier execution must not outlive it
     detailCode = 0;
     arrayRun.beginChunk();
-    const bool array = parameterSets != 1 || parameterOperation;
+    const SQLULEN sets = setsToRun();
+    const bool array = sets != 1 || parameterOperation;
     // An array of a statement without rows goes in requests that each fit the shared-memory
     // area; a query's or a call's sets go in one, as their rows and values come in one reply.
     const bool split = array && !hasResultSet && !procedureRules;
@@ -186,7 +208,7 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
     else w.writeUnsigned(1);
     int result = 0;
     SQLULEN row = arrayRun.next();
-    for (; row < parameterSets; ++row) {
+    for (; row < sets; ++row) {
         if (arrayRun.ignored(row)) continue;
         if (split && arrayRun.chunk().size() == kMaxSetsPerRequest) break;
         const std::size_t before = w.size();
@@ -279,9 +301,9 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
                         return -1;
                 }
             } else if (!isPieceable(p.cType)) {
-                failWith(code::Limit, kLongConversion);
-                if (trace) trace::line(trace::Error, name, kLongConversion);
-                return -1;
+                // A number or a date for a long type (as pyodbc binds by a marker's long-text
+                // description) is short: it goes as the value it is.
+                r = writeParameterValue(w, value, binding, length);
             } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
                        length != SQL_NULL_DATA) {
                 // Long text goes up as Windows-1252 bytes.

@@ -191,8 +191,10 @@ std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std
             }
         }
         TypeInfo& type = columns[c].type;
-        if (text || (bytes && (integer || real)) || (real && wideInteger)) type = typeFromStorage(SQLITE_TEXT);
-        else if (bytes) type = typeFromStorage(SQLITE_BLOB);
+        // Any bytes make the column binary, its text as its bytes: bytes never change.
+        if (bytes) type = typeFromStorage(SQLITE_BLOB);
+        else if (columns[c].textUnlessBytes) continue;
+        else if (text || (real && wideInteger)) type = typeFromStorage(SQLITE_TEXT);
         else if (real) type = typeFromStorage(SQLITE_FLOAT);
         else if (integer) type = typeFromStorage(SQLITE_INTEGER);
     }

@@ -141,6 +141,14 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
     ColumnInfo c;
     const char* name = sqlite3_column_name(stmt, column);
     c.name = name ? name : "";
+    // A column named by a long expression (a literal of 60,000 characters) keeps the start of
+    // its name: a name travels in one element, of at most 32,767 UTF-16 units.
+    constexpr std::size_t kMaxNameUnits = 16000;
+    if (c.name.size() > kMaxNameUnits) {
+        std::size_t cut = kMaxNameUnits;
+        while (cut > 0 && (static_cast<unsigned char>(c.name[cut]) & 0xC0) == 0x80) --cut;
+        c.name.resize(cut);
+    }
     c.label = c.name;
     const char* declared = sqlite3_column_decltype(stmt, column);
     const int storage = firstRow ? sqlite3_column_type(stmt, column) : SQLITE_NULL;
@@ -151,6 +159,7 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
         c.type = heldType(type);
     } else if (guess.kind == ExpressionType::Known) {
         c.type = guess.type;
+        c.textUnlessBytes = c.byValues = isCharacter(c.type.sqlType) && !isLong(c.type.sqlType);
     } else if (guess.kind == ExpressionType::Numeric) {
         // A number of either kind: the values tell which (widenByValues), a real when there is none.
         c.type = storage == SQLITE_INTEGER ? typeFromStorage(storage) : typeFromStorage(SQLITE_FLOAT);

@@ -48,6 +48,8 @@ struct ColumnInfo {
     std::string table;
     // Neither declared nor told by the text: typed by the values the column returns.
     bool byValues = false;
+    // Text by the expression (ifnull(b, 'x')), yet bytes when any of its values are bytes.
+    bool textUnlessBytes = false;
 };
 
 // Describes column `column` of a prepared statement by its declared type; `guess` types a

@@ -127,14 +127,20 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
     h.writes = !sqlite3_stmt_readonly(h.prepared->handle());
     h.markers = std::max(sql.markers, h.prepared->parameterCount());
     const MarkerInfo info = describeMarkers(h.sql, h.markers);
-    h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{{sqltype::VarChar, 0, 0}, 1, {}});
+    // A marker no column types takes long text, which loses nothing. A long type has no size
+    // (0): pyodbc's fast_executemany sends such values at execution instead of making a
+    // buffer of the type's full size for every row.
+    h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{{sqltype::LongVarChar, 0, 0}, 1, {}});
     for (std::size_t i = 0; i < info.markers.size(); ++i) {
         if (info.markers[i].column.empty()) continue;
         std::string column = info.markers[i].column;
         for (const std::string& table : info.tables) {
             TableColumn found;
             if (findTableColumn(db_.handle(), table, column, found)) {
-                h.parameters[i] = {heldType(found.type), found.notNull ? 0 : 1, column};
+                // A column declared without a type holds any value: long text, as no column.
+                TypeInfo type = found.declared ? heldType(found.type) : TypeInfo{sqltype::LongVarChar, 0, 0};
+                if (isLong(type.sqlType)) type.precision = 0;
+                h.parameters[i] = {type, found.notNull ? 0 : 1, column};
                 break;
             }
         }
@@ -177,6 +183,26 @@ std::optional<model::Value> Statements::uploadedValue(const listvalue::Element& 
     if (up == uploads_.end() || up->second.used) throw RequestError(400, "Unknown stream handle " + std::to_string(*handle));
     up->second.used = true;
     return up->second.binary ? model::Value::blob(up->second.bytes) : model::Value::text(utf8FromAnsi(up->second.bytes));
+}
+
+std::string Statements::statementText(const listvalue::Element& e) {
+    std::optional<model::Value> uploaded = uploadedValue(e);
+    if (!uploaded) return stringValue(e);
+    // A text longer than one element comes as uploaded UTF-16 bytes.
+    std::string text = uploaded->bytes();
+    if (uploaded->kind() == model::Value::Kind::Blob) {
+        if (text.size() % 2) throw RequestError(400, "Statement text of an odd number of bytes");
+        std::u16string units(text.size() / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) | static_cast<unsigned char>(text[2 * i + 1]) << 8);
+        text = text::utf16ToUtf8(units);
+    }
+    const std::uint64_t limit = model::valueLimit();
+    if (limit && text.size() > limit)
+        throw RequestError(400, "The statement text of " + std::to_string(text.size()) + " bytes is longer than the " +
+                                    std::to_string(limit >> 20) +
+                                    " MB limit of a value on this server (server option --max-value-mb)");
+    return text;
 }
 
 ReplyOut Statements::forgettingUploads(ReplyOut reply) {
@@ -235,15 +261,23 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     const auto typesByValues = [](const std::vector<ColumnInfo>& c) {
         return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues; });
     };
-    std::vector<ColumnInfo> fresh = describe || classes != h.describedWith || typesByValues(h.columns)
+    // A schema change (on any connection) makes SQLite prepare the statement anew when it
+    // steps: its columns may be others now, whatever the description held says.
+    const int reprepared = sqlite3_stmt_status(st.handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
+    const bool schemaChanged = reprepared != h.describedAtReprepare;
+    std::vector<ColumnInfo> fresh = describe || schemaChanged || classes != h.describedWith || typesByValues(h.columns)
                                         ? describeColumns(db_.handle(), st, onRow, markerTypes(classes))
                                         : h.columns;
     const bool byValues = typesByValues(fresh);
     const auto settle = [&](const std::vector<Row>& rows) {
         if (byValues) fresh = typedByValues(std::move(fresh), rows);
-        if (!describe && !sameTypes(fresh, h.columns)) return false;
+        const auto sameNames = [](const ColumnInfo& x, const ColumnInfo& y) { return x.name == y.name; };
+        if (!describe && (!sameTypes(fresh, h.columns) ||
+                          (schemaChanged && !std::equal(fresh.begin(), fresh.end(), h.columns.begin(), h.columns.end(), sameNames))))
+            return false;
         h.columns = std::move(fresh);
         h.describedWith = std::move(classes);
+        h.describedAtReprepare = reprepared;
         return true;
     };
     if (!holdRows && sets.size() == 1) {
@@ -302,7 +336,7 @@ ReplyOut Statements::withRows(listvalue::ListWriter& out, Held& h, const BatchLi
 
 ReplyOut Statements::executeDirect(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = stringValue(reader.next());
+    const std::string text = statementText(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, r.code != "DU");
     const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
@@ -323,12 +357,13 @@ ReplyOut Statements::executeDirect(const Request& r) {
 
 ReplyOut Statements::prepare(const Request& r) {
     listvalue::ListReader reader(r.body);
-    const std::string text = stringValue(reader.next());
+    const std::string text = statementText(reader.next());
     Held& h = create(r.statement);
     prepareText(h, text, isQueryText(text));
     listvalue::ListWriter out(kMaxRequestBody);
     if (h.query) {
         h.columns = describeColumns(db_.handle(), *h.prepared, false);
+        h.describedAtReprepare = sqlite3_stmt_status(h.prepared->handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
         writeColumnDescriptions(out, h.columns, encoding_);
     }
     writeParameterDescriptions(out, h.parameters);

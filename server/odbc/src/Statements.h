@@ -63,6 +63,8 @@ private:
         // Storage classes of the parameter values `columns` were described with (none before
         // any value was known).
         std::vector<int> describedWith;
+        // SQLite's count of re-preparations (after a schema change) when `columns` were made.
+        int describedAtReprepare = 0;
         std::vector<ParameterInfo> parameters;
         const Procedure* procedure = nullptr;
         std::unique_ptr<ResultRows> rows;
@@ -108,6 +110,8 @@ private:
     ReplyOut callResult(listvalue::ListWriter& out, Held& h, const model::Value& returned, std::int64_t count);
     // The uploaded value an element names by its handle, taken out of the uploads.
     std::optional<model::Value> uploadedValue(const listvalue::Element& e);
+    // The statement text of an execute or prepare request, in the element or uploaded before.
+    std::string statementText(const listvalue::Element& e);
     // Uploads serve the execution request after them, and that one only.
     ReplyOut forgettingUploads(ReplyOut reply);
     void refuseUnreadable(const Held& h, std::size_t parameter, const model::Value& value) const;

@@ -22,7 +22,12 @@ using Kind = model::Value::Kind;
 std::string textOf(const Cell& c) {
     switch (c.kind) {
         case Kind::Integer: return std::to_string(c.integer);
-        case Kind::Real: return model::Value::real(c.real).toText();
+        case Kind::Real: {
+            // As SQLite makes text of a real (CAST, ||): 0.0 stays "0.0".
+            char text[64];
+            sqlite3_snprintf(sizeof text, text, "%!.15g", c.real);
+            return text;
+        }
         case Kind::Text: case Kind::Blob: return std::string(c.bytes);
         default: return {};
     }
@@ -196,8 +201,8 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
             return out.text8(text.empty() ? std::string(1, '\0') : text);
         }
         case sqltype::Binary: case sqltype::VarBinary:
-            if (c.kind == Kind::Text || c.kind == Kind::Blob) return writeBytes(out, c.bytes);
-            return writeString(out, textOf(c), enc);
+            // A number in a binary column: the bytes of its text, as SQLite gives them.
+            return writeBytes(out, c.kind == Kind::Text || c.kind == Kind::Blob ? c.bytes : textOf(c));
         case sqltype::Integer: case sqltype::SmallInt: case sqltype::TinyInt: case sqltype::BigInt: case sqltype::Bit:
             if (c.kind == Kind::Real && std::nearbyint(c.real) == c.real && std::fabs(c.real) < 9.0e18)
                 return out.integer(static_cast<std::int64_t>(c.real));

@@ -285,7 +285,8 @@ TEST(ParameterEncoder, NumbersFromDoubles) {
     const double sum = 0.1 + 0.2;
     ASSERT_EQ(writeParameterValue(full, &sum, {SQL_C_DOUBLE, SQL_DOUBLE, 0, 0}, 8), 0);
     EXPECT_EQ(bodyOf(full), (Bytes{0x0A, 0x06, 0xEF, 0x04, 0x00, 0x43, 0x4F, 0xD7, 0x94, 0x6A}));
-    for (double extreme : {1e300, -5e-324}) {
+    // So does a whole number for a floating type, which an integer element would make an integer.
+    for (double extreme : {1e300, -5e-324, 0.0, -2.0}) {
         RequestWriter x = fresh();
         ASSERT_EQ(writeParameterValue(x, &extreme, {SQL_C_DOUBLE, SQL_DOUBLE, 0, 0}, 8), 0);
         Bytes expected{0x0A, 0x08};

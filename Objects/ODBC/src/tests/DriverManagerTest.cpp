@@ -16,6 +16,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -127,9 +130,21 @@ TEST_F(DriverManager, ConnectionStringWithoutFinalSemicolonKeepsThePassword) {
 }
 
 TEST_F(DriverManager, ClosedPortGives08S01WithNative461) {
-    const char* in = "DRIVER=Norvane ODBC;SERVER=127.0.0.1;UID=DEMO;PWD=demo;";
-    // SERVER always means port 1972; nobody listens there in the test's loopback unless a real server runs.
-    if (run("ss -ltn 2>/dev/null | grep -c ':1972 '").find('1') == 0) GTEST_SKIP() << "a server listens on 1972";
+    // A port of the test's own: bound and closed again, so nobody listens there.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    ::close(fd);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    ASSERT_TRUE(SQLWritePrivateProfileString("Closed", "Driver", KESTO_ODBC_DRIVER, "ODBC.INI"));
+    ASSERT_TRUE(SQLWritePrivateProfileString("Closed", "Host", "127.0.0.1", "ODBC.INI"));
+    ASSERT_TRUE(SQLWritePrivateProfileString("Closed", "Port", port.c_str(), "ODBC.INI"));
+    const char* in = "DSN=Closed;UID=DEMO;PWD=demo;";
     ASSERT_EQ(SQLDriverConnect(hdbc, nullptr, (SQLCHAR*)in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT), SQL_ERROR);
     const Diagnostic d = diagnosticOf(SQL_HANDLE_DBC, hdbc);
     EXPECT_EQ(d.state, "08S01");

@@ -127,6 +127,8 @@ TEST(SqlPreprocessor, Examples) {
         // A column's literals stay: they name the column as written.
         {u"SELECT a, 'x' FROM t", {u"SELECT a, 'x' FROM t", StatementKind::Query, 0, {}}},
         {u"SELECT 1.0/3", {u"SELECT 1.0/3", StatementKind::Query, 0, {}}},
+        {u"SELECT coalesce(NULL, 'x'), CASE WHEN a THEN 1 ELSE NULL END FROM t",
+         {u"SELECT coalesce(NULL, 'x'), CASE WHEN a THEN 1 ELSE NULL END FROM t", StatementKind::Query, 0, {}}},
         {u"SELECT a, (SELECT 'b' FROM u WHERE c = 'd') FROM t WHERE e = 'f'",
          {u"SELECT a, (SELECT 'b' FROM u WHERE c = :%qpar(1)) FROM t WHERE e = :%qpar(2)", StatementKind::Query, 2,
           {{Lit, u"d"}, {Lit, u"f"}}}},

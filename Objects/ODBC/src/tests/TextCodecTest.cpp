@@ -53,6 +53,14 @@ TEST(ClientText, WhatACodePageCannotHoldIsRefused) {
     EXPECT_FALSE(fromClient("S\xe4ge", NarrowText::Utf8, wide)) << "Windows-1252 bytes are no UTF-8";
     EXPECT_TRUE(fromClient("S\xe4ge", NarrowText::Windows1252, wide));
     EXPECT_EQ(wide, u"Säge");
+    // The five bytes Windows-1252 leaves undefined are no text to its clients, either way; to
+    // UTF-8 clients their characters are ordinary controls.
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        const char16_t c = static_cast<unsigned char>(byte);
+        EXPECT_FALSE(fromClient(std::string("a") + byte, NarrowText::Windows1252, wide)) << int(c);
+        EXPECT_FALSE(toClient(std::u16string(u"a") + c, NarrowText::Windows1252, out)) << int(c);
+        EXPECT_TRUE(toClient(std::u16string(1, c), NarrowText::Utf8, out)) << int(c);
+    }
 }
 
 // The driver's own texts (messages, names) cut to a small buffer never end in half a character.
