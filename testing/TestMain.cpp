@@ -59,57 +59,66 @@ void nameCrashedTest(int signal) {
   ::raise(signal);
 }
 
+// What the watch thread waits on. Never freed: the thread waits on it until the process ends,
+// also after the listeners are gone.
+struct Watch {
+  std::chrono::seconds limit;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string running;
+  std::chrono::steady_clock::time_point deadline;
+};
+Watch* watch = nullptr;
+
+void watchTests() {
+  std::unique_lock lock(watch->mutex);
+  for (;;) {
+    if (watch->running.empty()) {
+      watch->changed.wait(lock);
+    } else if (watch->changed.wait_until(lock, watch->deadline) == std::cv_status::timeout &&
+               !watch->running.empty() && std::chrono::steady_clock::now() >= watch->deadline) {
+      std::fprintf(stderr, "[  TIMEOUT ] %s did not end within %lld s\n", watch->running.c_str(),
+                   static_cast<long long>(watch->limit.count()));
+      std::fflush(stderr);
+      std::_Exit(124);
+    }
+  }
+}
+
 // Names the running test on a fatal signal, and ends a test that outlives its limit.
 class TestWatch : public ::testing::EmptyTestEventListener {
  public:
-  explicit TestWatch(std::chrono::seconds limit) : limit_(limit) {
+  explicit TestWatch(std::chrono::seconds limit) {
     for (int s : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
       struct sigaction previous {};
       ::sigaction(s, nullptr, &previous);
       // The sanitizers report these themselves; the name is printed when they end the process.
       if (previous.sa_handler == SIG_DFL) ::signal(s, nameCrashedTest);
     }
-    if (limit_.count() > 0) std::thread([this] { watch(); }).detach();
+    if (limit.count() > 0) {
+      watch = new Watch{limit, {}, {}, {}, {}};
+      std::thread(watchTests).detach();
+    }
   }
 
   void OnTestStart(const ::testing::TestInfo& test) override {
     std::string name = std::string(test.test_suite_name()) + "." + test.name();
     std::snprintf(crashLine, sizeof crashLine, "[  CRASHED ] %s\n", name.c_str());
     crashLineLength = std::strlen(crashLine);
-    std::lock_guard lock(mutex_);
-    running_ = name;
-    deadline_ = std::chrono::steady_clock::now() + limit_;
-    changed_.notify_all();
+    if (!watch) return;
+    std::lock_guard lock(watch->mutex);
+    watch->running = name;
+    watch->deadline = std::chrono::steady_clock::now() + watch->limit;
+    watch->changed.notify_all();
   }
 
   void OnTestEnd(const ::testing::TestInfo&) override {
     crashLineLength = 0;
-    std::lock_guard lock(mutex_);
-    running_.clear();
-    changed_.notify_all();
+    if (!watch) return;
+    std::lock_guard lock(watch->mutex);
+    watch->running.clear();
+    watch->changed.notify_all();
   }
-
- private:
-  void watch() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      if (running_.empty()) {
-        changed_.wait(lock);
-      } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && !running_.empty() &&
-                 std::chrono::steady_clock::now() >= deadline_) {
-        std::fprintf(stderr, "[  TIMEOUT ] %s did not end within %lld s\n", running_.c_str(),
-                     static_cast<long long>(limit_.count()));
-        std::fflush(stderr);
-        std::_Exit(124);
-      }
-    }
-  }
-
-  std::chrono::seconds limit_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string running_;
-  std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace
