@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the optimized deliverables (the configuration scripts/run.sh uses) and checks that
-# each shared library exports its entries and works when a host loads it, so that a library
-# that exports nothing cannot pass. KESTO_JOBS limits the build's parallel jobs.
+# Builds the optimized deliverables (as scripts/run.sh builds them; this tree also knows the
+# tests and benchmarks, built only when asked for) and checks that each shared library exports
+# its entries and works when a host loads it, so that a library that exports nothing cannot
+# pass. KESTO_JOBS limits the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${KESTO_RELEASE_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TESTS=ON -DKESTO_BENCH=ON >/dev/null
 cmake --build "$build" -j "${KESTO_JOBS:-$(nproc)}" \
   --target KestoObject KestoODBC KestoZentrel KestoCOM KestoList KestoQuery kestoregsvr kestoserver vovida kestocontrols
 
