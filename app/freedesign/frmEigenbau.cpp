@@ -430,7 +430,7 @@ void frmEigenbau::BlattAnzeigen() { vovida::BlattAnzeigen(); }
 bool frmEigenbau::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease)
     tasteLoslassen(objekt, Tastencode(static_cast<QKeyEvent*>(ereignis)->key()));
-  else if (ereignis->type() == QEvent::FocusOut)
+  else if (ereignis->type() == QEvent::FocusOut && isVisible())  // not while the editor closes
     preisBestaetigen(objekt, false);
   return QWidget::eventFilter(objekt, ereignis);
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <rapidcheck.h>
 
@@ -101,7 +102,7 @@ class Eingaben : public MainWindowTest {
     SchilderEinrichten();
     logIn("A4N");
     activate(start());
-    click(*start().CBDaten);
+    test::click(*start().CBDaten);
     ASSERT_EQ(Warteschlangenfenster::geladene().size(), 1);
   }
   Warteschlangenfenster& editor() { return *Warteschlangenfenster::geladene().front(); }

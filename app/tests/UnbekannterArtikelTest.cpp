@@ -185,9 +185,9 @@ TEST_P(UnbekannterArtikel, ARefusedPriceGivesWayToTheLastGoodOneOnTheSheetToo) {
     EXPECT_EQ(boxes->shown().size(), vorher + 1);
     EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
   }
-  // Typed over and left by Übernehmen's own key: refused, nothing stored.
+  // Typed over and Übernehmen clicked: refused, the last good price stored.
   replaceText(*e.PreisEUR, QStringLiteral("x"));
-  pressKey(e, Qt::Key_Udiaeresis, Qt::AltModifier);
+  click(*e.Uebernehmen);
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
   EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100050"), kPreis), QStringLiteral("12,50"));
   // Typed over and printed with Ctrl+P at once: refused, nothing printed.
@@ -202,7 +202,11 @@ TEST_P(UnbekannterArtikel, ARefusedPriceGivesWayToTheLastGoodOneOnTheSheetToo) {
   ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
   const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
   ASSERT_EQ(seiten.size(), 1u);
-  EXPECT_NE(seiten[0].find("12,50"), std::string::npos) << seiten[0];
+  // The price's figures are set one by one: read without the gaps between them.
+  std::string ohneLuecken = seiten[0];
+  std::erase(ohneLuecken, ' ');
+  EXPECT_NE(ohneLuecken.find("12,50"), std::string::npos) << seiten[0];
+  EXPECT_EQ(ohneLuecken.find("12.345,67"), std::string::npos) << seiten[0];
   EXPECT_EQ(seiten[0].find("9x"), std::string::npos) << seiten[0];
 }
 

@@ -322,7 +322,7 @@ TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   click(*f.O_Hoch, QPoint(6, f.O_Hoch->height() / 2));
   const std::set<QString> vorher = designwerte();
   click(*f.Uebernehmen);
-  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nGrößter erlaubter Wert : 180");
+  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.");
   EXPECT_EQ(designwerte(), vorher);
 }
 

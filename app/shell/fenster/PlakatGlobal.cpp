@@ -120,6 +120,11 @@ void ArtikelNrZurueck(QLineEdit& feld, const QString& bisher) {
 }
 
 bool ArtikelNrAnnehmen(QLineEdit& feld, const QString& bisher) {
+  // Nothing typed but blanks: no number, and nothing to say about it.
+  if (feld.text().trimmed().isEmpty()) {
+    ArtikelNrZurueck(feld, bisher);
+    return false;
+  }
   if (ArtikelNrErmitteln(feld)) return true;
   ArtikelNrZurueck(feld, bisher);
   return false;
