@@ -263,6 +263,13 @@ bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche) {
     feld.setFocus();
     return false;
   }
+  // "000", or an own EAN of zeros: no article has the number 0.
+  if (Val(artikelNr) == 0) {
+    melden(QStringLiteral("Die Eingabe „") + text + QStringLiteral("“ ist keine Artikelnummer; die Nummer 0 gibt es nicht."),
+           QStringLiteral("Fehler"));
+    feld.setFocus();
+    return false;
+  }
   feld.setText(zahlText(Val(artikelNr)));
   return true;
 }

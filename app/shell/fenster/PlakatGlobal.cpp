@@ -132,7 +132,8 @@ bool ArtikelNrAnnehmen(QLineEdit& feld, const QString& bisher) {
 
 bool ArtikelAnnehmen(QLineEdit& feld, const QString& bisher, QVector<QVariant>& ArtikelDaten) {
   ArtikelLesen(feld.text(), ArtikelDaten);
-  if (ArtikelDaten[13].toString() != u"Fehler") return true;
+  // Only a read that went through gives data; "" and "0" read nothing.
+  if (ArtikelDaten[13].toString() == u"Ok") return true;
   ArtikelNrZurueck(feld, bisher);
   return false;
 }

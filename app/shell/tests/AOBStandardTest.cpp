@@ -267,6 +267,19 @@ TEST_F(ArtikelNr, AnEntryWithAnythingButDigitsIsRefusedAsTyped) {
   EXPECT_TRUE(gefragt.isEmpty());
 }
 
+// Found by the generated typing: "000" read as article 0 filled the boxes with nothing
+// and queued the number 0.
+TEST_F(ArtikelNr, TheNumberZeroIsRefused) {
+  for (const char* eingabe : {"0", "000", "20000000"}) {
+    const std::size_t vorher = boxen.shown().size();
+    EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe));
+    EXPECT_FALSE(ergebnis) << eingabe;
+    ASSERT_EQ(boxen.shown().size(), vorher + 1) << eingabe;
+    EXPECT_EQ(boxen.shown().back().text,
+              std::string("Die Eingabe „") + eingabe + "“ ist keine Artikelnummer; die Nummer 0 gibt es nicht.");
+  }
+}
+
 TEST_F(ArtikelNr, ForeignEansAreLookedUp) {
   antwort = QStringLiteral("004711");
   EXPECT_EQ(ermittle("4006381333931"), u"4711");

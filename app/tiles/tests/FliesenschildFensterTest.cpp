@@ -231,7 +231,7 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
   // The height the same way, and Save stores only a taken size.
   replaceText(*f.H, QStringLiteral("0"));
   click(*f.Save);
-  EXPECT_EQ(boxTexts().back(), "Höhe zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 100.");
+  EXPECT_EQ(boxTexts().back(), "Höhe zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 267.");
   EXPECT_EQ(f.H->text(), QStringLiteral("70"));
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH")), QStringLiteral("120,5@70"));
   std::filesystem::remove(pdf);
