@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev wngerman
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libasio-dev  # standalone Asio: the server's event loop

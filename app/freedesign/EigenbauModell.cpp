@@ -326,6 +326,7 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
   const QString app = EigenbauArtikelApp(name);
   Grundpreis = einstellungLesen(app, artikel, QStringLiteral("Grundpreis"));
   Preis_Info = einstellungLesen(app, artikel, QStringLiteral("Infotext"));
+  DatenNr = artikel;
   // The extra prices before the server read: a template body makes the read save the
   // article, which must then save this article's extra prices.
   artikelLesenAusSpeicher(name, artikel);
@@ -394,10 +395,11 @@ void EigenbauModell::textLaden(const QString& name, const QString& artikel) {
   g.VorlageGeladen = true;
 }
 
-void EigenbauModell::Read_Click() {
+bool EigenbauModell::Read_Click() {
   QVector<QVariant> daten(15);
   artikelLesen(ArtNr.Text, daten);
-  if (daten[13].toString() == QStringLiteral("Fehler")) return;
+  if (daten[13].toString() == QStringLiteral("Fehler")) return false;
+  DatenNr = ArtNr.Text;
   Bez1 = daten[0].toString();
   Bez2 = daten[1].toString();
   Bez3 = daten[2].toString();
@@ -406,6 +408,7 @@ void EigenbauModell::Read_Click() {
   Per = daten[4].toString();
   Grundpreis = daten[5].toString();
   if (eigenbauGlobale().VorlageGeladen) b_TextÜbernehmen_Click();
+  return true;
 }
 
 void EigenbauModell::b_TextÜbernehmen_Click() {

@@ -49,7 +49,9 @@ class EigenbauModell {
   bool O_Hoch = true, O_Quer = false;  // the design's page; applied when it is drawn
   bool c_TextmarkeEnabled = true;
 
-  // Current article.
+  // Current article. DatenNr is the number whose data the fields hold; ArtNr.Text is the
+  // entry as typed.
+  QString DatenNr;
   QString Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Per, Grundpreis, Preis_Info;
   std::array<int, 6> chk_PZ{};
   std::array<QString, 6> txt_PZ_Preisinfo, txt_PZ_Per, txt_PZ_ATS, txt_PZ_EUR, txt_PZ_X, txt_PZ_Y;
@@ -70,8 +72,8 @@ class EigenbauModell {
   void lesen(const QString& name, const std::optional<QString>& artikel = std::nullopt,
              bool nurArtikel = false);
   // The article of ArtNr from the server; with the template body its description goes
-  // into the text.
-  void Read_Click();
+  // into the text. False when the loader refused the number (the fields stay).
+  bool Read_Click();
   // The description lines into the body, then the article saved.
   void b_TextÜbernehmen_Click();
 

@@ -8,6 +8,7 @@
 #include "Farbe.h"
 #include "FerrixSu.h"
 #include "KestoapiHilfen.h"
+#include "PlakatGlobal.h"
 #include "Platzierung.h"
 #include "Preisinfo.h"
 #include "ServerZugriff.h"
@@ -83,10 +84,15 @@ void frmEigenbau::textfeld(QLineEdit* feld, std::function<QString&()> wert, std:
   feld->installEventFilter(this);
 }
 
-void frmEigenbau::massfeld(QLineEdit* feld, const QString* wert) {
-  connect(feld, &QLineEdit::editingFinished, this, [this, feld, wert] {
+void frmEigenbau::massfeld(QLineEdit* feld, QString* wert, std::function<void()> aenderung) {
+  connect(feld, &QLineEdit::editingFinished, this, [this, feld, wert, aenderung] {
+    if (feld->text() == *wert) return;
     bool genommen = true;
-    handeln([&] { genommen = modell().MassUebernehmen(wert); });
+    handeln([&] {
+      *wert = feld->text();
+      genommen = modell().MassUebernehmen(wert);
+      if (genommen && aenderung) aenderung();
+    });
     if (!genommen) TextMarkieren(*feld);
   });
 }
@@ -126,7 +132,7 @@ void frmEigenbau::verbinden() {
       ArtNr_Click();
     });
   });
-  knopf(Read, aufruf(&EigenbauModell::Read_Click));
+  knopf(Read, [this] { Read_Click(); });
   knopf(Suchen, [this] { Suchen_Click(); });
   knopf(ArtNrLöschen, aufruf(&EigenbauModell::ArtNrLöschen_Click));
   textfeld(Bez1, feld(&EigenbauModell::Bez1));
@@ -137,7 +143,9 @@ void frmEigenbau::verbinden() {
   // Prices.
   textfeld(PreisDB, feld(&EigenbauModell::PreisDB), aufruf(&EigenbauModell::PreisDB_Change));
   textfeld(PreisATS, feld(&EigenbauModell::PreisATS), aufruf(&EigenbauModell::PreisATS_Change));
+  PreisfeldEinrichten(*PreisATS);
   textfeld(PreisEUR, feld(&EigenbauModell::PreisEUR), aufruf(&EigenbauModell::PreisEUR_Change));
+  PreisfeldEinrichten(*PreisEUR);
   textfeld(Per, feld(&EigenbauModell::Per));
   textfeld(Grundpreis, feld(&EigenbauModell::Grundpreis));
   textfeld(Preis_Info, feld(&EigenbauModell::Preis_Info));
@@ -197,20 +205,23 @@ void frmEigenbau::verbinden() {
   }
 
   // Sizes and page.
-  textfeld(B, feld(&EigenbauModell::B), aufruf(&EigenbauModell::B_Change));
-  textfeld(H, feld(&EigenbauModell::H), aufruf(&EigenbauModell::H_Change));
-  textfeld(t_EinrückungLR, feld(&EigenbauModell::t_EinrückungLR), aufruf(&EigenbauModell::t_EinrückungLR_Change));
-  textfeld(t_EinrückungOU, feld(&EigenbauModell::t_EinrückungOU));
-  textfeld(t_SrLinks, feld(&EigenbauModell::t_SrLinks), aufruf(&EigenbauModell::t_SrLinks_Change));
-  textfeld(t_SrOben, feld(&EigenbauModell::t_SrOben), aufruf(&EigenbauModell::t_SrOben_Change));
   // Enter in or leaving a box of a size, margin or place: taken, or refused and put back.
-  const std::pair<QLineEdit*, QString*> masse[] = {{B, &m.B}, {H, &m.H}, {t_SrLinks, &m.t_SrLinks},
-                                                   {t_SrOben, &m.t_SrOben}, {t_EinrückungLR, &m.t_EinrückungLR},
-                                                   {t_EinrückungOU, &m.t_EinrückungOU}};
-  for (const auto& [box, wert] : masse) massfeld(box, wert);
+  // Until then the design keeps the value taken before: the preview never draws a value
+  // half typed or refused.
+  const struct {
+    QLineEdit* box;
+    QString* wert;
+    std::function<void()> aenderung;
+  } masse[] = {{B, &m.B, aufruf(&EigenbauModell::B_Change)},
+               {H, &m.H, aufruf(&EigenbauModell::H_Change)},
+               {t_SrLinks, &m.t_SrLinks, aufruf(&EigenbauModell::t_SrLinks_Change)},
+               {t_SrOben, &m.t_SrOben, aufruf(&EigenbauModell::t_SrOben_Change)},
+               {t_EinrückungLR, &m.t_EinrückungLR, aufruf(&EigenbauModell::t_EinrückungLR_Change)},
+               {t_EinrückungOU, &m.t_EinrückungOU, {}}};
+  for (const auto& f : masse) massfeld(f.box, f.wert, f.aenderung);
   for (std::size_t i = 0; i < 6; ++i) {
-    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i]);
-    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i]);
+    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
+    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], {});
   }
   connect(O_Hoch, &QRadioButton::clicked, this, [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
   connect(O_Quer, &QRadioButton::clicked, this, [this, a = aufruf(&EigenbauModell::O_Quer_Click)] { handeln(a); });
@@ -228,8 +239,7 @@ void frmEigenbau::verbinden() {
     textfeld(txt_PZ_Per[i], element(&EigenbauModell::txt_PZ_Per));
     textfeld(txt_PZ_ATS[i], element(&EigenbauModell::txt_PZ_ATS));
     textfeld(txt_PZ_EUR[i], element(&EigenbauModell::txt_PZ_EUR), [&m, n] { m.txt_PZ_EUR_Change(n); });
-    textfeld(txt_PZ_X[i], element(&EigenbauModell::txt_PZ_X));
-    textfeld(txt_PZ_Y[i], element(&EigenbauModell::txt_PZ_Y));
+    PreisfeldEinrichten(*txt_PZ_EUR[i]);
     const std::pair<kesto::activex::PushToggle*,
                     std::pair<std::array<bool, 6> EigenbauModell::*, void (EigenbauModell::*)(int)>>
         zusatz[] = {{b_LBZP[i], {&EigenbauModell::b_LBZP, &EigenbauModell::b_LBZP_Click}},
@@ -350,25 +360,38 @@ void frmEigenbau::TabFeld_Click() {
   sichtbaresFrame_ = k;
 }
 
+bool frmEigenbau::Read_Click() {
+  EigenbauModell& m = modell();
+  if (m.Read_Click()) return true;
+  // A refused number gives way to the one whose data the fields hold: saved or printed,
+  // that data never goes under the refused number.
+  ArtikelNrZurueck(*ArtNr->lineEdit(), m.DatenNr);
+  m.ArtNr.Text = m.DatenNr;
+  return false;
+}
+
 void frmEigenbau::ArtNr_KeyUp(int taste) {
   EigenbauModell& m = modell();
   QLineEdit& feld = *ArtNr->lineEdit();
   if (taste == kTasteEnter) {
-    if (!ArtikelNrErmitteln(feld)) return;
+    if (!ArtikelNrAnnehmen(feld, m.DatenNr)) {
+      m.ArtNr.Text = m.DatenNr;
+      return;
+    }
     m.ArtNr.Text = feld.text();
     if (m.ArtNr.List.contains(m.ArtNr.Text)) {
       // A listed article: its own entries, without saving the one being left.
       m.lesen(m.SpeicherName.Text, m.ArtNr.Text, true);
     } else {
-      m.Read_Click();
-      m.neustart();
+      if (Read_Click()) m.neustart();
     }
   } else if (taste == kTastePos1) {
-    feld.setText(ArtikelSuchDialog());
+    const QString nr = ArtikelSuchDialog();
+    if (nr.isEmpty()) return;  // a search left without a choice keeps the article
+    feld.setText(nr);
     TextMarkieren(feld);
     m.ArtNr.Text = feld.text();
-    m.Read_Click();
-    m.neustart();
+    if (Read_Click()) m.neustart();
   }
 }
 
@@ -407,24 +430,28 @@ void frmEigenbau::BlattAnzeigen() { vovida::BlattAnzeigen(); }
 bool frmEigenbau::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease)
     tasteLoslassen(objekt, Tastencode(static_cast<QKeyEvent*>(ereignis)->key()));
+  else if (ereignis->type() == QEvent::FocusOut && isVisible())  // not while the editor closes
+    preisBestaetigen(objekt, false);
   return QWidget::eventFilter(objekt, ereignis);
 }
 
-void frmEigenbau::tasteLoslassen(QObject* objekt, int taste) {
+bool frmEigenbau::preisBestaetigen(QObject* objekt, bool markieren) {
   EigenbauModell& m = modell();
-  if (taste != kTasteEnter) return;
-  // Enter in a price box: the amount written back as a price.
+  // Enter in a price box, or leaving it: the amount written back as a price; anything else
+  // is refused, and the box and the design have the last good price again.
   auto preis = [&](QString& wert, QLineEdit* feld, const std::function<void()>& aenderung) {
     handeln([&] {
-      const QString neu = EigenbauModell::PreisEingabe(wert);
+      const bool genommen = PreisPruefen(*feld);
+      const QString neu = genommen ? EigenbauModell::PreisEingabe(feld->text()) : feld->text();
       if (neu != wert) {
         wert = neu;
         aenderung();
       }
       text(feld, wert);
-      TextMarkieren(*feld);
+      if (genommen && markieren) TextMarkieren(*feld);
       m.neustart();
     });
+    return true;
   };
   if (objekt == PreisATS) return preis(m.PreisATS, PreisATS, [&m] { m.PreisATS_Change(); });
   if (objekt == PreisEUR) return preis(m.PreisEUR, PreisEUR, [&m] { m.PreisEUR_Change(); });
@@ -432,7 +459,12 @@ void frmEigenbau::tasteLoslassen(QObject* objekt, int taste) {
     const auto i = static_cast<std::size_t>(n);
     if (objekt == txt_PZ_EUR[i]) return preis(m.txt_PZ_EUR[i], txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); });
   }
-  if (objekt == Grundpreis || objekt == Ueberschrift) handeln([&m] { m.neustart(); });
+  return false;
+}
+
+void frmEigenbau::tasteLoslassen(QObject* objekt, int taste) {
+  if (taste != kTasteEnter || preisBestaetigen(objekt, true)) return;
+  if (objekt == Grundpreis || objekt == Ueberschrift) handeln([this] { modell().neustart(); });
 }
 
 void frmEigenbauZeigen() {

@@ -129,6 +129,8 @@ class frmEigenbau : public QWidget, public Entladbar {
   void Anzeigen();
 
   void TabFeld_Click();
+  // The model's read; a refused number gives way to the one whose data the fields hold.
+  bool Read_Click();
   void ArtNr_KeyUp(int taste);
   void ArtNr_Click();
   void Suchen_Click() { ArtNr_KeyUp(36); }
@@ -148,12 +150,15 @@ class frmEigenbau : public QWidget, public Entladbar {
   void verbinden();
   // A text box bound to a text of the state, with the handler its change runs.
   void textfeld(QLineEdit* feld, std::function<QString&()> wert, std::function<void()> aenderung = {});
-  // A box whose value the model takes or refuses when editing ends (Enter or leaving it).
-  void massfeld(QLineEdit* feld, const QString* wert);
+  // A box whose value the model takes or refuses when editing ends (Enter or leaving it);
+  // a value taken then runs the handler of its change.
+  void massfeld(QLineEdit* feld, QString* wert, std::function<void()> aenderung);
   void knopf(QPushButton* knopf, std::function<void()> klick);
   // Runs a handler as a window event, then shows the state.
   void handeln(const std::function<void()>& handler);
   void tasteLoslassen(QObject* objekt, int taste);
+  // False when the object is no price box.
+  bool preisBestaetigen(QObject* objekt, bool markieren);
 
   std::unique_ptr<Textkoerper> rtfTextKoerper_;
   int sichtbaresFrame_ = 1;

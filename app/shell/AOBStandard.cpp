@@ -9,6 +9,7 @@
 #include <services/MessageBox.h>
 #include <services/Program.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,10 @@ void melden(const QString& text, const QString& titel) {
   kesto::services::messageBox(text.toStdString(), titel.toStdString(), MB_OK);
 }
 
+bool istZiffernfolge(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void grenzeVerletzt(QLineEdit& feld, const QString& text, bool& fehler) {
   melden(text, kGrenzenTitel);
   TextMarkieren(feld);
@@ -93,18 +98,78 @@ void PreisFeldFormatieren(QLineEdit& feld, QVariant& wert) {
   feld.setText(formatiert(wert, u"##0\\%", u"##0.00\\%"));
 }
 
+bool istPreis(QStringView text) {
+  text = text.trimmed();
+  if (text.startsWith(u'-')) text = text.mid(1);
+  if (text.endsWith(u'%')) text.chop(1);
+  const qsizetype komma = text.indexOf(u',');
+  const QStringView ganz = komma < 0 ? text : text.left(komma);
+  if (komma >= 0) {
+    const QStringView rest = text.mid(komma + 1);
+    if (rest != u"-" && (rest.size() > 2 || !istZiffernfolge(rest))) return false;
+    if (ganz.isEmpty() && (rest.isEmpty() || rest == u"-")) return false;
+  } else if (ganz.isEmpty()) {
+    return false;
+  }
+  if (!ganz.contains(u'.')) return istZiffernfolge(ganz);
+  // Points only between groups of three: "1.234", never "12.50".
+  const QList<QStringView> gruppen = ganz.split(u'.');
+  for (qsizetype i = 0; i < gruppen.size(); ++i) {
+    const QStringView g = gruppen[i];
+    if (!istZiffernfolge(g) || g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+const char* const kGuterWert = "letzterGuterWert";
+
+// The amount of a price text, without its points; none for a percentage.
+std::optional<double> betragVon(const QString& preis) {
+  if (preis.trimmed().endsWith(u'%')) return std::nullopt;
+  return zahlAusText(QString(preis).remove(u'.').trimmed());
+}
+
+}  // namespace
+
+void GutenWertMerken(QLineEdit& feld, std::function<bool(const QString&)> gut) {
+  if (gut(feld.text())) GutenWertNehmen(feld);
+  QObject::connect(&feld, &QLineEdit::textChanged, &feld, [&feld, gut = std::move(gut)](const QString& text) {
+    // Typed text counts only once it is checked; the program's own writes count when good.
+    if (!feld.isModified() && gut(text)) GutenWertNehmen(feld);
+  });
+}
+
+void GutenWertNehmen(QLineEdit& feld) { feld.setProperty(kGuterWert, feld.text()); }
+
+void GutenWertZurueck(QLineEdit& feld) { feld.setText(feld.property(kGuterWert).toString()); }
+
+void PreisfeldEinrichten(QLineEdit& feld) {
+  GutenWertMerken(feld, [](const QString& text) { return text.trimmed().isEmpty() || istPreis(text); });
+}
+
 bool PreisPruefen(QLineEdit& feld) {
-  const QString gefiltert = ZahlFiltern(feld.text());
-  if (gefiltert.endsWith(u'%')) return true;  // a percentage, not an amount
-  const std::optional<double> wert = zahlAusText(gefiltert);
-  if (!wert || std::abs(*wert) <= kGroessterPreis) return true;
   const QString eingabe = feld.text();
-  // Emptied before the message: the focus leaving for the box must not check it again.
-  feld.clear();
-  melden(QStringLiteral("Der Preis „") + eingabe +
-             QStringLiteral("“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: ") +
-             formatNumber(kGroessterPreis, u"##,###,##0.00") + QStringLiteral(". Bitte einen kleineren Preis eingeben."),
-         kGrenzenTitel);
+  const bool preis = eingabe.trimmed().isEmpty() || istPreis(eingabe);
+  const std::optional<double> wert = preis ? betragVon(eingabe) : std::nullopt;
+  if (preis && (!wert || std::abs(*wert) <= kGroessterPreis)) {
+    GutenWertNehmen(feld);
+    return true;
+  }
+  // Back before the message: the focus leaving for the box must not check it again.
+  GutenWertZurueck(feld);
+  if (preis) {
+    melden(QStringLiteral("Der Preis „") + eingabe +
+               QStringLiteral("“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: ") +
+               formatNumber(kGroessterPreis, u"##,###,##0.00") + QStringLiteral(". Bitte einen kleineren Preis eingeben."),
+           kGrenzenTitel);
+  } else {
+    melden(QStringLiteral("„") + eingabe +
+               QStringLiteral("“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 Stellen vor "
+                              "dem Komma und 2 danach."),
+           QStringLiteral("Fehler"));
+  }
   TextMarkieren(feld);
   return false;
 }
@@ -164,6 +229,14 @@ bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche) {
   QString artikelNr;
   if (laenge == 0) {
     return true;
+  } else if (!istZiffernfolge(text)) {
+    // Read as a number, "12a45" would become article 12: a number nobody typed.
+    melden(QStringLiteral("Die Eingabe „") + text +
+               QStringLiteral("“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine Artikelnummer, "
+                              "8 oder 13 für eine EAN."),
+           QStringLiteral("Fehler"));
+    feld.setFocus();
+    return false;
   } else if (laenge <= 6) {
     artikelNr = text;
   } else if (laenge == 8 || laenge == 13) {
@@ -187,6 +260,13 @@ bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche) {
     }
   } else {
     melden(QStringLiteral("Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein"), QStringLiteral("Fehler"));
+    feld.setFocus();
+    return false;
+  }
+  // "000", or an own EAN of zeros: no article has the number 0.
+  if (Val(artikelNr) == 0) {
+    melden(QStringLiteral("Die Eingabe „") + text + QStringLiteral("“ ist keine Artikelnummer; die Nummer 0 gibt es nicht."),
+           QStringLiteral("Fehler"));
     feld.setFocus();
     return false;
   }

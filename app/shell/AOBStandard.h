@@ -25,9 +25,27 @@ void PreisFeldFormatieren(QLineEdit& feld, QVariant& wert);
 // The largest amount the price format shows as it is: eight digits before the comma.
 inline constexpr double kGroessterPreis = 99999999.99;
 
-// A price the format cannot hold (more than eight digits before the comma) is refused: the
-// field is emptied, a message names the amount, the largest price and what to do, and the
-// field is handed back to the user. True when the field's price fits (or it holds none).
+// A price as a price box takes it: digits with points between thousands ("1.234,50"), at
+// most one decimal comma with up to two decimals or "-" ("12,5", "12,-"), a leading "-",
+// or a percentage ("15%", "7,5%"). Whether it fits the price format is PreisPruefen's
+// question.
+bool istPreis(QStringView text);
+
+// A box with a last good value, which a refused input brings back: the box remembers what
+// the program writes into it when gut takes it, and what the user types once a check takes
+// it (GutenWertNehmen).
+void GutenWertMerken(QLineEdit& feld, std::function<bool(const QString&)> gut);
+void GutenWertNehmen(QLineEdit& feld);
+// Back to the last good value ("" for a box that never had one).
+void GutenWertZurueck(QLineEdit& feld);
+
+// Makes the field a price box: its last good value is a price or nothing.
+void PreisfeldEinrichten(QLineEdit& feld);
+
+// A price box takes only a price the format can hold (at most eight digits before the
+// comma). Anything else is refused: a message names what was typed and what the box takes,
+// the last good price comes back (empty for a box that never had one) and the field is
+// handed back to the user. True when the field holds a price (or nothing).
 bool PreisPruefen(QLineEdit& feld);
 
 // Filters the field's text and checks it; an empty field is left as it is. With
@@ -45,7 +63,8 @@ void setEanSuche(EanSuche suche);
 
 // Turns an article number or EAN typed into the field into the article number
 // (std::logic_error when a look-up is needed and none is installed). False when the
-// entry was reported as no article number: reading it would only report it again.
+// entry was reported as no article number (a character that is no digit, a wrong length,
+// an EAN not found): reading it would only report it again.
 bool ArtikelNrErmitteln(QLineEdit& feld);
 bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche);
 

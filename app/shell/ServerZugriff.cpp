@@ -39,32 +39,45 @@ QString alsServertext(const QVariant& wert) {
 
 int abrisse = 0;
 
-}  // namespace
-
-int VerbindungsabrisseGemeldet() { return abrisse; }
-
-void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
+void fehlerMelden(const QString& schritt, const QString& text, const QString& einzelheiten) {
   if (VerbindungAbgerissen()) {
     ++abrisse;
     // One message for the lost link instead of one per operation, then the connection
     // attempts at once; the operations after them reach the server again.
-    const QString text = QStringLiteral("Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: ") + schritt +
-                         QStringLiteral(".\r\n\r\nDie Verbindung wird neu aufgebaut.");
-    kesto::services::messageBox(text.toStdString(), "Kesto Zugriffsfehler", MB_OK | MB_ICONEXCLAMATION);
+    const QString abriss = QStringLiteral("Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: ") + schritt +
+                           QStringLiteral(".\r\n\r\nDie Verbindung wird neu aufgebaut.");
+    kesto::services::messageBox(abriss.toStdString(), "Kesto Zugriffsfehler", MB_OK | MB_ICONEXCLAMATION);
     kesto::services::setCursorShape(kesto::services::CursorShape::Default);
     VerbindungWiederaufnehmen();
     if (Serverarbeitstiefe() == 0) ServerarbeitBeenden(false);
     return;
   }
-  // The libraries' words follow the program's own German ones as detail.
-  const QString text = QStringLiteral("Vorgang: ") + schritt + QStringLiteral(".\r\n\r\nFehler: ") +
-                       QString::number(fehler.Number()) + QStringLiteral("\r\n") +
-                       FehlerMitEinzelheiten(fehler.Description()) + QStringLiteral("\r\n\r\n");
-  kesto::services::messageBox(text.toStdString(), "Kesto Zugriffsfehler", MB_OK | MB_ICONEXCLAMATION);
+  kesto::services::messageBox(text.toStdString(), "Kesto Zugriffsfehler", MB_OK | MB_ICONEXCLAMATION,
+                              einzelheiten.toStdString());
   // The bracket of the failed operation ends itself; outside one this restarts the idle
   // countdown as the end of an operation does.
   kesto::services::setCursorShape(kesto::services::CursorShape::Default);
   if (Serverarbeitstiefe() == 0) ServerarbeitBeenden(false);
+}
+
+}  // namespace
+
+int VerbindungsabrisseGemeldet() { return abrisse; }
+
+void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
+  // The libraries' words follow the program's own German ones as detail.
+  const QString text = QStringLiteral("Vorgang: ") + schritt + QStringLiteral(".\r\n\r\nFehler: ") +
+                       QString::number(fehler.Number()) + QStringLiteral("\r\n") +
+                       FehlerMitEinzelheiten(fehler.Description()) + QStringLiteral("\r\n\r\n");
+  fehlerMelden(schritt, text, {});
+}
+
+void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt, const QString& meldung) {
+  // No library English here, not even as detail: its meaning is given in German.
+  const QString einzelheiten = QStringLiteral("Vorgang: ") + schritt + QStringLiteral("\r\nFehler ") +
+                               QString::number(fehler.Number()) + QStringLiteral(": ") +
+                               FehlerErklaerung(fehler.Description());
+  fehlerMelden(schritt, meldung, einzelheiten);
 }
 
 QVariant ParameterLesen(const QString& gruppe, const QString& schluessel, bool beschreibung,

@@ -13,6 +13,9 @@ namespace vovida {
 // "Vorgang: <schritt>." with the error's number and description, then the pointer back
 // to the default and, outside any server operation, the idle countdown restarted.
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt);
+// The same for an error the user can mend: the box says meldung alone; the step, the
+// error's number and its German explanation wait behind the details button.
+void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt, const QString& meldung);
 
 // How many lost links have been reported since the start: work that saw the number change
 // went on without the server and is incomplete.

@@ -107,6 +107,117 @@ TEST_P(UnbekannterArtikel, FirstNumberUnknownLeavesTheEditorAsItOpened) {
   EXPECT_FALSE(WarteschlangeAbschnitte().contains(QStringLiteral("100099")));
 }
 
+// What every check refuses, typed after a known article: the article stays under its own
+// number, and the sheet shows that number with that article's data.
+TEST_P(UnbekannterArtikel, RefusedNumbersLeaveTheArticleUnderItsOwnNumber) {
+  eingeben("100050");
+  const std::vector<std::string> bekannt = felder();
+  for (const char* nr : {"1000510", "1000 50", "12a45", "4006381111999", "000"}) {
+    SCOPED_TRACE(nr);
+    const std::size_t vorher = boxes->shown().size();
+    eingeben(nr);
+    ASSERT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_EQ(editor().ArtNrText(), QStringLiteral("100050"));
+    EXPECT_EQ(felder(), bekannt);
+    EXPECT_EQ(editor().Liste(), QStringList{QStringLiteral("100050")});
+  }
+  // Found by the generated typing: blanks alone are no number, and nothing is said.
+  const std::size_t vorher = boxes->shown().size();
+  eingeben(" ");
+  EXPECT_EQ(boxes->shown().size(), vorher);
+  EXPECT_EQ(editor().ArtNrText(), QStringLiteral("100050"));
+  EXPECT_EQ(editor().Liste(), QStringList{QStringLiteral("100050")});
+
+  printer->printForReal = true;
+  activate(start());
+  click(*start().Drucken);
+  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+  ASSERT_EQ(seiten.size(), 1u);
+  EXPECT_NE(seiten[0].find("100050"), std::string::npos) << seiten[0];
+  EXPECT_NE(seiten[0].find("Akku-Bohrschrauber"), std::string::npos) << seiten[0];
+  for (const char* nr : {"1000510", "12a45", "4006381111999"}) EXPECT_EQ(seiten[0].find(nr), std::string::npos) << nr;
+}
+
+// An empty queue, or an unknown number as the first entry: Druck and Ctrl+P say there is
+// nothing to print, and nothing is printed.
+TEST_P(UnbekannterArtikel, NothingToPrintIsSaidAndNothingPrints) {
+  const std::string leer = "Die Vorschau ist leer. Es gibt nichts zu drucken!";
+  activate(start());
+  click(*start().Drucken);
+  EXPECT_EQ(boxTexts().back(), leer);
+  eingeben("100099");
+  activate(editor());
+  pressKey(editor(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(boxTexts().back(), leer);
+  EXPECT_TRUE(printer->jobs.empty());
+  EXPECT_EQ(printer->dialogs, 0);
+}
+
+// One German sentence names the number as typed and what to do; the particulars wait
+// behind the details button, in German, with no library English.
+TEST_P(UnbekannterArtikel, TheMessageNamesTheNumberAsTypedInOneSentence) {
+  eingeben("999999");
+  ASSERT_FALSE(boxes->shown().empty());
+  const auto box = boxes->shown().back();
+  EXPECT_EQ(box.text,
+            "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ "
+            "auswählen.");
+  EXPECT_NE(box.details.find("Angeforderte Artikelnummer (999999) nicht bekannt!"), std::string::npos) << box.details;
+  for (const char* englisch : {"Failure", "create", "Object", "not found"})
+    EXPECT_EQ(box.details.find(englisch), std::string::npos) << box.details;
+  eingeben("12a45");
+  EXPECT_EQ(boxes->shown().back().text,
+            "Die Eingabe „12a45“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine "
+            "Artikelnummer, 8 oder 13 für eine EAN.");
+  for (const auto& b : boxes->shown()) {
+    EXPECT_EQ(b.text.find("!."), std::string::npos) << b.text;
+    EXPECT_EQ(b.text.find("(12)"), std::string::npos) << b.text;
+  }
+}
+
+// A price box takes only a price: a refused one gives way to the last good price, which is
+// what Übernehmen stores and what the sheet prints.
+TEST_P(UnbekannterArtikel, ARefusedPriceGivesWayToTheLastGoodOneOnTheSheetToo) {
+  eingeben("100050");
+  Warteschlangenfenster& e = editor();
+  replaceText(*e.PreisEUR, QStringLiteral("12,5"));
+  pressKey(e, Qt::Key_Return);
+  ASSERT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
+  for (const char* preis : {"12,50x9", "abc", "123456789", "12.50", "1,234"}) {
+    SCOPED_TRACE(preis);
+    const std::size_t vorher = boxes->shown().size();
+    replaceText(*e.PreisEUR, QString::fromUtf8(preis));
+    pressKey(e, Qt::Key_Return);
+    EXPECT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
+  }
+  // Typed over and Übernehmen clicked: refused, the last good price stored.
+  replaceText(*e.PreisEUR, QStringLiteral("x"));
+  click(*e.Uebernehmen);
+  EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
+  EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100050"), kPreis), QStringLiteral("12,50"));
+  // Typed over and printed with Ctrl+P at once: refused, nothing printed.
+  replaceText(*e.PreisEUR, QStringLiteral("9x"));
+  pressKey(e, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));
+  EXPECT_TRUE(printer->jobs.empty());
+
+  printer->printForReal = true;
+  activate(start());
+  click(*start().Drucken);
+  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+  ASSERT_EQ(seiten.size(), 1u);
+  // The price's figures are set one by one: read without the gaps between them. The
+  // poster's slanted price comes back from its last figure to its first.
+  std::string ohneLuecken = seiten[0];
+  std::erase_if(ohneLuecken, [](char c) { return c == ' ' || c == '\n'; });
+  EXPECT_TRUE(ohneLuecken.find("12,50") != std::string::npos || ohneLuecken.find("05,€12") != std::string::npos)
+      << seiten[0];
+  EXPECT_EQ(seiten[0].find("9x"), std::string::npos) << seiten[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Editoren, UnbekannterArtikel,
                          ::testing::Values(Art{"A4N", "PRTPLA4N"}, Art{"SCHILD", "PRTREGAL"},
                                            Art{"FRSCHILD", "PRTREGAL"}),

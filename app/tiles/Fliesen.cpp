@@ -1,13 +1,19 @@
 #include "Fliesen.h"
 
+#include "AOBStandard.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
+#include "Fliesendaten.h"
 #include "FliesenschilderDrucken.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
+#include "NumberText.h"
 #include "frmFliesenSchild.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+
+#include <services/MessageBox.h>
 
 namespace vovida {
 
@@ -18,6 +24,22 @@ QStringList artikelliste() {
   QStringList nummern;
   for (int i = 0; i < liste.count(); ++i) nummern << liste.itemText(i);
   return nummern;
+}
+
+bool ohnePreis(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).value_or(0) == 0; }
+
+// A price of nothing goes on a sign only when the user says so.
+bool nullpreiseFreigeben() {
+  const Fliesendaten& d = fliesendaten();
+  QStringList artikel;
+  if (ohnePreis(d.haupt(10))) artikel << FormHolen<frmFliesenSchild>().ArtNr->currentText();
+  for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
+    if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0" && ohnePreis(d.unter(zeile, 5))) artikel << d.unter(zeile, 1);
+  if (artikel.isEmpty()) return true;
+  const QString text = QStringLiteral("Der Preis von Artikel %1 ist 0,00. Soll das Fliesenschild trotzdem gedruckt werden?")
+                           .arg(artikel.join(QStringLiteral(", ")));
+  return kesto::services::messageBox(text.toStdString(), "Druckinformation",
+                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void artikelZeigen(const QString& nummer) {
@@ -34,6 +56,7 @@ void FliesenEinrichten() {
     SchildartDienste dienste;
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
+    dienste.druckFreigabe = nullpreiseFreigeben;
     // The labelling switch: the "A7" option leaves the editor on the labelling.
     if (art == u"A7") dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };
     SchildartEintragen(art, std::move(dienste));

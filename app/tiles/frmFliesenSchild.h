@@ -9,6 +9,8 @@
 #include "Tastatur.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -167,6 +169,8 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   // Records and memory (frmFliesenSchildDaten.cpp).
   void Fliesendatenladen();
   void HauptartikelLesen();
+  // The main record and boxes from article data read for ArtNr.
+  void HauptartikelUebernehmen(const QVector<QVariant>& a);
   void UnterartikelLesen(int zeile, const QString& nummer);
   void Uebernehmen_Click();
   void DatensaetzeAnzeigen();
@@ -190,6 +194,7 @@ class frmFliesenSchild : public QWidget, public Entladbar {
 
   bool detailAnzeigen_ = false;  // Detail's selection set by the window, not the user
   QString breite_, hoehe_;
+  QString hauptNr_;  // the main article whose data the records hold
 };
 
 }  // namespace vovida

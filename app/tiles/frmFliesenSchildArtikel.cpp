@@ -91,6 +91,8 @@ void frmFliesenSchild::verbinden() {
   connect(DPreisEUR, &QLineEdit::textChanged, this, [this] {
     Ereignis([this] { preisEURGeaendert(*DPreisATS, *DPreisEUR, fliesendaten().unter(fliesendaten().aktuelleZeile(), 5)); });
   });
+  PreisfeldEinrichten(*PreisEUR);
+  PreisfeldEinrichten(*DPreisEUR);
   connect(PreisEUR, &QLineEdit::editingFinished, this,
           [this] { Ereignis([this] { preisEURBestaetigt(*PreisDB, *PreisEUR); }); });
   connect(DPreisEUR, &QLineEdit::editingFinished, this,
@@ -154,7 +156,7 @@ void frmFliesenSchild::ArtNr_KeyDown(int keyCode) {
   }
   if (keyCode == kSuche) keyCode = kEnter;
   if (keyCode != kEnter) return;
-  if (d.Lagerschild && !ArtikelNrErmitteln(*ArtNr->lineEdit())) return;
+  if (d.Lagerschild && !ArtikelNrAnnehmen(*ArtNr->lineEdit(), hauptNr_)) return;
   const QString nummer = ArtNr->currentText();
   if (ArtNr->findText(nummer, Qt::MatchExactly) >= 0) {
     Fliesendatenladen();
@@ -164,10 +166,13 @@ void frmFliesenSchild::ArtNr_KeyDown(int keyCode) {
     return;
   }
   if (d.Lagerschild) {
+    // Read before anything is cleared: a refused number leaves the sign as it is.
+    QVector<QVariant> a(kArtikelDatenGroesse);
+    if (!nummer.isEmpty() && !ArtikelAnnehmen(*ArtNr->lineEdit(), hauptNr_, a)) return;
     AllesLeeren();
     if (!nummer.isEmpty()) ArtNr->addItem(nummer);
     ArtNr->setCurrentText(nummer);
-    HauptartikelLesen();
+    if (!nummer.isEmpty()) HauptartikelUebernehmen(a);
     if (d.Automatik) Fliesendatenladen();
     DatensaetzeAnzeigen();
     VorschauTimerNeustart();
@@ -221,21 +226,22 @@ void frmFliesenSchild::subArtikelNummer_KeyDown(int keyCode) {
   }
   if (keyCode != kEnter) return;
   if (!DInfo->isChecked()) {
-    if (!ArtikelNrErmitteln(*subArtikelNummer->lineEdit())) return;
+    // Refused, the row keeps its article: taken over, the boxes' data would go under the
+    // refused number.
+    QLineEdit& feld = *subArtikelNummer->lineEdit();
+    const QString bisher = fliesendaten().unter(fliesendaten().aktuelleZeile(), 1);
     QVector<QVariant> a(kArtikelDatenGroesse);
-    ArtikelLesen(subArtikelNummer->currentText(), a);
-    if (a[13].toString() != u"Fehler") {
-      DBezeichnung->setText(a[0].toString());
-      DBezeichnung2->setText(a[1].toString());
-      DPreisDB->setText(a[3].toString());
-      DTamselArtNr->setText(a[6].toString());
-      DPer->setCurrentText(a[4].toString());
-      UnterartikelLesen(fliesendaten().aktuelleZeile(), subArtikelNummer->currentText());
-      SVKE->setCurrentText(a[8].toString());
-      SVPI->setText(a[9].toString());
-      SVRM->setText(a[10].toString());
-      SVPM->setText(a[11].toString());
-    }
+    if (!ArtikelNrAnnehmen(feld, bisher) || !ArtikelAnnehmen(feld, bisher, a)) return;
+    DBezeichnung->setText(a[0].toString());
+    DBezeichnung2->setText(a[1].toString());
+    DPreisDB->setText(a[3].toString());
+    DTamselArtNr->setText(a[6].toString());
+    DPer->setCurrentText(a[4].toString());
+    UnterartikelLesen(fliesendaten().aktuelleZeile(), subArtikelNummer->currentText());
+    SVKE->setCurrentText(a[8].toString());
+    SVPI->setText(a[9].toString());
+    SVRM->setText(a[10].toString());
+    SVPM->setText(a[11].toString());
   }
   Uebernehmen_Click();
   VorschauTimerNeustart();
@@ -305,6 +311,8 @@ void frmFliesenSchild::preisEURGeaendert(QLineEdit& ats, QLineEdit& eur, QString
 }
 
 void frmFliesenSchild::preisEURBestaetigt(QLineEdit& db, QLineEdit& eur) {
+  // Refused, the box shows the last good price again, and so does the record.
+  if (!PreisPruefen(eur)) return;
   const QString gefiltert = ZahlFiltern(eur.text());
   if (gefiltert != u"-" && db.text() != gefiltert) db.setText(gefiltert);
   eur.selectAll();

@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QVector>
 
+#include <services/MessageBox.h>
+
 namespace vovida {
 
 namespace {
@@ -33,6 +35,16 @@ const QStringList& festeArten() {
 
 QString nichtAngelegt(const QString& nummer) {
   return QStringLiteral("Fliesendaten zu Artikel ") + nummer + QStringLiteral(" nicht angelegt");
+}
+
+void ZusatzartikelUebrigMelden(const QString& nr, const QStringList& uebrige) {
+  const QString text = QStringLiteral("Artikel %1 hat %2 Zusatzartikel; ein Fliesenschild zeigt höchstens %3. "
+                                      "Übernommen sind die ersten %3, nicht übernommen: %4.")
+                           .arg(nr)
+                           .arg(kUnterzeilen + uebrige.size())
+                           .arg(kUnterzeilen)
+                           .arg(uebrige.join(QStringLiteral(", ")));
+  kesto::services::messageBox(text.toStdString(), "Fliesendaten", MB_OK | MB_ICONINFORMATION);
 }
 
 QString text(const QVector<QVariant>& a, int slot) { return a[slot].toString(); }
@@ -54,8 +66,9 @@ void frmFliesenSchild::Fliesendatenladen() {
   if (!d.istBestellung() && d.Automatik) {
     const QString firma = kestoapi().Firma;
     QString schritt = nichtAngelegt(nr);
+    QStringList uebrige;  // sub-articles beyond the sign's rows
     Serverarbeit arbeit;
-    serverFehlerAbfangen(
+    const bool geladen = serverFehlerAbfangen(
         [&] {
           QString werte[7];
           {
@@ -83,8 +96,13 @@ void frmFliesenSchild::Fliesendatenladen() {
           int zeile = 0;
           while (zusatz.Next()) {
             const QString unterNr = zusatz.GetData(2);
+            // The rows taken stay; what lies beyond the sign's rows is named afterwards.
+            if (zeile == kUnterzeilen) {
+              uebrige << unterNr;
+              continue;
+            }
+            ++zeile;
             schritt = nichtAngelegt(unterNr);
-            if (++zeile > kUnterzeilen) throw ServerFehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
             {
               ServerObjekt flies(ObjektOeffnen(QStringLiteral("FRX.ArtFlies"), firma + QStringLiteral("||") + unterNr));
               ServerObjekt klasse(KlasseOeffnen(QStringLiteral("FRX.ArtFlies")));
@@ -104,6 +122,7 @@ void frmFliesenSchild::Fliesendatenladen() {
           ZugriffsfehlerMelden(fehler, schritt);
           return false;
         });
+    if (geladen && !uebrige.isEmpty()) ZusatzartikelUebrigMelden(nr, uebrige);
     return;
   }
 
@@ -157,6 +176,12 @@ void frmFliesenSchild::HauptartikelLesen() {
   QVector<QVariant> a(kArtikelDatenGroesse);
   ArtikelLesen(ArtNr->currentText(), a);
   if (text(a, 13) == u"Fehler") return;
+  HauptartikelUebernehmen(a);
+}
+
+void frmFliesenSchild::HauptartikelUebernehmen(const QVector<QVariant>& a) {
+  Fliesendaten& d = fliesendaten();
+  hauptNr_ = ArtNr->currentText();
   Bez1->setText(text(a, 0));
   Bez2->setText(text(a, 1));
   d.haupt(11) = text(a, 3);
@@ -166,6 +191,9 @@ void frmFliesenSchild::HauptartikelLesen() {
   for (int f = 14; f <= 17; ++f) d.haupt(f) = text(a, f - 6);
   d.haupt(6) = text(a, 12);
   if (!d.Automatik) d.haupt(1) = Bez1->text();
+  // The database box of a stock sign holds the article's price; its change fills the
+  // price boxes and with them the price the sign prints.
+  if (!d.istBestellung()) PreisDB->setText(d.haupt(11));
   if (!d.haupt(6).isEmpty()) {
     const QChar erster = d.haupt(6).front().toUpper();
     if (erster == u'L') d.haupt(6) = QStringLiteral("Lagernd");

@@ -3,6 +3,7 @@
 #include "Schildgroesse.h"
 #include "AOBStandard.h"
 #include "Fensterliste.h"
+#include "KestoapiHilfen.h"
 #include "NumberText.h"
 #include "PlakatGlobal.h"
 #include "ServerZugriff.h"
@@ -108,13 +109,19 @@ frmFlliesenSchildDimensionen::frmFlliesenSchildDimensionen() {
   knoepfe->addWidget(ctPush1);
   spalte->addLayout(knoepfe);
 
-  for (QLineEdit* g : {BGrosz, HGrosz, BKlein, HKlein})
-    connect(g, &QLineEdit::textChanged, this, [this, g] { Ereignis([this, g] { Groesse_Change(*g); }); });
   connect(Abstand, &QLineEdit::textChanged, this, [this] { Ereignis([this] { Abstand_Change(); }); });
   for (std::size_t i = 0; i < HF.size(); ++i)
     connect(HF[i], &QLineEdit::textChanged, this, [this, i] { Ereignis([this, i] { HF_Change(static_cast<int>(i) + 1); }); });
   for (std::size_t i = 0; i < ZF.size(); ++i)
     connect(ZF[i], &QLineEdit::textChanged, this, [this, i] { Ereignis([this, i] { ZF_Change(static_cast<int>(i) + 1); }); });
+  for (const Mass& m : masse()) {
+    const Mass bereich = m;
+    GutenWertMerken(*m.box, [bereich](const QString& text) {
+      const std::optional<double> wert = zahlAusText(text.trimmed());
+      return wert && *wert >= bereich.kleinst && *wert <= bereich.groesst;
+    });
+    connect(m.box, &QLineEdit::editingFinished, this, [this, box = m.box] { Ereignis([this, box] { MassBestaetigen(*box); }); });
+  }
   connect(Speichern, &QPushButton::clicked, this, [this] { Ereignis([this] { Speichern_Click(); }); });
   connect(ctPush1, &QPushButton::clicked, this, [this] { Ereignis([this] { ctPush1_Click(); }); });
 }
@@ -134,40 +141,59 @@ void frmFlliesenSchildDimensionen::Form_Load() {
   for (std::size_t i = 0; i < ZF.size(); ++i) ZF[i]->setText(teil(b2, static_cast<int>(i) + 1));
 }
 
-void frmFlliesenSchildDimensionen::Groesse_Change(QLineEdit& box) {
-  bool fehler = false;
-  ZahlPruefen(3, 2, box, false, fehler);
-}
-
+// The displays follow a box while it holds a number; what it takes is checked when editing
+// ends (MassBestaetigen), with the box's name and range.
 void frmFlliesenSchildDimensionen::Abstand_Change() {
-  bool fehler = false;
-  ZahlPruefen(2, 2, *Abstand, false, fehler);
-  if (fehler) return;
-  const double abstand = Boxwert(*Abstand).value_or(0);
-  anzeigen(*AbstandG, abstand, *BGrosz);
-  anzeigen(*AbstandK, abstand, *BKlein);
+  const std::optional<double> abstand = Boxwert(*Abstand);
+  if (!abstand) return;
+  anzeigen(*AbstandG, *abstand, *BGrosz);
+  anzeigen(*AbstandK, *abstand, *BKlein);
 }
 
 void frmFlliesenSchildDimensionen::HF_Change(int index) {
   const std::size_t i = static_cast<std::size_t>(index - 1);
-  bool fehler = false;
-  ZahlPruefen(2, 2, *HF.at(i), false, fehler);
-  if (fehler) return;
-  const double wert = Boxwert(*HF[i]).value_or(0);
-  anzeigen(*HGA[i], wert, *BGrosz);
-  anzeigen(*HKA[i], wert, *BKlein);
+  const std::optional<double> wert = Boxwert(*HF.at(i));
+  if (!wert) return;
+  anzeigen(*HGA[i], *wert, *BGrosz);
+  anzeigen(*HKA[i], *wert, *BKlein);
   summenZeigen();
 }
 
 void frmFlliesenSchildDimensionen::ZF_Change(int index) {
   const std::size_t i = static_cast<std::size_t>(index - 1);
-  bool fehler = false;
-  ZahlPruefen(2, 2, *ZF.at(i), false, fehler);
-  if (fehler) return;
-  const double wert = Boxwert(*ZF[i]).value_or(0);
-  anzeigen(*ZGA[i], wert, *BGrosz);
-  anzeigen(*ZKA[i], wert, *BKlein);
+  const std::optional<double> wert = Boxwert(*ZF.at(i));
+  if (!wert) return;
+  anzeigen(*ZGA[i], *wert, *BGrosz);
+  anzeigen(*ZKA[i], *wert, *BKlein);
   summenZeigen();
+}
+
+std::vector<frmFlliesenSchildDimensionen::Mass> frmFlliesenSchildDimensionen::masse() const {
+  // Sizes in mm with three digits before the comma, shares in % with two.
+  std::vector<Mass> m{{BGrosz, QStringLiteral("Breite großes Schild"), 1, 999.99},
+                      {HGrosz, QStringLiteral("Höhe großes Schild"), 1, 999.99},
+                      {BKlein, QStringLiteral("Breite kleines Schild"), 1, 999.99},
+                      {HKlein, QStringLiteral("Höhe kleines Schild"), 1, 999.99},
+                      {Abstand, QStringLiteral("Abstand"), 0, 99.99}};
+  for (std::size_t i = 0; i < HF.size(); ++i)
+    m.push_back({HF[i], QStringLiteral("Spalte %1 Hauptartikel").arg(i + 1), 0, 99.99});
+  for (std::size_t i = 0; i < ZF.size(); ++i)
+    m.push_back({ZF[i], QStringLiteral("Spalte %1 Zusatzartikel").arg(i + 1), 0, 99.99});
+  return m;
+}
+
+bool frmFlliesenSchildDimensionen::MassBestaetigen(QLineEdit& box) {
+  for (const Mass& m : masse()) {
+    if (m.box != &box) continue;
+    if (MassImBereich(box.text(), m.name, m.kleinst, m.groesst)) {
+      GutenWertNehmen(box);
+      return true;
+    }
+    GutenWertZurueck(box);
+    TextMarkieren(box);
+    return false;
+  }
+  return true;
 }
 
 void frmFlliesenSchildDimensionen::summenZeigen() {
@@ -180,13 +206,8 @@ void frmFlliesenSchildDimensionen::summenZeigen() {
 
 void frmFlliesenSchildDimensionen::Speichern_Click() {
   // Every box first: a half-written set of parameters would draw mismatched columns.
-  for (QLineEdit* g : {BGrosz, HGrosz, BKlein, HKlein})
-    if (!MassGeprueft(*g, 3, 2)) return;
-  if (!MassGeprueft(*Abstand, 2, 2)) return;
-  for (QLineEdit* f : HF)
-    if (!MassGeprueft(*f, 2, 2)) return;
-  for (QLineEdit* f : ZF)
-    if (!MassGeprueft(*f, 2, 2)) return;
+  for (const Mass& m : masse())
+    if (!MassBestaetigen(*m.box)) return;
 
   auto warnen = [](const char* text) {
     kesto::services::messageBox(text, "Warnung", MB_OK | MB_ICONEXCLAMATION);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 #include <optional>
 
 class QLabel;
@@ -39,16 +40,24 @@ class frmFlliesenSchildDimensionen : public QWidget {
 
   // Fills the boxes from the server parameters; their change handlers fill the displays.
   void Form_Load();
-  void Groesse_Change(QLineEdit& box);
   void Abstand_Change();
   void HF_Change(int index);  // 1..4
   void ZF_Change(int index);  // 1..7
+  // Takes the box's number when it lies in the box's range; otherwise says so, naming the
+  // box and its range, and the value taken before comes back, selected.
+  bool MassBestaetigen(QLineEdit& box);
   // Checks every box first and writes nothing when one fails; sums other than 100 warn
   // but are saved.
   void Speichern_Click();
   void ctPush1_Click();
 
  private:
+  struct Mass {
+    QLineEdit* box;
+    QString name;
+    double kleinst, groesst;
+  };
+  std::vector<Mass> masse() const;
   void summenZeigen();
 };
 

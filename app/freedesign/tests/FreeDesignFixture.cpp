@@ -1,6 +1,7 @@
 #include "FreeDesignFixture.h"
 
 #include "Bilder.h"
+#include "Eigenbau.h"
 #include "EigenbauGlobale.h"
 #include "ServerZugriff.h"
 #include "clsRegistry.h"
@@ -43,6 +44,8 @@ void FreeDesignTest::SetUp() {
 
 void FreeDesignTest::TearDown() {
   model.reset();
+  // The program's own design state holds the main window's rich text, which goes now.
+  eigenbauModellEntladen();
   MainWindowTest::TearDown();
 }
 

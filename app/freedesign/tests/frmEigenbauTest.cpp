@@ -236,10 +236,11 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
     const char* danach;
   } faelle[] = {
       {f.B, "abc", "Breite der Umrandung: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
-      {f.B, "0", "Breite der Umrandung zu klein eingegeben!\r\nKleinster erlaubter Wert : 10", "95"},
+      {f.B, "0", "Breite der Umrandung zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
+      {f.B, "99999", "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
       {f.B, "120", nullptr, "120"},
-      {f.H, "-5", "Höhe der Umrandung zu klein eingegeben!\r\nKleinster erlaubter Wert : 10", "120"},
-      {f.t_SrLinks, "150", "Seitenrand links zu groß eingegeben!\r\nGrößter erlaubter Wert : 100", "15"},
+      {f.H, "-5", "Höhe der Umrandung zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 267.", "120"},
+      {f.t_SrLinks, "150", "Seitenrand links zu groß eingegeben!\r\nErlaubt sind Werte von 0 bis 100.", "15"},
       {f.t_EinrückungLR, "x", "Rahmen-Einrückung links/rechts: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 60.", "5"},
       {f.t_EinrückungOU, "7", nullptr, "7"},
   };
@@ -266,6 +267,49 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau", "Masse", "Rahmen OU"), "7");
 }
 
+// A size typed but not yet taken is not drawn: the preview keeps the size taken before,
+// and so does the design when the box refuses it.
+TEST_F(frmEigenbauTest, ThePreviewNeverDrawsASizeTheBoxHasNotTaken) {
+  eingaben->answer("Masse");
+  frmEigenbau& f = oeffnen();
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(2).center());
+  for (const char* eingabe : {"abc", "0", "99999"}) {
+    SCOPED_TRACE(eingabe);
+    replaceText(*f.B, QString::fromUtf8(eingabe));
+    EXPECT_EQ(eigenbauModell().B, u"95");
+    advanceTime(std::chrono::milliseconds(500));
+    click(*start().Aktualisieren);
+    for (const std::string& t : boxTexts()) EXPECT_EQ(t.find("Typen"), std::string::npos) << t;
+    pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(f.B->text(), u"95");
+    EXPECT_EQ(eigenbauModell().B, u"95");
+  }
+}
+
+// An article number the checks refuse gives way to the article the fields hold: a save
+// never stores that article's data under the refused number.
+TEST_F(frmEigenbauTest, ARefusedArticleNumberGivesWayToTheArticleShown) {
+  eingaben->answer("Sommer");
+  frmEigenbau& f = oeffnen();
+  activate(f);
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
+  pressKey(f, Qt::Key_Return);
+  ASSERT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
+  for (const char* eingabe : {"1000510", "1000 50", "12a45", "4006381111999", "999999"}) {
+    SCOPED_TRACE(eingabe);
+    const std::size_t vorher = boxTexts().size();
+    replaceText(*f.ArtNr->lineEdit(), QString::fromUtf8(eingabe));
+    pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(boxTexts().size(), vorher + 1);
+    EXPECT_EQ(f.ArtNr->currentText(), u"100003");
+    EXPECT_EQ(eigenbauModell().ArtNr.Text, u"100003");
+    EXPECT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
+  }
+  click(*f.Uebernehmen);
+  EXPECT_EQ(eigenbauModell().ArtNr.List, QStringList{QStringLiteral("100003")});
+}
+
 // A width taken in landscape is too wide upright: the save says so and writes nothing.
 TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   eingaben->answer("Quer");
@@ -278,7 +322,7 @@ TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   click(*f.O_Hoch, QPoint(6, f.O_Hoch->height() / 2));
   const std::set<QString> vorher = designwerte();
   click(*f.Uebernehmen);
-  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nGrößter erlaubter Wert : 180");
+  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.");
   EXPECT_EQ(designwerte(), vorher);
 }
 
@@ -363,23 +407,35 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(f.ArtNr->currentText(), u"100001");
                    EXPECT_EQ(f.Bez1->text(), u"Zement CEM II 42,5");
                  }},
-        Randfall{"WidthClampedInPortrait",
+        // Too wide for the page: refused with the range, never cut down to it unasked.
+        Randfall{"WidthRefusedInPortrait",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
                    replaceText(*f.B, QStringLiteral("500"));
+                   pressKey(f, Qt::Key_Return);
                  },
                  [](frmEigenbau& f) {
                    EXPECT_TRUE(f.Frame[3]->isVisible());
                    EXPECT_FALSE(f.Frame[1]->isVisible());
-                   EXPECT_EQ(f.B->text(), u"180");
+                   EXPECT_EQ(f.B->text(), u"95");
+                   EXPECT_EQ(eigenbauModell().B, u"95");
                  }},
-        Randfall{"WidthClampedInLandscape",
+        Randfall{"WidthRefusedInLandscape",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
                    ankreuzen(f.O_Quer);
                    replaceText(*f.B, QStringLiteral("500"));
+                   pressKey(f, Qt::Key_Return);
                  },
-                 [](frmEigenbau& f) { EXPECT_EQ(f.B->text(), u"267"); }},
+                 [](frmEigenbau& f) { EXPECT_EQ(f.B->text(), u"95"); }},
+        Randfall{"WidthInLandscape",
+                 [](frmEigenbau& f) {
+                   QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(2).center());
+                   ankreuzen(f.O_Quer);
+                   replaceText(*f.B, QStringLiteral("250"));
+                   pressKey(f, Qt::Key_Return);
+                 },
+                 [](frmEigenbau& f) { EXPECT_EQ(eigenbauModell().B, u"250"); }},
         Randfall{"TextMarkNoWiderThanTheSign",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(1).center());

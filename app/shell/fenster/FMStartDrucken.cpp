@@ -3,9 +3,11 @@
 #include "FMStart.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
+#include "Schildarten.h"
 #include "Schildfenster.h"
 #include "Startglobale.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -78,6 +80,13 @@ bool vorschauLeer(const kesto::activex::VSPrinter& vorschau) {
 }  // namespace
 
 void FMStart::Drucken_Click() {
+  // What is typed into the box with the focus counts as it does when the box is left (Ctrl+P
+  // leaves it in place); a box that refuses it hands it back to the user, and nothing prints.
+  if (QWidget* feld = QApplication::focusWidget()) {
+    feld->clearFocus();
+    if (QApplication::focusWidget()) return;
+    feld->setFocus();
+  }
   if (!kopienPruefen()) return;
   // What goes to the printer is the sheet of the current kind and data as they are now:
   // not every edit marks the preview stale (the badge editor's ticks and count leave it
@@ -96,6 +105,9 @@ void FMStart::Drucken_Click() {
     return;
   }
   const QString code = startglobale().Plakatart;
+  if (const SchildartDienste* dienste = SchildartDiensteZu(code); dienste && dienste->druckFreigabe &&
+                                                                  !dienste->druckFreigabe())
+    return;
   const bool eigenbau = code == u"EIGENBAU";
   std::vector<bool> zeilen;
   if (istPlakat(code) && plakatArtikel(code) > 1) {

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 #include <stdexcept>
@@ -29,6 +30,11 @@ bool serverAntwortete(const ServerFehler& fehler) {
 }
 
 }  // namespace
+
+QString ArtikelUnbekanntText(const QString& artikelNr) {
+  return QStringLiteral("Die Artikelnummer ") + artikelNr +
+         QStringLiteral(" ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ auswählen.");
+}
 
 void ArtikelLesen(const QString& artikelNr, QVector<QVariant>& d) {
   if (artikelNr == u"0" || artikelNr.isEmpty()) return;
@@ -58,10 +64,11 @@ void ArtikelLesen(const QString& artikelNr, QVector<QVariant>& d) {
         return true;
       },
       [&](const ServerFehler& fehler) {
-        ZugriffsfehlerMelden(fehler, serverAntwortete(fehler) ? QStringLiteral("Angeforderte Artikelnummer (") + artikelNr +
-                                                                    QStringLiteral(") nicht bekannt!")
-                                                              : QStringLiteral("Artikelnummer (") + artikelNr +
-                                                                    QStringLiteral(") lesen: Server nicht erreichbar"));
+        if (serverAntwortete(fehler))
+          ZugriffsfehlerMelden(fehler, QStringLiteral("Angeforderte Artikelnummer (") + artikelNr + QStringLiteral(") nicht bekannt!"),
+                               ArtikelUnbekanntText(artikelNr));
+        else
+          ZugriffsfehlerMelden(fehler, QStringLiteral("Artikelnummer (") + artikelNr + QStringLiteral(") lesen: Server nicht erreichbar"));
         return false;
       });
   if (!gelesen) {
@@ -105,6 +112,30 @@ void ArtikelLesen(const QString& artikelNr, QVector<QVariant>& d) {
            u' ' + waehrung + u')';
   }
   d[13] = QStringLiteral("Ok");
+}
+
+void ArtikelNrZurueck(QLineEdit& feld, const QString& bisher) {
+  feld.setText(bisher);
+  TextMarkieren(feld);
+}
+
+bool ArtikelNrAnnehmen(QLineEdit& feld, const QString& bisher) {
+  // Nothing typed but blanks: no number, and nothing to say about it.
+  if (feld.text().trimmed().isEmpty()) {
+    ArtikelNrZurueck(feld, bisher);
+    return false;
+  }
+  if (ArtikelNrErmitteln(feld)) return true;
+  ArtikelNrZurueck(feld, bisher);
+  return false;
+}
+
+bool ArtikelAnnehmen(QLineEdit& feld, const QString& bisher, QVector<QVariant>& ArtikelDaten) {
+  ArtikelLesen(feld.text(), ArtikelDaten);
+  // Only a read that went through gives data; "" and "0" read nothing.
+  if (ArtikelDaten[13].toString() == u"Ok") return true;
+  ArtikelNrZurueck(feld, bisher);
+  return false;
 }
 
 void VorschauTimerNeustart() {

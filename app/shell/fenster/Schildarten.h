@@ -44,6 +44,7 @@ struct SchildartDienste {
   std::function<void()> editorZeigen;  // CBDaten: the editor window of the code
   std::function<void()> zeichnen;      // the layout entry: the whole preview document
   std::function<void()> blattAnzeigen; // after a redraw: the page of the editor's article
+  std::function<bool()> druckFreigabe; // before the print dialog: false prints nothing
 };
 
 void SchildartEintragen(const QString& code, SchildartDienste dienste);

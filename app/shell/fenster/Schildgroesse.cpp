@@ -67,9 +67,11 @@ std::optional<double> MassImBereich(const QString& text, const QString& feldname
     meldung = QStringLiteral("%1: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von %2 bis %3.")
                   .arg(feldname, zahlText(kleinst), zahlText(groesst));
   else if (*wert < kleinst)
-    meldung = QStringLiteral("%1 zu klein eingegeben!\r\nKleinster erlaubter Wert : %2").arg(feldname, zahlText(kleinst));
+    meldung = QStringLiteral("%1 zu klein eingegeben!\r\nErlaubt sind Werte von %2 bis %3.")
+                  .arg(feldname, zahlText(kleinst), zahlText(groesst));
   else if (*wert > groesst)
-    meldung = QStringLiteral("%1 zu groß eingegeben!\r\nGrößter erlaubter Wert : %2").arg(feldname, zahlText(groesst));
+    meldung = QStringLiteral("%1 zu groß eingegeben!\r\nErlaubt sind Werte von %2 bis %3.")
+                  .arg(feldname, zahlText(kleinst), zahlText(groesst));
   if (meldung.isEmpty()) return wert;
   kesto::services::messageBox(meldung.toStdString(), "Fehler Wertgrenzen Überschritten!", MB_OK | MB_ICONEXCLAMATION);
   return std::nullopt;

@@ -152,6 +152,46 @@ TEST(ZahlPruefen, NeverResetsTheErrorFlag) {
   EXPECT_TRUE(boxen.shown().empty());
 }
 
+TEST(istPreis, TakesPricesAsTheBoxesShowThem) {
+  const struct {
+    const char* text;
+    bool preis;
+  } faelle[] = {
+      {"12", true},       {"12,5", true},      {"12,50", true},  {"12,-", true},   {"1.234,50", true},
+      {"-3,25", true},    {"15%", true},       {"7,5%", true},   {",50", true},    {"99.999.999,99", true},
+      {"12,509", false},  {"12,50x9", false},  {"abc", false},   {"12.50", false}, {"1.23,5", false},
+      {"12,5,0", false},  {"1 000", false},    {"€ 12", false},  {"", false},      {",", false},
+      {"-", false},       {"12%5", false},     {"1..234", false}, {"12,a", false},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(istPreis(QString::fromUtf8(f.text)), f.preis) << f.text;
+}
+
+// A price box gives back its last good price: what the program wrote into it or what a
+// check took, never a refused text.
+TEST(PreisPruefen, ARefusedTextGivesWayToTheLastGoodPrice) {
+  FieldWindow fenster;
+  MessageBoxRecorder boxen;
+  QLineEdit& feld = fenster.field();
+  feld.setText(QStringLiteral("3,-"));
+  PreisfeldEinrichten(feld);
+  feld.setText(QStringLiteral("12,50"));  // the program's own
+  feld.setText(QStringLiteral("abc"));    // no price: not remembered
+  EXPECT_FALSE(PreisPruefen(feld));
+  EXPECT_EQ(feld.text(), u"12,50");
+  ASSERT_EQ(boxen.shown().size(), 1u);
+  EXPECT_EQ(boxen.shown()[0].text, "„abc“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 "
+                                   "Stellen vor dem Komma und 2 danach.");
+  EXPECT_EQ(boxen.shown()[0].title, "Fehler");
+  // Typed and taken: the new last good price.
+  feld.selectAll();
+  feld.insert(QStringLiteral("7"));
+  EXPECT_TRUE(PreisPruefen(feld));
+  feld.selectAll();
+  feld.insert(QStringLiteral("7,125"));
+  EXPECT_FALSE(PreisPruefen(feld));
+  EXPECT_EQ(feld.text(), u"7");
+}
+
 // What the price format "##,###,##0.00" cannot hold is refused, the field emptied.
 TEST(PreisPruefen, RefusesWhatThePriceFormatCannotHold) {
   const struct {
@@ -203,13 +243,41 @@ class ArtikelNr : public testing::Test {
 TEST_F(ArtikelNr, ArticleNumbersAndOwnEansNeedNoServer) {
   EXPECT_EQ(ermittle("000123"), u"123");
   EXPECT_EQ(ermittle(" 4711 "), u"4711");
-  EXPECT_EQ(ermittle("12ab"), u"12");
   EXPECT_EQ(ermittle("20001234"), u"1234");
   EXPECT_EQ(ermittle("2000456000007"), u"4560");
   EXPECT_EQ(ermittle(""), u"");
   EXPECT_TRUE(ergebnis);
   EXPECT_TRUE(gefragt.isEmpty());
   EXPECT_TRUE(boxen.shown().empty());
+}
+
+// Read as a number, "12a45" would be article 12: what is no string of digits is refused
+// with the entry as typed, before any look-up.
+TEST_F(ArtikelNr, AnEntryWithAnythingButDigitsIsRefusedAsTyped) {
+  for (const char* eingabe : {"12a45", "12ab", "1000 50", "20abcdef", "4006381a11999", "-123"}) {
+    const std::size_t vorher = boxen.shown().size();
+    EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe).trimmed());
+    EXPECT_FALSE(ergebnis) << eingabe;
+    ASSERT_EQ(boxen.shown().size(), vorher + 1) << eingabe;
+    EXPECT_EQ(boxen.shown().back().text, std::string("Die Eingabe „") + eingabe +
+                                         "“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine "
+                                         "Artikelnummer, 8 oder 13 für eine EAN.");
+    EXPECT_TRUE(fenster.field().hasFocus()) << eingabe;
+  }
+  EXPECT_TRUE(gefragt.isEmpty());
+}
+
+// Found by the generated typing: "000" read as article 0 filled the boxes with nothing
+// and queued the number 0.
+TEST_F(ArtikelNr, TheNumberZeroIsRefused) {
+  for (const char* eingabe : {"0", "000", "20000000"}) {
+    const std::size_t vorher = boxen.shown().size();
+    EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe));
+    EXPECT_FALSE(ergebnis) << eingabe;
+    ASSERT_EQ(boxen.shown().size(), vorher + 1) << eingabe;
+    EXPECT_EQ(boxen.shown().back().text,
+              std::string("Die Eingabe „") + eingabe + "“ ist keine Artikelnummer; die Nummer 0 gibt es nicht.");
+  }
 }
 
 TEST_F(ArtikelNr, ForeignEansAreLookedUp) {

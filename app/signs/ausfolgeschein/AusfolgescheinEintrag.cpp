@@ -33,7 +33,14 @@ void AusfolgescheinEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmAusfolgeschein>(&fensterliste().holen<FMStart>()); };
   dienste.zeichnen = [] {
-    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
+    kesto::activex::VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
+    // A slip without an article hands out nothing: its sheet stays empty.
+    if (FormHolen<frmAusfolgeschein>().ArtikelNr().isEmpty()) {
+      vp.StartDoc();
+      vp.EndDoc();
+      return;
+    }
+    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), vp);
   };
   SchildartEintragen(QStringLiteral("AUSFOLGESCHEIN"), std::move(dienste));
 }

@@ -158,11 +158,9 @@ void frmAusfolgeschein::Form_Load() {
 
 void frmAusfolgeschein::Read_Click() {
   QVector<QVariant> daten(14);
-  ArtikelLesen(ArtNr->text(), daten);
-  if (daten[13].toString() == u"Fehler") {
-    Barcode1->setText(QString());  // never the bar code of the article read before
-    return;
-  }
+  // Refused, the slip keeps the article it shows, its number and bar code with it.
+  if (!ArtikelAnnehmen(*ArtNr, artikelNr_, daten)) return;
+  artikelNr_ = ArtNr->text();
   Bez1->setText(daten[0].toString());
   Bez2->setText(daten[1].toString());
   Bez3->setText(daten[2].toString());
@@ -183,11 +181,14 @@ void frmAusfolgeschein::Read_Click() {
 
 void frmAusfolgeschein::ArtNr_KeyUp(int keyCode) {
   if (keyCode == kTasteEnter) {
-    if (!ArtikelNrErmitteln(*ArtNr)) return;
+    if (!ArtikelNrAnnehmen(*ArtNr, artikelNr_)) return;
     Read_Click();
     VorschauTimerNeustart();
   } else if (keyCode == kTastePos1) {
-    ArtNr->setText(ArtikelSuchDialog());
+    const QString nr = ArtikelSuchDialog();
+    // A search left without a choice keeps the article the slip shows.
+    if (nr.isEmpty()) return;
+    ArtNr->setText(nr);
     TextMarkieren(*ArtNr);
     Read_Click();
     VorschauTimerNeustart();

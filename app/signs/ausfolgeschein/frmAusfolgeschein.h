@@ -59,6 +59,9 @@ class frmAusfolgeschein : public QWidget {
   void OKButton_Click();
   void CancelButton_Click();
 
+  // The number of the article whose data the slip shows; "" before one is read.
+  const QString& ArtikelNr() const { return artikelNr_; }
+
   // The window's width in twips.
   int BreiteTwips() const;
 
@@ -73,6 +76,7 @@ class frmAusfolgeschein : public QWidget {
  private:
   void bildSetzen(const QImage& bild);
   int breiteTwips_ = kSchmal;
+  QString artikelNr_;
 };
 
 }  // namespace vovida

@@ -83,6 +83,8 @@ Warteschlangenfenster::Warteschlangenfenster() {
     f->setParent(this);
     f->installEventFilter(this);
   }
+  PreisfeldEinrichten(*PreisATS);
+  PreisfeldEinrichten(*PreisEUR);
   KombifeldTasten(*ArtNr, QEvent::KeyRelease, [this](int taste) { Ereignis([this, taste] { ArtNr_KeyUp(taste); }); });
 
   const auto ereignis = [this](void (Warteschlangenfenster::*h)()) {
@@ -127,7 +129,9 @@ Schildtexte Warteschlangenfenster::Felder() const {
 
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
   const QStringList liste = Liste();
-  if (liste.size() < 2) return {Felder()};
+  // An empty queue has no sign: the boxes then hold no article, only what they opened with.
+  if (liste.isEmpty()) return {};
+  if (liste.size() == 1) return {Felder()};
   std::vector<Schildtexte> schilder;
   schilder.reserve(liste.size());
   for (const QString& nr : liste) schilder.push_back(SchildtexteLesen(nr, w));
@@ -199,6 +203,8 @@ void Warteschlangenfenster::eintragLesen(const QString& nr) {
 }
 
 void Warteschlangenfenster::Uebernehmen_Click() {
+  // A price the box refuses is never stored; the box shows the last good one again.
+  if (!PreisPruefen(Hauptpreisfeld())) return;
   const QString nr = ArtNrText();
   if (leereNummerAufnehmen() && Position(nr) < 0) ArtNr->addItem(nr);
   if (nr.isEmpty()) return;
@@ -218,15 +224,9 @@ void Warteschlangenfenster::lesen() {
 
 bool Warteschlangenfenster::ArtikelFelderLesen() {
   QVector<QVariant> daten(kArtikelDatenGroesse);
-  ArtikelLesen(ArtNrText(), daten);
-  if (daten[13].toString() == u"Fehler") {
-    // The loader has reported it. The fields keep the article they hold, and so does the
-    // entry: a sheet drawn now shows that article under its own number, never under one
-    // that was not found. Selected, so that the next number types over it.
-    setArtNrText(felderNr_);
-    TextMarkieren(*ArtNr->lineEdit());
-    return false;
-  }
+  // Refused, the fields keep the article they hold, and so does the entry: a sheet drawn
+  // now shows that article under its own number, never under one that was not found.
+  if (!ArtikelAnnehmen(*ArtNr->lineEdit(), felderNr_, daten)) return false;
   // The information belongs to the article before ("Statt ..."), not to this one.
   Preis_Info->setText(Infovorgabe());
   felderNr_ = ArtNrText();
@@ -249,7 +249,7 @@ void Warteschlangenfenster::Read_Click() {
 }
 
 void Warteschlangenfenster::ArtNr_Enter() {
-  if (!ArtikelNrErmitteln(*ArtNr->lineEdit())) return;
+  if (!ArtikelNrAnnehmen(*ArtNr->lineEdit(), felderNr_)) return;
   if (Position(ArtNrText()) >= 0) {
     lesen();
     return;

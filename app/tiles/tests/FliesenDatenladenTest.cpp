@@ -55,7 +55,6 @@ TEST_F(FliesenDatenladenTest, ServerFailuresNameTheArticleExactly) {
   };
   const Fall faelle[] = {
       {"200016", "Vorgang: Fliesendaten zu Artikel 200016 nicht angelegt."},
-      {"200017", "Vorgang: Fliesendaten zu Artikel 200112 nicht angelegt."},  // the twelfth row
       {"200018", "Vorgang: Fliesentype nicht bekannt bitte anlegen! 9."},
       {"200019", "Vorgang: Fliesendaten zu Artikel 200141 nicht angelegt."},
   };
@@ -69,10 +68,26 @@ TEST_F(FliesenDatenladenTest, ServerFailuresNameTheArticleExactly) {
     EXPECT_TRUE(gezeigt.back().text.starts_with(std::string(fall.vorgang) + "\r\n\r\nFehler: ")) << gezeigt.back().text;
     EXPECT_EQ(gezeigt.back().title, "Kesto Zugriffsfehler");
   }
-  // Rows taken before the twelfth keep their new values.
+}
+
+// Twelve sub-articles for eleven rows: the eleven are taken, the fields stay, and the
+// message names the article, the limit and what is left out.
+TEST_F(FliesenDatenladenTest, MoreSubArticlesThanRowsNameTheLimitAndKeepTheFields) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  const QString typ = f.Fliesentype->currentText();
+  const std::size_t vorher = boxes->shown().size();
   enter(*f.ArtNr, QStringLiteral("200017"));
+  const auto gezeigt = boxes->shown();
+  ASSERT_EQ(gezeigt.size(), vorher + 1);
+  EXPECT_EQ(gezeigt.back().text,
+            "Artikel 200017 hat 12 Zusatzartikel; ein Fliesenschild zeigt höchstens 11. "
+            "Übernommen sind die ersten 11, nicht übernommen: 200112.");
   EXPECT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
   EXPECT_EQ(fliesendaten().unter(11, 1), QStringLiteral("200111"));
+  EXPECT_EQ(f.Fliesentype->currentText(), typ);
+  EXPECT_GT(f.Fliesentype->count(), 0);
+  EXPECT_EQ(f.Bez1->text(), artikel("200017")[0].toString());
 }
 
 TEST_F(FliesenDatenladenTest, StoredRowsComeBackByTheirOwnFiguresFlag) {

@@ -83,17 +83,37 @@ TEST_F(FliesenDimensionenTest, SaveWarnsOnSumsOtherThanHundredButSaves) {
   }
 }
 
-TEST_F(FliesenDimensionenTest, BoxThatIsNoNumberWritesNothing) {
-  const QString vorher[] = {setParameter("FSCHILD-BH"), setParameter("FSCHILD-B1"), setParameter("FSCHILD-B3")};
-  oeffnen([](frmFlliesenSchildDimensionen& d) {
-    setzen(*d.BGrosz, QStringLiteral("200"));
-    setzen(*d.Abstand, QStringLiteral("2"));
+// A box refuses what is no number or lies outside its range, naming itself and the range;
+// the value it had comes back, and a save writes that value, never the refused one.
+TEST_F(FliesenDimensionenTest, ABoxRefusesWhatItCannotTakeAndItsValueComesBack) {
+  const QString b1 = setParameter("FSCHILD-B1");
+  oeffnen([this](frmFlliesenSchildDimensionen& d) {
+    const struct {
+      QLineEdit* box;
+      const char* eingabe;
+      const char* meldung;
+    } faelle[] = {
+        {d.BGrosz, "abc", "Breite großes Schild: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
+        {d.BGrosz, "0", "Breite großes Schild zu klein eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
+        {d.HKlein, "99999", "Höhe kleines Schild zu groß eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
+        {d.Abstand, "x", "Abstand: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 99,99."},
+        {d.HF[2], "-", "Spalte 3 Hauptartikel: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 99,99."},
+    };
+    for (const auto& fall : faelle) {
+      SCOPED_TRACE(fall.eingabe);
+      const QString vorher = fall.box->text();
+      const std::size_t gezeigt = boxTexts().size();
+      setzen(*fall.box, QString::fromUtf8(fall.eingabe));
+      test::pressKey(*fall.box, Qt::Key_Return);
+      ASSERT_EQ(boxTexts().size(), gezeigt + 1);
+      EXPECT_EQ(boxTexts().back(), fall.meldung);
+      EXPECT_EQ(fall.box->text(), vorher);
+    }
     setzen(*d.HF[2], QStringLiteral("-"));
     click(d.Speichern);
   });
-  EXPECT_EQ(boxTexts().back(), "Keine gültige Zahl eingegeben!");
-  const QString nachher[] = {setParameter("FSCHILD-BH"), setParameter("FSCHILD-B1"), setParameter("FSCHILD-B3")};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(nachher[i], vorher[i]);
+  EXPECT_EQ(setParameter("FSCHILD-BH"), QStringLiteral("170@240@170@120"));
+  EXPECT_EQ(setParameter("FSCHILD-B1"), b1);
 }
 
 TEST_F(FliesenDimensionenTest, CloseWritesNothingAndSavedValuesReachTheServer) {

@@ -233,6 +233,60 @@ TEST_F(FliesenEditorTest, EnterOnAnUnlistedNumber) {
   EXPECT_TRUE(f.HVPI->isEnabled());
 }
 
+// A number the checks refuse, for the main article or a row, leaves the sign as it is:
+// the box shows the article whose data the records hold.
+TEST_F(FliesenEditorTest, ARefusedNumberLeavesTheSignAsItIs) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  const QString bez1 = f.Bez1->text();
+  const QString preis = fliesendaten().haupt(10);
+  const int artikel = f.ArtNr->count();
+  for (const char* eingabe : {"1000510", "1000 50", "12a45", "4006381111999", "999999"}) {
+    SCOPED_TRACE(eingabe);
+    const std::size_t vorher = boxes->shown().size();
+    enter(*f.ArtNr, QString::fromUtf8(eingabe));
+    EXPECT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_EQ(f.ArtNr->currentText(), QStringLiteral("200001"));
+    EXPECT_EQ(f.ArtNr->count(), artikel);
+    EXPECT_EQ(f.Bez1->text(), bez1);
+    EXPECT_EQ(fliesendaten().haupt(10), preis);
+    EXPECT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
+  }
+  const QString zeile = fliesendaten().unter(1, 6);
+  enter(*f.subArtikelNummer, QStringLiteral("999999"));
+  EXPECT_EQ(f.subArtikelNummer->currentText(), QStringLiteral("200101"));
+  EXPECT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
+  EXPECT_EQ(fliesendaten().unter(1, 6), zeile);
+}
+
+// A stock sign shows its article's database price and prints it; a price of nothing is
+// printed only when the user says so.
+TEST_F(FliesenEditorTest, StockSignShowsTheDatabasePriceAndAsksBeforeAZeroPrice) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  EXPECT_EQ(f.PreisDB->text(), QStringLiteral("19,9"));
+  EXPECT_EQ(f.PreisEUR->text(), QStringLiteral("19,90"));
+  EXPECT_EQ(fliesendaten().haupt(10), QStringLiteral("19,90"));
+  const auto drucken = [&] {
+    activate(start());
+    test::click(*start().Drucken);
+  };
+  drucken();
+  ASSERT_EQ(printer->jobs.size(), 1u);
+
+  showTab(f, 2);
+  enter(*f.PreisEUR, QStringLiteral("0"));
+  boxes->answer(IDNO);
+  drucken();
+  EXPECT_EQ(boxes->shown().back().text,
+            "Der Preis von Artikel 200001 ist 0,00. Soll das Fliesenschild trotzdem gedruckt werden?");
+  EXPECT_EQ(boxes->shown().back().flags & MB_TYPEMASK, MB_YESNO);
+  EXPECT_EQ(printer->jobs.size(), 1u);
+  boxes->answer(IDYES);
+  drucken();
+  EXPECT_EQ(printer->jobs.size(), 2u);
+}
+
 TEST_F(FliesenEditorTest, ExplanationOptionIsKeptPerUser) {
   frmFliesenSchild& f = editor();
   EXPECT_TRUE(f.chk_HArt_Erklaerung->isChecked());

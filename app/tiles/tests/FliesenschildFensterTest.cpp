@@ -192,6 +192,7 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
   const auto gedruckteBreite = [&] {
     printer->printed.clear();
     activate(start());
+    boxes->answer(IDYES);  // the label has no price yet: printed all the same
     click(*start().Drucken);
     const auto polygone = opsOf<PolygonOp>(printer->printed.at(0).ops);
     return polygone.empty() ? -1.0 : inMm(*polygone[0]).b;
@@ -201,11 +202,11 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
     const char* meldung;  // nullptr: taken
     double breite;
   } faelle[] = {
-      {"0", "Breite zu klein eingegeben!\r\nKleinster erlaubter Wert : 10", 100},
-      {"-5", "Breite zu klein eingegeben!\r\nKleinster erlaubter Wert : 10", 100},
+      {"0", "Breite zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 196.", 100},
+      {"-5", "Breite zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 196.", 100},
       {"abc", "Breite: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 196.", 100},
       {"", "Breite: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 196.", 100},
-      {"250", "Breite zu groß eingegeben!\r\nGrößter erlaubter Wert : 196", 100},
+      {"250", "Breite zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 196.", 100},
       {"120", nullptr, 120},
       {"120,5", nullptr, 120.5},
   };
@@ -230,7 +231,7 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
   // The height the same way, and Save stores only a taken size.
   replaceText(*f.H, QStringLiteral("0"));
   click(*f.Save);
-  EXPECT_EQ(boxTexts().back(), "Höhe zu klein eingegeben!\r\nKleinster erlaubter Wert : 10");
+  EXPECT_EQ(boxTexts().back(), "Höhe zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 267.");
   EXPECT_EQ(f.H->text(), QStringLiteral("70"));
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FBESCH-BH")), QStringLiteral("120,5@70"));
   std::filesystem::remove(pdf);

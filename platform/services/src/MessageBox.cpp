@@ -71,7 +71,11 @@ std::size_t ScriptedMessageBox::pendingAnswers() const {
 }
 
 int messageBox(std::string_view text, std::string_view title, unsigned flags) {
-  return slot().get()->show(MessageBoxRequest{std::string(text), std::string(title), flags});
+  return slot().get()->show(MessageBoxRequest{std::string(text), std::string(title), flags, {}});
+}
+
+int messageBox(std::string_view text, std::string_view title, unsigned flags, std::string_view details) {
+  return slot().get()->show(MessageBoxRequest{std::string(text), std::string(title), flags, std::string(details)});
 }
 
 void setMessageBoxPort(std::shared_ptr<MessageBoxPort> port) { slot().set(std::move(port)); }

@@ -30,6 +30,7 @@ namespace vovida::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class StartTest : public WindowTest {
  protected:
@@ -295,11 +296,13 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   EXPECT_EQ(unbekannt[13].toString(), QStringLiteral("Fehler"));
   EXPECT_EQ(unbekannt[0].toString(), QStringLiteral("alt"));
   ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
-  EXPECT_THAT(boxTexts().back(), HasSubstr("Angeforderte Artikelnummer (999999) nicht bekannt!"));
-  // The program's German first; the library's English only as detail after it.
-  EXPECT_THAT(boxTexts().back(), HasSubstr("\r\nDas Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht "
-                                           "geöffnet werden. Bitte die Eingabe prüfen"));
-  EXPECT_THAT(boxTexts().back(), HasSubstr("\r\nEinzelheiten: „Failure to create FRX.ArtHaupt1."));
+  // One sentence for the user; the step and the error, in German, behind the details button.
+  EXPECT_EQ(boxTexts().back(), "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den "
+                               "Artikel mit „Suchen“ auswählen.");
+  const std::string einzelheiten = boxes->shown().back().details;
+  EXPECT_THAT(einzelheiten, HasSubstr("Vorgang: Angeforderte Artikelnummer (999999) nicht bekannt!\r\nFehler "));
+  EXPECT_THAT(einzelheiten, HasSubstr("Das Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht geöffnet werden."));
+  EXPECT_THAT(einzelheiten, Not(HasSubstr("Failure")));
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 
   QVector<QVariant> leer(kArtikelDatenGroesse, QStringLiteral("x"));

@@ -22,8 +22,15 @@ QWindow* windowOf(QWidget& widget) {
 void typeText(QWidget& inWindow, const QString& text) {
   QWindow* window = windowOf(inWindow);
   for (const QChar c : text) {
-    ASSERT_LT(c.unicode(), 128) << "only plain characters are typed";
-    QTest::keyClick(window, static_cast<char>(c.unicode()));
+    if (c.unicode() < 128) {
+      QTest::keyClick(window, static_cast<char>(c.unicode()));
+      continue;
+    }
+    // "ä", "ß", "€", "„": the key of a German keyboard where Qt names one, and the character.
+    const char16_t gross = c.toUpper().unicode();
+    const auto taste = gross < 256 ? static_cast<Qt::Key>(gross) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Press, window, taste, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, window, taste, QString(c), Qt::NoModifier);
   }
 }
 

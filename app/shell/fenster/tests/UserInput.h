@@ -12,6 +12,7 @@ class QWidget;
 namespace vovida::test {
 
 // Types the characters into the window of the widget; its focus decides where they land.
+// Characters beyond ASCII come with the key Qt names for them, or none.
 void typeText(QWidget& inWindow, const QString& text);
 // One key, pressed and released, in the window of the widget.
 void pressKey(QWidget& inWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

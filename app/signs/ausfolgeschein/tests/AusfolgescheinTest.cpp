@@ -163,13 +163,30 @@ TEST_F(AusfolgescheinTest, MissingPictureIsReportedAndKeepsThePicture) {
   EXPECT_EQ(schein().Bez1->text(), QStringLiteral("Fliesenkleber Flex"));
 }
 
-TEST_F(AusfolgescheinTest, NumbersThatAreNoSixDigitsGiveNoBarCode) {
-  for (const char* nummer : {"12a", "1234567"}) {
-    schein().Barcode1->setText(QStringLiteral("2205001000013"));
-    schein().ArtNr->setText(QString::fromLatin1(nummer));
-    schein().Read_Click();
-    EXPECT_TRUE(schein().Barcode1->Picture().isNull()) << nummer;
+// A number the read refuses leaves the slip's article whole: its number, descriptions and
+// bar code stay together, never an earlier article's bar code under another number.
+TEST_F(AusfolgescheinTest, ARefusedNumberKeepsTheArticleWithItsBarCode) {
+  lesen("100001");
+  for (const char* nummer : {"12a", "1234567", "999999"}) {
+    SCOPED_TRACE(nummer);
+    lesen(nummer);
+    EXPECT_EQ(schein().ArtNr->text(), QStringLiteral("100001"));
+    EXPECT_EQ(schein().Bez1->text(), QStringLiteral("Zement CEM II 42,5"));
+    EXPECT_EQ(schein().Barcode1->Text(), QStringLiteral("2205001000013"));
   }
+}
+
+// A slip without an article hands out nothing: Druck says the preview is empty.
+TEST_F(AusfolgescheinTest, WithoutAnArticleNothingIsPrinted) {
+  frmAusfolgeschein& f = schein();
+  activate(f);
+  replaceText(*f.ArtNr, QStringLiteral("999999"));
+  pressKey(f, Qt::Key_Return);
+  EXPECT_EQ(f.ArtNr->text(), QString());
+  activate(start());
+  click(*start().Drucken);
+  EXPECT_EQ(boxTexts().back(), "Die Vorschau ist leer. Es gibt nichts zu drucken!");
+  EXPECT_TRUE(printer->jobs.empty());
 }
 
 TEST_F(AusfolgescheinTest, EnterInTheNumberReadsTheArticleAndAClickChangesNoText) {
@@ -184,11 +201,13 @@ TEST_F(AusfolgescheinTest, EnterInTheNumberReadsTheArticleAndAClickChangesNoText
   EXPECT_FALSE(f.Image1Bild.isNull());
   EXPECT_TRUE(boxTexts().empty());
 
-  // A number of the wrong length: one box, and no read of it.
+  // A number of the wrong length: one box, no read of it, and the number of the article
+  // shown comes back.
   replaceText(*f.ArtNr, QStringLiteral("0100001"));
   pressKey(f, Qt::Key_Return);
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"Art.-Nr/EAN kann nur 6,8 oder 13-stellig sein"});
   EXPECT_EQ(f.Bez1->text(), QStringLiteral("Dispersionsfarbe weiß"));
+  EXPECT_EQ(f.ArtNr->text(), QStringLiteral("100003"));
 }
 
 TEST_F(AusfolgescheinTest, OpenStartsInThePictureFolderOfTheAutomaticRead) {

@@ -243,7 +243,12 @@ TEST_F(QueueEditor, DatabasePriceGoesToTheMainCurrencyAndEnterFormatsTheBox) {
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("7,26"));
 
   e.PreisATS->setEnabled(true);
+  // A letter makes it no price: refused, and the price before comes back.
   replaceText(*e.PreisATS, QStringLiteral("1234,5x"));
+  pressKey(e, Qt::Key_Return);
+  EXPECT_EQ(e.PreisATS->text(), QStringLiteral("99,90"));
+  EXPECT_THAT(boxTexts().back(), ::testing::HasSubstr("„1234,5x“ ist kein Preis"));
+  replaceText(*e.PreisATS, QStringLiteral("1234,5"));
   pressKey(e, Qt::Key_Return);
   EXPECT_EQ(e.PreisATS->text(), QStringLiteral("1.234,50"));
   EXPECT_EQ(e.PreisATS->selectedText(), e.PreisATS->text());

@@ -48,6 +48,8 @@ struct MessageBoxRequest {
   std::string text;   // UTF-8
   std::string title;  // UTF-8
   unsigned flags = MB_OK;
+  // Technical particulars behind a details button; the text itself stays for the user.
+  std::string details;
 };
 
 class MessageBoxPort {
@@ -91,6 +93,8 @@ class ScriptedMessageBox final : public MessageBoxPort {
 
 // Shows a box through the installed port.
 int messageBox(std::string_view text, std::string_view title, unsigned flags = MB_OK);
+// The same with particulars that the box shows only on request.
+int messageBox(std::string_view text, std::string_view title, unsigned flags, std::string_view details);
 
 // nullptr goes back to the headless port on stderr.
 void setMessageBoxPort(std::shared_ptr<MessageBoxPort> port);

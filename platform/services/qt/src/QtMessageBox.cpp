@@ -55,6 +55,7 @@ int QtMessageBox::show(const MessageBoxRequest& request) {
   box.setWindowTitle(QString::fromStdString(request.title));
   box.setText(QString::fromStdString(request.text));
   box.setIcon(iconOf(request.flags));
+  if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
 
   const std::vector<int> buttons = buttonsOf(request.flags);
   const int preferred = defaultButton(request.flags);
