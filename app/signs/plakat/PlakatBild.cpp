@@ -5,6 +5,10 @@
 #include "Plakat.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
+#include "Feldwerte.h"
+
+#include <algorithm>
 #include "Zeichnen.h"
 
 #include <activex/Length.h>
@@ -61,6 +65,13 @@ void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double u
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
+  // Not below a readable floor (24 pt on A4): a headline that would need it is refused.
+  const double boden = std::min(24 * s, feldZahl(slot, 1));
+  if (GemessenGroesse(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp,
+                      mm(seite.breite - 2 * rand)) < boden) {
+    const Satzfeld feld{QStringLiteral("Überschrift"), ueberschrift};
+    passtNicht({&feld, 1}, boden, QStringLiteral("auf das Plakat"), QStringLiteral("Bitte kürzen Sie die Überschrift."));
+  }
   TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
                       mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
