@@ -2,9 +2,12 @@
 
 #include "NumberText.h"
 #include "RuntimeError.h"
+#include "Feldwerte.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
 #include "Zeichnen.h"
 
+#include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
 
 #include <algorithm>
@@ -70,6 +73,13 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
   const double logoBreite = b - 2 * kLogoRand;
   const double logoHoehe = logoBreite * d.logo.verhaeltnis;
 
+  // The name set smaller in its box down to half its size and broken at syllables; what
+  // would still be cut is refused.
+  const Satzfeld feld{QStringLiteral("Name"), name};
+  const double groesse = feldZahl(kNamensschrift, 1);
+  TexteSetzen({&feld, 1}, {"Helvetica", groesse},
+              {mm(b), mm((h - 2 * kEinheit) - logoHoehe), kesto::activex::floorSize(groesse),
+               QStringLiteral("auf das Personalschild")});
   TextboxStil stil{7, 5, 0, 0};
   SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
                      mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp, stil);
