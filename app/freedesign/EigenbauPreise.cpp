@@ -399,11 +399,14 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   std::vector<QRectF> bilder;
   if (m.chk_Brisal == 1 && !u.SchildTamselBild.isNull()) bilder.push_back(Firmenzeichen(m));
   const QRectF rahmen = innen(g);
+  // Whether the last label measured had to cut a text (its info) to keep to its width.
+  bool geschnitten = false;
   const auto platzieren = [&](double breite, std::span<const QRectF> feste, QPolygonF& etikett) {
     etikett = umriss(
         [&](VSPrinter& vp) {
           EigenbauPreisblock probeblock = p;
           hauptpreis(m, u, s, probeblock, vp);
+          geschnitten = TextAbgeschnitten(vp.pages());
         },
         p.hoechstquer, mm(breite));
     return etikett.isEmpty() ? Preisplatzierung{} : PreisPlatzieren(etikett, rahmen, linien, feste);
@@ -419,7 +422,8 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
     QPolygonF anders;
     const Preisplatzierung versuch = k <= kSchmaler ? platzieren(rahmen.width() * (1 - k / 20.0), bilder, anders)
                                                     : platzieren(rahmen.width(), {}, anders);
-    if (versuch.hub == 0) {
+    // Never so narrow that the label's info no longer shows whole.
+    if (versuch.hub == 0 && !geschnitten) {
       platz = versuch;
       etikett = anders;
     }

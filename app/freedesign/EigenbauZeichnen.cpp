@@ -135,8 +135,12 @@ void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSei
   const double lr = zahlWert(m.t_EinrückungLR);
   // Text without a colour of its own is black, whatever colour the headline left set.
   u.vp->setTextColor(0);
+  // Runs without a font of their own take the default the layout planned the body with,
+  // not the headline's font left on the control.
   kesto::activex::TextStyle stil;
-  stil.font = {u.vp->FontName(), u.vp->FontSize(), u.vp->FontBold()};
+  u.vp->setFontName(stil.font.name);
+  u.vp->setFontSize(stil.font.size);
+  u.vp->setFontBold(stil.font.bold);
   stil.align = u.vp->TextAlign();
   if (!EigenbauTextPasst(m, s, p.koerperUnten, stil))
     throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
@@ -201,6 +205,7 @@ void EigenbauZeichnen(EigenbauModell& m, const EigenbauUmfeld& u) {
   }
   // Also for an empty list: the document always ends.
   u.vp->EndDoc();
+  AbgeschnitteneTexteMelden(u.vp->pages(), QStringLiteral("auf das Schild"));
 }
 
 }  // namespace vovida

@@ -104,7 +104,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
 
   DruckerSchriftSetzen(vp, e[8], g.FontINFO,
                        {.fett = true, .textfarbe = schwarz ? kSchwarz : kGelb, .ausrichtung = 7, .winkel = zehntel});
-  infoDrucken(vp, info, gedreht(T, a, 0, -e[9]), gesamt, breite);
+  drucken(vp, info, gedreht(T, a, 0, -e[9]), gesamt, breite);
 
   zuruecksetzen(vp);
 }

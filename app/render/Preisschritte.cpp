@@ -5,9 +5,6 @@
 #include "Schriftdefinitionen.h"
 #include "Startglobale.h"
 #include "TextKonvertierung.h"
-#include "Textsatz.h"
-
-#include <activex/TextFit.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,17 +45,6 @@ void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, doubl
              double faktor) {
   const double b = (breiteMm == 0 ? ersatzbreite : breiteMm) * faktor;
   vp.TextBox(text.toStdString(), mm(p.x), mm(p.y), mm(b), mm(0), false, false, false);
-}
-
-void infoDrucken(VSPrinter& vp, const QString& info, Punkt p, double breiteMm, double ersatzbreite, double faktor) {
-  const double b = (breiteMm == 0 ? ersatzbreite : breiteMm) * faktor;
-  // Set smaller in its box down to the box's floor; what would still be cut is refused.
-  const kesto::activex::FontSpec schrift{vp.FontName(), vp.FontSize(), vp.FontBold()};
-  const Satzfeld feld{QStringLiteral("Preisinfo"), info};
-  const double boden = kesto::activex::floorSize(schrift.size);
-  if (b > 0 && !TexteEinpassen({&feld, 1}, schrift, {mm(b), Length(), boden, {}}))
-    passtNicht({&feld, 1}, boden, QStringLiteral("in das Preisschild"), QStringLiteral("Bitte kürzen Sie die Preisinfo."));
-  drucken(vp, info, p, breiteMm, ersatzbreite, faktor);
 }
 
 void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe,

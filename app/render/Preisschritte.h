@@ -45,10 +45,6 @@ Ausdehnung messen(VSPrinter& vp, const QString& text, double groesse, const QStr
 void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, double ersatzbreite,
              double faktor = 1);
 
-// The info text as drucken sets it, or the message where it does not fit even at the box's
-// floor (half its size, not below 6 pt).
-void infoDrucken(VSPrinter& vp, const QString& info, Punkt p, double breiteMm, double ersatzbreite, double faktor = 1);
-
 // A filled band under the texts, drawn as an empty framed text box.
 void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe,
           std::int16_t winkel, Punkt p, double breite, double hoehe);

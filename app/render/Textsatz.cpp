@@ -72,6 +72,14 @@ std::optional<Gesetzt> groessteGroesse(const std::vector<QString>& texte, const 
   return bester;
 }
 
+// The bottom of the last field that shows something; the top where none does.
+double unterkante(std::span<const Satzfeld> felder, const Zeilenplan& plan) {
+  double unten = plan.oben.empty() ? 0 : plan.oben.front();
+  for (std::size_t i = 0; i < felder.size(); ++i)
+    if (!felder[i].text.trimmed().isEmpty()) unten = plan.oben[i] + plan.satz.hoehe(i).mm();
+  return unten;
+}
+
 QString punkte(double pt) { return QLocale(QLocale::German).toString(pt, 'g', 3); }
 
 }  // namespace
@@ -121,19 +129,51 @@ bool RichTextPasst(const QString& rtf, Length breite, Length hoehe, const TextSt
   return !kesto::activex::fitRichText(rtf.toStdString(), breite, hoehe, stil).cut;
 }
 
+namespace {
+
+// The first text box of the pages that would cut its text: its op and the size it is cut at.
+std::optional<std::pair<const kesto::activex::TextBoxOp*, double>> ersterSchnitt(
+    std::span<const kesto::activex::Page> seiten) {
+  for (const kesto::activex::Page& seite : seiten)
+    for (const kesto::activex::DrawOp& op : seite.ops) {
+      const auto* box = std::get_if<kesto::activex::TextBoxOp>(&op);
+      if (!box) continue;
+      if (box->richText) {
+        if (kesto::activex::fitRichText(box->text, box->box.width, box->box.height, box->style).cut)
+          return std::pair{box, 0.0};
+        continue;
+      }
+      const kesto::activex::FittedText f = kesto::activex::fitText(*box);
+      if (f.cut) return std::pair{box, f.font.size};
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten) { return ersterSchnitt(seiten).has_value(); }
+
+void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo) {
+  const auto schnitt = ersterSchnitt(seiten);
+  if (!schnitt) return;
+  if (schnitt->first->richText)
+    throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht %1."
+                                    "\r\nBitte kürzen Sie den Text.")
+                         .arg(wo));
+  const Satzfeld feld{QString::fromStdString(schnitt->first->text).simplified(), {}};
+  passtNicht({&feld, 1}, schnitt->second, wo);
+}
+
 Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const FontSpec& schrift, double y0, double abstand,
                         double breite, double hoehe, double boden, const QString& wo) {
   Zeilenplan plan;
-  // One line each, at the given spacing or a line's height where that is more.
+  // One line each, at the given spacing.
   if (auto g = TexteEinpassen(felder, schrift, {mm(breite), Length(), boden, wo})) {
-    const double schritt = std::max(abstand, g->zeilenabstand.mm());
     double y = y0;
-    for (std::size_t i = 0; i < felder.size(); ++i, y += schritt) plan.oben.push_back(y);
-    plan.unten = plan.oben.empty() ? y0 : plan.oben.back() + g->hoehe(felder.size() - 1).mm();
-    if (plan.unten - y0 <= hoehe + 0.05) {
-      plan.satz = *g;
-      return plan;
-    }
+    for (std::size_t i = 0; i < felder.size(); ++i, y += abstand) plan.oben.push_back(y);
+    plan.satz = *g;
+    plan.unten = unterkante(felder, plan);
+    if (plan.unten - y0 <= hoehe + 0.05) return plan;
     plan.oben.clear();
   }
   plan.satz = TexteSetzen(felder, schrift, {mm(breite), mm(hoehe), boden, wo});
@@ -142,7 +182,7 @@ Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const FontSpec& schrif
     plan.oben.push_back(y);
     y += plan.satz.hoehe(i).mm();
   }
-  plan.unten = y;
+  plan.unten = unterkante(felder, plan);
   return plan;
 }
 

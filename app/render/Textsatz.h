@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <activex/DrawState.h>
+#include <activex/Page.h>
 
 #include <optional>
 #include <span>
@@ -60,9 +61,17 @@ Gesetzt TexteSetzen(std::span<const Satzfeld> felder, const kesto::activex::Font
 // sizes (half, not below 6 pt) and broken at syllables; a text without words always does.
 bool RichTextPasst(const QString& rtf, Length breite, Length hoehe, const kesto::activex::TextStyle& stil);
 
-// Lines of one field set below each other at y0, y0 + abstand, ...: on one line each where
-// that holds at a size at or above the floor, one size for all; else wrapped at one size
-// within `hoehe`; else the message. oben[i] is the top of field i, unten the bottom of the last.
+// The last check of a layout on its finished pages: a text box that could keep its text only
+// by cutting it, even at its floor (half its size, not below 6 pt), stops the run with a
+// message naming the text and where (wo: "auf das Regaletikett").
+void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo);
+// Whether one of the pages' text boxes would cut its text, as above.
+bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten);
+
+// Fields set below each other at y0, y0 + abstand, ...: on one line each where that holds at
+// a size at or above the floor, one size for all; else wrapped at one size within `hoehe`,
+// line under line; else the message. oben[i] is the top of field i, unten the bottom of the
+// box of the last field with text, which may reach past the next spacing.
 struct Zeilenplan {
   Gesetzt satz;
   std::vector<double> oben;  // mm

@@ -8,6 +8,7 @@
 #include "PreisDrucken.h"
 #include "Preisplatz.h"
 #include "Textmarke.h"
+#include "Textsatz.h"
 #include "TextKonvertierung.h"
 #include "Unterartikeltabelle.h"
 #include "Zeichnen.h"
@@ -370,6 +371,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
   // Ended here: the main window does not end the document.
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Fliesenschild"));
   return weggelassen;
 }
 

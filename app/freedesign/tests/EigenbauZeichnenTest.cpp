@@ -196,8 +196,11 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
   const auto k = koerper();
   ASSERT_EQ(k.size(), 1u);
   EXPECT_NEAR(k[0].box.top.mm() + k[0].box.height.mm(), 15 + 120 - 5, kGenau);
-  // A body too low for a box draws none.
+  // A body too low for a box draws none: without words; with words the run stops and
+  // says so, rather than print a sign without its text.
   m.t_HöheTextmarke = QStringLiteral("100");
+  EXPECT_THROW(zeichnen(), Passfehler);
+  rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   zeichnen();
   EXPECT_TRUE(koerper().empty());
 }

@@ -64,6 +64,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), mm(v + 75));
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf den Ausfolgeschein"));
 }
 
 }  // namespace vovida

@@ -234,7 +234,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     std::vector<Satzfeld> zuLang;
     for (int j = 0; j < 3; ++j)
       if (anteil[j] * groesse < boden) zuLang.push_back({QStringLiteral("Bezeichnung %1").arg(j + 1), *zeilen[j]});
-    passtNicht(zuLang, boden, kWo);
+    passtNicht(zuLang, boden, kWo, QStringLiteral("Bitte kürzen Sie den Text oder legen Sie das Schild höher an."));
   }
   if (grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
@@ -288,6 +288,7 @@ void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
     schildZeichnen(d.schilder[i], s, y0, d, vp);
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Freigeländeschild"));
 }
 
 }  // namespace vovida

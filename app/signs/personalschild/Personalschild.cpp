@@ -59,6 +59,7 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
   }
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Personalschild"));
 }
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,

@@ -139,6 +139,7 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
     if (i + 1 < seiten) vp.NewPage();
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Plakat"));
 }
 
 }  // namespace vovida

@@ -209,6 +209,7 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
     throw;
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Regaletikett"));
 }
 
 }  // namespace vovida

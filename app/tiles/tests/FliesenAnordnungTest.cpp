@@ -5,6 +5,7 @@
 #include "PageLayout.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
+#include "Textsatz.h"
 #include "Feldwerte.h"
 #include "Fensterliste.h"
 #include "Fliesen.h"
@@ -92,21 +93,7 @@ TEST_F(FliesenAnordnungEtikett, TextsKeepInsideTheWhiteFieldAndTheHeadlineInside
     const kesto::test::Outline s0 = schild[0];
     const std::vector<kesto::test::Outline> feld{{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4}};
     EXPECT_THAT(kesto::test::checkLayout(ops, feld), ::testing::IsEmpty());
-
-    const auto ovale = opsOf<kesto::activex::EllipseOp>(ops);
-    ASSERT_EQ(ovale.size(), 1u);
-    const kesto::test::Outline oval = inMm(ovale[0]->box);
-    const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
-    int zeichen = 0;
-    for (const kesto::test::Area& f : kesto::test::areas(ops)) {
-      if (!std::holds_alternative<kesto::activex::TextOp>(ops[f.op])) continue;
-      ++zeichen;
-      for (const QPointF& p : f.outline) {
-        const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
-        EXPECT_LE(dx * dx + dy * dy, 1.0) << f.text << " at " << p.x() << ", " << p.y();
-      }
-    }
-    EXPECT_GT(zeichen, 0);
+    EXPECT_THAT(kesto::test::lettersOutsideOval(ops), ::testing::IsEmpty());
     kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenetikett-") + ueberschrift);
   }
 }
@@ -225,6 +212,12 @@ TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
   tileData().haupt(10) = preis;
   FliesenschildUmfeld u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
   u.NeuerStil = f.neuerStil;
+  if (beschriftung && !f.nummer) {
+    // Beside the price at its room on a label, the longest texts would be cut even at
+    // their floor: the run stops and names the text instead.
+    EXPECT_THROW(drawSign(u), Passfehler);
+    return;
+  }
   const auto ops = drawSign(u);
   const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
   ASSERT_EQ(schild.size(), beschriftung ? 1u : 2u);

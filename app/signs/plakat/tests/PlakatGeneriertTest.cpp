@@ -6,6 +6,7 @@
 
 #include "GermanText.h"
 #include "PrintCheck.h"
+#include "Schildfelder.h"
 #include "Plakat.h"
 #include "SignCheck.h"
 #include "Textsatz.h"
@@ -50,15 +51,7 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
     try {
       draw(d);
     } catch (const Passfehler& e) {
-      // The message names a field that holds text.
-      const QString m = e.meldung();
-      bool genannt = false;
-      for (const Schildtexte& t : d.schilder)
-        for (const auto& [name, text] : {std::pair{"„Bezeichnung 1“", t.bez1}, {"„Bezeichnung 2“", t.bez2},
-                                         {"„Bezeichnung 3“", t.bez3}, {"„Überschrift“", t.ueberschrift},
-                                         {"„Preisinfo“", t.info}, {"„Grundpreis“", t.grundpreis}})
-          genannt = genannt || (m.contains(QString::fromUtf8(name)) && !text.trimmed().isEmpty());
-      RC_ASSERT(genannt);
+      RC_ASSERT(kesto::test::namesFieldWithText(e.what(), schildfelder(d.schilder)));
       return;
     }
     const Plakatseite seite = PlakatseiteZu(d.plakatart);

@@ -4,6 +4,7 @@
 
 #include "GermanText.h"
 #include "PageLayout.h"
+#include "Schildfelder.h"
 #include "PageOps.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
@@ -48,21 +49,7 @@ TEST_F(RegalPassform, TheHeadlineKeepsInsideItsOval) {
     SCOPED_TRACE(kopf);
     d.schilder[0].ueberschrift = QString::fromUtf8(kopf);
     draw(d);
-    const auto& ops = vp.pages()[0].ops;
-    const auto ovale = kesto::test::opsOf<kesto::activex::EllipseOp>(ops);
-    ASSERT_EQ(ovale.size(), 1u);
-    const kesto::test::Outline oval = kesto::test::inMm(ovale[0]->box);
-    const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
-    int zeichen = 0;
-    for (const kesto::test::Area& f : kesto::test::areas(ops)) {
-      if (!std::holds_alternative<kesto::activex::TextOp>(ops[f.op])) continue;
-      ++zeichen;
-      for (const QPointF& p : f.outline) {
-        const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
-        EXPECT_LE(dx * dx + dy * dy, 1.0) << f.text << " at " << p.x() << ", " << p.y();
-      }
-    }
-    EXPECT_GT(zeichen, 0);
+    EXPECT_THAT(kesto::test::lettersOutsideOval(vp.pages()[0].ops), IsEmpty());
   }
 }
 
@@ -117,14 +104,7 @@ TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
     try {
       draw(d);
     } catch (const Passfehler& e) {
-      const QString m = e.meldung();
-      bool genannt = false;
-      for (const Schildtexte& t : d.schilder)
-        for (const auto& [name, text] : {std::pair{"„Bezeichnung 1“", t.bez1}, {"„Bezeichnung 2“", t.bez2},
-                                         {"„Bezeichnung 3“", t.bez3}, {"„Überschrift“", t.ueberschrift},
-                                         {"„Preisinfo“", t.info}, {"„Grundpreis“", t.grundpreis}})
-          genannt = genannt || (m.contains(QString::fromUtf8(name)) && !text.trimmed().isEmpty());
-      RC_ASSERT(genannt);
+      RC_ASSERT(kesto::test::namesFieldWithText(e.what(), schildfelder(d.schilder)));
       return;
     }
     RC_ASSERT(vp.pages().size() == static_cast<std::size_t>((n + 4) / 5));
