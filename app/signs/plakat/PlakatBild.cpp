@@ -11,6 +11,9 @@
 #include <algorithm>
 #include "Zeichnen.h"
 
+#include <QFontMetricsF>
+
+#include <activex/Fonts.h>
 #include <activex/Length.h>
 
 namespace vovida {
@@ -51,7 +54,7 @@ double Plakatunterrand() {
   return p && *p != 0 ? *p : 10;
 }
 
-void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
+double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
                         VSPrinter& vp) {
   const double s = seite.massstab;
   const Plakatrahmen r = PlakatrahmenZu(seite, unterrand);
@@ -75,6 +78,11 @@ void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double u
   TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
                       mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
+  // The letters' ink at the size they were set at: a descender may reach below the line.
+  const QFont schrift = kesto::activex::makeFont({"Kipp", vp.FontSize()});
+  const QFontMetricsF masse(schrift);
+  const double tinte = masse.ascent() + std::max(0.0, masse.boundingRect(ueberschrift).bottom());
+  return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() + tinte / kesto::activex::unitsPerMm;
 }
 
 }  // namespace vovida

@@ -43,11 +43,12 @@ constexpr double kBodenBezeichnung = 16;
 constexpr double kBodenFuss = 8;
 
 // Returns the top of the footer line.
-double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, int ausrichtung, bool mitGrundpreis,
-                    const QString& personalName, VSPrinter& vp) {
+// The descriptions begin below the headline's letters (kopfUnten, mm).
+double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten, int ausrichtung,
+                    bool mitGrundpreis, const QString& personalName, VSPrinter& vp) {
   const double s = seite.massstab;
   const int a = seite.versatz;
-  const double y0 = (93 + stil / 2.0) * s;
+  const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
   const double d = zahlAusText(Schriftdefinitionen()(19 + a, 4)).value_or(0);
   const double x = 34 * s;
   const double breite = 142 * s;
@@ -128,11 +129,12 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
     const Plakatfelder& f = d.schilder[i];
-    if (seite.normalpapier) PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp);
+    const double kopfUnten = seite.normalpapier ? PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp) : 0;
     if (seiten == 1 && !d.bild.isNull())
       vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
                      Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
-    const double fuss = texteDrucken(f, seite, stil, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
+    const double fuss =
+        texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
     preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
                    d.umfeld.raster ? 1 : 0);

@@ -5,6 +5,7 @@
 
 #include "PdfText.h"
 #include "PrintCheck.h"
+#include "SignCheck.h"
 #include "Plakat.h"
 #include "Textsatz.h"
 
@@ -95,6 +96,25 @@ TEST_F(PlakatPassform, FooterLinesKeepBelowTheThirdLine) {
     if (w.y0 > drittOben && grundpreis.contains(QString::fromStdString(w.text))) grundOben = std::min(grundOben, w.y0);
   ASSERT_GT(drittUnten, 0);
   EXPECT_LE(drittUnten, grundOben);
+}
+
+// Found by the generated test (seed 1): on the old style the headline's descenders ("g")
+// reached 0.1 mm into the first description line.
+TEST_F(PlakatPassform, AHeadlinesDescendersKeepClearOfTheFirstLine) {
+  setUpPosters("A4N");
+  Schildtexte t = article("100051");
+  t.bez1 = QStringLiteral("aufkommenden 15596,41");
+  t.bez2 = QStringLiteral("Jahresbeitrags Eingangsraums 89034,25 563307 Versorgungsempfängers sympathischster 82130");
+  t.bez3 = QStringLiteral("verletzliches");
+  t.ueberschrift = QStringLiteral("zurückgelieferte");
+  t.info = QStringLiteral("Boson");
+  Plakatdaten d = posterData("A4N", {t});
+  d.umfeld.neuerStil = false;
+  d.umfeld.waehrungen.zweiPreise = true;
+  draw(d);
+  const kesto::test::Outline blatt{0, 0, 210, 297};
+  const std::vector<std::string> texte{t.bez1.toStdString(), t.bez2.toStdString(), t.ueberschrift.toStdString()};
+  EXPECT_THAT(kesto::test::checkSignPage(pages()[0].ops, {&blatt, 1}, texte), IsEmpty());
 }
 
 TEST_F(PlakatPassform, WhatDoesNotFitAtTheFloorStopsWithAMessageNamingTheField) {
