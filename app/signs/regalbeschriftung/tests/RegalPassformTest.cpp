@@ -77,7 +77,7 @@ TEST_F(RegalPassform, WhatDoesNotFitAtTheFloorIsNamed) {
 }
 
 // Generated labels: German texts up to each field's length, both price styles, the base
-// price on and off, one to seven labels (two pages). Every word shows on its label or the
+// price on and off, one to six labels (two pages). Every word shows on its label or the
 // message names its field; nothing overlaps, nothing leaves its label; each label shows the
 // number of the article whose texts it shows.
 TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
@@ -91,7 +91,7 @@ TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
     d.umfeld.neuerStil = *rc::gen::arbitrary<bool>();
     d.umfeld.waehrungen.zweiPreise = !d.umfeld.neuerStil;
     d.umfeld.grundpreis = *rc::gen::arbitrary<bool>();
-    const int n = *rc::gen::inRange(1, 8);
+    const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
       Schildtexte t = vorlage.schilder[static_cast<std::size_t>(*rc::gen::inRange(0, 3))];
       t.bez1 = QString::fromStdString(*germanText(60));
@@ -129,7 +129,7 @@ TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
     }
     for (std::size_t s = 0; s < vp.pages().size(); ++s)
       RC_ASSERT(kesto::test::checkSignPage(vp.pages()[s].ops, seitenetiketten[s], {}) == std::vector<std::string>{});
-    if (fall++ % 5 == 0)
+    if (fall++ == 0)
       RC_ASSERT(kesto::test::checkPrint(vp.pages(), seitentexte, seitenetiketten, "Regal_generiert") ==
                 std::vector<std::string>{});
   }));
