@@ -19,8 +19,6 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::germanText;
-
 // The longest texts the generated cases type, in characters.
 constexpr std::size_t kBezeichnung = 120, kUeberschrift = 60, kInfo = 40;
 
@@ -41,19 +39,10 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
         *rc::gen::inRange(1, 3), rc::gen::element<std::string>("100001", "100023", "100050", "100051"));
     for (const std::string& nr : nummern) {
       Schildtexte t = artikel.at(nr);
-      t.bez1 = QString::fromStdString(*germanText(kBezeichnung));
-      t.bez2 = QString::fromStdString(*germanText(kBezeichnung));
-      t.bez3 = QString::fromStdString(*germanText(kBezeichnung));
-      t.ueberschrift = QString::fromStdString(*germanText(kUeberschrift));
-      t.info = QString::fromStdString(*germanText(kInfo));
+      texteErzeugen(t, kBezeichnung, kUeberschrift, kInfo);
       d.schilder.push_back(t);
     }
-    try {
-      draw(d);
-    } catch (const Passfehler& e) {
-      RC_ASSERT(kesto::test::namesFieldWithText(e.what(), schildfelder(d.schilder)));
-      return;
-    }
+    if (!gezeichnetOderBenannt([&] { draw(d); }, d.schilder)) return;
     const Plakatseite seite = PlakatseiteZu(d.plakatart);
     const Plakatrahmen r = PlakatrahmenZu(seite);
     const std::vector<kesto::test::Outline> felder{

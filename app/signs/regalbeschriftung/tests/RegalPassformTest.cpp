@@ -81,7 +81,6 @@ TEST_F(RegalPassform, WhatDoesNotFitAtTheFloorIsNamed) {
 // message names its field; nothing overlaps, nothing leaves its label; each label shows the
 // number of the article whose texts it shows.
 TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
-  using kesto::test::germanText;
   const QStringList nummern{QStringLiteral("100001"), QStringLiteral("100023"), QStringLiteral("100050")};
   const Regalschilddaten vorlage = queued(nummern);
   int fall = 0;
@@ -94,19 +93,10 @@ TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
       Schildtexte t = vorlage.schilder[static_cast<std::size_t>(*rc::gen::inRange(0, 3))];
-      t.bez1 = QString::fromStdString(*germanText(60));
-      t.bez2 = QString::fromStdString(*germanText(60));
-      t.bez3 = QString::fromStdString(*germanText(60));
-      t.ueberschrift = QString::fromStdString(*germanText(30));
-      t.info = QString::fromStdString(*germanText(30));
+      texteErzeugen(t, 60, 30, 30);
       d.schilder.push_back(t);
     }
-    try {
-      draw(d);
-    } catch (const Passfehler& e) {
-      RC_ASSERT(kesto::test::namesFieldWithText(e.what(), schildfelder(d.schilder)));
-      return;
-    }
+    if (!gezeichnetOderBenannt([&] { draw(d); }, d.schilder)) return;
     RC_ASSERT(vp.pages().size() == static_cast<std::size_t>((n + 4) / 5));
     std::vector<std::vector<std::string>> seitentexte(vp.pages().size());
     std::vector<std::vector<kesto::test::Outline>> seitenetiketten(vp.pages().size());
