@@ -15,6 +15,7 @@ packages=(
   libzint-dev nlohmann-json3-dev libjpeg-dev libhyphen-dev hyphen-de
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fontconfig qt6-translations-l10n
   poppler-utils xvfb xauth
+  librapidcheck-dev wngerman  # generated layout tests: RapidCheck, and German words of real length
   fis-gtm-7.0  # its M routines are the language service's colouring corpus (Modules/KestoZentrel/tests)
   openbox xdotool x11-apps x11-utils
 )

@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
 #include "Zeichnen.h"
 
 #include <QPointF>
@@ -188,6 +189,14 @@ QPointF zusatzStelle(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
   return {stelle(z.x, ZusatzpreisX), stelle(z.y, ZusatzpreisY)};
 }
 
+// The numbers of the extra prices shown, "1, 2, 3".
+QString gezeigteZusatzpreise(const EigenbauSeite& s) {
+  QStringList nummern;
+  for (std::size_t k = 0; k < 6; ++k)
+    if (s.zusatz[k].gezeigt == 1) nummern << QString::number(k + 1);
+  return nummern.join(QStringLiteral(", "));
+}
+
 constexpr double kZusatzLuft = 1;  // mm between extra prices and what lies next to them
 
 // The extra prices the user placed: one on the sign stays inside its frame, one beside it
@@ -226,13 +235,7 @@ void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s,
 
 // Whether the body's text shows whole in a box from its top down to `unten`.
 bool koerperPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten) {
-  const double hoehe = unten - (s.textOben + 1);
-  // The layout leaves out a body box lower than 10 units.
-  if (hoehe * 57 < 10) return s.text.trimmed().isEmpty();
-  const double breite = zahlWert(m.B) - 2 * zahlWert(m.t_EinrückungLR) - 2;
-  kesto::activex::TextStyle stil;
-  return !kesto::activex::fitRichText(s.text.toStdString(), kesto::activex::mm(breite), kesto::activex::mm(hoehe), stil)
-              .cut;
+  return EigenbauTextPasst(m, s, unten, kesto::activex::TextStyle{});
 }
 
 // The extra prices at their default place in rows at the foot of the body, left to right,
@@ -241,6 +244,7 @@ bool koerperPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten)
 void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
                         EigenbauPreisblock& p, const QRectF& rahmen) {
   const double fuss = p.koerperUnten;
+  bool unterKopf = true;
   for (const double anteil : {1.0, 0.85, 0.7}) {
     double links = rahmen.left(), unten = fuss - kZusatzLuft, reihe = 0, oben = fuss;
     for (std::size_t k = 0; k < 6; ++k) {
@@ -268,8 +272,15 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
     }
     if (oben >= fuss) return;  // none at its default place
     p.koerperUnten = oben - kZusatzLuft;
-    if (koerperPasst(m, s, p.koerperUnten)) return;
+    unterKopf = oben >= s.textOben;
+    if (unterKopf && koerperPasst(m, s, p.koerperUnten)) return;
   }
+  // Rows that reach up past the body's top would lie on the headline and out of the frame.
+  if (!unterKopf)
+    throw Passfehler(QStringLiteral("Die Zusatzpreise %1 passen an ihrem vorgegebenen Platz nicht unter die "
+                                    "Überschrift.\r\nBitte die Lage (X, Y) ändern, einen Zusatzpreis abschalten oder "
+                                    "das Schild größer anlegen.")
+                         .arg(gezeigteZusatzpreise(s)));
 }
 
 // The extra prices on the sign: those the user placed, then those at the default place.
@@ -281,14 +292,10 @@ void zusatzpreisePlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
   zusatzpreiseFest(g, u, s, p);
   zusatzpreiseReihen(m, u, s, p, innen(g));
   if (!vorher || koerperPasst(m, s, p.koerperUnten)) return;
-  QStringList nummern;
-  for (std::size_t k = 0; k < 6; ++k)
-    if (s.zusatz[k].gezeigt == 1) nummern << QString::number(k + 1);
-  throw std::runtime_error(
+  throw Passfehler(
       QStringLiteral("Für Zusatzpreis %1 ist neben dem Text kein freier Platz auf dem Schild. Bitte die Lage (X, Y) "
                      "ändern oder das Schild größer anlegen.")
-          .arg(nummern.join(QStringLiteral(", ")))
-          .toStdString());
+          .arg(gezeigteZusatzpreise(s)));
 }
 
 void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
@@ -392,11 +399,14 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   std::vector<QRectF> bilder;
   if (m.chk_Brisal == 1 && !u.SchildTamselBild.isNull()) bilder.push_back(Firmenzeichen(m));
   const QRectF rahmen = innen(g);
+  // Whether the last label measured had to cut a text (its info) to keep to its width.
+  bool geschnitten = false;
   const auto platzieren = [&](double breite, std::span<const QRectF> feste, QPolygonF& etikett) {
     etikett = umriss(
         [&](VSPrinter& vp) {
           EigenbauPreisblock probeblock = p;
           hauptpreis(m, u, s, probeblock, vp);
+          geschnitten = TextAbgeschnitten(vp.pages());
         },
         p.hoechstquer, mm(breite));
     return etikett.isEmpty() ? Preisplatzierung{} : PreisPlatzieren(etikett, rahmen, linien, feste);
@@ -412,7 +422,8 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
     QPolygonF anders;
     const Preisplatzierung versuch = k <= kSchmaler ? platzieren(rahmen.width() * (1 - k / 20.0), bilder, anders)
                                                     : platzieren(rahmen.width(), {}, anders);
-    if (versuch.hub == 0) {
+    // Never so narrow that the label's info no longer shows whole.
+    if (versuch.hub == 0 && !geschnitten) {
       platz = versuch;
       etikett = anders;
     }

@@ -5,6 +5,9 @@
 #include "Feldwerte.h"
 #include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
+
+
 
 #include <exception>
 
@@ -129,10 +132,21 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
 // as far down as in the plain layout, so that it holds the lines the editor shows.
 void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s, const EigenbauPreisblock& p) {
   const double hoehe = (p.koerperUnten - (s.textOben + 1)) * 57;
-  if (hoehe < 10) return;
   const double lr = zahlWert(m.t_EinrückungLR);
   // Text without a colour of its own is black, whatever colour the headline left set.
   u.vp->setTextColor(0);
+  // Runs without a font of their own take the default the layout planned the body with,
+  // not the headline's font left on the control.
+  kesto::activex::TextStyle stil;
+  u.vp->setFontName(stil.font.name);
+  u.vp->setFontSize(stil.font.size);
+  u.vp->setFontBold(stil.font.bold);
+  stil.align = u.vp->TextAlign();
+  if (!EigenbauTextPasst(m, s, p.koerperUnten, stil))
+    throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
+                                    "Feld auf dem Schild.\r\nBitte kürzen Sie den Text, verkleinern Sie die "
+                                    "Überschrift oder legen Sie das Schild größer an."));
+  if (hoehe < 10) return;
   u.vp->setRichText(true);
   u.vp->TextBox(s.text.toStdString(), mm(zahlWert(m.t_SrLinks) + lr + 1), mm(s.textOben + 1),
                 mm(zahlWert(m.B) - 2 * lr - 2), units(hoehe), false, false, false);
@@ -140,6 +154,14 @@ void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSei
 }
 
 }  // namespace
+
+bool EigenbauTextPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten,
+                       const kesto::activex::TextStyle& stil) {
+  // A box lower than 10 units is left out: it holds no text.
+  const double hoehe = unten - (s.textOben + 1);
+  const double breite = zahlWert(m.B) - 2 * zahlWert(m.t_EinrückungLR) - 2;
+  return RichTextPasst(s.text, mm(breite), hoehe * 57 < 10 ? Length() : mm(hoehe), stil);
+}
 
 QRectF Firmenzeichen(const EigenbauModell& m) {
   const double w = zahlWert(m.B) / 2.2826086;
@@ -183,6 +205,7 @@ void EigenbauZeichnen(EigenbauModell& m, const EigenbauUmfeld& u) {
   }
   // Also for an empty list: the document always ends.
   u.vp->EndDoc();
+  AbgeschnitteneTexteMelden(u.vp->pages(), QStringLiteral("auf das Schild"));
 }
 
 }  // namespace vovida

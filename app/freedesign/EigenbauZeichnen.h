@@ -77,6 +77,11 @@ struct EigenbauPreisblock {
 };
 // The price texts and the size of the price mark (measured on a preview of its own in
 // the new style, which writes it into the star boxes).
+// Whether the body's text shows whole, set smaller down to the floor of each of its sizes
+// (half, not below 6 pt) and broken at syllables, in a box from its top down to `unten`.
+bool EigenbauTextPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten,
+                       const kesto::activex::TextStyle& stil);
+
 EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s);
 // The main price's place, the base-price and information lines of page i, and the body's
 // lower edge: run before the body is drawn.

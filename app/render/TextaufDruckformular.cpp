@@ -24,6 +24,24 @@ void messen(VSPrinter& vp, const std::string& text) {
   vp.Measure(text);
 }
 
+// The whole-point size at which the text with its spacing fits the band: a headline wider
+// than its band is set smaller rather than running past it.
+std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, double zwischenraum, VSPrinter& vp,
+                               double breite) {
+  const auto textbreite = [&] {
+    vp.setFontSize(groesse);
+    messen(vp, text.toStdString());
+    return vp.TextWid().mm();
+  };
+  double tw = textbreite();
+  while (groesse > 1 && tw + zwischenraum > breite) {
+    groesse = static_cast<std::int16_t>(
+        std::clamp<int>(static_cast<int>(groesse * (breite - zwischenraum) / tw), 1, groesse - 1));
+    tw = textbreite();
+  }
+  return groesse;
+}
+
 // The slot's corrections are added in millimetres, as the font table holds them.
 double oben(std::int16_t slot, double y) { return y + feldZahl(slot, kTop); }
 
@@ -43,7 +61,7 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
 
   vp.setTextAlign(stil.ausrichtung);
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
+  vp.setFontSize(stil.groesse > 0 ? stil.groesse : feldZahl(slot, kGroesse));
 
   const std::string utf8 = text.toStdString();
   if (breite == Length()) {
@@ -100,21 +118,11 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
 
   double versatz = 0;
   if (band) {
-    const double breite = band->mm();
     const double zwischenraum = abstand * (zeichen.size() - 1);
-    const auto textbreite = [&] {
-      vp.setFontSize(groesse);
-      messen(vp, text.toStdString());
-      return vp.TextWid().mm();
-    };
-    double tw = textbreite();
-    // A headline wider than its band is set smaller rather than running past it.
-    while (groesse > 1 && tw + zwischenraum > breite) {
-      groesse = static_cast<std::int16_t>(
-          std::clamp<int>(static_cast<int>(groesse * (breite - zwischenraum) / tw), 1, groesse - 1));
-      tw = textbreite();
-    }
-    versatz = (breite - tw - zwischenraum) / 2;
+    groesse = gemessenEinpassen(text, groesse, zwischenraum, vp, band->mm());
+    vp.setFontSize(groesse);
+    messen(vp, text.toStdString());
+    versatz = (band->mm() - vp.TextWid().mm() - zwischenraum) / 2;
   }
   const double x1 = x + versatz + feldZahl(slot, kRand);
 
@@ -152,6 +160,13 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
       breitenSumme += vp.TextWid();
     }
   }
+}
+
+std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                             Length breite) {
+  vp.setFontName(schriftname.toStdString());
+  const double zwischenraum = feldZahl(slot, kAbstand) * (text.toUcs4().size() - 1);
+  return gemessenEinpassen(text, ganzzahl16(feldZahl(slot, kGroesse)), zwischenraum, vp, breite.mm());
 }
 
 Length TextGemessenOben(std::int16_t slot, Length y) { return mm(oben(slot, y.mm())); }

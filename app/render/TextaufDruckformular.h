@@ -24,6 +24,7 @@ struct TextboxStil {
   std::int16_t stiftbreite = 1;
   std::int32_t pinselstil = 1;
   std::int32_t stiftstil = 5;
+  double groesse = 0;  // points; 0: the slot's size
 };
 
 // The text in a box; a width or height of 0 is measured from the text.
@@ -49,6 +50,10 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
                          VSPrinter& vp, Length x, Length y, std::optional<Length> breite,
                          Length& hoehe, Length& breitenSumme, bool nurMessen = false,
                          std::optional<kesto::activex::Colour> hintergrund = {});
+// The whole-point size TextGemessenDrucken sets the text at within breite. Sets the font
+// on the control.
+std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                             Length breite);
 // The top of the line TextGemessenDrucken sets when given y.
 Length TextGemessenOben(std::int16_t slot, Length y);
 

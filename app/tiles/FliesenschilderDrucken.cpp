@@ -7,6 +7,8 @@
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Preisplatz.h"
+#include "Textmarke.h"
+#include "Textsatz.h"
 #include "TextKonvertierung.h"
 #include "Unterartikeltabelle.h"
 #include "Zeichnen.h"
@@ -53,16 +55,6 @@ void spaltenInsFeld(Fliesenmasse& m) {
   }
 }
 
-struct Oval {
-  double links, oben, rechts, unten;
-  // Its width over the whole height from y1 to y2; 0 where that reaches past it.
-  double sehne(double y1, double y2) const {
-    const double a = (rechts - links) / 2, b = (unten - oben) / 2, mitte = (oben + unten) / 2;
-    const double d = std::max(std::abs(y1 - mitte), std::abs(y2 - mitte)) / b;
-    return d >= 1 ? 0 : 2 * a * std::sqrt(1 - d * d);
-  }
-};
-
 void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VSPrinter& vp) {
   PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 2, 0, 0, 1);
   PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.W - 4), mm(m.H - 4), vp, 0, 0, 10, kWeiss, 0);
@@ -83,27 +75,9 @@ void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VS
   const Oval oval{m.X0 + 6, m.Y0 + 6, m.X0 + m.W - 6, m.Y0 + m.T};
   vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
-  const QString helvetica = QStringLiteral("Helvetica");
-  const double y = 0.9 * m.Y0 + m.T / 2;
-  // The headline keeps inside the oval: its band is the oval's width at the edge of its
-  // line farther from the middle, found again as the line is set smaller.
-  const double oben = TextGemessenOben(u.ueberschriftSlot, mm(y)).mm();
-  double breite = oval.rechts - oval.links;
-  for (int schritt = 0; schritt < 4; ++schritt) {
-    VSPrinter probe;
-    probe.StartDoc();
-    Length hoehe, summe;
-    TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, probe, mm(0), mm(y), mm(breite), hoehe, summe,
-                        true);
-    probe.EndDoc();
-    const double sehne = oval.sehne(oben, oben + hoehe.mm());
-    if (sehne >= breite) break;
-    breite = sehne;
-  }
-  const double mitte = (oval.links + oval.rechts) / 2;
-  Length hoehe, summe;
-  TextGemessenDrucken(u.Ueberschrift, u.ueberschriftSlot, helvetica, vp, mm(mitte - breite / 2), mm(y), mm(breite),
-                      hoehe, summe, false, u.textmarkeFarbe);
+  // Its headline keeps inside the oval, not below 8 pt.
+  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval, 0.9 * m.Y0 + m.T / 2, 8,
+                     QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 
 // Label and value pairs; a row without a second pair lets its value run over three columns.
@@ -170,8 +144,15 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
 
   const QString verpackung[] = {QStringLiteral("VKE: ") + d.haupt(14), QStringLiteral("VPI: ") + d.haupt(15),
                                 QStringLiteral("VRM: ") + d.haupt(16), QStringLiteral("VPM: ") + d.haupt(17)};
-  for (int n = 0; n < 4; ++n)
-    belegt.zelle(verpackung[n], m.X0 + m.W + m.g, m.zeile(n), m.S - m.g, m.R1, b + 3, "Arial");
+  if (!beschriftung) {
+    for (int n = 0; n < 4; ++n)
+      belegt.zelle(verpackung[n], m.X0 + m.W + m.g, m.zeile(n), m.S - m.g, m.R1, b + 3, "Arial");
+  } else if (!(d.haupt(14) + d.haupt(15) + d.haupt(16) + d.haupt(17)).trimmed().isEmpty()) {
+    // The label has no strip beside it, and nothing may print past its cut marks: the
+    // figures go on one line at the foot of its white field, above the explanation.
+    const QString zeile = QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
+    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.H - (satz.isEmpty() ? 6 : 10), m.W - 8, 4, b + 3, "Arial", {6, 0, 1, 5});
+  }
 
   // The creator line keeps inside the label's inner frame (its line runs at Y0 + 2) and
   // within the strip beside the sale sign.
@@ -390,6 +371,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
   // Ended here: the main window does not end the document.
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Fliesenschild"));
   return weggelassen;
 }
 

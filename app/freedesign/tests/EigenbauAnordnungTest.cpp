@@ -143,10 +143,14 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   try {
     EigenbauZeichnen(*model, u);
   } catch (const std::runtime_error& e) {
-    // An extra price that leaves the body no room on the sign is named; on a larger sign
-    // both find their place.
-    ASSERT_TRUE(a.zusatzpreis) << e.what();
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1 ist neben dem Text kein freier Platz"));
+    // An extra price that leaves the body no room on the sign is named, and so is a body
+    // that the store-brand header, the old style's label and its long info leave too little
+    // room; on a larger sign everything finds its place.
+    if (a.zusatzpreis && design != Design::marke)  // the store-brand design drops it
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1 ist neben dem Text kein freier Platz"));
+    else
+      EXPECT_TRUE(design == Design::marke && !neu) << e.what();
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("größer an"));
     model->B = QStringLiteral("140");
     model->H = QStringLiteral("190");
     EigenbauZeichnen(*model, u);

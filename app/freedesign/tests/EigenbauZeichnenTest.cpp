@@ -5,12 +5,17 @@
 #include "PageLayout.h"
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
+#include "Feldwerte.h"
 #include "Schriftdefinitionen.h"
 #include "PageOps.h"
+#include "PrintCheck.h"
+#include "SignCheck.h"
+#include "Textsatz.h"
 #include "Startglobale.h"
 
 #include <PdfText.h>
 #include <activex/Renderer.h>
+#include <activex/RichText.h>
 #include <registry/Settings.h>
 
 #include <QFile>
@@ -191,8 +196,11 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
   const auto k = koerper();
   ASSERT_EQ(k.size(), 1u);
   EXPECT_NEAR(k[0].box.top.mm() + k[0].box.height.mm(), 15 + 120 - 5, kGenau);
-  // A body too low for a box draws none.
+  // A body too low for a box draws none: without words; with words the run stops and
+  // says so, rather than print a sign without its text.
   m.t_HöheTextmarke = QStringLiteral("100");
+  EXPECT_THROW(zeichnen(), Passfehler);
+  rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   zeichnen();
   EXPECT_TRUE(koerper().empty());
 }
@@ -375,6 +383,61 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
 TEST_F(EigenbauZeichnenTest, ANonNumericSizeEndsTheRun) {
   m.B = QStringLiteral("breit");
   EXPECT_ANY_THROW(zeichnen());
+}
+
+// A long text pasted at 20 pt bold: set smaller and broken at syllables it shows whole, or
+// the preview stops with a message that says what to change; never a sign without part of it.
+TEST_F(EigenbauZeichnenTest, ALongBodyShowsWholeOrStopsWithAMessage) {
+  QStringList woerter;
+  const QStringList satz = QString::fromUtf8(
+      "Hochwertiger flexibler Fliesenkleber für Boden und Wand, innen und außen, für Feinsteinzeug, "
+      "Naturstein und großformatige Platten, frostsicher, wasserfest und besonders ergiebig – "
+      "„Qualität geprüft“, verarbeitbar von fünf bis dreißig Grad").split(u' ');
+  while (woerter.size() < 64) woerter << satz.mid(0, 64 - woerter.size());
+  const QString text = woerter.join(u' ');
+  rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\fs40\\b %1\\b0\\par}")
+                      .arg(QString::fromStdString(kesto::activex::escapeRtfText(text))));
+  for (const char* breite : {"95", "180"}) {
+    SCOPED_TRACE(breite);
+    m.B = QString::fromLatin1(breite);
+    try {
+      zeichnen();
+    } catch (const Passfehler& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("Bitte kürzen Sie den Text"));
+      continue;
+    }
+    const std::string pdf = ordner.path().toStdString() + "/lang.pdf";
+    kesto::activex::exportPdf(vp.pages(), pdf);
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf);
+    ASSERT_EQ(seiten.size(), 1u);
+    const std::string erwartet = text.toStdString();
+    EXPECT_THAT(kesto::test::missingTexts(seiten[0], {&erwartet, 1}), ::testing::IsEmpty());
+  }
+}
+
+// Three extra prices at their default place: on the sign, below the headline, with the body
+// shown whole, or a message naming them.
+TEST_F(EigenbauZeichnenTest, ExtraPricesAtTheirDefaultPlaceStayBelowTheHeadlineOrAreNamed) {
+  m.c_Werbetext = 1;
+  m.Ueberschrift = QStringLiteral("AKTION");
+  rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\fs40\\b Fliesenkleber flexibel\\b0\\par}"));
+  for (std::size_t k = 0; k < 3; ++k) {
+    m.chk_PZ[k] = 1;
+    m.txt_PZ_EUR[k] = QStringLiteral("12,90");
+    m.txt_PZ_Per[k] = QStringLiteral("Stk");
+    m.txt_PZ_Preisinfo[k] = QStringLiteral("Statt 14,90");
+    m.txt_PZ_X[k].clear();
+    m.txt_PZ_Y[k].clear();
+  }
+  try {
+    zeichnen();
+  } catch (const Passfehler& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("Die Zusatzpreise 1, 2, 3"));
+    return;
+  }
+  const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B), zahlWert(m.H)};
+  const std::vector<std::string> texte{"Fliesenkleber flexibel", "AKTION"};
+  EXPECT_THAT(kesto::test::checkSignPage(seite().ops, {&schild, 1}, texte), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -5,21 +5,25 @@
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
 #include "Zeichnen.h"
 
 #include <QDate>
 #include <QFontMetricsF>
 
 #include <activex/Fonts.h>
+#include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
 #include <services/Today.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace vovida {
 
@@ -68,7 +72,9 @@ double tintenAbstand(const QString& t) {
 
 const QString kErstellt = QStringLiteral("Erstellt durch ");
 constexpr double kLuft = 2.5;  // mm between a description and the price label
-constexpr double kLesbar = 0.8;  // the least share of their size descriptions keep beside the label
+constexpr double kLesbar = 0.8;
+constexpr double kBodenText = 8;  // points: the readable floor of the description lines
+const QString kWo = QStringLiteral("auf das Freigeländeschild");  // the least share of their size descriptions keep beside the label
 
 // Where the price label of a style goes: the old one right of the middle, the new one
 // centred in the sign's width.
@@ -178,9 +184,10 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   double breiten[3];
   for (int j = 0; j < 3; ++j)
     breiten[j] = zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], kSlotText, "Helvetica", vp);
-  // The share of their size the three lines keep beside a label measured so.
-  const auto massstabNeben = [&](const PreisAusmass& probe) {
-    double massstab = 1;
+  // The share of its size each line could keep beside a label measured so; the three keep
+  // the least of them.
+  const auto anteile = [&](const PreisAusmass& probe) {
+    std::array<double, 3> anteil{1, 1, 1};
     for (int j = 0; j < 3; ++j) {
       double rechts = x0 + B - 4;
       if (probe.runter.mm() > 0) {
@@ -188,11 +195,16 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
         const double lauf = (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
         if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
       }
-      if (breiten[j] > 0) massstab = std::min(massstab, std::max(10.0, rechts - links) / breiten[j]);
+      if (breiten[j] > 0) anteil[j] = std::min(1.0, std::max(10.0, rechts - links) / breiten[j]);
     }
-    return massstab;
+    return anteil;
+  };
+  const auto massstabNeben = [&](const PreisAusmass& probe) {
+    const std::array<double, 3> anteil = anteile(probe);
+    return *std::min_element(anteil.begin(), anteil.end());
   };
   const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, u.neuerStil);
+  PreisAusmass gewaehlt = neben;
   double massstab = massstabNeben(neben);
   double senken = 0;
   if (massstab < kLesbar && neben.runter.mm() > 0) {
@@ -211,7 +223,23 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
       grenzen = darunter;
       massstab = dort;
       senken = tiefer;
+      gewaehlt = unten;
     }
+  }
+  // Not below the readable floor: the lines that would need it are named instead.
+  const double groesse = zahlAusText(Schriftdefinitionen()(kSlotText, 1)).value_or(0);
+  const double boden = std::min(kBodenText, groesse);
+  if (massstab * groesse < boden) {
+    const std::array<double, 3> anteil = anteile(gewaehlt);
+    std::vector<Satzfeld> zuLang;
+    for (int j = 0; j < 3; ++j)
+      if (anteil[j] * groesse < boden) zuLang.push_back({QStringLiteral("Bezeichnung %1").arg(j + 1), *zeilen[j]});
+    passtNicht(zuLang, boden, kWo, QStringLiteral("Bitte kürzen Sie den Text oder legen Sie das Schild höher an."));
+  }
+  if (grundpreis) {
+    const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
+    const double fussGroesse = zahlAusText(Schriftdefinitionen()(kSlotFuss, 1)).value_or(0);
+    TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse}, {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
   for (int j = 0; j < 3; ++j)
     text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText, "Helvetica", 0, vp);
@@ -260,6 +288,7 @@ void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
     schildZeichnen(d.schilder[i], s, y0, d, vp);
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Freigeländeschild"));
 }
 
 }  // namespace vovida

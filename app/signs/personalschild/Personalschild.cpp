@@ -2,9 +2,12 @@
 
 #include "NumberText.h"
 #include "RuntimeError.h"
+#include "Feldwerte.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
 #include "Zeichnen.h"
 
+#include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
 
 #include <algorithm>
@@ -56,6 +59,7 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
   }
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Personalschild"));
 }
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,
@@ -70,6 +74,13 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
   const double logoBreite = b - 2 * kLogoRand;
   const double logoHoehe = logoBreite * d.logo.verhaeltnis;
 
+  // The name set smaller in its box down to half its size and broken at syllables; what
+  // would still be cut is refused.
+  const Satzfeld feld{QStringLiteral("Name"), name};
+  const double groesse = feldZahl(kNamensschrift, 1);
+  TexteSetzen({&feld, 1}, {"Helvetica", groesse},
+              {mm(b), mm((h - 2 * kEinheit) - logoHoehe), kesto::activex::floorSize(groesse),
+               QStringLiteral("auf das Personalschild")});
   TextboxStil stil{7, 5, 0, 0};
   SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
                      mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp, stil);

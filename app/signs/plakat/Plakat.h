@@ -62,8 +62,8 @@ Plakatdaten PlakatdatenLesen();
 void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
 // Frame, header picture, company logo and headline of the plain-paper posters, the frame's
-// bottom raised by unterrand.
-void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
+// bottom raised by unterrand. Returns how far down the headline's letters reach, mm.
+double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
                         kesto::activex::VSPrinter& vp);
 
 // Registers the poster editor and layout for the four poster kinds.

@@ -5,8 +5,15 @@
 #include "Plakat.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
+#include "Textsatz.h"
+#include "Feldwerte.h"
+
+#include <algorithm>
 #include "Zeichnen.h"
 
+#include <QFontMetricsF>
+
+#include <activex/Fonts.h>
 #include <activex/Length.h>
 
 namespace vovida {
@@ -47,7 +54,7 @@ double Plakatunterrand() {
   return p && *p != 0 ? *p : 10;
 }
 
-void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
+double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
                         VSPrinter& vp) {
   const double s = seite.massstab;
   const Plakatrahmen r = PlakatrahmenZu(seite, unterrand);
@@ -61,9 +68,21 @@ void PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double u
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
+  // Not below a readable floor (24 pt on A4): a headline that would need it is refused.
+  const double boden = std::min(24 * s, feldZahl(slot, 1));
+  if (GemessenGroesse(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp,
+                      mm(seite.breite - 2 * rand)) < boden) {
+    const Satzfeld feld{QStringLiteral("Überschrift"), ueberschrift};
+    passtNicht({&feld, 1}, boden, QStringLiteral("auf das Plakat"), QStringLiteral("Bitte kürzen Sie die Überschrift."));
+  }
   TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
                       mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
+  // The letters' ink at the size they were set at: a descender may reach below the line.
+  const QFont schrift = kesto::activex::makeFont({"Kipp", vp.FontSize()});
+  const QFontMetricsF masse(schrift);
+  const double tinte = masse.ascent() + std::max(0.0, masse.boundingRect(ueberschrift).bottom());
+  return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() + tinte / kesto::activex::unitsPerMm;
 }
 
 }  // namespace vovida

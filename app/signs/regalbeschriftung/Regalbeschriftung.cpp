@@ -9,14 +9,19 @@
 #include "Schriftdefinitionen.h"
 #include "ServerFehler.h"
 #include "TextaufDruckformular.h"
+#include "Textmarke.h"
+#include "Textsatz.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <activex/Barcode.h>
+#include <activex/Fonts.h>
 #include <activex/VSPrinter.h>
 #include <services/Program.h>
 #include <services/Today.h>
@@ -28,6 +33,11 @@ namespace {
 using kesto::activex::units;
 
 const QString kQuelle = QStringLiteral("RegalschilderDrucken");
+
+// Readable floors, points: headline, description lines, base price.
+constexpr double kBodenUeberschrift = 10;
+constexpr double kBodenText = 7;
+constexpr double kBodenGrundpreis = 6;
 
 double zahl(const QString& text) {
   const std::optional<double> wert = zahlAusText(text);
@@ -101,28 +111,40 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   vp.setBrushStyle(0);
   vp.setBrushColor(d.textMarkeFarbe);
   vp.setPenWidth(units(12));
-  vp.DrawEllipse(units(1596), units(57 * oben + 1083), units(57 * (20 + 0.68 * B)),
-                 units(57 * (oben + 15 + 0.44 * H)));
+  const Oval oval{1596 / 57.0, oben + 1083 / 57.0, 20 + 0.68 * B, oben + 15 + 0.44 * H};
+  vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
   ueberschrift = ueberschriftSlot(d, ueberschrift);
-  Length hoehe, summe;
-  TextGemessenDrucken(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), vp, mm(28), mm(oben + 21), mm(89), hoehe,
-                      summe, false, d.textMarkeFarbe);
+  const QString wo = QStringLiteral("auf das Regaletikett");
+  UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21, kBodenUeberschrift, wo, vp,
+                     d.textMarkeFarbe);
 
   const double zeile = abstand(22);
   const double zeile1 = oben + 15 + 0.44 * H;
   const QString helvetica = QStringLiteral("Helvetica");
-  // The descriptions end where the price's slot begins.
+  // The descriptions end where the price's slot begins: one size for the three lines, wrapped
+  // within their room where one is too long at the floor.
   const double textbreite = 0.48 * B - 17;
-  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot) {
-    TextboxStil links{9};  // what the measured box did: the text starts at its left edge
-    SchriftTextDrucken(text, mm(35), mm(y), Hoechstbreite(text, slot, helvetica, vp, mm(textbreite)), mm(0), slot,
+  const auto schrift = [&](std::int16_t slot) {
+    return kesto::activex::FontSpec{helvetica.toStdString(), zahl(Schriftdefinitionen()(slot, 1))};
+  };
+  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz, std::size_t i) {
+    TextboxStil links{9, 1, 1, 5, satz.groesse};  // the text starts at the box's left edge
+    SchriftTextDrucken(text, mm(35), mm(y), mm(textbreite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0), slot,
                        helvetica, vp, links);
   };
-  beschreibung(t.bez1, zeile1, 22);
-  beschreibung(t.bez2, zeile1 + zeile, 22);
-  beschreibung(t.bez3, zeile1 + 2 * zeile, 22);
-  if (d.umfeld.grundpreis) beschreibung(t.grundpreis, zeile1 + 3 * zeile, 26);
+  const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), t.bez1},
+                                        {QStringLiteral("Bezeichnung 2"), t.bez2},
+                                        {QStringLiteral("Bezeichnung 3"), t.bez3}}};
+  const double zeilenhoehe = kesto::activex::measureText(schrift(22), "X").height.mm();
+  const Zeilenplan plan =
+      ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite, 3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
+  for (std::size_t i = 0; i < felder.size(); ++i) beschreibung(plan.satz.texte[i], plan.oben[i], 22, plan.satz, i);
+  if (d.umfeld.grundpreis) {
+    const Satzfeld feld{QStringLiteral("Grundpreis"), t.grundpreis};
+    const Gesetzt satz = TexteSetzen({&feld, 1}, schrift(26), {mm(textbreite), Length(), kBodenGrundpreis, wo});
+    beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), 26, satz, 0);
+  }
 
   const QString ean = strichcodeText(d.firma, t.artNr);
   if (letzterStrichcode) *letzterStrichcode = ean;
@@ -187,6 +209,7 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
     throw;
   }
   vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Regaletikett"));
 }
 
 }  // namespace vovida

@@ -3,6 +3,9 @@
 #include "TileLayoutFixture.h"
 
 #include "PageLayout.h"
+#include "PrintCheck.h"
+#include "SignCheck.h"
+#include "Textsatz.h"
 #include "Feldwerte.h"
 #include "Fensterliste.h"
 #include "Fliesen.h"
@@ -24,14 +27,14 @@ namespace {
 
 using kesto::activex::PolygonOp;
 
-// The sign and the strip beside it, where the packing figures stand; the label has the
-// strip unframed. Empty when the page draws no frames.
+// The sign, and on a sale sign the strip beside it, where the packing figures stand; a
+// label has no strip, nothing prints past its cut marks. Empty when the page draws no frames.
 std::vector<kesto::test::Outline> schilder(std::span<const kesto::activex::DrawOp> ops, bool beschriftung) {
   const auto polygone = opsOf<PolygonOp>(ops);
   if (polygone.size() < 2) return {};
   const kesto::test::Outline s0 = inMm(*polygone[0]);
-  return {s0, beschriftung ? kesto::test::Outline{s0.x + s0.b, s0.y, 210 - (s0.x + s0.b), s0.h}
-                           : kesto::test::Outline(inMm(*polygone[1]))};
+  if (beschriftung) return {s0};
+  return {s0, kesto::test::Outline(inMm(*polygone[1]))};
 }
 
 // The editor's texts of the sign: number, tile type, headline, the packaging sentence on.
@@ -59,7 +62,7 @@ TEST_P(FliesenAnordnung, EverythingStaysOnTheSign) {
   langeTexte();
   const auto ops = drawSign(mitTexten(surroundings(beschriftung ? "A7" : "FVK"), "200001", "Bodenfliese glasiert"));
   const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
-  ASSERT_EQ(schild.size(), 2u);
+  ASSERT_EQ(schild.size(), beschriftung ? 1u : 2u);
   const kesto::test::Outline s0 = schild[0];
   EXPECT_THAT(kesto::test::checkLayout(ops, schild), ::testing::IsEmpty());
   // The label's creator line lies inside its inner frame, whose line runs 2 mm in.
@@ -86,26 +89,36 @@ TEST_F(FliesenAnordnungEtikett, TextsKeepInsideTheWhiteFieldAndTheHeadlineInside
     u.Ueberschrift = QString::fromUtf8(ueberschrift);
     const auto ops = drawSign(u);
     const std::vector<kesto::test::Outline> schild = schilder(ops, true);
-    ASSERT_EQ(schild.size(), 2u);
+    ASSERT_EQ(schild.size(), 1u);
     const kesto::test::Outline s0 = schild[0];
-    const std::vector<kesto::test::Outline> feld{{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4}, schild[1]};
+    const std::vector<kesto::test::Outline> feld{{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4}};
     EXPECT_THAT(kesto::test::checkLayout(ops, feld), ::testing::IsEmpty());
-
-    const auto ovale = opsOf<kesto::activex::EllipseOp>(ops);
-    ASSERT_EQ(ovale.size(), 1u);
-    const kesto::test::Outline oval = inMm(ovale[0]->box);
-    const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
-    int zeichen = 0;
-    for (const kesto::test::Area& f : kesto::test::areas(ops)) {
-      if (!std::holds_alternative<kesto::activex::TextOp>(ops[f.op])) continue;
-      ++zeichen;
-      for (const QPointF& p : f.outline) {
-        const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
-        EXPECT_LE(dx * dx + dy * dy, 1.0) << f.text << " at " << p.x() << ", " << p.y();
-      }
-    }
-    EXPECT_GT(zeichen, 0);
+    EXPECT_THAT(kesto::test::lettersOutsideOval(ops), ::testing::IsEmpty());
     kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenetikett-") + ueberschrift);
+  }
+}
+
+// A label 100 x 70 mm: the packaging figures print on it, inside its white field, with or
+// without the packaging sentence, none over another text.
+TEST_F(FliesenAnordnungEtikett, PackagingFiguresPrintOnTheLabel) {
+  tileData().typSetzen(kBeschriftung);
+  langeTexte();
+  const Fliesendaten& d = tileData();
+  for (const bool erklaerung : {false, true}) {
+    SCOPED_TRACE(erklaerung);
+    FliesenschildUmfeld u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
+    u.B = QStringLiteral("100");
+    u.H = QStringLiteral("70");
+    u.hauptErklaerung = erklaerung;
+    const auto ops = drawSign(u);
+    const kesto::test::Outline s0 = inMm(*opsOf<PolygonOp>(ops).at(0));
+    const kesto::test::Outline feld{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4};
+    const std::vector<std::string> figuren{"VKE: " + d.haupt(14).toStdString(), "VPI: " + d.haupt(15).toStdString(),
+                                           "VRM: " + d.haupt(16).toStdString(), "VPM: " + d.haupt(17).toStdString()};
+    EXPECT_THAT(kesto::test::checkLayout(ops, {&feld, 1}), ::testing::IsEmpty());
+    EXPECT_THAT(kesto::test::missingTexts(kesto::test::shownText(ops), figuren), ::testing::IsEmpty());
+    kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenetikett-Verpackung-") +
+                                                                (erklaerung ? "Satz" : "ohne"));
   }
 }
 
@@ -199,9 +212,15 @@ TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
   tileData().haupt(10) = preis;
   FliesenschildUmfeld u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
   u.NeuerStil = f.neuerStil;
+  if (beschriftung && !f.nummer) {
+    // Beside the price at its room on a label, the longest texts would be cut even at
+    // their floor: the run stops and names the text instead.
+    EXPECT_THROW(drawSign(u), Passfehler);
+    return;
+  }
   const auto ops = drawSign(u);
   const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
-  ASSERT_EQ(schild.size(), 2u);
+  ASSERT_EQ(schild.size(), beschriftung ? 1u : 2u);
   const kesto::test::Outline s0 = schild[0];
   kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenpreis-") + f.name);
   EXPECT_THAT(kesto::test::checkLayout(ops, schild), ::testing::IsEmpty());

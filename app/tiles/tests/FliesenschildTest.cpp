@@ -3,6 +3,10 @@
 // and the document left ended.
 #include "TileLayoutFixture.h"
 
+#include "Textsatz.h"
+
+#include <gmock/gmock.h>
+
 #include "Feldwerte.h"
 #include "LesbareFarbe.h"
 #include "Schriftdefinitionen.h"
@@ -79,7 +83,15 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
 TEST_F(FliesenschildTest, LabelHeadlineStandsOutAgainstItsOvalAndFitsIt) {
   tileData().typSetzen(kBeschriftung);
   FliesenschildUmfeld u = surroundings("A7");
+  // One that would need less than 8 pt to keep inside the oval is refused, and named.
   u.Ueberschrift = QStringLiteral("SONDERANGEBOT SOLANGE DER VORRAT REICHT");
+  EXPECT_THROW(
+      try { drawSign(u); } catch (const Passfehler& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("„Überschrift“"));
+        throw;
+      },
+      Passfehler);
+  u.Ueberschrift = QStringLiteral("SONDERANGEBOT DER WOCHE");
   const auto ops = drawSign(u);
   const auto ovale = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ovale.size(), 1u);

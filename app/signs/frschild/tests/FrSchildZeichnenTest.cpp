@@ -6,6 +6,7 @@
 #include "OutdoorSignPage.h"
 
 #include "FrSchild.h"
+#include "Textsatz.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Schildhoehe.h"
@@ -170,7 +171,14 @@ TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight
       SCOPED_TRACE(name);
       d.umfeld.neuerStil = neuerStil;
       d.hoehe = QString::fromLatin1(h);
-      draw(d);
+      try {
+        draw(d);
+      } catch (const Passfehler& e) {
+        // Beside the label a long line would be set below its floor: named, with what to change.
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Bezeichnung"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("höher"));
+        continue;
+      }
       const double hoehe = std::max(*zahlAusText(QString::fromLatin1(h)), mindestens);
       std::vector<std::string> preise;
       for (int p = 0; p < vp().PageCount(); ++p) {

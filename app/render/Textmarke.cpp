@@ -1,0 +1,45 @@
+#include "Textmarke.h"
+
+#include "Feldwerte.h"
+#include "TextaufDruckformular.h"
+#include "Textsatz.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vovida {
+
+double Oval::sehne(double y1, double y2) const {
+  const double a = (rechts - links) / 2, b = (unten - oben) / 2, mitte = (oben + unten) / 2;
+  const double d = std::max(std::abs(y1 - mitte), std::abs(y2 - mitte)) / b;
+  return d >= 1 ? 0 : 2 * a * std::sqrt(1 - d * d);
+}
+
+void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& schriftname, const Oval& oval, double y,
+                        double boden, const QString& wo, kesto::activex::VSPrinter& vp,
+                        std::optional<kesto::activex::Colour> hintergrund) {
+  const double oben = TextGemessenOben(slot, mm(y)).mm();
+  // Found again as the line is set smaller: a lower line has a wider chord.
+  double breite = oval.rechts - oval.links;
+  for (int schritt = 0; schritt < 4; ++schritt) {
+    kesto::activex::VSPrinter probe;
+    probe.StartDoc();
+    Length hoehe, summe;
+    TextGemessenDrucken(text, slot, schriftname, probe, mm(0), mm(y), mm(breite), hoehe, summe, true);
+    probe.EndDoc();
+    const double sehne = oval.sehne(oben, oben + hoehe.mm());
+    if (sehne >= breite) break;
+    breite = sehne;
+  }
+  boden = std::min(boden, feldZahl(slot, 1));
+  if (breite <= 0 || GemessenGroesse(text, slot, schriftname, vp, mm(breite)) < boden) {
+    const Satzfeld feld{QStringLiteral("Überschrift"), text};
+    passtNicht({&feld, 1}, boden, wo, QStringLiteral("Bitte kürzen Sie die Überschrift."));
+  }
+  const double mitte = (oval.links + oval.rechts) / 2;
+  Length hoehe, summe;
+  TextGemessenDrucken(text, slot, schriftname, vp, mm(mitte - breite / 2), mm(y), mm(breite), hoehe, summe, false,
+                      hintergrund);
+}
+
+}  // namespace vovida

@@ -1,0 +1,53 @@
+#include "SignCheck.h"
+
+#include "PageOps.h"
+#include "PrintCheck.h"
+
+namespace kesto::test {
+
+std::string shownText(std::span<const activex::DrawOp> ops) {
+  std::string text;
+  for (const Area& a : areas(ops))
+    if (!a.picture) text += a.text + "\n";
+  return text;
+}
+
+std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std::span<const Outline> signs,
+                                       std::span<const std::string> expected, const Grouping& group) {
+  std::vector<std::string> befunde;
+  for (const std::string& f : missingTexts(shownText(ops), expected)) befunde.push_back("\"" + f + "\" fehlt auf der Seite");
+  for (std::string& b : checkLayout(ops, signs, group)) befunde.push_back(std::move(b));
+  for (std::string& b : checkShapes(ops, signs)) befunde.push_back(std::move(b));
+  return befunde;
+}
+
+bool namesFieldWithText(const std::string& message, std::span<const std::pair<std::string, std::string>> fields) {
+  for (const auto& [name, text] : fields)
+    if (message.find("„" + name + "“") != std::string::npos && text.find_first_not_of(' ') != std::string::npos)
+      return true;
+  return false;
+}
+
+std::vector<std::string> lettersOutsideOval(std::span<const activex::DrawOp> ops) {
+  const auto ovale = opsOf<activex::EllipseOp>(ops);
+  if (ovale.size() != 1) return {std::to_string(ovale.size()) + " Ovale statt einem"};
+  const Outline oval = inMm(ovale[0]->box);
+  const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
+  std::vector<std::string> befunde;
+  int buchstaben = 0;
+  for (const Area& f : areas(ops)) {
+    if (!std::holds_alternative<activex::TextOp>(ops[f.op])) continue;
+    ++buchstaben;
+    for (const QPointF& p : f.outline) {
+      const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
+      if (dx * dx + dy * dy > 1.0) {
+        befunde.push_back("\"" + f.text + "\" reicht über das Oval");
+        break;
+      }
+    }
+  }
+  if (buchstaben == 0) befunde.push_back("keine Buchstaben auf dem Oval");
+  return befunde;
+}
+
+}  // namespace kesto::test
