@@ -13,7 +13,10 @@ std::optional<std::string> QtInputBox::show(const InputBoxRequest& request) {
   dialog.setTextValue(QString::fromStdString(request.defaultText));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (const auto stelle = stellen_.find(request.title); stelle != stellen_.end()) dialog.move(stelle->second);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  stellen_[request.title] = dialog.pos();
+  if (!ok) return std::nullopt;
   return dialog.textValue().toStdString();
 }
 
