@@ -71,22 +71,15 @@ void frmAktionsauswahl::OKButton_Click() {
   const int zeile = lst_AKZ->ListIndex();
   if (zeile < 0) return;
   const QString code = lst_AKZ->ColumnText(zeile, 1);
-  // Filled before it shows: a promotion without articles is said, not shown as an empty list.
-  frmArtikelauswahl& artikel = FormHolen<frmArtikelauswahl>();
-  try {
-    artikel.EinlesenAktionsartikel(code);
-  } catch (...) {
-    fensterliste().entladen<frmArtikelauswahl>();
-    throw;
-  }
-  if (artikel.lst_Artikel->ListCount() == 0) {
-    fensterliste().entladen<frmArtikelauswahl>();
+  // A promotion without articles is said, not shown as an empty list.
+  if (AktionsartikelAnzahl(code) == 0) {
     kesto::services::messageBox(("Zum Aktionskennzeichen " + code + " sind keine Artikel vorhanden!").toStdString(),
                                 "Aktionsartikel", MB_OK | MB_ICONINFORMATION);
     return;
   }
   // Where the promotion list was: beside the main window.
-  FormZeigen<frmArtikelauswahl>(&fensterliste().holen<FMStart>());
+  frmArtikelauswahl& artikel = FormZeigen<frmArtikelauswahl>(&fensterliste().holen<FMStart>());
+  artikel.EinlesenAktionsartikel(code);
   fensterliste().entladen<frmAktionsauswahl>();
 }
 
