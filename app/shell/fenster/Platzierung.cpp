@@ -63,7 +63,10 @@ class Rueckgabe : public QObject {
  public:
   Rueckgabe(QWidget& fenster, QWidget& besitzer) : QObject(&besitzer), fenster_(&fenster), besitzer_(&besitzer) {
     fenster.installEventFilter(this);
-    connect(&fenster, &QObject::destroyed, this, [this] { zurueckgeben(); });
+    connect(&fenster, &QObject::destroyed, this, [this] {
+      zurueckgeben();
+      deleteLater();
+    });
   }
   static Rueckgabe& zu(QWidget& fenster, QWidget& besitzer) {
     for (Rueckgabe* r : alle(besitzer))

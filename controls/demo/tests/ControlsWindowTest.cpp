@@ -73,6 +73,15 @@ class ControlsHost : public ::testing::Test {
     server = std::make_unique<server::objproto::ObjectServer>(options, server::commands::serverCatalog());
     server->start();
   }
+  // Both controls registered, the window open and signed in to a running server.
+  void connectToServer() {
+    ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
+    startServer();
+    open();
+    window->setPort(QString::number(server->port()));
+    click("Verbinden");
+    ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  }
   // A click on the named button, at its place in the top-level window.
   void click(const char* name) {
     auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -112,12 +121,7 @@ TEST_F(ControlsHost, OpensWithoutTheListAndSaysWhichControlIsMissing) {
 }
 
 TEST_F(ControlsHost, StatusSaysGetrenntOnceTheServerIsGone) {
-  ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
-  startServer();
-  open();
-  window->setPort(QString::number(server->port()));
-  click("Verbinden");
-  ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
   click("ResultSet");
   ASSERT_TRUE(boxes->shown().empty()) << lastBox();
 
@@ -135,12 +139,7 @@ TEST_F(ControlsHost, StatusSaysGetrenntOnceTheServerIsGone) {
 TEST_F(ControlsHost, StatusFollowsTheServerGoingAwayWhileIdle) {
   auto timers = std::make_shared<services::TimerService>(clock);
   services::setTimerService(timers);
-  ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
-  startServer();
-  open();
-  window->setPort(QString::number(server->port()));
-  click("Verbinden");
-  ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
   clock->advance(ControlsWindow::kWatchInterval);
   timers->runDue();
   EXPECT_EQ(status().rfind("verbunden", 0), 0u) << "a running server stays connected: " << status();
