@@ -18,12 +18,26 @@
 #include <services/qt/QtGerman.h>
 #include <services/qt/QtPorts.h>
 
+#include <cstring>
 #include <iostream>
 #include <optional>
 
 namespace vovida {
 
 namespace {
+
+constexpr const char* kAufruf =
+    "usage: vovida [Qt options, e.g. -platform NAME]\n"
+    "The signage program: opens the login window (demo user DEMO, password demo), then the\n"
+    "main window. The server address and port come from the login settings (\"Server\" in the\n"
+    "login window); settings are kept under $KESTO_ROOT (default ~/.local/share/kesto).\n";
+
+// Before Qt: asking for help needs no display.
+bool hilfeVerlangt(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
+}
 
 int starten() {
   try {
@@ -52,6 +66,10 @@ int starten() {
 }  // namespace
 
 int VovidaStarten(int argc, char** argv, const std::function<void()>& gestartet) {
+  if (hilfeVerlangt(argc, argv)) {
+    std::cout << kAufruf;
+    return 0;
+  }
   int status = 0;
   {
     QApplication app(argc, argv);

@@ -3,6 +3,8 @@
 # tests and benchmarks, built only when asked for) and checks that each shared library exports
 # its entries and works when a host loads it, so that a library that exports nothing cannot
 # pass. KESTO_JOBS limits the build's parallel jobs.
+# Usage: scripts/check-release.sh   (KESTO_RELEASE_BUILD names the build folder, default build)
+case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,7 @@
 # Sourced by the run scripts: start_demo_server NAME [kestoserver options] starts the stand-in
 # server with its demo data on 127.0.0.1:1973 unless one answers there already, and stops it
 # when the calling script ends. Needs $build.
+[ "${BASH_SOURCE[0]}" != "$0" ] || case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 server_pid=""
 stop_server() {
   if [ -n "$server_pid" ]; then

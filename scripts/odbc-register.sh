@@ -7,6 +7,7 @@
 #
 # The data source honours SQL_QUERY_TIMEOUT ("Query Timeout = 0": timeouts are not disabled).
 # Then: ODBCSYSINI=DIR ODBCINI=DIR/odbc.ini isql -v NAME DEMO demo
+case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 
 dir="" driver="" dsn="KestoDSN" host="127.0.0.1" port="1972" namespace="FERRIX" protocol="TCP" debug="0"

@@ -3,6 +3,8 @@
 # plug-in, the controls' host and the server), starts the stand-in server with its demo data on loopback when none
 # runs yet, registers the object library for this user and runs the application.
 # Demo login: DEMO / demo.
+# Usage: scripts/run.sh [vovida arguments]
+case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -11,6 +11,7 @@
 # that is not registered and says which.
 # Usage: scripts/session.sh [build folder]   (default: build, the optimized build)
 # Every wait polls with a limit; a failure names the step and leaves screenshots behind.
+case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

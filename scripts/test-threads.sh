@@ -3,6 +3,8 @@
 # connection of its own, connect, query and disconnect at once against kestoserver; the
 # server's listener and its object sessions on their I/O thread and workers. A tree of its own
 # (build-tsan): ThreadSanitizer and AddressSanitizer exclude each other.
+# Usage: scripts/test-threads.sh
+case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

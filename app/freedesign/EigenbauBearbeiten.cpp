@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 #include <services/InputBox.h>
+#include <services/MessageBox.h>
 
 #include <exception>
 
@@ -75,10 +76,18 @@ bool EigenbauModell::Laden() {
   FileablageLesen();
   try {
     DesignlisteFuellen();
+    constexpr const char* kTitel = "Vovida Eigenbau Nahmenseingabe";
     while (SpeicherName.Text.isEmpty()) {
-      const std::optional<std::string> name = kesto::services::inputBox(
-          "Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!", "Vovida Eigenbau Nahmenseingabe");
+      const std::optional<std::string> name =
+          kesto::services::inputBox("Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!", kTitel);
       if (!name) return false;  // cancelled: the editor closes
+      if (QString::fromStdString(*name).trimmed().isEmpty()) {
+        // A blank name would be asked again without a word of why.
+        kesto::services::messageBox("Ohne Namen kann das Eigenbauplakat nicht gespeichert werden.\r\n"
+                                    "Bitte geben Sie einen Namen ein!",
+                                    kTitel, MB_OK | MB_ICONEXCLAMATION);
+        continue;
+      }
       SpeicherName.Text = QString::fromStdString(*name);
     }
     lesen(SpeicherName.Text);

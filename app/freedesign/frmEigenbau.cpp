@@ -472,8 +472,9 @@ void frmEigenbauZeigen() {
   const bool neu = !fensterliste().geladen<frmEigenbau>();
   frmEigenbau& fenster = fensterliste().holen<frmEigenbau>();
   if (neu && !fenster.Form_Load()) {
-    // The name prompt was cancelled: no design, no editor.
+    // The name prompt was cancelled: no design, no editor, and the kind chosen before.
     fensterliste().entladen<frmEigenbau>();
+    start.VorherigeSchildartWaehlen();
     return;
   }
   Zuordnen(fenster, &start);

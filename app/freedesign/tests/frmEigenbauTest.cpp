@@ -220,6 +220,36 @@ TEST_F(frmEigenbauTest, CancellingTheNamePromptUnloadsTheEditor) {
   EXPECT_TRUE(designwerte().empty());
 }
 
+// OK on a blank name says why the name is asked again.
+TEST_F(frmEigenbauTest, ABlankNameIsRefusedWithAMessageAndAskedAgain) {
+  eingaben->answer("");
+  eingaben->answer("   ");
+  eingaben->answer("Herbst");
+  frmEigenbau& f = oeffnen();
+  EXPECT_EQ(eingaben->shown().size(), 3u);
+  const std::string meldung =
+      "Ohne Namen kann das Eigenbauplakat nicht gespeichert werden.\r\nBitte geben Sie einen Namen ein!";
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{meldung, meldung}));
+  EXPECT_EQ(f.SpeicherName->currentText(), u"Herbst");
+}
+
+// Cancel leaves no kind chosen without its editor: the one chosen before comes back.
+TEST_F(frmEigenbauTest, CancellingTheNamePromptGoesBackToTheKindChosenBefore) {
+  start().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
+  QRadioButton& a3 = *start().Option(QStringLiteral("A3N"));
+  click(a3, QPoint(6, a3.height() / 2));
+  ASSERT_EQ(startglobale().Plakatart, u"A3N");
+  eingaben->cancel();
+  QRadioButton& eigenbau = *start().Option(QStringLiteral("EIGENBAU"));
+  click(eigenbau, QPoint(6, eigenbau.height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_TRUE(a3.isChecked());
+  EXPECT_FALSE(eigenbau.isChecked());
+  EXPECT_EQ(startglobale().Plakatart, u"A3N");
+}
+
 // Sizes, margins and extra-price places as typed: a value the design cannot take is
 // refused with a message naming the box, which gets back the value taken before; a value
 // it takes is what is saved.

@@ -72,14 +72,16 @@ bool FMPass::eventFilter(QObject* objekt, QEvent* ereignis) {
   return QDialog::eventFilter(objekt, ereignis);
 }
 
+QLineEdit* FMPass::Erstfeld() const { return BUSER->text().isEmpty() ? BUSER : BPASSWORT; }
+
 void FMPass::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);
-  BPASSWORT->setFocus();
+  Erstfeld()->setFocus();
 }
 
 void FMPass::focusInEvent(QFocusEvent* ereignis) {
   QDialog::focusInEvent(ereignis);
-  BPASSWORT->setFocus();
+  Erstfeld()->setFocus();
 }
 
 void FMPass::BUSpeich_Click() {

@@ -23,6 +23,8 @@ class FMPass : public QDialog {
   void BUSpeich_Click();
   [[noreturn]] void BUAusst_Click();
   void BUServer_Click();
+  // Where typing starts: the user code while it is empty, else the password.
+  QLineEdit* Erstfeld() const;
   // Writes the login settings from the boxes of this window and of FMServer.
   void Sichern();
 

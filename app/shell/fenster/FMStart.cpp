@@ -340,7 +340,7 @@ void FMStart::mLogin_Click() {
   pass.show();
   pass.raise();
   pass.activateWindow();
-  pass.BPASSWORT->setFocus();
+  pass.Erstfeld()->setFocus();
 }
 
 // Slots 68 to 72 keep what the start-up loaded.

@@ -88,6 +88,9 @@ class FMStart : public QMainWindow {
   void OPlakatA4F_Click() { SchildartWaehlen(QStringLiteral("A4F")); }
   void OPlakatA3F_Click() { SchildartWaehlen(QStringLiteral("A3F")); }
   void ORegalschild_Click() { SchildartWaehlen(QStringLiteral("SCHILD")); }
+  // Ticks the kind chosen before the current one (A4N when there was none), once the
+  // current handler is done: a kind whose editor did not open is not left chosen.
+  void VorherigeSchildartWaehlen();
 
   void Aktualisieren_Click();
   // An edit or a new sign kind: the preview no longer shows the sheet that Druck must
@@ -125,6 +128,7 @@ class FMStart : public QMainWindow {
   // The windows the editor of the current kind opened: hidden when another kind is chosen,
   // so that only one editor stands beside the preview.
   std::vector<QPointer<QWidget>> editoren_;
+  QString vorherigeSchildart_;
   std::vector<QWidget*> eigeneFenster() const;
   void EditorenVerbergen();
   bool vorschauAktuell_ = false;

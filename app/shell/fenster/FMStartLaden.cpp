@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <registry/Settings.h>
 #include <services/Cursor.h>
@@ -144,6 +145,7 @@ void FMStart::SchildartWaehlen(const QString& code) {
   const SchildartDienste* dienste = SchildartDiensteZu(code);
   if (dienste && dienste->vorAuswahl) dienste->vorAuswahl();
   sg.Plakatart = code;
+  if (code != vorher) vorherigeSchildart_ = vorher;
   const auto andere = [&](const char* a, const char* b) {
     return (code == QLatin1String(a) && vorher == QLatin1String(b)) || (code == QLatin1String(b) && vorher == QLatin1String(a));
   };
@@ -161,6 +163,13 @@ void FMStart::SchildartWaehlen(const QString& code) {
   // Between the variants of one paper size the editor stays as it is.
   DruckerWaehlen(art->papier, drucker, !andere("A3N", "A3F"));
   if (dienste && dienste->nachAuswahl) dienste->nachAuswahl();
+}
+
+void FMStart::VorherigeSchildartWaehlen() {
+  const QString code = vorherigeSchildart_.isEmpty() ? QStringLiteral("A4N") : vorherigeSchildart_;
+  QTimer::singleShot(0, this, [this, code] {
+    if (QRadioButton* option = Option(code)) option->setChecked(true);
+  });
 }
 
 }  // namespace vovida

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace vovida {
 
@@ -55,11 +56,74 @@ void setzen(QWidget& fenster, const QRect& rahmen, const QMargins& rand) {
   if (rahmen.topLeft() != fenster.pos()) fenster.move(rahmen.topLeft());
 }
 
+// Gives the owner back the room it made for the window once the window closes: the frame
+// it had before, unless the user has resized it since. Where another window that made room
+// still stands beside the owner, that one gives the room back when it closes.
+class Rueckgabe : public QObject {
+ public:
+  Rueckgabe(QWidget& fenster, QWidget& besitzer) : QObject(&besitzer), fenster_(&fenster), besitzer_(&besitzer) {
+    fenster.installEventFilter(this);
+    connect(&fenster, &QObject::destroyed, this, [this] {
+      zurueckgeben();
+      deleteLater();
+    });
+  }
+  static Rueckgabe& zu(QWidget& fenster, QWidget& besitzer) {
+    for (Rueckgabe* r : alle(besitzer))
+      if (r->fenster_ == &fenster) return *r;
+    return *new Rueckgabe(fenster, besitzer);
+  }
+  void merken(const QRect& vorher, const QSize& gesetzt) {
+    vorher_ = vorher;
+    gesetzt_ = gesetzt;
+    aktiv_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (objekt == fenster_ && ereignis->type() == QEvent::Hide) zurueckgeben();
+    return false;
+  }
+
+ private:
+  void zurueckgeben() {
+    if (!aktiv_ || !besitzer_) return;
+    aktiv_ = false;
+    if (!besitzer_->isVisible() || besitzer_->isMaximized() || besitzer_->size() != gesetzt_) return;
+    for (Rueckgabe* r : alle(*besitzer_)) {
+      if (r != this && r->aktiv_ && r->fenster_ && r->fenster_->isVisible()) {
+        r->vorher_ = vorher_;
+        r->gesetzt_ = besitzer_->size();
+        return;
+      }
+    }
+    setzen(*besitzer_, vorher_, randVon(*besitzer_));
+  }
+
+  // Without a meta object of its own, findChildren would not tell it from other objects.
+  static std::vector<Rueckgabe*> alle(QWidget& besitzer) {
+    std::vector<Rueckgabe*> r;
+    for (QObject* kind : besitzer.children())
+      if (auto* g = dynamic_cast<Rueckgabe*>(kind)) r.push_back(g);
+    return r;
+  }
+
+  QPointer<QWidget> fenster_;
+  QPointer<QWidget> besitzer_;
+  QRect vorher_;
+  QSize gesetzt_;
+  bool aktiv_ = false;
+};
+
 void platzieren(QWidget& fenster, QWidget& besitzer) {
   const QRect bereich = bereichVon(fenster, &besitzer);
   if (bereich.isEmpty()) return;
-  // A window never shown takes the size it will open with.
+  // A window never shown takes the size it will open with: at least what its layout
+  // needs, which showing it enforces.
   if (!fenster.testAttribute(Qt::WA_Resized)) fenster.adjustSize();
+  if (const QSize mindestens = fenster.size().expandedTo(fenster.minimumSizeHint()).boundedTo(fenster.maximumSize());
+      mindestens != fenster.size())
+    fenster.resize(mindestens);
   const QMargins rand = rahmenRand(fenster, &besitzer);
   const QSize groesse = fenster.size().grownBy(rand);
   const QRect besitzerRahmen = besitzer.isVisible() ? besitzer.frameGeometry() : besitzer.geometry().marginsAdded(rand);
@@ -80,9 +144,13 @@ void platzieren(QWidget& fenster, QWidget& besitzer) {
     // The owner makes room once the window is up: changing the owner while the window is
     // being placed and shown would stir the owner's handlers in the middle of it.
     if (beweglich && platz.besitzer != besitzerRahmen)
-      QTimer::singleShot(0, &besitzer, [b = QPointer<QWidget>(&besitzer), ziel = platz.besitzer] {
-        if (b && b->isVisible()) setzen(*b, ziel, randVon(*b));
-      });
+      QTimer::singleShot(0, &besitzer,
+                         [b = QPointer<QWidget>(&besitzer), f = QPointer<QWidget>(&fenster), ziel = platz.besitzer,
+                          vorher = besitzerRahmen] {
+                           if (!b || !b->isVisible()) return;
+                           setzen(*b, ziel, randVon(*b));
+                           if (f) Rueckgabe::zu(*f, *b).merken(vorher, b->size());
+                         });
   } else {
     ziel = PlatzUeber(groesse, besitzerRahmen, bereich);
   }
@@ -213,6 +281,11 @@ void FensterImBildschirmHalten() {
 
 void FreiHalten(QWidget& fenster, QWidget& teil) {
   fenster.setProperty(kFreiTeil, QVariant::fromValue(static_cast<QObject*>(&teil)));
+}
+
+void NebenPlatzieren(QWidget& fenster, QWidget& neben) {
+  if (fenster.isVisible()) return;  // where the user put it
+  platzieren(fenster, *neben.window());
 }
 
 void Zuordnen(QWidget& fenster, QWidget* besitzer) {

@@ -41,6 +41,10 @@ void FensterImBildschirmHalten();
 // The part of the window (a child) that windows it owns never cover.
 void FreiHalten(QWidget& fenster, QWidget& teil);
 
+// A window not yet shown goes where Zuordnen puts a window that neben owns, without an
+// owner. Either way the owner gets back the room it made once the window closes.
+void NebenPlatzieren(QWidget& fenster, QWidget& neben);
+
 // Makes the window of besitzer the owner of fenster: the window manager keeps fenster in
 // front of it. A window not yet shown is placed beside an owner that keeps a part free,
 // else centred over its owner. An owner that is shown only later takes its windows along

@@ -1,11 +1,13 @@
 #include "Preisinfo.h"
 
-#include "Tastatur.h"
 #include "AOBStandard.h"
+#include "FMStart.h"
 #include "Fensterliste.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
+#include "Platzierung.h"
 #include "ServerZugriff.h"
+#include "Tastatur.h"
 #include "TextKonvertierung.h"
 
 #include <QCloseEvent>
@@ -66,6 +68,7 @@ void Preisinfo::Preis_Change(const QLineEdit& preis, QLineEdit& ats, QLineEdit& 
 
 void PreisinfoZeigen() {
   Preisinfo& fenster = fensterliste().holen<Preisinfo>();
+  NebenPlatzieren(fenster, fensterliste().holen<FMStart>());
   fenster.show();
   fenster.raise();
   fenster.Anzeige();

@@ -1,8 +1,10 @@
 #include "frmAbout.h"
 
-#include "Tastatur.h"
 #include "Bilder.h"
+#include "FMStart.h"
 #include "Fensterliste.h"
+#include "Platzierung.h"
+#include "Tastatur.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,6 +156,7 @@ void frmAbout::closeEvent(QCloseEvent* ereignis) {
 
 void AboutZeigen() {
   frmAbout& fenster = fensterliste().holen<frmAbout>();
+  NebenPlatzieren(fenster, fensterliste().holen<FMStart>());
   fenster.show();
   fenster.raise();
 }

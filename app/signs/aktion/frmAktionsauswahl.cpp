@@ -4,15 +4,21 @@
 #include "Benannt.h"
 #include "FMStart.h"
 #include "Kestoapi.h"
+#include "KestoapiHilfen.h"
 #include "TextKonvertierung.h"
 #include "frmArtikelauswahl.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <activex/ColumnList.h>
+#include <services/MessageBox.h>
+#include <services/Today.h>
+
+#include <optional>
 
 namespace vovida {
 
@@ -47,9 +53,14 @@ void frmAktionsauswahl::Form_Activate() {
   const QString& firma = kestoapi().Firma;
   const QStringList schluessel =
       Aktionsschluessel(alsText(vovida->call("aktionskennzeichen", alsVariant(firma), alsVariant(QString()))));
+  const kesto::services::Date d = kesto::services::today();
+  const QDate heute(d.year, d.month, d.day);
   for (const QString& s : schluessel) {
     const QString aktion = alsText(vovida->call("aktionskennzeichen", alsVariant(firma), alsVariant(s)));
     const auto teil = [&](int nr) { return TeilString(aktion, QStringLiteral(";"), nr); };
+    // An ended promotion is no longer to be had; one still ahead is, so that its posters
+    // can be made in time.
+    if (const std::optional<QDate> bis = ServerDatumWandeln(teil(3).trimmed()); bis && *bis < heute) continue;
     lst_AKZ->AddItem(teil(1) + u';' + AktionsDatum(teil(2)) + u';' + AktionsDatum(teil(3)) + u';' + teil(4));
     // The promotion list has no check column.
     lst_AKZ->topLevelItem(lst_AKZ->ListCount() - 1)->setData(0, Qt::CheckStateRole, QVariant());
@@ -60,6 +71,12 @@ void frmAktionsauswahl::OKButton_Click() {
   const int zeile = lst_AKZ->ListIndex();
   if (zeile < 0) return;
   const QString code = lst_AKZ->ColumnText(zeile, 1);
+  // A promotion without articles is said, not shown as an empty list.
+  if (AktionsartikelAnzahl(code) == 0) {
+    kesto::services::messageBox(("Zum Aktionskennzeichen " + code + " sind keine Artikel vorhanden!").toStdString(),
+                                "Aktionsartikel", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // Where the promotion list was: beside the main window.
   frmArtikelauswahl& artikel = FormZeigen<frmArtikelauswahl>(&fensterliste().holen<FMStart>());
   artikel.EinlesenAktionsartikel(code);

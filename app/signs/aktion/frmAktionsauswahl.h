@@ -1,5 +1,5 @@
-// The promotion list of the sign kind "AKTION": every promotion of the firm with its
-// days; OK opens the article list of the selected one.
+// The promotion list of the sign kind "AKTION": every promotion of the firm that has not
+// ended, with its days; OK opens the article list of the selected one.
 #pragma once
 
 #include "Fensterliste.h"
@@ -27,7 +27,8 @@ class frmAktionsauswahl : public QWidget {
   void Form_Load() {}
   // Each time the window becomes active: the list filled anew from the server.
   void Form_Activate();
-  // The selected promotion's articles in frmArtikelauswahl; without a selection nothing.
+  // The selected promotion's articles in frmArtikelauswahl; without a selection nothing,
+  // for a promotion without articles a message and the list stays.
   void OKButton_Click();
   void CancelButton_Click();
 

@@ -73,13 +73,27 @@ frmArtikelauswahl::frmArtikelauswahl() {
 
 frmArtikelauswahl::~frmArtikelauswahl() = default;
 
+namespace {
+
+QStringList artikelschluessel(const kesto::automation::Dispatch& vovida, const QString& code) {
+  return Aktionsschluessel(
+      alsText(vovida.call("aktion", alsVariant(kestoapi().Firma), alsVariant(code), alsVariant(QString()))));
+}
+
+}  // namespace
+
+qsizetype AktionsartikelAnzahl(const QString& code) {
+  Serverarbeit arbeit(true);
+  ServerObjekt vovida(KlasseOeffnen(QStringLiteral("GUI.Vovida")));
+  return artikelschluessel(*vovida, code).size();
+}
+
 void frmArtikelauswahl::EinlesenAktionsartikel(const QString& code) {
   if (code.isEmpty()) return;
   Serverarbeit arbeit(true);
   ServerObjekt vovida(KlasseOeffnen(QStringLiteral("GUI.Vovida")));
   const QString& firma = kestoapi().Firma;
-  const QStringList schluessel = Aktionsschluessel(
-      alsText(vovida->call("aktion", alsVariant(firma), alsVariant(code), alsVariant(QString()))));
+  const QStringList schluessel = artikelschluessel(*vovida, code);
   for (const QString& s : schluessel) {
     const QString artikel = alsText(vovida->call("aktion", alsVariant(firma), alsVariant(code), alsVariant(s)));
     const auto teil = [&](int nr) { return TeilString(artikel, QStringLiteral("`"), nr); };

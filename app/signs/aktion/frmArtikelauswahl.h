@@ -17,6 +17,9 @@ class ColumnList;
 
 namespace vovida {
 
+// How many articles the server lists for the promotion code.
+qsizetype AktionsartikelAnzahl(const QString& code);
+
 class frmArtikelauswahl : public QWidget {
  public:
   static constexpr const char* kName = "frmArtikelauswahl";

@@ -5,6 +5,7 @@
 #include <automation/EventSink.h>
 #include <services/MessageBox.h>
 #include <services/Paths.h>
+#include <services/Timers.h>
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -29,6 +30,11 @@ namespace kesto::controls::demo {
 using namespace automation;
 
 namespace {
+
+// A failure this window words itself (German), shown as it stands.
+struct HostError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // Keeps a hosted control's window the size of its place in the form.
 class ControlPlace final : public QWidget {
@@ -84,6 +90,7 @@ ControlsWindow::ControlsWindow() {
 }
 
 ControlsWindow::~ControlsWindow() {
+  stopWatch();
   for (auto* control : {listControl_.get(), queryControl_.get()})
     if (control) {
       control->DestroyControlWindow();
@@ -265,20 +272,34 @@ void ControlsWindow::forget(D& dispatch, C& control, S& site) {
 template <class F>
 void ControlsWindow::guarded(const QString& what, F&& action) {
   QString failure;
+  bool ours = false;  // a text of this window, always right as it stands
   try {
     action();
+  } catch (const HostError& e) {
+    failure = QString::fromUtf8(e.what());
+    ours = true;
   } catch (const DispatchException& e) {
     failure = QString::fromStdString(e.description);
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
-  const bool lost = refreshStatus();
+  refreshStatus();
   if (failure.isEmpty()) return;
-  QString text = QStringLiteral("„%1“ ist fehlgeschlagen: %2").arg(what, failure);
-  if (lost)
-    text += QStringLiteral("\n\nDie Verbindung zum Server ist getrennt. Bitte prüfen, ob der Server läuft, "
+  QString text = QStringLiteral("„%1“ ist fehlgeschlagen: ").arg(what);
+  const QString& status = status_->text();
+  // Without a connection the library's own (English) words say nothing new: they go to
+  // the log only.
+  if (!ours && status.startsWith(QStringLiteral("getrennt"))) {
+    text += QStringLiteral("Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der Server läuft, "
                            "und mit „Verbinden“ neu anmelden.");
+  } else if (!ours && status.startsWith(QStringLiteral("nicht verbunden")) && failure.contains(QStringLiteral("not connected"))) {
+    text += QStringLiteral("Keine Verbindung zum Server. Bitte zuerst mit „Verbinden“ anmelden.");
+  } else {
+    text += failure;
+    failure.clear();
+  }
   log(QStringLiteral("Fehler: ") + text);
+  if (!failure.isEmpty()) log(QStringLiteral("Meldung der Bibliothek: ") + failure);
   services::messageBox(text.toStdString(), "kestocontrols", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -290,14 +311,39 @@ bool ControlsWindow::refreshStatus() {
   } catch (const std::exception&) {
   }
   if (connected) return false;
+  stopWatch();
   status_->setText(QStringLiteral("getrennt: der Server antwortet nicht"));
+  log(QStringLiteral("Verbindung zum Server getrennt"));
   return true;
+}
+
+void ControlsWindow::checkConnection() {
+  if (!factory_.object() || !status_->text().startsWith(QStringLiteral("verbunden"))) return;
+  // The link learns of a server that went away only when it asks the server something. The
+  // library's own box on that failure would come while the user does nothing: the status
+  // line says it instead.
+  struct Quiet final : services::MessageBoxPort {
+    int show(const services::MessageBoxRequest& request) override { return services::defaultButton(request.flags); }
+  };
+  const std::shared_ptr<services::MessageBoxPort> boxes = services::messageBoxPort();
+  services::setMessageBoxPort(std::make_shared<Quiet>());
+  try {
+    factory_.call("TransactionLevel");
+  } catch (const std::exception&) {
+  }
+  services::setMessageBoxPort(boxes);
+  refreshStatus();
+}
+
+void ControlsWindow::stopWatch() {
+  if (watch_ != 0) services::timers().killTimer(watch_);
+  watch_ = 0;
 }
 
 // The control an action needs, or the German reason why it is not there.
 activex::IControl& ControlsWindow::need(activex::IControl* control, const char* name) {
   if (!control)
-    throw std::runtime_error(std::string("Das Steuerelement ") + name +
+    throw HostError(std::string("Das Steuerelement ") + name +
                              " fehlt: es ist nicht registriert (siehe die Meldung beim Start).");
   return *control;
 }
@@ -314,7 +360,9 @@ bool ControlsWindow::connectFactory() {
     connected = factory_.call("Connect", text).toBool();
     status_->setText(connected ? QStringLiteral("verbunden: %1").arg(QString::fromStdString(text))
                                : QStringLiteral("nicht verbunden"));
+    stopWatch();
     if (!connected) return;
+    watch_ = services::timers().setTimer(kWatchInterval, [this] { checkConnection(); });
     if (list_.object()) list_.put("Factory", Arg(factory_.object()));
     if (query_.object()) query_.put("Factory", Arg(factory_.object()));
     log(QStringLiteral("Factory verbunden"));
@@ -407,8 +455,8 @@ void ControlsWindow::loadProperties() {
         bag = PropertyBag::load(bagFile(name));
         control->Load(bag);
       } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(e.what()) +
-                                 ". Bitte die Datei löschen oder mit „Eigenschaften speichern“ neu schreiben.");
+        throw HostError(std::string(e.what()) +
+                        ". Bitte die Datei löschen oder mit „Eigenschaften speichern“ neu schreiben.");
       }
       log(QStringLiteral("geladen: %1").arg(QString::fromStdString(bagFile(name).string())));
     }

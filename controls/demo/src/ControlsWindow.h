@@ -5,11 +5,13 @@
 
 #include <activex/control/Control.h>
 #include <automation/Dispatch.h>
+#include <services/Timers.h>
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 
 class QCheckBox;
@@ -36,6 +38,10 @@ class ControlsWindow final : public QMainWindow {
   void loadProperties();
   void showPages(bool list);
   void log(const QString& line);
+  // While connected, every kWatchInterval: a server that went away turns the status to
+  // "getrennt" without waiting for the user's next action.
+  static constexpr std::chrono::milliseconds kWatchInterval{2000};
+  void checkConnection();
 
  private:
   QWidget* buildFactoryRow();
@@ -50,6 +56,7 @@ class ControlsWindow final : public QMainWindow {
   template <class D, class C, class S>
   static void forget(D& dispatch, C& control, S& site);
   bool refreshStatus();
+  void stopWatch();
   static activex::IControl& need(activex::IControl* control, const char* name);
   std::filesystem::path bagFile(const char* control) const;
 
@@ -70,6 +77,7 @@ class ControlsWindow final : public QMainWindow {
   QPlainTextEdit* log_ = nullptr;
   QWidget* listHost_ = nullptr;
   QWidget* queryHost_ = nullptr;
+  services::TimerId watch_ = 0;
 };
 
 }  // namespace kesto::controls::demo

@@ -10,8 +10,28 @@
 #include <QTimer>
 
 #include <cstring>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kestocontrols [--port N] [--connect] [--run] [--screenshot FILE]\n"
+    "The host window of the list and query controls.\n"
+    "  --port N           server port (default 1973)\n"
+    "  --connect          sign in at the start\n"
+    "  --run              sign in and run the list's query\n"
+    "  --screenshot FILE  save the window as a picture and end\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt: asking for help needs no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   kesto::services::qt::installQtPorts();
   kesto::connect::qt::installQtConnectionChooser();

@@ -5,6 +5,7 @@
 
 #include <services/MessageBox.h>
 #include <services/Paths.h>
+#include <services/Timers.h>
 
 #include "commands/Catalog.h"
 #include "demo/Seed.h"
@@ -48,6 +49,7 @@ class ControlsHost : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
+    services::setTimerService(nullptr);
     services::setMessageBoxPort(nullptr);
     if (server) server->stop();
     if (!folder.empty()) std::filesystem::remove_all(folder);
@@ -71,6 +73,15 @@ class ControlsHost : public ::testing::Test {
     server = std::make_unique<server::objproto::ObjectServer>(options, server::commands::serverCatalog());
     server->start();
   }
+  // Both controls registered, the window open and signed in to a running server.
+  void connectToServer() {
+    ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
+    startServer();
+    open();
+    window->setPort(QString::number(server->port()));
+    click("Verbinden");
+    ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  }
   // A click on the named button, at its place in the top-level window.
   void click(const char* name) {
     auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -84,6 +95,7 @@ class ControlsHost : public ::testing::Test {
   std::unique_ptr<ControlsWindow> window;
   std::filesystem::path folder;
   std::unique_ptr<server::objproto::ObjectServer> server;
+  std::shared_ptr<services::FakeClock> clock = std::make_shared<services::FakeClock>();
 };
 
 TEST_F(ControlsHost, OpensWithoutTheListAndSaysWhichControlIsMissing) {
@@ -109,12 +121,7 @@ TEST_F(ControlsHost, OpensWithoutTheListAndSaysWhichControlIsMissing) {
 }
 
 TEST_F(ControlsHost, StatusSaysGetrenntOnceTheServerIsGone) {
-  ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
-  startServer();
-  open();
-  window->setPort(QString::number(server->port()));
-  click("Verbinden");
-  ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
   click("ResultSet");
   ASSERT_TRUE(boxes->shown().empty()) << lastBox();
 
@@ -123,6 +130,30 @@ TEST_F(ControlsHost, StatusSaysGetrenntOnceTheServerIsGone) {
   EXPECT_EQ(status().rfind("getrennt", 0), 0u) << status();
   EXPECT_NE(lastBox().find("„Run“ ist fehlgeschlagen"), std::string::npos) << lastBox();
   EXPECT_NE(lastBox().find("Die Verbindung zum Server ist getrennt"), std::string::npos) << lastBox();
+  for (const char* english : {"Factory", "connected", "Connection", "server"})
+    EXPECT_EQ(lastBox().find(english), std::string::npos) << lastBox();
+}
+
+// The status follows the connection while the user does nothing; the next action then says
+// so in German only.
+TEST_F(ControlsHost, StatusFollowsTheServerGoingAwayWhileIdle) {
+  auto timers = std::make_shared<services::TimerService>(clock);
+  services::setTimerService(timers);
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
+  clock->advance(ControlsWindow::kWatchInterval);
+  timers->runDue();
+  EXPECT_EQ(status().rfind("verbunden", 0), 0u) << "a running server stays connected: " << status();
+
+  server->stop();
+  clock->advance(ControlsWindow::kWatchInterval);
+  timers->runDue();
+  EXPECT_EQ(status(), "getrennt: der Server antwortet nicht");
+  EXPECT_TRUE(boxes->shown().empty()) << "no box while the user does nothing: " << lastBox();
+  EXPECT_EQ(timers->activeCount(), 0u);
+
+  click("ResultSet");
+  EXPECT_EQ(lastBox(), "„ResultSet“ ist fehlgeschlagen: Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der "
+                       "Server läuft, und mit „Verbinden“ neu anmelden.");
 }
 
 TEST_F(ControlsHost, ADamagedPropertyFileIsNamedWithWhatToDo) {

@@ -144,7 +144,7 @@ TEST_F(ListTest, PropertyPagesAndAboutBox) {
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0].progId, "KESTOLIST.KestoListPropPage.1");
   EXPECT_EQ(pages[0].dialogId, 200);
-  EXPECT_EQ(pages[0].caption, "General");
+  EXPECT_EQ(pages[0].caption, "Allgemein");  // the host is German
   std::vector<std::pair<int, std::u16string>> items;
   for (const auto& item : pages[0].items) items.emplace_back(item.id, item.property);
   EXPECT_EQ(items, (std::vector<std::pair<int, std::u16string>>{{207, u"MinToDisplay"}, {208, u"MaxToDisplay"},

@@ -69,16 +69,18 @@ void CKestoQueryCtrl::exchange(PropExchange& px) {
 
 std::vector<activex::PropertyPage> CKestoQueryCtrl::PropertyPages() const {
   using K = activex::PropertyPageItem::Kind;
-  return {{kClsidKestoQueryPropPage, "KESTOQUERY.KestoQueryPropPage.1", 200, queryString(QueryString::General),
-           {{261, K::Edit, "Class Name", u"ClassName"},
-            {262, K::Edit, "Query Name", u"QueryName"},
-            {263, K::Edit, "Title", u"Title"},
-            {260, K::NumberEdit, "MaxToDisplay", u"MaxToDisplay"},
-            {273, K::Check, "Auto Resize", u"AutoResize"},
-            {274, K::Check, "Hide Id", u"HideId"},
-            {275, K::Check, "Wait For User Input", u"WaitForUserInput"},
-            {276, K::Check, "Query Selection", u"QuerySelection"},
-            {277, K::Check, "Hide Selection", u"HideSelection"}}}};
+  using activex::pageText;
+  return {{kClsidKestoQueryPropPage, "KESTOQUERY.KestoQueryPropPage.1", 200,
+           pageText(queryString(QueryString::General).c_str(), "Allgemein"),
+           {{261, K::Edit, pageText("Class Name", "Klassenname"), u"ClassName"},
+            {262, K::Edit, pageText("Query Name", "Abfragename"), u"QueryName"},
+            {263, K::Edit, pageText("Title", "Titel"), u"Title"},
+            {260, K::NumberEdit, pageText("MaxToDisplay", "Höchstzahl Zeilen"), u"MaxToDisplay"},
+            {273, K::Check, pageText("Auto Resize", "Größe anpassen"), u"AutoResize"},
+            {274, K::Check, pageText("Hide Id", "Id ausblenden"), u"HideId"},
+            {275, K::Check, pageText("Wait For User Input", "Auf Eingabe warten"), u"WaitForUserInput"},
+            {276, K::Check, pageText("Query Selection", "Abfrage wählbar"), u"QuerySelection"},
+            {277, K::Check, pageText("Hide Selection", "Auswahl ausblenden"), u"HideSelection"}}}};
 }
 
 void CKestoQueryCtrl::setParam(std::int16_t index, const std::u16string& value) {

@@ -1,7 +1,16 @@
 // The query-lookup control: defaults, SetParam, persistence, pages, picture and FindId.
 #include "QueryFixture.h"
 
+#include <activex/control/PropertyPageDialog.h>
+#include <services/Locale.h>
+#include <services/qt/QtTitle.h>
+
+#include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -46,6 +55,53 @@ TEST_F(QueryControl, DefaultsOfANewControl) {
   EXPECT_FALSE(get(id::AutoResize).toBool());
   EXPECT_EQ(get(id::ClassName).toUtf8(), "");
   EXPECT_EQ(get(id::Factory).dispatch(), nullptr);
+}
+
+// The page in a German host: German words, its whole title, and a number it cannot hold
+// refused with what was typed, the value before coming back.
+TEST_F(QueryControl, PropertyPageIsGermanWholeAndRefusesTooManyDigits) {
+  activex::PropertyPageDialog pages(static_cast<IDispatch*>(control.get()), control->PropertyPages());
+  pages.setWindowTitle(QStringLiteral("KestoQuery1 Eigenschaften"));
+  pages.show();
+  pages.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+  EXPECT_GE(pages.frameGeometry().width(), services::qt::titleWidth(pages.windowTitle()));
+  EXPECT_EQ(pages.findChild<QTabWidget*>()->tabText(0), QStringLiteral("Allgemein"));
+  QStringList shown;
+  for (const QLabel* l : pages.findChildren<QLabel*>()) shown << l->text();
+  for (const QAbstractButton* b : pages.findChildren<QAbstractButton*>()) shown << b->text();
+  for (const char* english : {"Class", "Name", "Title", "Hide", "Wait", "Selection", "Resize", "Cancel", "Apply"})
+    EXPECT_FALSE(shown.join(u'|').contains(QLatin1String(english))) << english << ": " << shown.join(u'|').toStdString();
+
+  auto* max = pages.findChild<QLineEdit*>(QStringLiteral("item260"));
+  ASSERT_NE(max, nullptr);
+  ASSERT_EQ(max->text(), QStringLiteral("-1"));
+  QTest::mouseClick(pages.windowHandle(), Qt::LeftButton, {}, max->mapTo(&pages, max->rect().center()));
+  QTest::keyClick(pages.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("12345678901")) QTest::keyClick(pages.windowHandle(), c);
+  EXPECT_EQ(max->text(), QStringLiteral("12345678901")) << "nothing typed is dropped";
+  QAbstractButton* ok = nullptr;
+  for (QAbstractButton* b : pages.findChildren<QAbstractButton*>())
+    if (b->text() == u"OK") ok = b;
+  ASSERT_NE(ok, nullptr);
+  QTest::mouseClick(pages.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&pages, ok->rect().center()));
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"MaxToDisplay: „12345678901“ ist keine ganze Zahl von -2147483648 bis "
+                                                 "2147483647. Bitte eine Zahl in diesem Bereich eingeben."});
+  EXPECT_EQ(max->text(), QStringLiteral("-1"));
+  EXPECT_EQ(get(id::MaxToDisplay).toInt32(), -1);
+  EXPECT_TRUE(pages.isVisible());
+}
+
+// Another host language gets the control's own words.
+TEST_F(QueryControl, PropertyPageOfAnEnglishHostKeepsTheControlsWords) {
+  services::LocaleFacts english;
+  english.languageAbbreviation = "ENU";
+  services::setLocaleFacts(english);
+  const auto pages = control->PropertyPages();
+  services::resetLocaleFacts();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].caption, "General");
+  EXPECT_EQ(pages[0].items[0].label, "Class Name");
 }
 
 TEST_F(QueryControl, WithoutFactoryFindIdShows204AndGivesNull) {

@@ -32,6 +32,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace vovida::test {
 namespace {
 
@@ -215,6 +220,73 @@ TEST_F(ArtikelsucheTasten, EnterInKurzbezeichnungSearchesEscCloses) {
   });
   EXPECT_EQ(ArtikelSuchDialog(), QString());
   EXPECT_GT(treffer, 0);
+}
+
+// On a screen as wide as a shop's: the headless platform's own (800 px) leaves no room
+// beside the main window. ctest runs each test in a process of its own, before Qt starts.
+class Menuefenster : public Dialogtasten {
+ protected:
+  void SetUp() override {
+    if (!QCoreApplication::instance()) {
+      bildschirm_ = std::filesystem::temp_directory_path() / ("bildschirm-" + std::to_string(::getpid()) + ".json");
+      std::ofstream(bildschirm_) << R"({"screens": [{"name": "breit", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray(bildschirm_.c_str()));
+    }
+    Dialogtasten::SetUp();
+  }
+  void TearDown() override {
+    Dialogtasten::TearDown();
+    if (!bildschirm_.empty()) std::filesystem::remove(bildschirm_);
+  }
+
+ private:
+  std::filesystem::path bildschirm_;
+};
+
+// Each window the menus open, as a person opens it (the menu's key, Down, Enter): beside the
+// preview and wholly on the screen; closing it gives the main window back the room it made.
+TEST_F(Menuefenster, StandBesideThePreviewAndGiveTheRoomBack) {
+  if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1920)
+    GTEST_SKIP() << "Qt started before this test with a narrower screen: run it alone, as ctest does";
+  FensterImBildschirmHalten();
+  TexteGanzZeigen();
+  logIn();
+  activate(start());
+  const QRect bereich = start().screen()->availableGeometry();
+  const struct Fall {
+    Qt::Key menue;
+    int runter;
+    const char* titel;
+  } faelle[] = {{Qt::Key_D, 2, "Windows Drucker Festlegen"},
+                {Qt::Key_D, 3, "Währungsdefinitionen"},
+                {Qt::Key_S, 0, "Schriftartendefinition"},
+                {Qt::Key_H, 0, "Info zu"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.titel);
+    activate(start());
+    const QRect vorher = start().frameGeometry();
+    pressKey(start(), f.menue, Qt::AltModifier);
+    QWidget* menue = QApplication::activePopupWidget();
+    ASSERT_NE(menue, nullptr);
+    for (int n = 0; n < f.runter; ++n) pressKey(*menue, Qt::Key_Down);
+    pressKey(*menue, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the main window makes room once the window is up
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(f.titel))) fenster = w;
+    ASSERT_NE(fenster, nullptr);
+    const QWidget& v = *start().Vorschau;
+    const QRect vorschau(v.mapToGlobal(QPoint(0, 0)), v.size());
+    EXPECT_TRUE(bereich.contains(fenster->frameGeometry())) << "on a screen of " << bereich.width();
+    EXPECT_FALSE(fenster->frameGeometry().intersects(vorschau))
+        << fenster->frameGeometry().x() << "+" << fenster->frameGeometry().width() << " over the preview at "
+        << vorschau.x() << "+" << vorschau.width();
+    activate(*fenster);
+    pressKey(*fenster, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(start().frameGeometry(), vorher) << "the room back";
+  }
 }
 
 // A title the window manager would cut and a narrow field with a long text: the window is

@@ -217,6 +217,22 @@ TEST_F(StartTest, FailedChangeOfUserKeepsThePreviousUser) {
   EXPECT_FALSE(pass.isVisible());
 }
 
+// Typing starts in the user code while it is empty, else in the password.
+TEST_F(StartTest, LoginWindowTakesTypingWhereTheFirstGapIs) {
+  for (const char* benutzer : {"", "DEMO"}) {
+    SCOPED_TRACE(benutzer);
+    FMPass& pass = fensterliste().holen<FMPass>();
+    pass.BUSER->setText(QString::fromLatin1(benutzer));
+    pass.BPASSWORT->clear();
+    activate(pass);
+    typeText(pass, QStringLiteral("abc"));
+    QLineEdit* erwartet = *benutzer ? pass.BPASSWORT : pass.BUSER;
+    EXPECT_EQ(erwartet->text(), QStringLiteral("abc"));
+    pass.hide();
+    fensterliste().alleEntladen();
+  }
+}
+
 TEST_F(StartTest, IdleConnectionDropsThirtySecondsAfterTheLastOperation) {
   startServer();
   logIn();

@@ -22,6 +22,7 @@
 
 #include <activex/ColumnList.h>
 #include <activex/Renderer.h>
+#include <services/Today.h>
 
 namespace vovida::test {
 namespace {
@@ -35,6 +36,9 @@ class AktionTest : public PosterTest {
     PosterTest::SetUp();
     AktionEinrichten();
     setUpPosters("A4N");
+    // The demo promotions count from 15.03.2024; on 15.01.2024 none of them has ended.
+    heute = std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2024, 1, 15});
+    kesto::services::setTodayPort(heute);
     start().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
   }
@@ -89,6 +93,7 @@ class AktionTest : public PosterTest {
     return z;
   }
   frmPlakat& poster() { return editor(); }
+  std::shared_ptr<kesto::services::FixedToday> heute;
 };
 
 TEST_F(AktionTest, PromotionListShowsEveryPromotionWithItsDaysAndNoDuplicatesOnReactivation) {
@@ -187,22 +192,49 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(kesto::activex::renderPageImage(pages()[p], 50), vorschau[p]) << p;
 }
 
-TEST_F(AktionTest, PromotionWithoutArticlesEmptiesThePosterListAndDrawsOnePage) {
+// The last day of a promotion is the last day it is offered; one still ahead is offered.
+TEST_F(AktionTest, AnEndedPromotionIsNoLongerOffered) {
+  const struct Fall {
+    kesto::services::Date tag;
+    QStringList codes;
+  } faelle[] = {
+      {{2024, 2, 14}, {"FJ", "GA", "LE", "WI"}},  // the last day of "WI"
+      {{2024, 2, 15}, {"FJ", "GA", "LE"}},
+      {{2024, 3, 26}, {"FJ", "GA"}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.tag.day);
+    heute->set(fall.tag);
+    frmAktionsauswahl& f = aktionWaehlen();
+    QStringList codes;
+    for (int r = 0; r < f.lst_AKZ->ListCount(); ++r) codes << f.lst_AKZ->ColumnText(r, 1);
+    EXPECT_EQ(codes, fall.codes);
+    click(*f.CancelButton);
+    QCoreApplication::processEvents();
+  }
+}
+
+// A promotion without articles is said in words; the promotion list stays for another
+// choice and the poster list keeps what it has.
+TEST_F(AktionTest, PromotionWithoutArticlesIsSaidAndTheListStays) {
   poster().setArtNrText(QStringLiteral("100001"));
   poster().Read_Click();
   ASSERT_EQ(poster().Liste().size(), 1);
 
-  frmArtikelauswahl& f = promotionOeffnen(QStringLiteral("LE"));
-  EXPECT_EQ(f.lst_Artikel->ListCount(), 0);
-  f.EinlesenAktionsartikel(QString());  // an empty code lists nothing
-  EXPECT_EQ(f.lst_Artikel->ListCount(), 0);
-  QTest::mouseClick(f.OKButton, Qt::LeftButton);
+  frmAktionsauswahl& auswahl = aktionWaehlen();
+  for (int r = 0; r < auswahl.lst_AKZ->ListCount(); ++r)
+    if (auswahl.lst_AKZ->ColumnText(r, 1) == u"LE") zeileKlicken(*auswahl.lst_AKZ, r);
+  click(*auswahl.OKButton);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Zum Aktionskennzeichen LE sind keine Artikel vorhanden!"});
+  EXPECT_FALSE(fensterliste().geladen<frmArtikelauswahl>());
+  ASSERT_TRUE(fensterliste().geladen<frmAktionsauswahl>());
+  EXPECT_TRUE(auswahl.isVisible());
+  EXPECT_EQ(poster().Liste(), QStringList{QStringLiteral("100001")});
+  EXPECT_EQ(startglobale().Plakatart, QStringLiteral("AKTION"));
 
-  EXPECT_TRUE(poster().Liste().isEmpty());
-  EXPECT_EQ(startglobale().Plakatart, QStringLiteral("A4N"));
-  EXPECT_EQ(pages().size(), 1u);
-  // The store keeps the sections of posters queued before.
-  EXPECT_TRUE(WarteschlangeAbschnitte().contains(QStringLiteral("100001")));
+  frmArtikelauswahl& f = promotionOeffnen(QStringLiteral("FJ"));
+  f.EinlesenAktionsartikel(QString());  // an empty code lists nothing more
+  EXPECT_EQ(f.lst_Artikel->ListCount(), 8);
 }
 
 TEST_F(AktionTest, AnArticleWithoutRecordIsReportedAndNotQueued) {

@@ -1,19 +1,22 @@
 #include <activex/control/PropertyPageDialog.h>
 
 #include <automation/Dispatch.h>
+#include <services/Locale.h>
 #include <services/MessageBox.h>
+#include <services/qt/QtTitle.h>
 #include <text/CodePage.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <stdexcept>
 
 namespace kesto::activex {
@@ -27,26 +30,26 @@ constexpr DISPID kFontNameItem = 1;
 constexpr DISPID kFontSizeItem = 2;
 
 // The range a number field takes: that of the property's own type, so that a value the
-// control cannot hold is refused in the field instead of by a type conversion.
-void fitRange(QLineEdit* edit, VARTYPE type) {
-  auto* range = const_cast<QIntValidator*>(qobject_cast<const QIntValidator*>(edit->validator()));
-  if (!range) return;
+// control cannot hold is refused by the page instead of by a type conversion.
+std::pair<std::int64_t, std::int64_t> rangeOf(VARTYPE type) {
   switch (type) {
-    case VT_UI1: range->setRange(0, 255); break;
-    case VT_I2: range->setRange(-32768, 32767); break;
-    default: range->setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    case VT_UI1: return {0, 255};
+    case VT_I2: return {-32768, 32767};
+    default: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
   }
 }
 
 // A number field's text when it is a whole number in its range; otherwise the German
-// request for one.
-void checkNumber(const QLineEdit* edit) {
-  if (edit->hasAcceptableInput()) return;
-  const auto* range = qobject_cast<const QIntValidator*>(edit->validator());
+// request for one, quoting what was typed. The field takes any text, so that nothing
+// typed is dropped without a word.
+void checkNumber(const QLineEdit* edit, std::pair<std::int64_t, std::int64_t> range) {
+  bool ok = false;
+  const qlonglong n = edit->text().trimmed().toLongLong(&ok);
+  if (ok && n >= range.first && n <= range.second) return;
   throw std::runtime_error(QStringLiteral("„%1“ ist keine ganze Zahl von %2 bis %3. Bitte eine Zahl in diesem Bereich eingeben.")
                                .arg(edit->text())
-                               .arg(range->bottom())
-                               .arg(range->top())
+                               .arg(range.first)
+                               .arg(range.second)
                                .toStdString());
 }
 
@@ -54,23 +57,30 @@ QString hexColour(std::uint32_t c) { return QStringLiteral("0x%1").arg(c, 8, 16,
 
 }  // namespace
 
+std::string pageText(const char* own, const char* german) {
+  return services::localeFacts().languageAbbreviation == "DEU" ? german : own;
+}
+
 PropertyPageDialog::PropertyPageDialog(IDispatch* control, std::vector<PropertyPage> pages, QWidget* parent)
     : QDialog(parent), control_(control), pages_(std::move(pages)) {
   setObjectName(QStringLiteral("PropertyPages"));
-  setWindowTitle(QStringLiteral("Eigenschaften"));
+  setWindowTitle(QString::fromStdString(pageText("Properties", "Eigenschaften")));
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   layout->addWidget(tabs_);
   for (const PropertyPage& page : pages_) {
     if (page.clsid == kStockFontPage)
-      tabs_->addTab(makeFontPage(), QStringLiteral("Font"));
+      tabs_->addTab(makeFontPage(), QString::fromStdString(pageText("Font", "Schriftart")));
     else if (page.clsid == kStockColourPage)
-      tabs_->addTab(makeColourPage(), QStringLiteral("Color"));
+      tabs_->addTab(makeColourPage(), QString::fromStdString(pageText("Color", "Farbe")));
     else
       tabs_->addTab(makePage(page), QString::fromStdString(page.caption));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
                                        QDialogButtonBox::Apply, this);
+  // Qt's own words follow a translation the host may not load.
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(pageText("Cancel", "Abbrechen")));
+  buttons->button(QDialogButtonBox::Apply)->setText(QString::fromStdString(pageText("Apply", "Übernehmen")));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     if (apply()) accept();
@@ -93,7 +103,6 @@ QWidget* PropertyPageDialog::makePage(const PropertyPage& page) {
       editor = box;
     } else {
       auto* edit = new QLineEdit(w);
-      if (item.kind == PropertyPageItem::Kind::NumberEdit) edit->setValidator(new QIntValidator(edit));
       form->addRow(QString::fromStdString(item.label), edit);
       editor = edit;
     }
@@ -111,8 +120,8 @@ QWidget* PropertyPageDialog::makeFontPage() {
   name->setObjectName(QStringLiteral("fontName"));
   auto* size = new QLineEdit(w);
   size->setObjectName(QStringLiteral("fontSize"));
-  form->addRow(QStringLiteral("Font"), name);
-  form->addRow(QStringLiteral("Size"), size);
+  form->addRow(QString::fromStdString(pageText("Font", "Schriftart")), name);
+  form->addRow(QString::fromStdString(pageText("Size", "Größe")), size);
   bindings_.push_back({name, PropertyPageItem::Kind::Edit, u"Font.Name", kFontNameItem});
   bindings_.push_back({size, PropertyPageItem::Kind::Edit, u"Font.Size", kFontSizeItem});
   return w;
@@ -122,45 +131,52 @@ QWidget* PropertyPageDialog::makeColourPage() {
   auto* w = new QWidget;
   w->setObjectName(QStringLiteral("colourPage"));
   auto* form = new QFormLayout(w);
-  for (const auto& [label, id] : {std::pair{"ForeColor", DISPID_FORECOLOR}, std::pair{"BackColor", DISPID_BACKCOLOR}}) {
+  const struct {
+    const char* name;
+    const char* german;
+    DISPID id;
+  } colours[] = {{"ForeColor", "Vordergrundfarbe", DISPID_FORECOLOR}, {"BackColor", "Hintergrundfarbe", DISPID_BACKCOLOR}};
+  for (const auto& colour : colours) {
     auto* edit = new QLineEdit(w);
-    edit->setObjectName(QString::fromLatin1(label));
-    form->addRow(QString::fromLatin1(label), edit);
-    bindings_.push_back({edit, PropertyPageItem::Kind::Edit, text::utf8ToUtf16(label), id});
+    edit->setObjectName(QString::fromLatin1(colour.name));
+    form->addRow(QString::fromStdString(pageText(colour.name, colour.german)), edit);
+    bindings_.push_back({edit, PropertyPageItem::Kind::Edit, text::utf8ToUtf16(colour.name), colour.id});
   }
   return w;
 }
 
 void PropertyPageDialog::load() {
+  for (Binding& b : bindings_) load(b);
+}
+
+void PropertyPageDialog::load(Binding& b) {
   const Dispatch target(control_.get());
-  for (const Binding& b : bindings_) {
-    try {
-      if (b.property.starts_with(u"Font.")) {
-        const FontDesc f = readFont(target.invoke(DISPID_FONT, DISPATCH_PROPERTYGET, {}).dispatch());
-        static_cast<QLineEdit*>(b.editor)->setText(
-            b.id == kFontNameItem ? QString::fromStdU16String(f.name) : QString::number(f.points()));
-        continue;
-      }
-      const Variant v = target.invoke(b.id, DISPATCH_PROPERTYGET, {});
-      if (b.kind == PropertyPageItem::Kind::Check)
-        static_cast<QCheckBox*>(b.editor)->setChecked(v.toBool());
-      else if (b.id == DISPID_FORECOLOR || b.id == DISPID_BACKCOLOR)
-        static_cast<QLineEdit*>(b.editor)->setText(hexColour(static_cast<std::uint32_t>(v.toInt32())));
-      else {
-        auto* edit = static_cast<QLineEdit*>(b.editor);
-        if (b.kind == PropertyPageItem::Kind::NumberEdit) fitRange(edit, v.vt());
-        edit->setText(QString::fromStdU16String(v.toString()));
-      }
-    } catch (const std::exception& e) {
-      services::messageBox(e.what(), "Eigenschaften", MB_OK | MB_ICONEXCLAMATION);
+  try {
+    if (b.property.starts_with(u"Font.")) {
+      const FontDesc f = readFont(target.invoke(DISPID_FONT, DISPATCH_PROPERTYGET, {}).dispatch());
+      static_cast<QLineEdit*>(b.editor)->setText(b.id == kFontNameItem ? QString::fromStdU16String(f.name)
+                                                                       : QString::number(f.points()));
+      return;
     }
+    const Variant v = target.invoke(b.id, DISPATCH_PROPERTYGET, {});
+    if (b.kind == PropertyPageItem::Kind::Check)
+      static_cast<QCheckBox*>(b.editor)->setChecked(v.toBool());
+    else if (b.id == DISPID_FORECOLOR || b.id == DISPID_BACKCOLOR)
+      static_cast<QLineEdit*>(b.editor)->setText(hexColour(static_cast<std::uint32_t>(v.toInt32())));
+    else {
+      auto* edit = static_cast<QLineEdit*>(b.editor);
+      if (b.kind == PropertyPageItem::Kind::NumberEdit) b.range = rangeOf(v.vt());
+      edit->setText(QString::fromStdU16String(v.toString()));
+    }
+  } catch (const std::exception& e) {
+    services::messageBox(e.what(), windowTitle().toStdString(), MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
 bool PropertyPageDialog::apply() {
   const Dispatch target(control_.get());
   bool allTaken = true;
-  for (const Binding& b : bindings_) {
+  for (Binding& b : bindings_) {
     try {
       if (b.property.starts_with(u"Font.")) {
         const Dispatch font(target.invoke(DISPID_FONT, DISPATCH_PROPERTYGET, {}).dispatch());
@@ -183,7 +199,7 @@ bool PropertyPageDialog::apply() {
           throw std::runtime_error("„" + static_cast<QLineEdit*>(b.editor)->text().toStdString() +
                                    "“ ist keine Farbe. Bitte eine Zahl wie 0x00FF0000 eingeben.");
       } else {
-        if (b.kind == PropertyPageItem::Kind::NumberEdit) checkNumber(static_cast<QLineEdit*>(b.editor));
+        if (b.kind == PropertyPageItem::Kind::NumberEdit) checkNumber(static_cast<QLineEdit*>(b.editor), b.range);
         value = Variant(static_cast<QLineEdit*>(b.editor)->text().toStdU16String());
       }
       // Only what the user changed is written: a property the control refuses at run time
@@ -193,11 +209,17 @@ bool PropertyPageDialog::apply() {
     } catch (const std::exception& e) {
       if (allTaken) b.editor->setFocus();  // the first refused field takes the correction
       allTaken = false;
-      services::messageBox(text::utf16ToUtf8(b.property) + ": " + e.what(), "Eigenschaften",
+      services::messageBox(text::utf16ToUtf8(b.property) + ": " + e.what(), windowTitle().toStdString(),
                            MB_OK | MB_ICONEXCLAMATION);
+      load(b);  // the value the control holds comes back
     }
   }
   return allTaken;
+}
+
+void PropertyPageDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  services::qt::fitTitle(*this);
 }
 
 }  // namespace kesto::activex

@@ -13,7 +13,14 @@ std::optional<std::string> QtInputBox::show(const InputBoxRequest& request) {
   dialog.setTextValue(QString::fromStdString(request.defaultText));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  // By its inside: before the window manager frames a window, Qt cannot tell the frame's place.
+  if (const auto stelle = stellen_.find(request.title); stelle != stellen_.end()) {
+    dialog.adjustSize();
+    dialog.setGeometry(QRect(stelle->second, dialog.size()));
+  }
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  stellen_[request.title] = dialog.geometry().topLeft();
+  if (!ok) return std::nullopt;
   return dialog.textValue().toStdString();
 }
 

@@ -74,4 +74,22 @@ TEST(QtInputBox, EmptyOkAnswersEmptyText) {
   EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::optional<std::string>(""));
 }
 
+// Asked again after a refused answer, the box stands where the user saw it last.
+TEST(QtInputBox, AskedAgainItStandsWhereItStood) {
+  ensureApp();
+  QtInputBox box;
+  QPoint stelle;
+  whenDialogShows([&](QInputDialog& dialog) {
+    dialog.move(dialog.pos() + QPoint(37, 23));  // as the user put it
+    stelle = dialog.pos();
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+  });
+  ASSERT_EQ(box.show({"Name?", "Titel", ""}), std::optional<std::string>(""));
+  whenDialogShows([&](QInputDialog& dialog) {
+    EXPECT_EQ(dialog.pos(), stelle);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::nullopt);
+}
+
 }  // namespace

@@ -68,6 +68,10 @@ struct PropertyPage {
   std::string caption;   // UTF-8
   std::vector<PropertyPageItem> items;  // empty for the stock pages
 };
+// A text of a property page in the host's language, as a control's localized resources
+// give it: the German one where the workstation's locale facts say German, else the
+// control's own.
+std::string pageText(const char* own, const char* german);
 // The stock pages of the framework.
 inline constexpr CLSID kStockFontPage{
     0x0BE35200, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};

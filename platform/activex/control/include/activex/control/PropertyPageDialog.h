@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <utility>
+
 class QTabWidget;
 
 namespace kesto::activex {
@@ -18,17 +21,24 @@ class PropertyPageDialog final : public QDialog {
   // rest still go. False when one was refused.
   bool apply();
 
+ protected:
+  // Wide enough for its whole title.
+  void showEvent(QShowEvent* event) override;
+
  private:
   struct Binding {
     QWidget* editor;
     PropertyPageItem::Kind kind;
     std::u16string property;
     DISPID id;
+    std::pair<std::int64_t, std::int64_t> range{};  // a number field's, from the property's type
   };
   QWidget* makePage(const PropertyPage& page);
   QWidget* makeFontPage();
   QWidget* makeColourPage();
   void load();
+  // One field from the control; a field the control refused gets its value back so.
+  void load(Binding& b);
 
   automation::ComPtr<IDispatch> control_;
   std::vector<PropertyPage> pages_;

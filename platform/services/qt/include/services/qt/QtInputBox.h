@@ -4,12 +4,22 @@
 
 #include <services/InputBox.h>
 
+#include <QPoint>
+
+#include <map>
+#include <string>
+
 namespace kesto::services::qt {
 
 class QtInputBox final : public InputBoxPort {
  public:
   // Closing the dialog without a button cancels.
   std::optional<std::string> show(const InputBoxRequest& request) override;
+
+ private:
+  // A box asked again, as after an answer that was refused, stands where the last one of
+  // its title stood, not wherever the window active at that moment would put it.
+  std::map<std::string, QPoint> stellen_;
 };
 
 }  // namespace kesto::services::qt
