@@ -13,7 +13,7 @@ import time
 
 import pyodbc
 
-from odbc_checks import check, connect
+from odbc_checks import check, connect, run_group
 
 SQL_C_CHAR = 1
 
@@ -228,11 +228,5 @@ GROUPS = {"schema": schema_change, "parameters": parameter_types, "labels": labe
           "timeout": timeout, "array-then-plain": array_then_plain, "undefined-bytes": undefined_bytes}
 
 
-def main():
-    connection_string, group = sys.argv[1], sys.argv[2]
-    GROUPS[group](connection_string)
-    return 1 if check.failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_group(GROUPS))
