@@ -13,7 +13,7 @@ import time
 
 import pyodbc
 
-from odbc_checks import check, connect
+from odbc_checks import check, connect, run_group
 
 SQL_C_CHAR = 1
 
@@ -99,6 +99,18 @@ def parameter_types(cs):
             check("%s: a marker no column types takes long text" % name, got == 20000, got)
         except pyodbc.Error as e:
             check("%s: markers typed by SET and WHERE" % name, False, e)
+    # Found by the generated test: LONGVARBINARY markers had a size of 2^31, for which pyodbc
+    # made a buffer of gigabytes per row; an untyped column's VARCHAR(255) cut longer text.
+    cur = connect(cs).cursor()
+    cur.execute("CREATE TABLE Lang (id INTEGER, b LONGVARBINARY, u)")
+    cur.fast_executemany = True
+    rows = [(1, b"\x00\xff" * 40000, "ä" * 300), (2, b"x", "kurz"), (3, b"", "€" * 70000)]
+    try:
+        cur.executemany("INSERT INTO Lang (id, b, u) VALUES (?, ?, ?)", rows)
+        got = [tuple(r) for r in cur.execute("SELECT id, b, u FROM Lang ORDER BY id")]
+        check("fast_executemany into long and untyped columns", got == rows, [(r[0], len(r[1]), len(r[2])) for r in got])
+    except (pyodbc.Error, MemoryError) as e:
+        check("fast_executemany into long and untyped columns", False, e)
 
 
 def labels(cs):
@@ -228,11 +240,5 @@ GROUPS = {"schema": schema_change, "parameters": parameter_types, "labels": labe
           "timeout": timeout, "array-then-plain": array_then_plain, "undefined-bytes": undefined_bytes}
 
 
-def main():
-    connection_string, group = sys.argv[1], sys.argv[2]
-    GROUPS[group](connection_string)
-    return 1 if check.failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_group(GROUPS))

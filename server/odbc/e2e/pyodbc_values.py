@@ -9,7 +9,7 @@ import sys
 
 import pyodbc
 
-from odbc_checks import check, connect
+from odbc_checks import check, connect, run_group
 
 
 def rerun(cs):
@@ -167,11 +167,5 @@ def integers(cs):
 GROUPS = {"types": column_types, "integers": integers, "rerun": rerun, "rows": rows_without_select, "binary": binary, "precise": precise}
 
 
-def main():
-    connection_string, group = sys.argv[1], sys.argv[2]
-    GROUPS[group](connection_string)
-    return 1 if check.failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_group(GROUPS))
