@@ -129,9 +129,9 @@ Schildtexte Warteschlangenfenster::Felder() const {
 
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
   const QStringList liste = Liste();
-  // An empty queue has no sign: the boxes then hold no article, only what they opened with.
-  if (liste.isEmpty()) return {};
-  if (liste.size() == 1) return {Felder()};
+  // Nothing queued and no number in the box: no article, only what the boxes opened with.
+  if (liste.isEmpty() && ArtNrText().trimmed().isEmpty()) return {};
+  if (liste.size() < 2) return {Felder()};
   std::vector<Schildtexte> schilder;
   schilder.reserve(liste.size());
   for (const QString& nr : liste) schilder.push_back(SchildtexteLesen(nr, w));

@@ -247,7 +247,7 @@ TEST_F(AktionTest, AnArticleWithoutRecordIsReportedAndNotQueued) {
                                            QStringLiteral("100015")}));
   const std::vector<std::string> texte = boxTexts();
   ASSERT_EQ(texte.size(), 1u);
-  EXPECT_NE(texte[0].find("Angeforderte Artikelnummer (100099) nicht bekannt!"), std::string::npos) << texte[0];
+  EXPECT_NE(texte[0].find("Die Artikelnummer 100099 ist nicht bekannt"), std::string::npos) << texte[0];
   EXPECT_EQ(pages().size(), 4u);
 }
 
