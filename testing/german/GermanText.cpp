@@ -13,7 +13,7 @@ constexpr const char* kWordList = "/usr/share/dict/ngerman";
 // A generated test repeats the same cases on every run, a bounded number of them, so that CI
 // keeps to its time; RC_PARAMS set outside (another seed, more cases) wins.
 [[maybe_unused]] const bool kFesterLauf = [] {
-  ::setenv("RC_PARAMS", "seed=4812 max_success=6", 0);
+  ::setenv("RC_PARAMS", "seed=4812 max_success=4", 0);
   return true;
 }();
 

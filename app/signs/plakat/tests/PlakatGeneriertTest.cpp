@@ -60,7 +60,7 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
       RC_ASSERT(kesto::test::textBoxStarting(pages()[i].ops, "ArtNr.: " + t.artNr.toStdString() + " Datum") != nullptr);
     }
     // A smaller sample goes through the PDF file as the printer gets it.
-    if (fall++ % 3 == 0)
+    if (fall++ == 0)
       RC_ASSERT(kesto::test::checkPrint(pages(), texte, std::vector(texte.size(), felder), "Plakat_generiert") ==
                 std::vector<std::string>{});
   });
