@@ -195,10 +195,10 @@ TEST(SetupDialog, ChangingAnExistingSourceOpensWithItsValuesAndCancelRestoresThe
     EXPECT_EQ(iniValue("odbcinst.ini", "Norvane ODBC", "DEBUG"), "0") << "the log switch is restored too";
 }
 
-TEST(SetupDialog, ASourceWithoutTheTimeoutKeyShowsTimeoutsDisabledAsTheDriverTakesThem) {
+TEST(SetupDialog, ASourceWithoutTheTimeoutKeyShowsTimeoutsKeptAsTheDriverTakesThem) {
     whenModal("dataSourceSetup", [&](QWidget* d) {
         EXPECT_EQ(textOf(d, "dataSourceName"), "Live");
-        EXPECT_TRUE(isChecked(d, "disableQueryTimeout"));
+        EXPECT_FALSE(isChecked(d, "disableQueryTimeout")) << "the client's timeout holds unless the key switches it off";
         d->grab().save(QString::fromStdString(::testing::TempDir() + "kesto-setup-live.png"));
         click(d, "cancel");
     });
