@@ -26,6 +26,7 @@ void FrSchildEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmFrSchild>(&fensterliste().holen<FMStart>()); };
   dienste.zeichnen = [] { FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
+  dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
   SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
 }
 

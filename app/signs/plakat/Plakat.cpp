@@ -19,6 +19,7 @@ void PlakatEinrichten() {
       editor.UeberschriftFreigeben(PlakatseiteZu(code).normalpapier);
     };
     dienste.zeichnen = [] { PlakatZeichnen(PlakatdatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
+    dienste.druckFreigabe = [] { return FormHolen<frmPlakat>().DruckFreigeben(); };
     dienste.blattAnzeigen = [] { FormHolen<frmPlakat>().BlattAnzeigen(); };
     SchildartEintragen(code, std::move(dienste));
 

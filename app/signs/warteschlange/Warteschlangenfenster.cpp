@@ -129,13 +129,19 @@ Schildtexte Warteschlangenfenster::Felder() const {
 
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
   const QStringList liste = Liste();
-  // Nothing queued and no number in the box: no article, only what the boxes opened with.
-  if (liste.isEmpty() && ArtNrText().trimmed().isEmpty()) return {};
   if (liste.size() < 2) return {Felder()};
   std::vector<Schildtexte> schilder;
   schilder.reserve(liste.size());
   for (const QString& nr : liste) schilder.push_back(SchildtexteLesen(nr, w));
   return schilder;
+}
+
+bool Warteschlangenfenster::DruckFreigeben() const {
+  // Nothing queued and no number in the box: the sheet shows only what the boxes opened with.
+  if (!Liste().isEmpty() || !ArtNrText().trimmed().isEmpty()) return true;
+  kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
+                              MB_OK | MB_ICONINFORMATION);
+  return false;
 }
 
 int Warteschlangenfenster::Position(const QString& text) const {
