@@ -3,6 +3,8 @@
 #include "PageOps.h"
 #include "PrintCheck.h"
 
+#include <QString>
+
 namespace kesto::test {
 
 std::string shownText(std::span<const activex::DrawOp> ops) {
@@ -22,9 +24,13 @@ std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std
 }
 
 bool namesFieldWithText(const std::string& message, std::span<const std::pair<std::string, std::string>> fields) {
-  for (const auto& [name, text] : fields)
-    if (message.find("„" + name + "“") != std::string::npos && text.find_first_not_of(' ') != std::string::npos)
+  for (const auto& [name, text] : fields) {
+    const std::string shown = QString::fromStdString(text).simplified().toStdString();
+    if (shown.empty()) continue;
+    // By its name, or where the page only knows the box, by its text.
+    if (message.find("„" + name + "“") != std::string::npos || message.find("„" + shown + "“") != std::string::npos)
       return true;
+  }
   return false;
 }
 

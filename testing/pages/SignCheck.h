@@ -21,8 +21,8 @@ std::string shownText(std::span<const activex::DrawOp> ops);
 std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std::span<const Outline> signs,
                                        std::span<const std::string> expected, const Grouping& group = {});
 
-// Whether a message that stopped a print names („name“) a field that holds text; fields are
-// (name, text) pairs.
+// Whether a message that stopped a print names a field that holds text, by its name
+// („name“) or by its text („text“); fields are (name, text) pairs.
 bool namesFieldWithText(const std::string& message, std::span<const std::pair<std::string, std::string>> fields);
 
 // One line per letter drawn character by character (a headline on its oval mark) that

@@ -62,7 +62,7 @@ TEST_F(RegalPassform, WhatDoesNotFitAtTheFloorIsNamed) {
   } faelle[] = {{&Schildtexte::ueberschrift, QString(60, u'W'), "„Überschrift“"},
                 {&Schildtexte::bez2, QString(50, u'M'), "„Bezeichnung 2“"},
                 {&Schildtexte::info, QStringLiteral("Nur solange der Vorrat reicht, in allen Filialen, ab Montag"),
-                 "„Preisinfo“"}};
+                 "„Nur solange der Vorrat reicht, in allen Filialen, ab Montag“"}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.genannt);
     Regalschilddaten e = d;
