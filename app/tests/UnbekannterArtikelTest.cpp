@@ -64,6 +64,16 @@ class UnbekannterArtikel : public MainWindowTest, public ::testing::WithParamInt
       texte.push_back(f->text().toStdString());
     return texte;
   }
+  // Druck for real: the text of the one page that comes out, empty when there is none.
+  std::string gedruckteSeite() {
+    printer->printForReal = true;
+    activate(start());
+    click(*start().Drucken);
+    EXPECT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+    EXPECT_EQ(seiten.size(), 1u);
+    return seiten.size() == 1 ? seiten[0] : std::string();
+  }
   std::filesystem::path pdf;
 };
 
@@ -83,15 +93,10 @@ TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {
   EXPECT_EQ(editor().Liste(), QStringList{QStringLiteral("100050")});
   EXPECT_FALSE(WarteschlangeAbschnitte().contains(QStringLiteral("100099")));
 
-  printer->printForReal = true;
-  activate(start());
-  click(*start().Drucken);
-  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
-  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
-  ASSERT_EQ(seiten.size(), 1u);
-  EXPECT_NE(seiten[0].find("100050"), std::string::npos) << seiten[0];
-  EXPECT_NE(seiten[0].find("Akku-Bohrschrauber"), std::string::npos) << seiten[0];
-  EXPECT_EQ(seiten[0].find("100099"), std::string::npos) << seiten[0];
+  const std::string seite = gedruckteSeite();
+  EXPECT_NE(seite.find("100050"), std::string::npos) << seite;
+  EXPECT_NE(seite.find("Akku-Bohrschrauber"), std::string::npos) << seite;
+  EXPECT_EQ(seite.find("100099"), std::string::npos) << seite;
 }
 
 // Without an article before, the editor stays as it opened, without a number, and stores
@@ -128,15 +133,10 @@ TEST_P(UnbekannterArtikel, RefusedNumbersLeaveTheArticleUnderItsOwnNumber) {
   EXPECT_EQ(editor().ArtNrText(), QStringLiteral("100050"));
   EXPECT_EQ(editor().Liste(), QStringList{QStringLiteral("100050")});
 
-  printer->printForReal = true;
-  activate(start());
-  click(*start().Drucken);
-  ASSERT_EQ(printer->jobs.size(), 1u) << ::testing::PrintToString(boxTexts());
-  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
-  ASSERT_EQ(seiten.size(), 1u);
-  EXPECT_NE(seiten[0].find("100050"), std::string::npos) << seiten[0];
-  EXPECT_NE(seiten[0].find("Akku-Bohrschrauber"), std::string::npos) << seiten[0];
-  for (const char* nr : {"1000510", "12a45", "4006381111999"}) EXPECT_EQ(seiten[0].find(nr), std::string::npos) << nr;
+  const std::string seite = gedruckteSeite();
+  EXPECT_NE(seite.find("100050"), std::string::npos) << seite;
+  EXPECT_NE(seite.find("Akku-Bohrschrauber"), std::string::npos) << seite;
+  for (const char* nr : {"1000510", "12a45", "4006381111999"}) EXPECT_EQ(seite.find(nr), std::string::npos) << nr;
 }
 
 // An empty queue, or an unknown number as the first entry: Druck and Ctrl+P say there is
