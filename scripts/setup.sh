@@ -7,17 +7,17 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev wngerman
+  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libasio-dev  # standalone Asio: the server's event loop
   unixodbc unixodbc-dev odbcinst python3-pyodbc
-  python3-hypothesis wngerman  # the generated differential test of the ODBC driver (server/odbc/e2e)
+  python3-hypothesis  # the generated differential test of the ODBC driver (server/odbc/e2e)
   libsqliteodbc  # SQLite's own ODBC driver: the reference of bench/odbc_bench
   libzint-dev nlohmann-json3-dev libjpeg-dev libhyphen-dev hyphen-de
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fontconfig qt6-translations-l10n
   poppler-utils xvfb xauth
-  librapidcheck-dev wngerman  # generated layout tests: RapidCheck, and German words of real length
+  librapidcheck-dev wngerman  # generated tests: RapidCheck, and German words of real length
   fis-gtm-7.0  # its M routines are the language service's colouring corpus (Modules/KestoZentrel/tests)
   openbox xdotool x11-apps x11-utils
 )
