@@ -49,7 +49,7 @@ struct MessageBoxRequest {
   std::string title;  // UTF-8
   unsigned flags = MB_OK;
   // Technical particulars behind a details button; the text itself stays for the user.
-  std::string details;
+  std::string details{};
 };
 
 class MessageBoxPort {
