@@ -1,8 +1,6 @@
 #include "listvalue/ListValue.h"
 
-#include <algorithm>
 #include <string>
-#include <type_traits>
 
 namespace kesto::listvalue {
 
@@ -20,19 +18,6 @@ Element ListReader::next() {
 std::optional<Element> ListReader::tryNext() {
   if (atEnd()) return std::nullopt;
   return next();
-}
-
-std::u16string utf16Units(std::string_view data, std::size_t limit) {
-  std::u16string out(std::min(data.size() / 2, limit), u'\0');
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char16_t>(static_cast<std::uint8_t>(data[2 * i]) |
-                                   (static_cast<std::uint8_t>(data[2 * i + 1]) << 8));
-  return out;
-}
-
-std::u16string utf16Value(const Element& e) {
-  if (e.data.size() % 2 != 0) throw FormatError("UTF-16 element with an odd byte count");
-  return utf16Units(e.data);
 }
 
 std::size_t countElements(std::string_view bytes) {
@@ -61,21 +46,14 @@ void ListWriter::header(std::uint8_t type, std::size_t dataLength) {
   out_.append(reinterpret_cast<const char*>(h), n);
 }
 
-void ListWriter::text16(std::u16string_view text) { units(text); }
-
-void ListWriter::latin1AsText16(std::string_view bytes) { units(bytes); }
-
-template <typename Units>
-void ListWriter::units(Units text) {
+void ListWriter::text16(std::u16string_view text) {
   header(Text16, text.size() * 2);
-  const std::size_t at = out_.size();
-  out_.resize(at + text.size() * 2);
-  char* p = out_.data() + at;
-  for (const auto c : text) {
-    const auto unit = static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<decltype(c)>>(c));
-    *p++ = static_cast<char>(unit & 0xFF);
-    *p++ = static_cast<char>(unit >> 8);
-  }
+  appendUtf16le(out_, text);
+}
+
+void ListWriter::latin1AsText16(std::string_view bytes) {
+  header(Text16, bytes.size() * 2);
+  appendLatin1AsUtf16le(out_, bytes);
 }
 
 void ListWriter::integer(std::int64_t value) {

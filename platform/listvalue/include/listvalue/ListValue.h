@@ -6,6 +6,7 @@
 
 #include "listvalue/Format.h"
 #include "listvalue/Numbers.h"
+#include "listvalue/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +39,6 @@ class ListReader {
   std::size_t pos_ = 0;
 };
 
-// UTF-16LE bytes as code units, at most `limit` of them; an odd last byte is no unit and is
-// left out (the ODBC driver reads text so).
-std::u16string utf16Units(std::string_view data, std::size_t limit = std::u16string::npos);
-// Type 2 data as UTF-16 code units; throws FormatError on an odd byte count.
-std::u16string utf16Value(const Element& e);
 // Every element of a list; throws FormatError when any is malformed.
 std::size_t countElements(std::string_view bytes);
 
@@ -78,10 +74,6 @@ class ListWriter {
   void reserveOrThrow(std::size_t n) const;
   // The element's header, after checking the room for its data too.
   void header(std::uint8_t type, std::size_t dataLength);
-  // A UTF-16 element of one unit per char (char16_t, or a byte taken as its own code).
-  template <typename Units>
-  void units(Units text);
-
   std::size_t capacity_;
   std::string out_;
 };
