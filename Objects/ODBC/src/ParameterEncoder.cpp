@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "ValueConverter.h"
 
+#include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 
 #include <cerrno>
@@ -245,8 +246,8 @@ int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode m
     if (length == 0 || !value) {
         // The empty binary value is an empty UTF-16 element: one NUL byte is the byte 00.
         if (isBinaryType(sqlType)) return w.writeElement(listvalue::Text16, nullptr, 0);
-        const std::uint8_t nul = 0;
-        return w.writeElement(listvalue::Text8, &nul, 1);
+        const std::string_view empty = listvalue::kEmptyTextMark;
+        return w.writeElement(listvalue::Text8, reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size());
     }
     const auto count = static_cast<std::size_t>(length);
     const std::u16string_view wideValue(static_cast<const char16_t*>(value), wideSource ? count / 2 : 0);
@@ -279,13 +280,9 @@ int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode m
             if (!narrowTo(wide, ansi)) return code::CharacterValue;
             return writeCut(w, listvalue::Text8, reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size(), limit);
         }
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(wide.size() * 2);
-        for (char16_t c : wide) {
-            bytes.push_back(static_cast<std::uint8_t>(c));
-            bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-        }
-        return writeCut(w, listvalue::Text16, bytes.data(), bytes.size(), limit == SIZE_MAX ? limit : limit * 2);
+        const std::string bytes = listvalue::utf16leBytes(wide);
+        return writeCut(w, listvalue::Text16, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                        limit == SIZE_MAX ? limit : limit * 2);
     }
     case StringMode::Bytes:
         return writeCut(w, isBinaryType(sqlType) ? protocol::kBytesElement : std::uint8_t{listvalue::Text8}, static_cast<const std::uint8_t*>(value),

@@ -7,7 +7,7 @@
 #include "Errors.h"
 
 #include <listvalue/ListValue.h>
-#include <odbclink/Protocol.h>
+#include <odbclink/MessageHeader.h>
 
 
 namespace kesto::odbc {
@@ -31,11 +31,10 @@ int ReplyReader::receive(Transport& transport, std::uint32_t expectedSequence, T
     const std::size_t headerSize = protocol::kHeaderSize;
     if (const int r = transport.receive(message, headerSize, timeout)) return r;
     if (message.size() < headerSize) return code::Protocol;
-    const std::uint32_t bodyLength = le32(message.data());
-    const std::uint32_t sequence = le32(message.data() + 4);
-    const std::uint32_t statement = le32(message.data() + 8);
-    returnCode_ = static_cast<std::uint16_t>(message[12] | message[13] << 8);
-    if (statement != expectedStatement || sequence != expectedSequence) return code::Sequence;
+    const protocol::MessageHeader header = protocol::readHeader(message.data());
+    const std::uint32_t bodyLength = header.bodyLength;
+    returnCode_ = header.returnCode();
+    if (header.statement != expectedStatement || header.sequence != expectedSequence) return code::Sequence;
     if (transport.deliversWholeMessages()) {
         if (message.size() - headerSize != bodyLength) return code::Protocol;
         message.erase(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(headerSize));

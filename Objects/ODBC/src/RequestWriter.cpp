@@ -3,22 +3,25 @@
 #include "Errors.h"
 
 #include <listvalue/Format.h>
-#include <odbclink/Protocol.h>
+#include <odbclink/MessageHeader.h>
 
 namespace kesto::odbc {
 
 void RequestWriter::begin(std::uint32_t sequence, std::string_view requestCode, std::uint32_t statementId) {
     buffer_.clear();
     secrets_.clear();
-    writeRawU32(0);  // body length, patched by send
-    writeRawU32(sequence);
-    writeRawU32(statementId);
-    writeRaw(requestCode.data(), requestCode.size());
+    protocol::MessageHeader header;  // body length 0, set by send
+    header.sequence = sequence;
+    header.statement = statementId;
+    header.setLetters(requestCode);
+    buffer_.resize(protocol::kHeaderSize);
+    protocol::writeHeader(header, buffer_.data());
 }
 
 int RequestWriter::send(Transport& transport, Timeout timeout) {
-    const auto body = static_cast<std::uint32_t>(buffer_.size() - protocol::kHeaderSize);
-    for (int i = 0; i < 4; ++i) buffer_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(body >> (8 * i));
+    protocol::MessageHeader header = protocol::readHeader(buffer_.data());
+    header.bodyLength = static_cast<std::uint32_t>(buffer_.size() - protocol::kHeaderSize);
+    protocol::writeHeader(header, buffer_.data());
     if (secrets_.empty() || !transport.trace) return transport.send(buffer_, timeout);
     std::vector<std::uint8_t> masked = buffer_;
     for (const auto& [from, to] : secrets_)

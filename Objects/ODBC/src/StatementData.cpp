@@ -7,6 +7,7 @@
 #include "Trace.h"
 #include "ValueConverter.h"
 
+#include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 
 #include <cstring>
@@ -101,7 +102,7 @@ int Statement::readReferencedValue(const Element& e, const ColumnRecord& c, std:
     // A value too long for one element streams as UTF-16 (text) or as its bytes; a long
     // column's text as Windows-1252. The empty text is one NUL byte.
     const bool wide = e.type == protocol::kLongValueElement && !isBinaryType(c.sqlType);
-    if (held.empty()) held.push_back('\0');
+    if (held.empty()) held = listvalue::kEmptyTextMark;
     out = Element{static_cast<std::uint8_t>(wide && held.size() > 1 ? 2 : 1),
                   reinterpret_cast<const std::uint8_t*>(held.data()), held.size(), false};
     return 0;

@@ -9,6 +9,7 @@
 #include "ValueConverter.h"
 
 #include <listvalue/Format.h>
+#include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 
 #include <cstdlib>
@@ -164,12 +165,7 @@ int Statement::writeStatementText(const char* name) {
         return -1;
     }
     // Longer than one element holds: it goes up first, as UTF-16 bytes, and the request names it.
-    std::string bytes;
-    bytes.reserve(sqlText.size() * 2);
-    for (const char16_t c : sqlText) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
+    const std::string bytes = listvalue::utf16leBytes(sqlText);
     streamHandle = 0;
     if (sendChunk(SQL_LONGVARBINARY, bytes.data(), bytes.size(), name)) return -1;
     writeStreamHandle(connection->writer, streamHandle);

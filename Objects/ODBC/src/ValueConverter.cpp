@@ -343,7 +343,7 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
 
 bool wideText(const Element& e, std::u16string& out) {
     if (e.type == listvalue::Text8) {
-        if (e.length == 1 && e.data[0] == 0) out.clear();
+        if (std::string_view(reinterpret_cast<const char*>(e.data), e.length) == listvalue::kEmptyTextMark) out.clear();
         else out = widen(std::string_view(reinterpret_cast<const char*>(e.data), e.length));
         return true;
     }
