@@ -31,7 +31,7 @@ std::string Session::cell(const model::QueryColumn& column, const model::Value& 
     case TypeCode::Text: {
       const std::string text = value.toText();
       if (text.empty())
-        return std::string("\x03\x01\x00", 3);  // empty, not null
+        return listvalue::encodeText8(listvalue::kEmptyTextMark);  // empty, not null
       return codec_.element(column.form == model::TextForm::Raw ? model::toSevenBit(text) : text);
     }
     default:

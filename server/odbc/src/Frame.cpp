@@ -1,41 +1,33 @@
 #include "Frame.h"
 
+#include <odbclink/MessageHeader.h>
+
 #include <array>
 
 namespace kesto::server::odbc {
-namespace {
 
 namespace protocol = kesto::odbc::protocol;
 
-std::uint32_t le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | u[1] << 8 | u[2] << 16 | static_cast<std::uint32_t>(u[3]) << 24;
-}
-
-void put32(char* out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(v >> (8 * i));
-}
-
-}  // namespace
-
 std::uint32_t decodeRequestHeader(const char* header, Request& out) {
-    out.sequence = le32(header + 4);
-    out.statement = le32(header + 8);
-    out.code.assign(header + 12, 2);
-    return le32(header);
+    const protocol::MessageHeader h = protocol::readHeader(header);
+    out.sequence = h.sequence;
+    out.statement = h.statement;
+    out.code.assign(h.letters());
+    return h.bodyLength;
 }
 
 void encodeReplyHeader(char* header, std::uint32_t bodyLength, const Request& request, std::uint16_t returnCode) {
-    put32(header, bodyLength);
-    put32(header + 4, request.sequence);
-    put32(header + 8, request.statement);
-    header[12] = static_cast<char>(returnCode & 0xFF);
-    header[13] = static_cast<char>(returnCode >> 8);
+    protocol::MessageHeader h;
+    h.bodyLength = bodyLength;
+    h.sequence = request.sequence;
+    h.statement = request.statement;
+    h.setReturnCode(returnCode);
+    protocol::writeHeader(h, header);
 }
 
 std::size_t requestSize(std::string_view bytes, std::size_t limit) {
     if (bytes.size() < protocol::kHeaderSize) return 0;
-    const std::uint32_t length = le32(bytes.data());
+    const std::uint32_t length = protocol::readHeader(bytes.data()).bodyLength;
     return protocol::kHeaderSize + (length > limit ? 0 : length);
 }
 

@@ -13,8 +13,7 @@ namespace {
 std::u16string units(const listvalue::Element& e) {
     if (e.type == listvalue::Text16) return listvalue::utf16Value(e);
     if (e.type == listvalue::Text8) {
-        // One NUL byte is the empty string.
-        if (e.data.size() == 1 && e.data[0] == '\0') return {};
+        if (listvalue::isEmptyTextMark(e)) return {};
         std::u16string bytes;
         for (unsigned char c : e.data) bytes.push_back(static_cast<char16_t>(c));
         return bytes;

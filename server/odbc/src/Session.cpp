@@ -109,7 +109,7 @@ bool Session::fail(const Request& r, std::uint16_t code, std::string message) {
 }
 
 std::string Session::encodeString(const std::string& utf8) const {
-    if (utf8.empty()) return listvalue::encodeText8(std::string(1, '\0'));
+    if (utf8.empty()) return listvalue::encodeText8(listvalue::kEmptyTextMark);
     const std::u16string wide = text::utf8ToUtf16(utf8);
     if (unicode_) return listvalue::encodeText16(wide);
     // A message names what Windows-1252 cannot hold by its code point rather than lose it.

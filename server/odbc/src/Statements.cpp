@@ -2,6 +2,7 @@
 
 #include "SqlText.h"
 
+#include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 #include <text/CodePage.h>
 
@@ -192,10 +193,7 @@ std::string Statements::statementText(const listvalue::Element& e) {
     std::string text = uploaded->bytes();
     if (uploaded->kind() == model::Value::Kind::Blob) {
         if (text.size() % 2) throw RequestError(400, "Statement text of an odd number of bytes");
-        std::u16string units(text.size() / 2, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) | static_cast<unsigned char>(text[2 * i + 1]) << 8);
-        text = text::utf16ToUtf8(units);
+        text = text::utf16ToUtf8(listvalue::utf16Units(text));
     }
     const std::uint64_t limit = model::valueLimit();
     if (limit && text.size() > limit)

@@ -158,15 +158,15 @@ std::string utf8FromAnsi(std::string_view bytes) { return text::utf16ToUtf8(text
 std::string stringValue(const listvalue::Element& e) {
     if (e.type == listvalue::Text16) return text::utf16ToUtf8(listvalue::utf16Value(e));
     if (e.type == listvalue::Text8) {
-        if (e.data.size() == 1 && e.data[0] == '\0') return {};
+        if (listvalue::isEmptyTextMark(e)) return {};
         return utf8FromAnsi(e.data);
     }
     throw listvalue::FormatError("a string was expected");
 }
 
 void writeString(listvalue::ListWriter& out, std::string_view utf8, const Encoding& enc) {
-    // A zero-length string element reads as NULL: the empty string is one NUL byte.
-    if (utf8.empty()) return out.text8(std::string_view("\0", 1));
+    // A zero-length string element reads as NULL.
+    if (utf8.empty()) return out.text8(listvalue::kEmptyTextMark);
     // ASCII is the same in every encoding: written as it stands.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return enc.unicode ? out.latin1AsText16(utf8) : out.text8(utf8);
@@ -198,7 +198,7 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
         case sqltype::Date: case sqltype::Time: case sqltype::Timestamp: {
             if (c.kind == Kind::Text && !c.bytes.empty()) return out.text8(c.bytes);
             const std::string text = textOf(c);
-            return out.text8(text.empty() ? std::string(1, '\0') : text);
+            return out.text8(listvalue::nulForEmpty(text));
         }
         case sqltype::Binary: case sqltype::VarBinary:
             // A number in a binary column: the bytes of its text, as SQLite gives them.
@@ -210,20 +210,13 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
         case sqltype::Numeric: case sqltype::Decimal: case sqltype::Double: case sqltype::Float: case sqltype::Real:
             return writeNumber(out, c, type, enc);
         default:
-            if (c.kind == Kind::Blob) return out.text8(c.bytes.empty() ? std::string_view("\0", 1) : c.bytes);
+            if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
             return writeString(out, textOf(c), enc);
     }
 }
 
 std::string streamBytes(const Cell& c, int sqlType) {
-    if (sqlType == kWideTextStream) {
-        std::string bytes;
-        for (char16_t u : text::utf8ToUtf16(textOf(c))) {
-            bytes.push_back(static_cast<char>(u & 0xFF));
-            bytes.push_back(static_cast<char>(u >> 8));
-        }
-        return bytes;
-    }
+    if (sqlType == kWideTextStream) return listvalue::utf16leBytes(text::utf8ToUtf16(textOf(c)));
     if (sqlType == sqltype::LongVarChar && c.kind != Kind::Blob) return ansiFromUtf8(textOf(c));
     return textOf(c);
 }
@@ -233,7 +226,7 @@ model::Value parameterValue(const listvalue::Element& e, int sqlType) {
     switch (e.type) {
         case listvalue::Text8: {
             if (e.data.empty()) return model::Value::null();
-            if (e.data.size() == 1 && e.data[0] == '\0')
+            if (listvalue::isEmptyTextMark(e))
                 return isBinary(sqlType) ? model::Value::blob(std::string(1, '\0')) : model::Value::text({});
             if (isBinary(sqlType)) return model::Value::blob(std::string(e.data));
             return model::Value::text(utf8FromAnsi(e.data));

@@ -28,9 +28,7 @@ inline constexpr std::size_t kMaxGreetingBody = 16u * 1024u;
 
 enum class ReadResult { Ok, Closed, TooLarge };
 
-// The message header (kesto::odbc::protocol::kHeaderSize bytes): body length, sequence number,
-// statement id (each 32-bit little-endian), then the request's two letters or the reply's
-// 16-bit code.
+// The message header (odbclink/MessageHeader.h) as the server reads and answers it.
 // Fills `out`'s numbers and code from a request header; returns the body length it announces.
 std::uint32_t decodeRequestHeader(const char* header, Request& out);
 // A reply header for `request`.
