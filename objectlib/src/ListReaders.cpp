@@ -65,11 +65,10 @@ ItemText requireItemText(const std::uint8_t* p, const std::uint8_t* end,
   return item;
 }
 
-// Into `result`, keeping its storage (a reused buffer takes no allocation).
+// Into `result`, keeping its storage (a reused buffer takes no allocation); an odd last
+// byte is a last unit, as the platform's string of that byte length holds it.
 void assignWide(std::u16string& result, const std::uint8_t* data, std::size_t length) {
-  result.assign((length + 1) / 2, u'\0');
-  for (std::size_t i = 0; i < length; ++i)
-    result[i / 2] = static_cast<char16_t>(result[i / 2] | (data[i] << (8 * (i % 2))));
+  listvalue::readUtf16le({reinterpret_cast<const char*>(data), length}, listvalue::OddByte::LowByte, result);
 }
 
 void assignAnsi(std::u16string& result, std::string_view ansi) {
@@ -183,7 +182,8 @@ const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t*
 std::size_t WideToAnsiInPlace(std::uint8_t* buffer, std::size_t byteLength) {
   // Whole UTF-16 units only: an odd last byte is no character.
   const std::string narrow = text::toNarrow(
-      listvalue::utf16Units({reinterpret_cast<const char*>(buffer), byteLength}), text::CodePage::Ansi);
+      listvalue::utf16leUnits({reinterpret_cast<const char*>(buffer), byteLength}, listvalue::OddByte::Drop),
+      text::CodePage::Ansi);
   std::memcpy(buffer, narrow.data(), narrow.size());
   return narrow.size();
 }

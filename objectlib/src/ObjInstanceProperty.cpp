@@ -8,6 +8,7 @@
 #include <kestoobject/ServerLink.h>
 #include <kestoobject/ServerStream.h>
 
+#include <listvalue/Text.h>
 #include <text/CodePage.h>
 #include <text/Numbers.h>
 
@@ -216,14 +217,7 @@ bool ObjInstance::PutProperty(DISPID id, const VARIANT& given) {
   ServerText serverText;
   if (!ValueToServerText(value.raw(), property->Conversion, serverText, ReferenceText))
     return fail(message, true);
-  std::string utf16;
-  if (!serverText.Raw) {
-    utf16.reserve(serverText.Text.size() * 2);
-    for (char16_t ch : serverText.Text) {
-      utf16 += static_cast<char>(ch & 0xFF);
-      utf16 += static_cast<char>(ch >> 8);
-    }
-  }
+  const std::string utf16 = serverText.Raw ? std::string() : listvalue::utf16leBytes(serverText.Text);
   const std::string& bytes = serverText.Raw ? serverText.Bytes : utf16;
   const int sent = owner_->QueuePropertySet(
       ref_, property->Name, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},

@@ -9,6 +9,7 @@
 #include <kestoobject/ModuleState.h>
 #include <kestoobject/ObjInstanceValue.h>
 
+#include <listvalue/Text.h>
 #include <text/Compare.h>
 #include <text/Numbers.h>
 
@@ -42,11 +43,12 @@ std::basic_string<Char> rewriteMarkers(std::basic_string_view<Char> statement) {
 
 }  // namespace
 
-// The server sends an empty string of a plain string column as 8-bit text of one NUL byte.
+// The server sends an empty string of a plain string column as the empty text's mark.
 bool QueryCursor::isServerEmptyString(const Field& field, const std::uint8_t* element,
                                       const std::uint8_t* next) {
-  return field.conversion == kConvText && field.type == VT_BSTR && next - element == 3 &&
-         element[0] == 3 && element[1] == kListNarrow && element[2] == 0;
+  if (field.conversion != kConvText || field.type != VT_BSTR) return false;
+  const auto e = listvalue::peekElement({reinterpret_cast<const char*>(element), static_cast<std::size_t>(next - element)});
+  return e && listvalue::isEmptyTextMark(*e);
 }
 
 std::u16string RewriteStatementMarkers(std::u16string_view statement) {

@@ -5,6 +5,7 @@
 #include <kestoobject/ListReaders.h>
 #include <kestoobject/ModuleState.h>
 
+#include <listvalue/Text.h>
 #include <text/CodePage.h>
 
 #include <algorithm>
@@ -19,16 +20,6 @@ namespace {
 
 bool isReadableType(std::uint8_t type) {
   return listvalue::isTextType(type) || listvalue::isNumberType(type);
-}
-
-std::string utf16Bytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -159,7 +150,7 @@ void CSyslist::putItem(long index, const Variant& value) {
     const std::string narrow = text::toNarrow(text, text::CodePage::Ansi);
     putElement(index, narrow.data(), narrow.size(), kListNarrow);
   } else {
-    const std::string wide = utf16Bytes(text);
+    const std::string wide = listvalue::utf16leBytes(text);
     putElement(index, wide.data(), wide.size(), kListWide);
   }
 }
