@@ -1,6 +1,6 @@
 // Throughput of the list-value codec: building request bodies and reading replies.
 #include <kestoobject/ListReaders.h>
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <benchmark/benchmark.h>
 

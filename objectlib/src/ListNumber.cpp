@@ -1,5 +1,5 @@
 // Number elements (types 4 to 7): the library's result codes and decimal text.
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <listvalue/Numbers.h>
 

@@ -7,7 +7,7 @@
 #include <kestoobject/Factory.h>
 #include <kestoobject/KestoObject.h>
 #include <kestoobject/ListReaders.h>
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <automation/Dispatch.h>
 #include <services/MessageBox.h>

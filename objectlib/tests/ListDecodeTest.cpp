@@ -1,6 +1,6 @@
 // Reading list elements: framing, numbers, the decoded texts and their errors.
 #include <kestoobject/ListReaders.h>
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <automation/DispatchException.h>
 

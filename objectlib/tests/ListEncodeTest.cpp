@@ -1,5 +1,5 @@
 // Writing list elements: framing, integers and capacity.
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "TempRoot.h"
 
 #include <kestoobject/Factory.h>
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 #include <kestoobject/ObjInstance.h>
 
 #include <automation/Dispatch.h>

@@ -11,7 +11,7 @@
 // truncated one.
 #pragma once
 
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // or runs past the end gives 9991 "Wrong list format" (ListDecodeItem returns null then).
 #pragma once
 
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <kestoobject/Factory.h>
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <automation/DispatchTable.h>
 

@@ -1,5 +1,5 @@
 // Element framing: stepping, peeking and writing list elements, on the one codec.
-#include <kestoobject/ListValue.h>
+#include <kestoobject/ListItems.h>
 
 #include <cstring>
 #include <string_view>

@@ -1,5 +1,6 @@
-// The library's names for the server list value (listvalue/Format.h holds the layout):
-// the routines its callers use, each a thin call into the one codec.
+// The library's item routines (ListPeekItem, ListEncodeItem, ...): the server list value
+// (listvalue/ListValue.h) over byte pointers and buffers of the caller's capacity, as the
+// library's callers use it, each a thin call into the one codec.
 #pragma once
 
 #include <listvalue/Format.h>
