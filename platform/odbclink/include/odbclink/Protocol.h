@@ -1,6 +1,6 @@
 // Facts of the ODBC client/server protocol that the driver and the stand-in server share.
-// A message is a 14-byte header (body length, sequence, statement, two code bytes, all
-// little-endian) and a body that is a list value (listvalue/Format.h); the element types
+// A message is a 14-byte header (odbclink/MessageHeader.h) and a body that is a list value
+// (listvalue/Format.h); the element types
 // kBytesElement, kRealElement and kLongValueElement below are the ones this link adds to the
 // list value's own, in the same layout.
 #pragma once
