@@ -259,7 +259,7 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     // ahead, or of all rows where they are held).
     std::vector<int> classes = sets.empty() ? std::vector<int>{} : storageClasses(sets.front());
     const auto typesByValues = [](const std::vector<ColumnInfo>& c) {
-        return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues; });
+        return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues || column.bytesByValues; });
     };
     // A schema change (on any connection) makes SQLite prepare the statement anew when it
     // steps: its columns may be others now, whatever the description held says.
@@ -268,9 +268,11 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     std::vector<ColumnInfo> fresh = describe || schemaChanged || classes != h.describedWith || typesByValues(h.columns)
                                         ? describeColumns(db_.handle(), st, onRow, markerTypes(classes))
                                         : h.columns;
-    const bool byValues = typesByValues(fresh);
-    const auto settle = [&](const std::vector<Row>& rows) {
-        if (byValues) fresh = typedByValues(std::move(fresh), rows);
+    // Any column not binary may hold a blob, which makes it binary.
+    const std::vector<bool> mayTurnBinary = notBinary(fresh);
+    const bool byValues = typesByValues(fresh) || std::find(mayTurnBinary.begin(), mayTurnBinary.end(), true) != mayTurnBinary.end();
+    const auto settle = [&](const std::vector<Row>& rows, const std::vector<bool>& bytesAfter) {
+        if (byValues) fresh = typedByValues(std::move(fresh), rows, bytesAfter);
         const auto sameNames = [](const ColumnInfo& x, const ColumnInfo& y) { return x.name == y.name; };
         if (!describe && (!sameTypes(fresh, h.columns) ||
                           (schemaChanged && !std::equal(fresh.begin(), fresh.end(), h.columns.begin(), h.columns.end(), sameNames))))
@@ -282,7 +284,13 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     };
     if (!holdRows && sets.size() == 1) {
         std::vector<Row> ahead = byValues ? readAhead(st, onRow, kLookAheadBytes) : std::vector<Row>{};
-        const bool same = settle(ahead);
+        // Rows beyond those read ahead: a second look through the whole result, while this
+        // one still stands on its row, finds the columns a blob there makes binary.
+        std::vector<bool> bytesAfter;
+        if (onRow && byValues)
+            bytesAfter = blobColumns_.find(db_.handle(), h.sql, st.columnCount(), sets.front(),
+                                           notBinary(typedByValues(fresh, ahead)));
+        const bool same = settle(ahead, bytesAfter);
         h.rows = std::make_unique<LiveRows>(st, h.columns, onRow, std::move(ahead));
         return same;
     }
@@ -292,7 +300,7 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
         rows->appendAll(st);
     }
     st.reset();
-    const bool same = settle(rows->rows());
+    const bool same = settle(rows->rows(), {});
     rows->retype(h.columns);
     h.fixedRows = rows.get();
     h.rows = std::move(rows);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <odbc/Link.h>
+#include "BlobColumns.h"
 #include "Procedures.h"
 #include "Replies.h"
 #include "Results.h"
@@ -127,6 +128,7 @@ private:
     // Before the held statements: their rows give their bytes back to it when they go.
     ResultBudget budget_;
     std::map<std::uint32_t, std::unique_ptr<Held>> held_;
+    BlobColumns blobColumns_;
     std::uint64_t clock_ = 0;
     // Long parameter data by handle; used by the next execution that names the handle.
     struct Upload {
