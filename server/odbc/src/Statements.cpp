@@ -126,6 +126,7 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
     h.prepared.emplace(db_.prepare(h.sql));
     h.writes = !sqlite3_stmt_readonly(h.prepared->handle());
     h.markers = std::max(sql.markers, h.prepared->parameterCount());
+    h.preparedAtSchema = schemaVersions();
     const MarkerInfo info = describeMarkers(h.sql, h.markers);
     // A marker no column types takes long text, which loses nothing. A long type has no size
     // (0): pyodbc's fast_executemany sends such values at execution instead of making a
@@ -233,6 +234,17 @@ void Statements::bindSet(model::Statement& st, const std::vector<model::Value>& 
     st.reset();
     sqlite3_clear_bindings(st.handle());
     for (std::size_t i = 0; i < set.size(); ++i) st.bind(static_cast<int>(i + 1), set[i]);
+}
+
+std::vector<std::int64_t> Statements::schemaVersions() {
+    if (schemaVersionQueries_.empty())
+        for (const char* schema : {"main", "FRX"}) schemaVersionQueries_.push_back(db_.prepare(std::string("PRAGMA ") + schema + ".schema_version"));
+    std::vector<std::int64_t> versions;
+    for (model::Statement& q : schemaVersionQueries_) {
+        versions.push_back(q.step() ? q.column(0).asInteger() : 0);
+        q.reset();
+    }
+    return versions;
 }
 
 void Statements::refuseWrites(const model::Statement& st) const {
@@ -381,6 +393,13 @@ ReplyOut Statements::prepare(const Request& r) {
 ReplyOut Statements::executePrepared(const Request& r) {
     Held& h = findOrRefuse(r.statement, code::StatementNotHeld);
     if (h.procedure || !h.prepared) throw RequestError(400, "Statement is a procedure call");
+    if (schemaVersions() != h.preparedAtSchema) {
+        // Its markers were described by columns that may be others now: the client sends the
+        // text again, and its parameters are described anew.
+        held_.erase(r.statement);
+        throw RequestError(code::StatementNotHeld, "Statement " + std::to_string(r.statement) +
+                                                        " is described anew: the schema changed");
+    }
     listvalue::ListReader reader(r.body);
     const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
     beginWork_();
