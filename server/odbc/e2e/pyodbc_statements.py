@@ -193,6 +193,22 @@ def long_sql_limit(cs):
         check("%s: the connection goes on" % name, cur.execute("SELECT 2").fetchone()[0] == 2)
 
 
+def long_value_limit(cs):
+    """A long value past the server's value limit (64 MB by default) is refused as it arrives,
+    with a text naming the limit and how to raise it. Bytes, from pyodbc as it comes: text
+    arrives the same way, and 64 MB of it cost minutes to convert in a sanitized build."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Gross (id INTEGER, b LONGVARBINARY)")
+    try:
+        cur.execute("INSERT INTO Gross (id, b) VALUES (1, ?)", bytes((64 << 20) + 1))
+        check("a value of 64 MB and a byte is refused", False, "stored")
+    except pyodbc.Error as e:
+        check("the refusal names the limit and how to raise it", "64 MB limit" in str(e) and "--max-value-mb" in str(e), e)
+    cur.execute("INSERT INTO Gross (id, b) VALUES (2, ?)", bytes(1 << 20))
+    check("the connection goes on", cur.execute("SELECT length(b) FROM Gross").fetchone()[0] == 1 << 20)
+
+
 def timeout(cs):
     """The client's query timeout holds for a data source without a "Query Timeout" key."""
     for name, cnxn in clients(cs):
@@ -258,6 +274,7 @@ def undefined_bytes(cs):
 
 
 GROUPS = {"schema": schema_change, "parameters": parameter_types, "labels": labels, "blobs": blobs, "long-sql": long_sql, "long-sql-limit": long_sql_limit,
+          "long-value-limit": long_value_limit,
           "timeout": timeout, "array-then-plain": array_then_plain, "undefined-bytes": undefined_bytes}
 
 
