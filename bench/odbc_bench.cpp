@@ -3,7 +3,8 @@
 // a copy of the same table (link:2; WAL with synchronous=NORMAL, the durability kestoserver
 // keeps; link:3, autocommit inserts only: WAL with SQLite's default synchronous=FULL, one log
 // flush per commit): 1,000,000 rows of five columns fetched with bound columns and SQLFetch
-// (one row per call, and rowsets of 100 rows), and rows inserted one statement at a time and
+// (one row per call, and rowsets of 100 rows; and by eight clients at once, each on its own
+// connection, rows per second of all together), and rows inserted one statement at a time and
 // as arrays of 1,000 parameter sets, with autocommit and in one transaction. Run with
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that the drivers
 // alternate and share the machine's moods. The reference rows are skipped when libsqliteodbc
@@ -18,6 +19,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -132,49 +135,57 @@ Fixture& fixture() {
     return f;
 }
 
-// Bound columns, SQLFetch until the end; range(1) rows per call (SQL_ATTR_ROW_ARRAY_SIZE).
-void FetchMillionRows(benchmark::State& state) {
-    if (!available(state)) return;
-    fixture();
-    Connected c(dataSource(state));
-    SQLHDBC hdbc = c.hdbc;
-    if (!c.ok) {
-        state.SkipWithError("cannot connect");
-        return;
-    }
-    std::int64_t rows = 0;
-    const auto rowset = static_cast<std::size_t>(state.range(1));
+// Bound columns and SQLFetch until the end on a new statement of `hdbc`, `rowset` rows per
+// call (SQL_ATTR_ROW_ARRAY_SIZE): the rows fetched, or -1 when the query failed or not every
+// row arrived.
+std::int64_t fetchAllRows(SQLHDBC hdbc, std::size_t rowset) {
     std::vector<SQLINTEGER> a(rowset), e(rowset);
     std::vector<SQLCHAR> b(rowset * 32), d(rowset * 16);
     std::vector<double> cc(rowset);
     std::vector<SQLLEN> la(rowset), lb(rowset), lc(rowset), ld(rowset), le(rowset);
-    for (auto _ : state) {
-        SQLHSTMT hstmt = nullptr;
-        SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &hstmt);
-        SQLULEN fetched = 0;
-        if (rowset > 1) {
-            SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0);
-            SQLSetStmtAttr(hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        }
-        SQLBindCol(hstmt, 1, SQL_C_LONG, a.data(), 0, la.data());
-        SQLBindCol(hstmt, 2, SQL_C_CHAR, b.data(), 32, lb.data());
-        SQLBindCol(hstmt, 3, SQL_C_DOUBLE, cc.data(), 0, lc.data());
-        SQLBindCol(hstmt, 4, SQL_C_CHAR, d.data(), 16, ld.data());
-        SQLBindCol(hstmt, 5, SQL_C_LONG, e.data(), 0, le.data());
-        if (!SQL_SUCCEEDED(SQLExecDirect(hstmt, (SQLCHAR*)"SELECT A, B, C, D, E FROM Viele", SQL_NTS))) {
-            state.SkipWithError("query failed");
-            break;
-        }
-        std::int64_t n = 0, sum = 0;
+    SQLHSTMT hstmt = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &hstmt);
+    SQLULEN fetched = 0;
+    if (rowset > 1) {
+        SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0);
+        SQLSetStmtAttr(hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    }
+    SQLBindCol(hstmt, 1, SQL_C_LONG, a.data(), 0, la.data());
+    SQLBindCol(hstmt, 2, SQL_C_CHAR, b.data(), 32, lb.data());
+    SQLBindCol(hstmt, 3, SQL_C_DOUBLE, cc.data(), 0, lc.data());
+    SQLBindCol(hstmt, 4, SQL_C_CHAR, d.data(), 16, ld.data());
+    SQLBindCol(hstmt, 5, SQL_C_LONG, e.data(), 0, le.data());
+    std::int64_t n = -1, sum = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(hstmt, (SQLCHAR*)"SELECT A, B, C, D, E FROM Viele", SQL_NTS))) {
+        n = 0;
         while (SQL_SUCCEEDED(SQLFetch(hstmt))) {
             const std::size_t got = rowset > 1 ? fetched : 1;
             for (std::size_t i = 0; i < got; ++i) sum += a[i];
             n += static_cast<std::int64_t>(got);
         }
-        // Every row, each once: the sum of 1..kRows.
-        if (n != kRows || sum != std::int64_t{kRows} * (kRows + 1) / 2) state.SkipWithError("not every row arrived");
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+    // Every row, each once: the sum of 1..kRows.
+    return n == kRows && sum == std::int64_t{kRows} * (kRows + 1) / 2 ? n : -1;
+}
+
+// range(1) rows per call.
+void FetchMillionRows(benchmark::State& state) {
+    if (!available(state)) return;
+    fixture();
+    Connected c(dataSource(state));
+    if (!c.ok) {
+        state.SkipWithError("cannot connect");
+        return;
+    }
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        const std::int64_t n = fetchAllRows(c.hdbc, static_cast<std::size_t>(state.range(1)));
+        if (n < 0) {
+            state.SkipWithError("not every row arrived");
+            break;
+        }
         rows += n;
-        SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
     }
     state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
@@ -184,6 +195,36 @@ BENCHMARK(FetchMillionRows)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// Eight clients at once, each on a connection of its own, each fetching all rows in rowsets of
+// 100; rows per second of all of them together.
+void FetchMillionRowsEightClients(benchmark::State& state) {
+    if (!available(state)) return;
+    fixture();
+    constexpr int kClients = 8;
+    std::vector<std::unique_ptr<Connected>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<Connected>(dataSource(state)));
+        if (!clients.back()->ok) {
+            state.SkipWithError("cannot connect");
+            return;
+        }
+    }
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        std::vector<std::int64_t> fetched(kClients, 0);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kClients; ++i)
+            threads.emplace_back([&, i] { fetched[static_cast<std::size_t>(i)] = fetchAllRows(clients[static_cast<std::size_t>(i)]->hdbc, 100); });
+        for (std::thread& t : threads) t.join();
+        for (const std::int64_t n : fetched) {
+            if (n < 0) state.SkipWithError("not every row arrived");
+            rows += std::max<std::int64_t>(n, 0);
+        }
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(FetchMillionRowsEightClients)->ArgNames({"link"})->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // The INSERT of the insert benchmarks on a new statement of c, bound by `bind`, with
 // autocommit as asked; null (the benchmark skipped) when something fails.

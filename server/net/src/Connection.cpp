@@ -3,7 +3,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +32,28 @@ Connection::Connection(int fd, std::string name, std::chrono::milliseconds stall
   ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
+void Connection::waitInReads(bool on) {
+  // Reads that wait for the next message then wait in recv itself, with a receive timeout:
+  // one call a message instead of poll and recv. Every other call says MSG_DONTWAIT, so the
+  // event loop, which makes the socket non-blocking again when it has it, is not disturbed.
+  int nonBlocking = 0;
+  readsWait_ = on && ::ioctl(fd_, FIONBIO, &nonBlocking) == 0;
+}
+
+bool Connection::readTimeout(std::chrono::milliseconds timeout) {
+  if (!readsWait_)
+    return false;
+  if (timeout == readTimeout_)
+    return true;
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>(timeout.count() % 1000 * 1000);
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+    return false;
+  readTimeout_ = timeout;
+  return true;
+}
+
 std::size_t Connection::frontSize() {
   if (start_ == end_ || !framing_)
     return 0;
@@ -39,7 +63,9 @@ std::size_t Connection::frontSize() {
   return n;
 }
 
-bool Connection::receive(std::string& why) {
+bool Connection::receive(std::string& why) { return receive(why, std::chrono::milliseconds(0)); }
+
+bool Connection::receive(std::string& why, std::chrono::milliseconds wait) {
   if (bad_) {
     why = "its message is out of bounds";
     return false;
@@ -70,8 +96,9 @@ bool Connection::receive(std::string& why) {
       end_ = have;
     }
   }
+  const int flags = wait.count() > 0 && readTimeout(wait) ? 0 : MSG_DONTWAIT;
   for (;;) {
-    const ssize_t n = ::recv(fd_, rx_.get() + end_, capacity_ - end_, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fd_, rx_.get() + end_, capacity_ - end_, flags);
     if (n > 0) {
       if (start_ == end_)
         messageStart_ = Clock::now();
@@ -124,13 +151,16 @@ Connection::Awaited Connection::awaitMessage(std::chrono::milliseconds linger) {
     if (partial() && stallTimeout_.count() > 0)
       until = std::min(until, messageStart_ + stallTimeout_);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0 || !wait(POLLIN, left))
+    if (left.count() <= 0 || (!readsWait_ && !wait(POLLIN, left)))
       return result;
     std::string why;
-    if (!receive(why)) {
+    const std::size_t had = end_ - start_;
+    if (!receive(why, left)) {
       result.gone = true;
       return result;
     }
+    if (readsWait_ && end_ - start_ == had)
+      return result;  // nothing came in time
   }
 }
 

@@ -94,6 +94,7 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
     Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
     bool keep = true;
     Connection& c = peer->connection;
+    c.waitInReads(true);
     try {
       if (login) {
         result = peer->protocol->login(c, peer->login);
@@ -114,6 +115,7 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
       std::cerr << "kestoserver: " << c.name() << " ended by error: " << e.what() << '\n';
       keep = false;
     }
+    c.waitInReads(false);
     asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
   };
   if (!pool->submit(std::move(job)))

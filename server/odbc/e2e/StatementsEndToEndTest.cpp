@@ -29,6 +29,9 @@ TEST(PyodbcStatements, LongSqlTextRuns) { pyodbc("long-sql"); }
 TEST(PyodbcStatements, SqlTextPastTheValueLimitIsRefusedNamingIt) {
     Served("statements", {"--max-value-mb", "1"}).pyodbc("pyodbc_statements.py", "long-sql-limit", "LANG=C.UTF-8 ");
 }
+// A value past the server's value limit was refused with "Too much long data for one
+// execution" (past 256 MB) or SQLite's "string or blob too big", neither naming the limit.
+TEST(PyodbcStatements, AValuePastTheValueLimitIsRefusedNamingIt) { pyodbc("long-value-limit"); }
 // Without a "Query Timeout" key the client's timeout was ignored.
 TEST(PyodbcStatements, TheClientsQueryTimeoutHoldsByDefault) { pyodbc("timeout"); }
 // After fast_executemany failed at set 3 of 5, a statement without markers ran once per set.

@@ -35,6 +35,8 @@ TYPES = {
     "INTEGER": "int",
     "DOUBLE": "real",
     "VARCHAR(60)": "text",
+    # SQLite keeps a blob as it is in a column declared as text.
+    "VARCHAR(30)": "mixed",
     "LONGVARCHAR": "long",
     "LONGVARBINARY": "blob",
     "": "any",
@@ -48,7 +50,9 @@ reals = st.one_of(st.floats(-1e6, 1e6, allow_nan=False).map(lambda x: round(x, 3
                   st.sampled_from([0.5, -0.0, 1e-7, 123456789.125, 1e300]))
 blobs = st.one_of(st.binary(max_size=40), st.sampled_from([b"", b"\x00", b"\x00\xff", bytes(range(256)) * 300]))
 VALUES = {"int": ints, "real": reals, "text": texts.map(lambda t: t[:60]), "long": longs, "blob": blobs,
-          "any": st.one_of(ints, reals, texts, blobs)}
+          "mixed": st.one_of(texts.map(lambda t: t[:30]), st.binary(max_size=30)), "any": st.one_of(ints, reals, texts, blobs)}
+# Rows of a result beyond the bytes the server reads ahead (16 MiB) to type its columns.
+PAST_READ_AHEAD = 24000
 
 
 def value_of(kind):
@@ -85,6 +89,8 @@ def same(a, b):
 
 def mismatch(sql, params, driver, reference):
     """Why the two answers differ, or None when they agree."""
+    if isinstance(reference, sqlite3.OperationalError) and "decode to UTF-8" in str(reference):
+        return None  # text SQLite made of bytes (group_concat of blobs): sqlite3 cannot read it
     if isinstance(reference, Exception) or isinstance(driver, Exception):
         if isinstance(reference, Exception) == isinstance(driver, Exception):
             return None
@@ -147,6 +153,7 @@ class Statements(RuleBasedStateMachine):
     pair = None
     serial = 0
     statements = 0
+    long_results = 0
 
     @initialize()
     def start(self):
@@ -198,7 +205,7 @@ class Statements(RuleBasedStateMachine):
         columns = self.tables[t]
         row = st.tuples(*[value_of(kind) for _, kind in columns])
         rows = data.draw(st.lists(row, min_size=1, max_size=1 if how == "execute" else 6))
-        if how == "fast_executemany" and any(kind in ("long", "blob", "any") for _, kind in columns):
+        if how == "fast_executemany" and any(kind in ("long", "blob", "any", "mixed") for _, kind in columns):
             # pyodbc 4.0.34's fast_executemany itself crashes on some value sequences of columns
             # it sends at execution (a None first): those go through executemany.
             how = "executemany"
@@ -245,13 +252,26 @@ class Statements(RuleBasedStateMachine):
         fn = data.draw(st.sampled_from(["count(*)", "count(%s)", "max(%s)", "min(%s)", "sum(%s)", "avg(%s)",
                                         "group_concat(%s, '–')", "total(%s)"]))
         fn = fn.replace("%s", column)
-        if kind in ("blob", "any", "text", "long") and fn.split("(")[0] in ("sum", "avg", "total"):
+        if kind in ("blob", "any", "text", "long", "mixed") and fn.split("(")[0] in ("sum", "avg", "total"):
             fn = "count(%s)" % column
         grouped = data.draw(st.booleans())
         if grouped:
             self.execute("aggregate", "SELECT id %% 2, %s FROM %s GROUP BY id %% 2 ORDER BY 1" % (fn, t))
         else:
             self.execute("aggregate", "SELECT %s FROM %s" % (fn, t))
+
+    @precondition(lambda self: self.tables and Statements.long_results < 2)
+    @rule(data=st.data())
+    def select_past_read_ahead(self, data):
+        """A column's last value, after more rows than the server reads ahead, decides its type."""
+        Statements.long_results += 1
+        t = data.draw(st.sampled_from(sorted(self.tables)))
+        column, _ = data.draw(st.sampled_from(self.tables[t]))
+        last = data.draw(st.sampled_from(["x'00ff'", "'ß'", "(SELECT %s FROM %s ORDER BY id LIMIT 1)" % (column, t)]))
+        self.execute("select past the read-ahead",
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+                     "SELECT i, CASE WHEN i < %d THEN replace(hex(zeroblob(400)), '0', 'ä') ELSE %s END FROM n"
+                     % (PAST_READ_AHEAD, PAST_READ_AHEAD, last))
 
     @precondition(lambda self: len(self.tables) >= 2)
     @rule(data=st.data())
@@ -291,7 +311,8 @@ def generated(cs, examples):
 def regressions(cs):
     """Faults the generated test found, each kept as a plain case."""
     pair = Pair(cs)
-    pair.run("DROP TABLE IF EXISTS r1")
+    for t in ("r1", "r2", "r3", "r4"):
+        pair.run("DROP TABLE IF EXISTS " + t)
     cases = [
         ("CREATE TABLE r1 (id INTEGER PRIMARY KEY, c0)", ()),
         ("INSERT INTO r1 (c0) VALUES (?)", (b"\x00\xff",)),
@@ -306,6 +327,24 @@ def regressions(cs):
         ("SELECT * FROM r1 ORDER BY id", ()),
         # Text by the expression, bytes by the values: the bytes came as characters.
         ("SELECT ifnull(c0, 'leer') FROM r1 ORDER BY id", ()),
+        # The same INSERT after DROP and CREATE: its marker kept the old column's type (BIGINT)
+        # and long text was refused as too long for it.
+        ("DROP TABLE IF EXISTS r2", ()),
+        ("CREATE TABLE r2 (id INTEGER PRIMARY KEY, c0 INTEGER)", ()),
+        ("INSERT INTO r2 (c0) VALUES (?)", (1000,)),
+        ("DROP TABLE r2", ()),
+        ("CREATE TABLE r2 (id INTEGER PRIMARY KEY, c0 LONGVARCHAR)", ()),
+        ("INSERT INTO r2 (c0) VALUES (?)", ("Größe € " * 5000,)),
+        ("SELECT * FROM r2 ORDER BY id", ()),
+        # A real in a column that holds bytes in other rows, joined to the one row without them.
+        ("CREATE TABLE r3 (id INTEGER PRIMARY KEY, c0, c1 LONGVARBINARY)", ()),
+        ("INSERT INTO r3 (c0, c1) VALUES (?, ?)", (123456789.125, b"")),
+        ("INSERT INTO r3 (c0, c1) VALUES (?, ?)", ("ß", None)),
+        ("INSERT INTO r3 (c0, c1) VALUES (?, ?)", (b"\x94L", b"x")),
+        ("CREATE TABLE r4 (id INTEGER PRIMARY KEY, c0 LONGVARBINARY)", ()),
+        ("INSERT INTO r4 (c0) VALUES (?)", (b"\x00\xff",)),
+        ("SELECT x.id, x.c0, y.c0 FROM r4 x LEFT JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
+        ("SELECT x.id, x.c0, y.c0 FROM r4 x JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
     ]
     for sql, params in cases:
         driver, reference = pair.run(sql, params)

@@ -135,6 +135,27 @@ def blobs(cs):
         check("%s: CASE of bytes and text" % name, got == [b"\x00\xff", "ä".encode(), b"\x00\xff"], got)
         got = [r[0] for r in cur.execute("SELECT x FROM %s ORDER BY id" % t)]
         check("%s: an untyped column of bytes and text" % name, got == ["ä".encode(), b"\x00\xff", None], got)
+        # SQLite keeps a blob as it is in a column declared as text.
+        d = "Erklaert_" + name
+        cur.execute("CREATE TABLE %s (id INTEGER, x VARCHAR(20), y LONGVARCHAR, z VARCHAR(20))" % d)
+        cur.executemany("INSERT INTO %s VALUES (?, ?, ?, ?)" % d,
+                        [(1, "ä", "ß", "Säge"), (2, b"\x00\xff", b"\x01", None), (3, None, None, "€")])
+        got = [tuple(r) for r in cur.execute("SELECT x, y, z FROM %s ORDER BY id" % d)]
+        check("%s: declared text columns holding bytes are binary, the others text" % name,
+              got == [("ä".encode(), "ß".encode(), "Säge"), (b"\x00\xff", b"\x01", None), (None, None, "€")], got)
+        got = [r[0] for r in cur.execute("SELECT x FROM %s WHERE id <> 2 ORDER BY id" % d)]
+        check("%s: without the blob the column is text again" % name, got == ["ä", None], got)
+        # A blob after more rows than the server reads ahead (16 MiB) to type a column.
+        rows = 24000
+        cur.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+                    "SELECT CASE WHEN i = %d THEN x'00ff' ELSE replace(hex(zeroblob(400)), '0', 'ä') END FROM n"
+                    % (rows, rows))
+        kinds = cur.description[0][1]
+        got = cur.fetchall()
+        check("%s: a blob after the rows read ahead makes the column binary" % name,
+              kinds is bytearray or kinds is bytes, cur.description[0])
+        check("%s: its text as bytes, its blob whole" % name,
+              len(got) == rows and got[0][0] == ("ä" * 800).encode() and got[-1][0] == b"\x00\xff", (len(got), got[-1]))
 
 
 def long_sql(cs):
@@ -170,6 +191,22 @@ def long_sql_limit(cs):
         except pyodbc.Error as e:
             check("%s: the refusal names the limit" % name, "1 MB limit" in str(e) and "--max-value-mb" in str(e), e)
         check("%s: the connection goes on" % name, cur.execute("SELECT 2").fetchone()[0] == 2)
+
+
+def long_value_limit(cs):
+    """A long value past the server's value limit (64 MB by default) is refused as it arrives,
+    with a text naming the limit and how to raise it. Bytes, from pyodbc as it comes: text
+    arrives the same way, and 64 MB of it cost minutes to convert in a sanitized build."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Gross (id INTEGER, b LONGVARBINARY)")
+    try:
+        cur.execute("INSERT INTO Gross (id, b) VALUES (1, ?)", bytes((64 << 20) + 1))
+        check("a value of 64 MB and a byte is refused", False, "stored")
+    except pyodbc.Error as e:
+        check("the refusal names the limit and how to raise it", "64 MB limit" in str(e) and "--max-value-mb" in str(e), e)
+    cur.execute("INSERT INTO Gross (id, b) VALUES (2, ?)", bytes(1 << 20))
+    check("the connection goes on", cur.execute("SELECT length(b) FROM Gross").fetchone()[0] == 1 << 20)
 
 
 def timeout(cs):
@@ -237,6 +274,7 @@ def undefined_bytes(cs):
 
 
 GROUPS = {"schema": schema_change, "parameters": parameter_types, "labels": labels, "blobs": blobs, "long-sql": long_sql, "long-sql-limit": long_sql_limit,
+          "long-value-limit": long_value_limit,
           "timeout": timeout, "array-then-plain": array_then_plain, "undefined-bytes": undefined_bytes}
 
 

@@ -170,12 +170,13 @@ std::vector<Row> readAhead(model::Statement& statement, bool& onRow, std::size_t
     return rows;
 }
 
-std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std::vector<Row>& rows) {
+std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std::vector<Row>& rows,
+                                      const std::vector<bool>& bytesAfter) {
     using Kind = model::Value::Kind;
     constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].byValues) continue;
-        bool integer = false, real = false, text = false, bytes = false, wideInteger = false;
+        if (!columns[c].byValues && isBinary(columns[c].type.sqlType)) continue;
+        bool integer = false, real = false, text = false, bytes = c < bytesAfter.size() && bytesAfter[c], wideInteger = false;
         for (const Row& row : rows) {
             if (c >= row.size()) continue;
             const model::Value& v = row[c];
@@ -191,7 +192,15 @@ std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std
             }
         }
         TypeInfo& type = columns[c].type;
-        // Any bytes make the column binary, its text as its bytes: bytes never change.
+        // Any bytes make the column binary, its text as its bytes: bytes never change. A
+        // declared column too: SQLite keeps a blob as it is in a column of any type.
+        if (!columns[c].byValues) {
+            if (bytes && !isBinary(type.sqlType)) {
+                type = isLong(type.sqlType) ? TypeInfo{sqltype::LongVarBinary, 2147483647, 0} : typeFromStorage(SQLITE_BLOB);
+                columns[c].bytesByValues = true;
+            }
+            continue;
+        }
         if (bytes) type = typeFromStorage(SQLITE_BLOB);
         else if (columns[c].textUnlessBytes) continue;
         else if (text || (real && wideInteger)) type = typeFromStorage(SQLITE_TEXT);
@@ -199,6 +208,12 @@ std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std
         else if (integer) type = typeFromStorage(SQLITE_INTEGER);
     }
     return columns;
+}
+
+std::vector<bool> notBinary(const std::vector<ColumnInfo>& columns) {
+    std::vector<bool> out;
+    for (const ColumnInfo& c : columns) out.push_back(!isBinary(c.type.sqlType));
+    return out;
 }
 
 bool sameTypes(const std::vector<ColumnInfo>& a, const std::vector<ColumnInfo>& b) {

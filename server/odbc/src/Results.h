@@ -98,8 +98,12 @@ std::vector<Row> readAhead(model::Statement& statement, bool& onRow, std::size_t
 
 // The columns typed by their values, typed by the widest of the values in `rows`: BIGINT for
 // integers, DOUBLE when a real is among them, VARBINARY for bytes, VARCHAR when a text is among
-// them or the kinds are mixed (and for integers a double cannot hold beside reals).
-std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std::vector<Row>& rows);
+// them or the kinds are mixed (and for integers a double cannot hold beside reals). Any other
+// column that holds a blob, in `rows` or as `bytesAfter` marks it in rows after them, is binary.
+std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std::vector<Row>& rows,
+                                      const std::vector<bool>& bytesAfter = {});
+// Columns not binary: the ones a blob would make binary.
+std::vector<bool> notBinary(const std::vector<ColumnInfo>& columns);
 // True when the columns have the same SQL types, sizes and scales.
 bool sameTypes(const std::vector<ColumnInfo>& a, const std::vector<ColumnInfo>& b);
 

@@ -157,6 +157,11 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
         const TypeInfo type = typeFromDeclared(declared);
         integerKey = type.sqlType == sqltype::Integer;
         c.type = heldType(type);
+    } else if (sqlite3_column_origin_name(stmt, column)) {
+        // A table column declared without a type (the text's guess may name another table's
+        // column of that name): its values type it.
+        if (storage != SQLITE_NULL) c.type = typeFromStorage(storage);
+        c.byValues = true;
     } else if (guess.kind == ExpressionType::Known) {
         c.type = guess.type;
         c.textUnlessBytes = c.byValues = isCharacter(c.type.sqlType) && !isLong(c.type.sqlType);

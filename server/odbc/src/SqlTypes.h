@@ -50,6 +50,8 @@ struct ColumnInfo {
     bool byValues = false;
     // Text by the expression (ifnull(b, 'x')), yet bytes when any of its values are bytes.
     bool textUnlessBytes = false;
+    // Declared otherwise, made binary because the column holds a blob.
+    bool bytesByValues = false;
 };
 
 // Describes column `column` of a prepared statement by its declared type; `guess` types a

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace kesto::server::odbc {
 
 void Statements::prepareProcedure(Held& h, std::string_view name) {
@@ -140,7 +142,15 @@ ReplyOut Statements::upload(const Request& r) {
     std::uint32_t handle = 0;
     for (int i = 0; i < 4; ++i) handle |= static_cast<std::uint32_t>(static_cast<unsigned char>(r.body[i])) << (8 * i);
     const std::size_t size = r.body.size() - 4;
-    if (uploadBytes_ + size > kMaxUploadBytes) throw RequestError(400, "Too much long data for one execution");
+    // A value may grow to the server's value limit; one execution's values together to the
+    // larger of that and kMaxUploadBytes.
+    const std::uint64_t valueLimit = model::valueLimit();
+    const std::uint64_t executionLimit = std::max<std::uint64_t>(kMaxUploadBytes, valueLimit);
+    if (uploadBytes_ + size > executionLimit)
+        throw RequestError(400, "The long values of one execution are larger than the " +
+                                    std::to_string(executionLimit >> 20) +
+                                    " MB the server keeps for one execution; send fewer of them at once (a value "
+                                    "may have up to the limit of server option --max-value-mb)");
     if (handle == 0) {
         nextUpload_ = nextUpload_ >= 0x7FFFFFFFu ? 0x40000000u : nextUpload_ + 1;
         handle = nextUpload_;
@@ -148,6 +158,14 @@ ReplyOut Statements::upload(const Request& r) {
     }
     const auto it = uploads_.find(handle);
     if (it == uploads_.end()) throw RequestError(400, "Unknown stream handle " + std::to_string(handle));
+    if (valueLimit && it->second.bytes.size() + size > valueLimit) {
+        // Refused as it arrives, and what came of it is given back at once.
+        uploadBytes_ -= it->second.bytes.size();
+        uploads_.erase(it);
+        throw RequestError(400, "A long value is larger than the " + std::to_string(valueLimit >> 20) +
+                                    " MB limit of a value on this server (server option --max-value-mb): start the "
+                                    "server with a larger --max-value-mb to keep it");
+    }
     it->second.bytes.append(r.body, 4, size);
     uploadBytes_ += size;
     return {0, listvalue::encodeInteger(handle)};

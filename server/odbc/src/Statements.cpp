@@ -127,6 +127,7 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
     h.prepared.emplace(db_.prepare(h.sql));
     h.writes = !sqlite3_stmt_readonly(h.prepared->handle());
     h.markers = std::max(sql.markers, h.prepared->parameterCount());
+    h.preparedAtSchema = schemaVersions();
     const MarkerInfo info = describeMarkers(h.sql, h.markers);
     // A marker no column types takes long text, which loses nothing. A long type has no size
     // (0): pyodbc's fast_executemany sends such values at execution instead of making a
@@ -233,6 +234,17 @@ void Statements::bindSet(model::Statement& st, const std::vector<model::Value>& 
     for (std::size_t i = 0; i < set.size(); ++i) st.bind(static_cast<int>(i + 1), set[i]);
 }
 
+std::vector<std::int64_t> Statements::schemaVersions() {
+    if (schemaVersionQueries_.empty())
+        for (const char* schema : {"main", "FRX"}) schemaVersionQueries_.push_back(db_.prepare(std::string("PRAGMA ") + schema + ".schema_version"));
+    std::vector<std::int64_t> versions;
+    for (model::Statement& q : schemaVersionQueries_) {
+        versions.push_back(q.step() ? q.column(0).asInteger() : 0);
+        q.reset();
+    }
+    return versions;
+}
+
 void Statements::refuseWrites(const model::Statement& st) const {
     if (readOnly_ && !sqlite3_stmt_readonly(st.handle()))
         throw RequestError(400, "The connection is read-only: the statement would change data");
@@ -257,7 +269,7 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     // ahead, or of all rows where they are held).
     std::vector<int> classes = sets.empty() ? std::vector<int>{} : storageClasses(sets.front());
     const auto typesByValues = [](const std::vector<ColumnInfo>& c) {
-        return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues; });
+        return std::any_of(c.begin(), c.end(), [](const ColumnInfo& column) { return column.byValues || column.bytesByValues; });
     };
     // A schema change (on any connection) makes SQLite prepare the statement anew when it
     // steps: its columns may be others now, whatever the description held says.
@@ -266,9 +278,11 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     std::vector<ColumnInfo> fresh = describe || schemaChanged || classes != h.describedWith || typesByValues(h.columns)
                                         ? describeColumns(db_.handle(), st, onRow, markerTypes(classes))
                                         : h.columns;
-    const bool byValues = typesByValues(fresh);
-    const auto settle = [&](const std::vector<Row>& rows) {
-        if (byValues) fresh = typedByValues(std::move(fresh), rows);
+    // Any column not binary may hold a blob, which makes it binary.
+    const std::vector<bool> mayTurnBinary = notBinary(fresh);
+    const bool byValues = typesByValues(fresh) || std::find(mayTurnBinary.begin(), mayTurnBinary.end(), true) != mayTurnBinary.end();
+    const auto settle = [&](const std::vector<Row>& rows, const std::vector<bool>& bytesAfter) {
+        if (byValues) fresh = typedByValues(std::move(fresh), rows, bytesAfter);
         const auto sameNames = [](const ColumnInfo& x, const ColumnInfo& y) { return x.name == y.name; };
         if (!describe && (!sameTypes(fresh, h.columns) ||
                           (schemaChanged && !std::equal(fresh.begin(), fresh.end(), h.columns.begin(), h.columns.end(), sameNames))))
@@ -280,7 +294,13 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     };
     if (!holdRows && sets.size() == 1) {
         std::vector<Row> ahead = byValues ? readAhead(st, onRow, kLookAheadBytes) : std::vector<Row>{};
-        const bool same = settle(ahead);
+        // Rows beyond those read ahead: a second look through the whole result, while this
+        // one still stands on its row, finds the columns a blob there makes binary.
+        std::vector<bool> bytesAfter;
+        if (onRow && byValues)
+            bytesAfter = blobColumns_.find(db_.handle(), h.sql, st.columnCount(), sets.front(),
+                                           notBinary(typedByValues(fresh, ahead)));
+        const bool same = settle(ahead, bytesAfter);
         h.rows = std::make_unique<LiveRows>(st, h.columns, onRow, std::move(ahead));
         return same;
     }
@@ -290,7 +310,7 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
         rows->appendAll(st);
     }
     st.reset();
-    const bool same = settle(rows->rows());
+    const bool same = settle(rows->rows(), {});
     rows->retype(h.columns);
     h.fixedRows = rows.get();
     h.rows = std::move(rows);
@@ -371,6 +391,13 @@ ReplyOut Statements::prepare(const Request& r) {
 ReplyOut Statements::executePrepared(const Request& r) {
     Held& h = findOrRefuse(r.statement, code::StatementNotHeld);
     if (h.procedure || !h.prepared) throw RequestError(400, "Statement is a procedure call");
+    if (schemaVersions() != h.preparedAtSchema) {
+        // Its markers were described by columns that may be others now: the client sends the
+        // text again, and its parameters are described anew.
+        held_.erase(r.statement);
+        throw RequestError(code::StatementNotHeld, "Statement " + std::to_string(r.statement) +
+                                                        " is described anew: the schema changed");
+    }
     listvalue::ListReader reader(r.body);
     const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
     beginWork_();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <odbc/Link.h>
+#include "BlobColumns.h"
 #include "Procedures.h"
 #include "Replies.h"
 #include "Results.h"
@@ -65,6 +66,8 @@ private:
         std::vector<int> describedWith;
         // SQLite's count of re-preparations (after a schema change) when `columns` were made.
         int describedAtReprepare = 0;
+        // The data files' schema versions when the parameters were described.
+        std::vector<std::int64_t> preparedAtSchema;
         std::vector<ParameterInfo> parameters;
         const Procedure* procedure = nullptr;
         std::unique_ptr<ResultRows> rows;
@@ -118,6 +121,8 @@ private:
     void bindSet(model::Statement& st, const std::vector<model::Value>& set);
     RowContext rowContext(Held& h) { return {encoding_, &h.streams}; }
     void refuseWrites(const model::Statement& st) const;
+    // The schema version of each data file: it changes with every schema change, by any connection.
+    std::vector<std::int64_t> schemaVersions();
 
     model::Database& db_;
     std::function<void()> beginWork_;
@@ -127,6 +132,8 @@ private:
     // Before the held statements: their rows give their bytes back to it when they go.
     ResultBudget budget_;
     std::map<std::uint32_t, std::unique_ptr<Held>> held_;
+    BlobColumns blobColumns_;
+    std::vector<model::Statement> schemaVersionQueries_;
     std::uint64_t clock_ = 0;
     // Long parameter data by handle; used by the next execution that names the handle.
     struct Upload {

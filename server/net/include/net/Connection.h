@@ -34,6 +34,8 @@ class Connection {
   // Reads what the socket holds now, without waiting. False at the peer's end, on an error
   // or when the front message is out of bounds (`why` tells which).
   bool receive(std::string& why);
+  // The same, waiting up to `wait` in the read when nothing is there.
+  bool receive(std::string& why, std::chrono::milliseconds wait);
   // The front message when it is complete: taken off, valid until the next receive or take.
   std::optional<std::string_view> takeMessage();
   bool bad() const { return bad_; }
@@ -49,6 +51,8 @@ class Connection {
     bool gone = false;
   };
   Awaited awaitMessage(std::chrono::milliseconds linger);
+  // While a worker has the connection: its waits for a message wait in the read itself.
+  void waitInReads(bool on);
   // Writes all bytes; a peer that takes none of them for the stall timeout is given up.
   bool write(std::string_view bytes);
   // Up to out.size() bytes that follow the message being served, from what was received
@@ -69,6 +73,8 @@ class Connection {
 
  private:
   bool wait(short events, std::chrono::milliseconds timeout) const;
+  // Sets the receive timeout of reads that wait (only when it changes); false when they cannot.
+  bool readTimeout(std::chrono::milliseconds timeout);
   std::size_t frontSize();
 
   int fd_;
@@ -81,6 +87,8 @@ class Connection {
   std::size_t end_ = 0;
   Clock::time_point messageStart_{};
   bool bad_ = false;
+  bool readsWait_ = false;  // the socket is in blocking mode (waitInReads)
+  std::chrono::milliseconds readTimeout_{-1};
   std::atomic<bool> open_{true};
 };
 
