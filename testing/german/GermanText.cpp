@@ -37,7 +37,13 @@ std::string small(std::string word) {
   return word;
 }
 
-rc::Gen<std::string> listed() { return rc::gen::elementOf(germanWords()); }
+// By index: elementOf would copy the whole list into every generator it makes.
+rc::Gen<std::string> drawnFrom(const std::vector<std::string>& words) {
+  return rc::gen::map(rc::gen::inRange<std::size_t>(0, words.size()),
+                      [&words](std::size_t i) { return words[i]; });
+}
+
+rc::Gen<std::string> listed() { return drawnFrom(germanWords()); }
 
 rc::Gen<std::string> compound() {
   return rc::gen::exec([] {
@@ -69,7 +75,7 @@ rc::Gen<std::string> price() {
 
 rc::Gen<std::string> sharpS() {
   static const std::vector<std::string> words = withSharpS();
-  return rc::gen::elementOf(words);
+  return drawnFrom(words);
 }
 
 }  // namespace
