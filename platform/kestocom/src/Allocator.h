@@ -2,7 +2,7 @@
 // an arena of chunks with size-class free lists, released as a whole with the object.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 
 #include <kestocom/Interfaces.h>
 

@@ -1,7 +1,7 @@
 // The enumerator over line objects that the colouring scanner reads.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 
 #include <kestocom/Interfaces.h>
 

@@ -2,7 +2,7 @@
 // line once, and keeps position, colours, start states and checkpoints.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 #include "LineTokenizer.h"
 
 #include <kestocom/Interfaces.h>
