@@ -4,7 +4,7 @@
 
 #include "RefCounted.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
 #include <memory>

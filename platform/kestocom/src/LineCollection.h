@@ -3,7 +3,7 @@
 
 #include "RefCounted.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <new>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "RefCounted.h"
 #include "LineTokenizer.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 #include <kestocom/RetainedMemory.h>
 
 #include <cstdint>
