@@ -2,7 +2,7 @@
 // word is 0xFFFF. Per-line parser state is stored and compared in this form.
 #pragma once
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
 #include <cstdint>

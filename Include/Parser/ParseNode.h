@@ -5,7 +5,7 @@
 
 #include <Parser/Exceptions.h>
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
 #include <cstdint>

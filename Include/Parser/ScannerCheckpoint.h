@@ -3,7 +3,7 @@
 
 #include <Parser/Exceptions.h>
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 namespace kesto::zentrel {
 

@@ -1,7 +1,6 @@
 #include "AOBStandard.h"
 
 #include "KestoapiHilfen.h"
-#include "NumberFormat.h"
 #include "NumberText.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-// Numbers read from and written as text by German rules, fixed in code so that the
-// machine's locale never changes what the user sees.
+// Numbers read from and written as text by German rules (plain or with a format pattern),
+// fixed in code so that the machine's locale never changes what the user sees.
 #pragma once
 
 #include <QString>
@@ -28,5 +28,18 @@ double rundenGerade(double value, int stellen = 0);
 // A text as a 32-bit whole number (halves to even). Raises the conversion errors with
 // the given source when the text is no number or out of range.
 std::int32_t ganzzahl32(QStringView text, const QString& source);
+
+// Numbers formatted with a format pattern: "," before the decimals, "." between groups of
+// thousands, halves rounded away from zero.
+// The pattern language of the application's formats ("##,###,##0.00", "##,###,##0.-",
+// "##0\%", "000"):
+//   0  a digit that is always written       #  a digit written only when it counts
+//   ,  between integer digits: group the thousands
+//   .  the decimal comma                    \x or "text"  x or text as it stands
+// Any other character stands for itself. The value is taken with 15 significant digits,
+// as the user would read it, before it is rounded.
+// Throws std::invalid_argument for a value that is not finite and for the pattern
+// characters this formatter does not know ("%" unescaped, ";", "E", "e").
+QString formatNumber(double value, QStringView pattern);
 
 }  // namespace vovida

@@ -2,7 +2,7 @@
 // HRESULT and lets no exception out.
 #pragma once
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 #include <kestocom/LanguageService.h>
 
 #include <cstdint>

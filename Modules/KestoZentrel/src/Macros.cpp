@@ -6,7 +6,7 @@
 #include "Parser.h"
 #include "RoutineExtensions.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 namespace kesto::zentrel {
 

@@ -42,7 +42,7 @@ void expectSame(const Where& a, const Where& b, int steps) {
   EXPECT_EQ(a.offset, b.offset) << steps << " steps";
 }
 
-class ScannerPlace : public ::testing::Test {
+class ScannerWrapperPlace : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(COM_CreateTextSource(u"test", kText.data(), kText.size(), &source_)));
@@ -54,7 +54,7 @@ class ScannerPlace : public ::testing::Test {
 // Steps within the first line and across the line's end.
 constexpr int kSteps[] = {0, 1, 2, 5, 11, 14, 15, 16};
 
-TEST_F(ScannerPlace, TheObjectStandsWhereTheWrapperEnded) {
+TEST_F(ScannerWrapperPlace, TheObjectStandsWhereTheWrapperEnded) {
   for (int steps : kSteps) {
     Where seen;
     {
@@ -66,7 +66,7 @@ TEST_F(ScannerPlace, TheObjectStandsWhereTheWrapperEnded) {
   }
 }
 
-TEST_F(ScannerPlace, ALentObjectStandsWhereTheWrapperIsAndIsFollowedAfter) {
+TEST_F(ScannerWrapperPlace, ALentObjectStandsWhereTheWrapperIsAndIsFollowedAfter) {
   for (int steps : kSteps) {
     Scanner scanner(source_);
     for (int i = 0; i < steps; ++i) scanner.advance();
@@ -80,7 +80,7 @@ TEST_F(ScannerPlace, ALentObjectStandsWhereTheWrapperIsAndIsFollowedAfter) {
   }
 }
 
-TEST_F(ScannerPlace, ACheckpointTakesAndGivesBackTheWrappersPlace) {
+TEST_F(ScannerWrapperPlace, ACheckpointTakesAndGivesBackTheWrappersPlace) {
   for (int steps : kSteps) {
     Scanner scanner(source_);
     for (int i = 0; i < steps; ++i) scanner.advance();
@@ -96,7 +96,7 @@ TEST_F(ScannerPlace, ACheckpointTakesAndGivesBackTheWrappersPlace) {
 
 // A checkpoint deferred while the wrapper steps is saved at its own place when the object
 // is reached, not where the wrapper has got to.
-TEST_F(ScannerPlace, ADeferredCheckpointIsSavedWhereItWasTaken) {
+TEST_F(ScannerWrapperPlace, ADeferredCheckpointIsSavedWhereItWasTaken) {
   Scanner scanner(source_);
   scanner.advance();
   const Where taken = wrapperAt(scanner);
@@ -112,7 +112,7 @@ TEST_F(ScannerPlace, ADeferredCheckpointIsSavedWhereItWasTaken) {
 
 // Nodes take the place the wrapper stands at, line after line and across the chunks their
 // line's memory comes in, each in memory of its own.
-TEST_F(ScannerPlace, NodesTakeTheWrappersPlaceInBlocksOfTheirOwn) {
+TEST_F(ScannerWrapperPlace, NodesTakeTheWrappersPlaceInBlocksOfTheirOwn) {
   IAllocator* allocator = testing::newAllocator();
   {
     Scanner scanner(source_);
@@ -142,7 +142,7 @@ TEST_F(ScannerPlace, NodesTakeTheWrappersPlaceInBlocksOfTheirOwn) {
 }
 
 // Memory a line's nodes keep for the next line goes back when the nodes' owner ends.
-TEST_F(ScannerPlace, LineNodesGiveAllTheirMemoryBackAtTheirEnd) {
+TEST_F(ScannerWrapperPlace, LineNodesGiveAllTheirMemoryBackAtTheirEnd) {
   IAllocator* allocator = testing::newAllocator();
   std::uint32_t inUse = 1, blocks = 1;
   {

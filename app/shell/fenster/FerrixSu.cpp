@@ -128,9 +128,9 @@ bool ArtikelSuchschritt() {
 void LieferantenSuche() { fensterliste().holen<FMLnrsu>().suchen(); }
 void KundenSuche() { fensterliste().holen<FMKnrsu>().suchen(); }
 
-VirtualList::Farbe Zeilenfarbe(int zeile) {
-  constexpr VirtualList::Farbe kWeiss = 0xFFFFFF;
-  constexpr VirtualList::Farbe kBlassgelb = 0xB4FFFF;  // RGB(255, 255, 180)
+kesto::activex::Colour Zeilenfarbe(int zeile) {
+  constexpr kesto::activex::Colour kWeiss = 0xFFFFFF;
+  constexpr kesto::activex::Colour kBlassgelb = 0xB4FFFF;  // RGB(255, 255, 180)
   return zeile % 2 == 0 ? kWeiss : kBlassgelb;
 }
 

@@ -60,7 +60,7 @@ void KundenSuche();
 
 // What the search windows share.
 // Odd rows pale yellow, even rows white.
-VirtualList::Farbe Zeilenfarbe(int zeile);
+kesto::activex::Colour Zeilenfarbe(int zeile);
 // Writes the cells of a row being supplied, all in the row's colour.
 void ZeileFuellen(VirtualList& liste, int zeile, const QStringList& zellen);
 // Upper case, sharp s and umlauts spelled out, at most 18 characters.

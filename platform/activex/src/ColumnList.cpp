@@ -21,73 +21,73 @@ ColumnList::ColumnList(QWidget* parent) : QTreeWidget(parent) {
   });
 }
 
-void ColumnList::setColumnHeaders(const QStringList& koepfe) {
-  if (koepfe.size() > columnCount()) setColumnCount(static_cast<int>(koepfe.size()));
-  setHeaderLabels(koepfe);
-  setHeaderHidden(koepfe.isEmpty());
+void ColumnList::setColumnHeaders(const QStringList& headers) {
+  if (headers.size() > columnCount()) setColumnCount(static_cast<int>(headers.size()));
+  setHeaderLabels(headers);
+  setHeaderHidden(headers.isEmpty());
 }
 
-QTreeWidgetItem* ColumnList::zeile(int index) const {
+QTreeWidgetItem* ColumnList::rowItem(int index) const {
   return index >= 0 && index < topLevelItemCount() ? topLevelItem(index) : nullptr;
 }
 
-void ColumnList::spaltenSetzen(QTreeWidgetItem& eintrag, const QString& text) {
-  const QStringList teile = text.split(u';');
-  if (teile.size() > columnCount()) setColumnCount(static_cast<int>(teile.size()));
-  for (int s = 0; s < columnCount(); ++s) eintrag.setText(s, s < teile.size() ? teile[s] : QString());
+void ColumnList::setColumns(QTreeWidgetItem& item, const QString& text) {
+  const QStringList parts = text.split(u';');
+  if (parts.size() > columnCount()) setColumnCount(static_cast<int>(parts.size()));
+  for (int s = 0; s < columnCount(); ++s) item.setText(s, s < parts.size() ? parts[s] : QString());
 }
 
 void ColumnList::Clear() { clear(); }
 
 void ColumnList::AddItem(const QString& text) {
-  auto* eintrag = new QTreeWidgetItem;
-  eintrag->setFlags(eintrag->flags() | Qt::ItemIsUserCheckable);
-  eintrag->setCheckState(0, Qt::Unchecked);
-  spaltenSetzen(*eintrag, text);
-  addTopLevelItem(eintrag);
+  auto* item = new QTreeWidgetItem;
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(0, Qt::Unchecked);
+  setColumns(*item, text);
+  addTopLevelItem(item);
 }
 
 int ColumnList::ListCount() const { return topLevelItemCount(); }
 
 QString ColumnList::List(int index) const {
-  const QTreeWidgetItem* eintrag = zeile(index);
-  if (!eintrag) return {};
-  QStringList teile;
-  for (int s = 0; s < columnCount(); ++s) teile << eintrag->text(s);
-  while (teile.size() > 1 && teile.back().isEmpty()) teile.removeLast();
-  return teile.join(u';');
+  const QTreeWidgetItem* item = rowItem(index);
+  if (!item) return {};
+  QStringList parts;
+  for (int s = 0; s < columnCount(); ++s) parts << item->text(s);
+  while (parts.size() > 1 && parts.back().isEmpty()) parts.removeLast();
+  return parts.join(u';');
 }
 
 bool ColumnList::setList(int index, const QString& text) {
-  QTreeWidgetItem* eintrag = zeile(index);
-  if (!eintrag) return false;
-  spaltenSetzen(*eintrag, text);
+  QTreeWidgetItem* item = rowItem(index);
+  if (!item) return false;
+  setColumns(*item, text);
   return true;
 }
 
-QString ColumnList::ColumnText(int index, int spalte) const {
-  const QTreeWidgetItem* eintrag = zeile(index);
-  if (!eintrag || spalte < 1 || spalte > columnCount()) return {};
-  return eintrag->text(spalte - 1);
+QString ColumnList::ColumnText(int index, int column) const {
+  const QTreeWidgetItem* item = rowItem(index);
+  if (!item || column < 1 || column > columnCount()) return {};
+  return item->text(column - 1);
 }
 
 std::int16_t ColumnList::ItemMark(int index) const {
-  const QTreeWidgetItem* eintrag = zeile(index);
-  return eintrag && eintrag->checkState(0) == Qt::Checked ? 1 : 0;
+  const QTreeWidgetItem* item = rowItem(index);
+  return item && item->checkState(0) == Qt::Checked ? 1 : 0;
 }
 
 void ColumnList::setItemMark(int index, std::int16_t mark) {
-  if (QTreeWidgetItem* eintrag = zeile(index)) eintrag->setCheckState(0, mark != 0 ? Qt::Checked : Qt::Unchecked);
+  if (QTreeWidgetItem* item = rowItem(index)) item->setCheckState(0, mark != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
 int ColumnList::ListIndex() const {
-  const QTreeWidgetItem* eintrag = currentItem();
-  return eintrag && eintrag->isSelected() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(eintrag)) : -1;
+  const QTreeWidgetItem* item = currentItem();
+  return item && item->isSelected() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
 }
 
 void ColumnList::setListIndex(int index) {
-  if (QTreeWidgetItem* eintrag = zeile(index))
-    setCurrentItem(eintrag);
+  if (QTreeWidgetItem* item = rowItem(index))
+    setCurrentItem(item);
   else
     setCurrentItem(nullptr);
 }

@@ -8,55 +8,55 @@ namespace kesto::activex {
 namespace {
 
 // Typed text and text set by the program alike go through the mask.
-class MaskenPruefer : public QValidator {
+class MaskValidator : public QValidator {
  public:
-  MaskenPruefer(const MaskEdit& feld, QObject* eltern) : QValidator(eltern), feld_(feld) {}
+  MaskValidator(const MaskEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
   State validate(QString& text, int& pos) const override {
-    const QString neu = feld_.maskiert(text);
-    if (neu.size() < text.size()) pos = std::min<int>(pos, int(neu.size()));
-    text = neu;
+    const QString result = edit_.masked(text);
+    if (result.size() < text.size()) pos = std::min<int>(pos, int(result.size()));
+    text = result;
     return Acceptable;
   }
 
  private:
-  const MaskEdit& feld_;
+  const MaskEdit& edit_;
 };
 
 }  // namespace
 
-MaskEdit::MaskEdit(const QString& maske) {
-  int laenge = 0;
-  for (const QChar c : maske) {
+MaskEdit::MaskEdit(const QString& mask) {
+  int length = 0;
+  for (const QChar c : mask) {
     if (c == u'>') {
-      gross_ = true;
+      upperCase_ = true;
     } else {
-      ++laenge;
-      if (c == u'9') nurZiffern_ = true;
+      ++length;
+      if (c == u'9') digitsOnly_ = true;
     }
   }
-  setMaxLength(laenge > 0 ? laenge : 32767);
-  setValidator(new MaskenPruefer(*this, this));
+  setMaxLength(length > 0 ? length : 32767);
+  setValidator(new MaskValidator(*this, this));
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (Change) Change();
   });
 }
 
-QString MaskEdit::maskiert(const QString& text) const {
-  QString aus;
+QString MaskEdit::masked(const QString& text) const {
+  QString result;
   for (const QChar c : text) {
-    if (nurZiffern_ && !c.isDigit()) continue;
+    if (digitsOnly_ && !c.isDigit()) continue;
     if (c.unicode() < 0x20) continue;
-    aus += c;
+    result += c;
   }
   // Upper case letter by letter, so that "ß" stays one character.
-  if (gross_)
-    for (QChar& c : aus)
+  if (upperCase_)
+    for (QChar& c : result)
       if (c != u'ß') c = c.toUpper();
-  return aus.left(maxLength());
+  return result.left(maxLength());
 }
 
-int MaskEdit::tastenCode(int qtTaste) {
-  switch (qtTaste) {
+int MaskEdit::keyCode(int qtKey) {
+  switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return 13;
@@ -75,19 +75,19 @@ int MaskEdit::tastenCode(int qtTaste) {
     default:
       break;
   }
-  if ((qtTaste >= Qt::Key_0 && qtTaste <= Qt::Key_9) || (qtTaste >= Qt::Key_A && qtTaste <= Qt::Key_Z))
-    return qtTaste;  // Qt's codes match the Windows ones here
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+    return qtKey;  // Qt's codes match the Windows ones here
   return 0;
 }
 
-void MaskEdit::keyReleaseEvent(QKeyEvent* ereignis) {
-  QLineEdit::keyReleaseEvent(ereignis);
-  const int code = tastenCode(ereignis->key());
-  if (code == 0 || ereignis->isAutoRepeat() || !KeyUp) return;
+void MaskEdit::keyReleaseEvent(QKeyEvent* event) {
+  QLineEdit::keyReleaseEvent(event);
+  const int code = keyCode(event->key());
+  if (code == 0 || event->isAutoRepeat() || !KeyUp) return;
   int shift = 0;
-  if (ereignis->modifiers() & Qt::ShiftModifier) shift |= 1;
-  if (ereignis->modifiers() & Qt::ControlModifier) shift |= 2;
-  if (ereignis->modifiers() & Qt::AltModifier) shift |= 4;
+  if (event->modifiers() & Qt::ShiftModifier) shift |= 1;
+  if (event->modifiers() & Qt::ControlModifier) shift |= 2;
+  if (event->modifiers() & Qt::AltModifier) shift |= 4;
   KeyUp(code, shift);
 }
 

@@ -15,45 +15,45 @@ namespace kesto::activex {
 
 class VirtualListModel : public QAbstractTableModel {
  public:
-  explicit VirtualListModel(VirtualList& liste) : liste_(liste) {}
+  explicit VirtualListModel(VirtualList& list) : list_(list) {}
 
-  int rowCount(const QModelIndex& eltern) const override { return eltern.isValid() ? 0 : liste_.zeilen_; }
-  int columnCount(const QModelIndex& eltern) const override { return eltern.isValid() ? 0 : liste_.spalten_; }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : list_.rows_; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : list_.columns_; }
 
-  QVariant data(const QModelIndex& index, int rolle) const override {
+  QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const int zeile = index.row() + 1;
-    const int spalte = index.column() + 1;
-    if (liste_.zellen_.find(zeile) == liste_.zellen_.end()) {
+    const int row = index.row() + 1;
+    const int column = index.column() + 1;
+    if (list_.cells_.find(row) == list_.cells_.end()) {
       // Never ask the owner while painting: the request runs once control is back.
-      if (rolle == Qt::DisplayRole) liste_.anfordernSpaeter(zeile);
+      if (role == Qt::DisplayRole) list_.requestRowLater(row);
       return {};
     }
-    if (rolle == Qt::DisplayRole) return liste_.zellText(zeile, spalte);
-    if (rolle == Qt::BackgroundRole) {
-      const auto farbe = liste_.zellFarbe(zeile, spalte);
-      if (!farbe) return {};
-      return QColor(int(*farbe & 0xFF), int((*farbe >> 8) & 0xFF), int((*farbe >> 16) & 0xFF));
+    if (role == Qt::DisplayRole) return list_.cellText(row, column);
+    if (role == Qt::BackgroundRole) {
+      const auto colour = list_.cellColour(row, column);
+      if (!colour) return {};
+      return QColor(int(*colour & 0xFF), int((*colour >> 8) & 0xFF), int((*colour >> 16) & 0xFF));
     }
     return {};
   }
 
-  QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
-    if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole) return liste_.ColumnHeader(abschnitt + 1);
-    return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return list_.ColumnHeader(section + 1);
+    return QAbstractTableModel::headerData(section, orientation, role);
   }
 
-  void neu() {
+  void resetRows() {
     beginResetModel();
     endResetModel();
   }
-  void zeileGeaendert(int zeile) {
-    if (zeile < 1 || zeile > liste_.zeilen_ || liste_.spalten_ == 0) return;
-    emit dataChanged(index(zeile - 1, 0), index(zeile - 1, liste_.spalten_ - 1));
+  void rowChanged(int row) {
+    if (row < 1 || row > list_.rows_ || list_.columns_ == 0) return;
+    emit dataChanged(index(row - 1, 0), index(row - 1, list_.columns_ - 1));
   }
 
  private:
-  VirtualList& liste_;
+  VirtualList& list_;
 };
 
 VirtualList::VirtualList() : model_(new VirtualListModel(*this)) {
@@ -63,170 +63,170 @@ VirtualList::VirtualList() : model_(new VirtualListModel(*this)) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   verticalHeader()->hide();
-  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { gewaehlt(); });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { picked(); });
 }
 
 VirtualList::~VirtualList() = default;
 
-int VirtualList::Rows() const { return zeilen_; }
+int VirtualList::Rows() const { return rows_; }
 
-void VirtualList::setRows(double anzahl) {
-  double ganz = std::trunc(anzahl);
-  if (!(ganz > 0)) ganz = 0;  // NaN and negatives offer no rows
-  ganz = std::min(ganz, double(std::numeric_limits<int>::max()));
-  zeilen_ = int(ganz);
-  aktuell_ = std::min(aktuell_, zeilen_);
-  neuAufbauen();
+void VirtualList::setRows(double count) {
+  double whole = std::trunc(count);
+  if (!(whole > 0)) whole = 0;  // NaN and negatives offer no rows
+  whole = std::min(whole, double(std::numeric_limits<int>::max()));
+  rows_ = int(whole);
+  current_ = std::min(current_, rows_);
+  rebuild();
 }
 
-int VirtualList::CurRow() const { return aktuell_; }
+int VirtualList::CurRow() const { return current_; }
 
-void VirtualList::setCurRow(int zeile) {
-  aktuell_ = std::clamp(zeile, 0, zeilen_);
-  baut_ = true;
-  if (aktuell_ > 0 && spalten_ > 0)
-    setCurrentIndex(model_->index(aktuell_ - 1, 0));
+void VirtualList::setCurRow(int row) {
+  current_ = std::clamp(row, 0, rows_);
+  rebuilding_ = true;
+  if (current_ > 0 && columns_ > 0)
+    setCurrentIndex(model_->index(current_ - 1, 0));
   else
     clearSelection();
-  baut_ = false;
+  rebuilding_ = false;
 }
 
 void VirtualList::Refresh() {
-  zellen_.clear();
-  std::fill(inhalt_.begin(), inhalt_.end(), 0);
-  neuAufbauen();
+  cells_.clear();
+  std::fill(contentWidths_.begin(), contentWidths_.end(), 0);
+  rebuild();
 }
 
-void VirtualList::neuAufbauen() {
-  baut_ = true;
-  model_->neu();
-  for (int s = 1; s <= spalten_; ++s) breiteAnwenden(s);
-  baut_ = false;
-  setCurRow(aktuell_);
+void VirtualList::rebuild() {
+  rebuilding_ = true;
+  model_->resetRows();
+  for (int s = 1; s <= columns_; ++s) applyWidth(s);
+  rebuilding_ = false;
+  setCurRow(current_);
 }
 
-void VirtualList::breiteAnwenden(int spalte) {
-  const std::size_t i = std::size_t(spalte - 1);
+void VirtualList::applyWidth(int column) {
+  const std::size_t i = std::size_t(column - 1);
   // The owner's width unless the header or a supplied cell needs more: a number must
   // never end in an ellipsis.
-  const int noetig = std::max(inhalt_[i], horizontalHeader()->sectionSizeHint(spalte - 1));
-  const int breite = breiten_[i] > 0 ? std::max(breiten_[i], noetig) : 0;
-  if (breite > 0 && breite != columnWidth(spalte - 1)) QTableView::setColumnWidth(spalte - 1, breite);
+  const int needed = std::max(contentWidths_[i], horizontalHeader()->sectionSizeHint(column - 1));
+  const int newWidth = widths_[i] > 0 ? std::max(widths_[i], needed) : 0;
+  if (newWidth > 0 && newWidth != columnWidth(column - 1)) QTableView::setColumnWidth(column - 1, newWidth);
 }
 
-void VirtualList::inhaltMessen(int zeile) {
+void VirtualList::measureContent(int row) {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  for (int s = 1; s <= spalten_; ++s) {
-    if (zellText(zeile, s).isEmpty()) continue;
-    const int breite = itemDelegate()->sizeHint(option, model_->index(zeile - 1, s - 1)).width();
-    int& inhalt = inhalt_[std::size_t(s - 1)];
-    if (breite <= inhalt) continue;
-    inhalt = breite;
-    breiteAnwenden(s);
+  for (int s = 1; s <= columns_; ++s) {
+    if (cellText(row, s).isEmpty()) continue;
+    const int newWidth = itemDelegate()->sizeHint(option, model_->index(row - 1, s - 1)).width();
+    int& widest = contentWidths_[std::size_t(s - 1)];
+    if (newWidth <= widest) continue;
+    widest = newWidth;
+    applyWidth(s);
   }
 }
 
-void VirtualList::currentChanged(const QModelIndex& neu, const QModelIndex& alt) {
-  QTableView::currentChanged(neu, alt);
-  if (!baut_) aktuell_ = neu.isValid() ? neu.row() + 1 : 0;
+void VirtualList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!rebuilding_) current_ = current.isValid() ? current.row() + 1 : 0;
 }
 
-void VirtualList::spaltenAnpassen(int spalte) {
-  if (spalte < 1 || spalte > kMaxSpalten) throw std::out_of_range("Spalte außerhalb der Liste");
-  if (spalte <= spalten_) return;
-  spalten_ = spalte;
-  koepfe_.resize(std::size_t(spalten_));
-  breiten_.resize(std::size_t(spalten_), 0);
-  inhalt_.resize(std::size_t(spalten_), 0);
-  neuAufbauen();
+void VirtualList::ensureColumn(int column) {
+  if (column < 1 || column > kMaxColumns) throw std::out_of_range("Spalte außerhalb der Liste");
+  if (column <= columns_) return;
+  columns_ = column;
+  headers_.resize(std::size_t(columns_));
+  widths_.resize(std::size_t(columns_), 0);
+  contentWidths_.resize(std::size_t(columns_), 0);
+  rebuild();
 }
 
-void VirtualList::setCellText(int spalte, const QString& text) {
+void VirtualList::setCellText(int column, const QString& text) {
   // Outside a row request, or for a row the list no longer offers, there is no cell.
-  if (liefernd_ == 0 || liefernd_ > zeilen_) return;
-  spaltenAnpassen(spalte);
-  Zeile& z = zellen_[liefernd_];
-  if (z.texte.size() < std::size_t(spalte)) z.texte.resize(std::size_t(spalte));
-  z.texte[std::size_t(spalte - 1)] = text;
+  if (supplying_ == 0 || supplying_ > rows_) return;
+  ensureColumn(column);
+  Row& r = cells_[supplying_];
+  if (r.texts.size() < std::size_t(column)) r.texts.resize(std::size_t(column));
+  r.texts[std::size_t(column - 1)] = text;
 }
 
-void VirtualList::setCellBackColor(int spalte, Farbe farbe) {
-  if (liefernd_ == 0 || liefernd_ > zeilen_) return;
-  spaltenAnpassen(spalte);
-  Zeile& z = zellen_[liefernd_];
-  if (z.farben.size() < std::size_t(spalte)) z.farben.resize(std::size_t(spalte));
-  z.farben[std::size_t(spalte - 1)] = farbe & 0xFFFFFFu;
+void VirtualList::setCellBackColor(int column, Colour colour) {
+  if (supplying_ == 0 || supplying_ > rows_) return;
+  ensureColumn(column);
+  Row& r = cells_[supplying_];
+  if (r.colours.size() < std::size_t(column)) r.colours.resize(std::size_t(column));
+  r.colours[std::size_t(column - 1)] = colour & 0xFFFFFFu;
 }
 
-void VirtualList::setColumnWidthPx(int spalte, int pixel) {
-  spaltenAnpassen(spalte);
-  breiten_[std::size_t(spalte - 1)] = std::max(pixel, 0);
-  QTableView::setColumnWidth(spalte - 1, std::max(pixel, 0));
-  breiteAnwenden(spalte);
+void VirtualList::setColumnWidthPx(int column, int pixel) {
+  ensureColumn(column);
+  widths_[std::size_t(column - 1)] = std::max(pixel, 0);
+  QTableView::setColumnWidth(column - 1, std::max(pixel, 0));
+  applyWidth(column);
 }
 
-void VirtualList::setColumnHeader(int spalte, const QString& text) {
-  spaltenAnpassen(spalte);
-  koepfe_[std::size_t(spalte - 1)] = text;
-  model_->headerDataChanged(Qt::Horizontal, spalte - 1, spalte - 1);
+void VirtualList::setColumnHeader(int column, const QString& text) {
+  ensureColumn(column);
+  headers_[std::size_t(column - 1)] = text;
+  model_->headerDataChanged(Qt::Horizontal, column - 1, column - 1);
 }
 
-QString VirtualList::ColumnHeader(int spalte) const {
-  return spalte >= 1 && spalte <= spalten_ ? koepfe_[std::size_t(spalte - 1)] : QString();
+QString VirtualList::ColumnHeader(int column) const {
+  return column >= 1 && column <= columns_ ? headers_[std::size_t(column - 1)] : QString();
 }
 
-int VirtualList::ColumnWidthPx(int spalte) const {
-  return spalte >= 1 && spalte <= spalten_ ? breiten_[std::size_t(spalte - 1)] : 0;
+int VirtualList::ColumnWidthPx(int column) const {
+  return column >= 1 && column <= columns_ ? widths_[std::size_t(column - 1)] : 0;
 }
 
-void VirtualList::zeileAnfordern(int zeile) {
-  if (zeile < 1 || zeile > zeilen_ || zellen_.count(zeile) || !RowRequest) return;
-  const int vorher = liefernd_;
-  liefernd_ = zeile;
-  struct Zurueck {
-    int& ziel;
-    int wert;
-    ~Zurueck() { ziel = wert; }
-  } zurueck{liefernd_, vorher};
-  RowRequest(zeile);
+void VirtualList::requestRow(int row) {
+  if (row < 1 || row > rows_ || cells_.count(row) || !RowRequest) return;
+  const int previous = supplying_;
+  supplying_ = row;
+  struct Restore {
+    int& target;
+    int value;
+    ~Restore() { target = value; }
+  } restore{supplying_, previous};
+  RowRequest(row);
   // A row the owner left empty counts as supplied, so that painting does not ask again.
-  if (zeile <= zeilen_) zellen_.try_emplace(zeile);
-  model_->zeileGeaendert(zeile);
-  if (zeile <= zeilen_) inhaltMessen(zeile);
+  if (row <= rows_) cells_.try_emplace(row);
+  model_->rowChanged(row);
+  if (row <= rows_) measureContent(row);
 }
 
-QString VirtualList::zellText(int zeile, int spalte) const {
-  const auto it = zellen_.find(zeile);
-  if (it == zellen_.end() || spalte < 1 || std::size_t(spalte) > it->second.texte.size()) return {};
-  return it->second.texte[std::size_t(spalte - 1)];
+QString VirtualList::cellText(int row, int column) const {
+  const auto it = cells_.find(row);
+  if (it == cells_.end() || column < 1 || std::size_t(column) > it->second.texts.size()) return {};
+  return it->second.texts[std::size_t(column - 1)];
 }
 
-std::optional<VirtualList::Farbe> VirtualList::zellFarbe(int zeile, int spalte) const {
-  const auto it = zellen_.find(zeile);
-  if (it == zellen_.end() || spalte < 1 || std::size_t(spalte) > it->second.farben.size()) return {};
-  return it->second.farben[std::size_t(spalte - 1)];
+std::optional<Colour> VirtualList::cellColour(int row, int column) const {
+  const auto it = cells_.find(row);
+  if (it == cells_.end() || column < 1 || std::size_t(column) > it->second.colours.size()) return {};
+  return it->second.colours[std::size_t(column - 1)];
 }
 
-void VirtualList::anfordernSpaeter(int zeile) {
-  if (std::find(wartend_.begin(), wartend_.end(), zeile) != wartend_.end()) return;
-  wartend_.push_back(zeile);
-  QTimer::singleShot(0, this, [this, zeile] {
-    wartend_.erase(std::remove(wartend_.begin(), wartend_.end(), zeile), wartend_.end());
-    zeileAnfordern(zeile);
+void VirtualList::requestRowLater(int row) {
+  if (std::find(pending_.begin(), pending_.end(), row) != pending_.end()) return;
+  pending_.push_back(row);
+  QTimer::singleShot(0, this, [this, row] {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), row), pending_.end());
+    requestRow(row);
   });
 }
 
-void VirtualList::gewaehlt() {
+void VirtualList::picked() {
   if (Pick) Pick();
 }
 
-void VirtualList::keyPressEvent(QKeyEvent* ereignis) {
-  if (ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter) {
-    gewaehlt();
+void VirtualList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    picked();
     return;
   }
-  QTableView::keyPressEvent(ereignis);
+  QTableView::keyPressEvent(event);
 }
 
 }  // namespace kesto::activex

@@ -36,16 +36,16 @@ QString letters(QString text)
 
 TEST(Hyphenation, GermanWordsBreakAtTheirSyllables)
 {
-    const QString wort = QStringLiteral("Wärmedämmverbundsystem");
-    const std::vector<qsizetype> punkte = hyphenationPoints(wort);
+    const QString word = QStringLiteral("Wärmedämmverbundsystem");
+    const std::vector<qsizetype> points = hyphenationPoints(word);
     // "Wär-me-dämm-ver-bund-sys-tem"
-    EXPECT_THAT(punkte, ::testing::Contains(5));   // Wärme|dämm
-    EXPECT_THAT(punkte, ::testing::Contains(9));   // dämm|ver
-    EXPECT_THAT(punkte, ::testing::Contains(12));  // ver|bund
-    EXPECT_THAT(punkte, ::testing::Not(::testing::Contains(1)));
-    EXPECT_THAT(punkte, ::testing::Not(::testing::Contains(wort.size() - 1)));
+    EXPECT_THAT(points, ::testing::Contains(5));   // Wärme|dämm
+    EXPECT_THAT(points, ::testing::Contains(9));   // dämm|ver
+    EXPECT_THAT(points, ::testing::Contains(12));  // ver|bund
+    EXPECT_THAT(points, ::testing::Not(::testing::Contains(1)));
+    EXPECT_THAT(points, ::testing::Not(::testing::Contains(word.size() - 1)));
     // Upper case, "ß" and capitals at the start change nothing.
-    EXPECT_EQ(hyphenationPoints(QStringLiteral("WÄRMEDÄMMVERBUNDSYSTEM")), punkte);
+    EXPECT_EQ(hyphenationPoints(QStringLiteral("WÄRMEDÄMMVERBUNDSYSTEM")), points);
     EXPECT_FALSE(hyphenationPoints(QStringLiteral("Außenwandfarbe")).empty());
     // Short words, digits and characters beyond Latin-1 are left whole.
     EXPECT_TRUE(hyphenationPoints(QStringLiteral("Tür")).empty());
@@ -55,22 +55,22 @@ TEST(Hyphenation, GermanWordsBreakAtTheirSyllables)
 TEST(Hyphenation, SoftHyphensGoIntoLongWordsOnly)
 {
     const QString text = QStringLiteral("Stärke 12 cm, Komplettpaket-EPS");
-    const QString mit = withSoftHyphens(text);
-    EXPECT_EQ(QString(mit).remove(QChar(softHyphen)), text);
-    EXPECT_TRUE(mit.startsWith(QStringLiteral("Stär\u00ADke 12 cm, Kom")));
-    EXPECT_TRUE(mit.endsWith(QStringLiteral("-EPS")));
+    const QString hyphenated = withSoftHyphens(text);
+    EXPECT_EQ(QString(hyphenated).remove(QChar(softHyphen)), text);
+    EXPECT_TRUE(hyphenated.startsWith(QStringLiteral("Stär\u00ADke 12 cm, Kom")));
+    EXPECT_TRUE(hyphenated.endsWith(QStringLiteral("-EPS")));
     EXPECT_EQ(printedLine(QStringLiteral("Wär\u00ADme\u00AD")), QStringLiteral("Wärme-"));
     EXPECT_EQ(printedLine(QStringLiteral("Wär\u00ADme")), QStringLiteral("Wärme"));
 }
 
-class Silbentrennung : public ::testing::Test {
+class HyphenatedBox : public ::testing::Test {
 protected:
     void SetUp() override { ensureGuiApp(); }
 };
 
 // A word wider than its box at the smallest size breaks at a syllable, with a hyphen,
 // instead of between two arbitrary letters or being cut.
-TEST_F(Silbentrennung, PlainBoxBreaksALongWordWithAHyphen)
+TEST_F(HyphenatedBox, PlainBoxBreaksALongWordWithAHyphen)
 {
     TextStyle style;
     style.font = {"Helvetica", 24, false};
@@ -90,7 +90,7 @@ TEST_F(Silbentrennung, PlainBoxBreaksALongWordWithAHyphen)
 
 // The free design's body: headline, three description lines and the template's line, in a
 // box too small for them at their sizes. All of it shows, set smaller.
-TEST_F(Silbentrennung, RichBoxSetsSmallerUntilAllOfItShows)
+TEST_F(HyphenatedBox, RichBoxSetsSmallerUntilAllOfItShows)
 {
     const std::string rtf =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\pard\\qc\\f0\\fs40\\b W\\'e4rmed\\'e4mmverbundsystem-Komplettpaket EPS"
@@ -98,16 +98,16 @@ TEST_F(Silbentrennung, RichBoxSetsSmallerUntilAllOfItShows)
         "D\\'fcbelset\\par\\fs20 Solange der Vorrat reicht.\\par}";
     TextStyle style;
     style.font = {"Helvetica", 12, false};
-    const double breite = 93, hoehe = 45;
-    const FittedRichText f = fitRichText(rtf, mm(breite), mm(hoehe), style);
+    const double width = 93, height = 45;
+    const FittedRichText f = fitRichText(rtf, mm(width), mm(height), style);
     EXPECT_FALSE(f.cut);
     EXPECT_LT(f.scale, 1);
     std::vector<std::string> lines;
     for (const RichLine& l : f.lines) {
         lines.push_back(l.text);
         EXPECT_GE(l.left, -1) << l.text;
-        EXPECT_LE(l.left + l.width, mm(breite).units() + 1) << l.text;
-        EXPECT_LE(l.top + l.height, mm(hoehe).units() + 1) << l.text;
+        EXPECT_LE(l.left + l.width, mm(width).units() + 1) << l.text;
+        EXPECT_LE(l.top + l.height, mm(height).units() + 1) << l.text;
     }
     for (std::size_t i = 1; i < f.lines.size(); ++i)
         EXPECT_GE(f.lines[i].top, f.lines[i - 1].top + f.lines[i - 1].height - 1) << f.lines[i].text;
@@ -117,7 +117,7 @@ TEST_F(Silbentrennung, RichBoxSetsSmallerUntilAllOfItShows)
                                                              "Solange der Vorrat reicht.")));
 }
 
-TEST_F(Silbentrennung, RichBoxBreaksAWordWiderThanItAtTheFloor)
+TEST_F(HyphenatedBox, RichBoxBreaksAWordWiderThanItAtTheFloor)
 {
     TextStyle style;
     style.font = {"Helvetica", 12, false};

@@ -333,22 +333,22 @@ TEST_F(Render, RichTextBoxReachesThePdf)
 
 TEST_F(Render, LongTextStaysInsideItsBoxWhateverItsAlignment)
 {
-    const std::string lang = "Akku-Bohrschrauber 18 V im Zubehörkoffer mit zwei Akkus und Ladegerät";
-    struct Fall {
+    const std::string longText = "Akku-Bohrschrauber 18 V im Zubehörkoffer mit zwei Akkus und Ladegerät";
+    struct Case {
         int align;
         double height;  // mm; 0 is one line
-    } faelle[] = {{0, 14.6}, {4, 14.6}, {7, 14.6}, {6, 0}, {11, 0}};
-    for (const Fall& f : faelle) {
+    } cases[] = {{0, 14.6}, {4, 14.6}, {7, 14.6}, {6, 0}, {11, 0}};
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.align);
         vp.StartDoc();
         vp.setFontSize(36);
         vp.setTextAlign(f.align);
-        vp.TextBox(lang, mm(34), mm(100), mm(142), mm(f.height));
-        const double unten = 100 + (f.height > 0 ? f.height : 14.6);
+        vp.TextBox(longText, mm(34), mm(100), mm(142), mm(f.height));
+        const double bottom = 100 + (f.height > 0 ? f.height : 14.6);
         const ImageProbe probe = page();
-        EXPECT_GT(probe.darkPixels(mm(34), mm(100), mm(176), mm(unten)), 0);
+        EXPECT_GT(probe.darkPixels(mm(34), mm(100), mm(176), mm(bottom)), 0);
         EXPECT_EQ(probe.darkPixels(mm(0), mm(0), mm(210), mm(99.4)), 0);
-        EXPECT_EQ(probe.darkPixels(mm(0), mm(unten + 0.6), mm(210), mm(297)), 0);
+        EXPECT_EQ(probe.darkPixels(mm(0), mm(bottom + 0.6), mm(210), mm(297)), 0);
         EXPECT_EQ(probe.darkPixels(mm(176.6), mm(0), mm(210), mm(297)), 0);
         EXPECT_EQ(probe.darkPixels(mm(0), mm(0), mm(33.4), mm(297)), 0);
     }
@@ -367,8 +367,8 @@ TEST_F(Render, PictureInABoxKeepsItsProportionAndZoomsKeepTheUsers)
     EXPECT_NEAR(b.top.mm(), 20, 1e-6);
     EXPECT_NEAR(b.width.mm(), 36, 1e-6);
     EXPECT_NEAR(b.height.mm(), 18, 1e-6);
-    const auto& gezoomt = std::get<PictureOp>(ops[1]);
-    EXPECT_EQ(drawnBox(gezoomt), gezoomt.box);
+    const auto& zoomed = std::get<PictureOp>(ops[1]);
+    EXPECT_EQ(drawnBox(zoomed), zoomed.box);
 
     const ImageProbe probe = page();
     EXPECT_EQ(probe.darkPixels(mm(20), mm(20), mm(31.5), mm(38)), 0);

@@ -19,12 +19,12 @@ struct Case {
     bool shrunk, cut;
 };
 
-const std::string kLang = "Akku-Bohrschrauber 18 V mit Zubehörkoffer";
-const std::string kSehrLang =
+const std::string kLong = "Akku-Bohrschrauber 18 V mit Zubehörkoffer";
+const std::string kVeryLong =
     "Akku-Bohrschrauber 18 V mit zwei Akkus, Schnellladegerät, Koffer, Bitsatz und Gürtelclip im Set";
 
 // Line spacing of a size, mm, as the boxes of the layouts measure it.
-double zeile(double size)
+double lineSpacingMm(double size)
 {
     TextStyle style;
     style.font = {"Helvetica", size, false};
@@ -52,7 +52,7 @@ TEST_P(TextFit, KeepsItsTextInsideTheBox)
     TextStyle style;
     style.font = {"Helvetica", c.size, false};
     style.align = c.align;
-    const double height = c.height < 0 ? zeile(c.size) : c.height;
+    const double height = c.height < 0 ? lineSpacingMm(c.size) : c.height;
     const FittedText f = fitText(c.text, style, mm(c.width), mm(height));
 
     EXPECT_EQ(f.shrunk, c.shrunk);
@@ -63,7 +63,7 @@ TEST_P(TextFit, KeepsItsTextInsideTheBox)
         EXPECT_EQ(words(f), c.text);
     else
         EXPECT_TRUE(f.lines.back().text.ends_with("…")) << f.lines.back().text;
-    const double cell = height > 0 ? height : zeile(c.size);
+    const double cell = height > 0 ? height : lineSpacingMm(c.size);
     for (const FittedLine& line : f.lines) {
         EXPECT_GE(line.left.mm(), -0.02) << line.text;
         EXPECT_LE((line.left + line.width).mm(), c.width + 0.02) << line.text;
@@ -75,13 +75,13 @@ TEST_P(TextFit, KeepsItsTextInsideTheBox)
 // Heights below 0 stand for one line at the size asked for, as a measured box is.
 INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::Values(
     Case{"ShortTextKeepsItsSize", "Zement CEM II 42,5", 36, 7, 142, -1, false, false},
-    Case{"LongLineSetsSmallerInItsLine", kLang, 36, 4, 142, -1, true, false},
-    Case{"BottomAlignedStaysInside", kLang, 36, 7, 142, -1, true, false},
-    Case{"TopAlignedStaysInside", kLang, 24, 0, 60, -1, true, false},
-    Case{"TallBoxWrapsWithoutShrinking", kLang, 20, 0, 80, 40, false, false},
-    Case{"TooLongIsCutAtTheFloor", kSehrLang, 36, 7, 100, -1, true, true},
-    Case{"OneLineBoxShrinks", kLang, 12, 6, 70, 0, true, false},
-    Case{"OneLineBoxCutsAtTheFloor", kSehrLang, 12, 6, 40, 0, true, true},
+    Case{"LongLineSetsSmallerInItsLine", kLong, 36, 4, 142, -1, true, false},
+    Case{"BottomAlignedStaysInside", kLong, 36, 7, 142, -1, true, false},
+    Case{"TopAlignedStaysInside", kLong, 24, 0, 60, -1, true, false},
+    Case{"TallBoxWrapsWithoutShrinking", kLong, 20, 0, 80, 40, false, false},
+    Case{"TooLongIsCutAtTheFloor", kVeryLong, 36, 7, 100, -1, true, true},
+    Case{"OneLineBoxShrinks", kLong, 12, 6, 70, 0, true, false},
+    Case{"OneLineBoxCutsAtTheFloor", kVeryLong, 12, 6, 40, 0, true, true},
     Case{"RightAlignedFits", "1 m² = 19,90 EUR", 10, 2, 50, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -89,10 +89,10 @@ TEST_F(TextFit, BoxWithoutWidthTakesItsTextAsItIs)
 {
     TextStyle style;
     style.font = {"Helvetica", 36, false};
-    const FittedText f = fitText(kSehrLang, style, mm(0), mm(0));
+    const FittedText f = fitText(kVeryLong, style, mm(0), mm(0));
     ASSERT_EQ(f.lines.size(), 1u);
     EXPECT_FALSE(f.shrunk);
-    EXPECT_EQ(f.lines[0].text, kSehrLang);
+    EXPECT_EQ(f.lines[0].text, kVeryLong);
 }
 
 TEST_F(TextFit, CentredLinesShareTheirMiddle)
@@ -100,7 +100,7 @@ TEST_F(TextFit, CentredLinesShareTheirMiddle)
     TextStyle style;
     style.font = {"Helvetica", 36, false};
     style.align = 7;  // centre, middle
-    const FittedText f = fitText(kLang, style, mm(142), mm(zeile(36)));
+    const FittedText f = fitText(kLong, style, mm(142), mm(lineSpacingMm(36)));
     for (const FittedLine& line : f.lines)
         EXPECT_NEAR((line.left + line.width / 2).mm(), 71, 0.05) << line.text;
 }

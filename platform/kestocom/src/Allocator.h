@@ -2,9 +2,9 @@
 // an arena of chunks with size-class free lists, released as a whole with the object.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
 #include <memory>

@@ -1,9 +1,9 @@
 // The enumerator over line objects that the colouring scanner reads.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <new>
 #include <vector>

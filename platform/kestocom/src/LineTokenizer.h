@@ -4,7 +4,7 @@
 // commands (or after an argumentless command) are a command separator.
 #pragma once
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstdint>
 #include <string_view>

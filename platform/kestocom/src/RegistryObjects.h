@@ -2,7 +2,7 @@
 // component-category registrar.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 
 #include <kestocom/LanguageService.h>
 

@@ -2,10 +2,10 @@
 // line once, and keeps position, colours, start states and checkpoints.
 #pragma once
 
-#include "ComObject.h"
+#include "RefCounted.h"
 #include "LineTokenizer.h"
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 #include <kestocom/RetainedMemory.h>
 
 #include <cstdint>

@@ -35,9 +35,9 @@ std::optional<std::string> ScriptedInputBox::show(const InputBoxRequest& request
   std::lock_guard lock(mutex_);
   shown_.push_back(request);
   if (answers_.empty()) return std::nullopt;
-  std::optional<std::string> antwort = std::move(answers_.front());
+  std::optional<std::string> reply = std::move(answers_.front());
   answers_.pop_front();
-  return antwort;
+  return reply;
 }
 
 std::vector<InputBoxRequest> ScriptedInputBox::shown() const {

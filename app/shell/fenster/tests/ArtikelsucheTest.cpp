@@ -104,8 +104,8 @@ TEST_F(ArtikelsucheTest, RowsAlternatePaleYellowAndWhite) {
   EXPECT_EQ(erste.at(2), ferrixSu().ArtikelTreffer[1].AbtNr);
   row(*f.ARTSULI, 2, 3);
   for (int s = 1; s <= 3; ++s) {
-    EXPECT_EQ(f.ARTSULI->zellFarbe(1, s), VirtualList::Farbe(0xB4FFFF));
-    EXPECT_EQ(f.ARTSULI->zellFarbe(2, s), VirtualList::Farbe(0xFFFFFF));
+    EXPECT_EQ(f.ARTSULI->cellColour(1, s), kesto::activex::Colour(0xB4FFFF));
+    EXPECT_EQ(f.ARTSULI->cellColour(2, s), kesto::activex::Colour(0xFFFFFF));
   }
 }
 

@@ -102,8 +102,8 @@ TEST_F(KontosucheTest, RowsShowUmlautsAndAlternateColours) {
   EXPECT_EQ(erste.at(3), QStringLiteral("4020"));
   EXPECT_EQ(erste.at(4), QStringLiteral("Hauptstraße 1"));
   row(*f.LNRSULI, 2, 5);
-  EXPECT_EQ(f.LNRSULI->zellFarbe(1, 5), VirtualList::Farbe(0xB4FFFF));
-  EXPECT_EQ(f.LNRSULI->zellFarbe(2, 1), VirtualList::Farbe(0xFFFFFF));
+  EXPECT_EQ(f.LNRSULI->cellColour(1, 5), kesto::activex::Colour(0xB4FFFF));
+  EXPECT_EQ(f.LNRSULI->cellColour(2, 1), kesto::activex::Colour(0xFFFFFF));
 }
 
 TEST_F(KontosucheTest, CustomerSearchStopsAtFiveHundredRows) {

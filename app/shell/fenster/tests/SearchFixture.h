@@ -31,9 +31,9 @@ class SearchTest : public WindowTest {
 
   // The cells of a row as the list shows them, after asking its owner for them.
   static QStringList row(VirtualList& liste, int nr, int spalten) {
-    liste.zeileAnfordern(nr);
+    liste.requestRow(nr);
     QStringList zellen;
-    for (int s = 1; s <= spalten; ++s) zellen << liste.zellText(nr, s);
+    for (int s = 1; s <= spalten; ++s) zellen << liste.cellText(nr, s);
     return zellen;
   }
 };

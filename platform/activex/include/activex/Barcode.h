@@ -19,11 +19,11 @@ class Barcode : public QWidget {
   QString Text() const { return text_; }
   void setText(const QString& text);
   // Numbered options the hosts set (7 among them): kept, they change nothing here.
-  void setOption(int nummer, bool wert) { optionen_[nummer] = wert; }
-  bool option(int nummer) const;
+  void setOption(int number, bool value) { options_[number] = value; }
+  bool option(int number) const;
 
   // Member 15: the picture's size in pixels at 96 dpi; its natural size on the page.
-  void RenderSize(int breite, int hoehe);
+  void RenderSize(int width, int height);
   // Member 8: the picture of the current text, null when the text is no EAN-13.
   QImage Picture() const;
 
@@ -35,13 +35,13 @@ class Barcode : public QWidget {
   static QString Ean13(const QString& text);
 
  protected:
-  void paintEvent(QPaintEvent* ereignis) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString text_;
-  int breite_ = 110;
-  int hoehe_ = 50;
-  std::map<int, bool> optionen_;
+  int width_ = 110;
+  int height_ = 50;
+  std::map<int, bool> options_;
 };
 
 }  // namespace kesto::activex

@@ -17,33 +17,33 @@ class ColumnList : public QTreeWidget {
   explicit ColumnList(QWidget* parent = nullptr);
 
   // The column headers; the list has at least as many columns as headers.
-  void setColumnHeaders(const QStringList& koepfe);
+  void setColumnHeaders(const QStringList& headers);
 
   void Clear();
   // Adds a row whose columns are the pieces of the text split at ";".
-  void AddItem(const QString& zeile);
+  void AddItem(const QString& text);
   int ListCount() const;
   // The row's columns joined by ";"; "" for a row that does not exist.
-  QString List(int zeile) const;
+  QString List(int row) const;
   // Rewrites the row's columns; a row that does not exist is left alone (false).
-  bool setList(int zeile, const QString& text);
+  bool setList(int row, const QString& text);
   // Column from 1; "" outside the list.
-  QString ColumnText(int zeile, int spalte) const;
+  QString ColumnText(int row, int column) const;
 
   // The mark of a row (the check box of column 1): 1 ticked, 0 not or no such row.
-  std::int16_t ItemMark(int zeile) const;
-  void setItemMark(int zeile, std::int16_t mark);
+  std::int16_t ItemMark(int row) const;
+  void setItemMark(int row, std::int16_t mark);
 
   // The selected row, -1 when none.
   int ListIndex() const;
-  void setListIndex(int zeile);
+  void setListIndex(int row);
 
   std::function<void()> Click;  // a row clicked
   std::function<void()> Edit;   // a row double-clicked
 
  private:
-  QTreeWidgetItem* zeile(int index) const;
-  void spaltenSetzen(QTreeWidgetItem& eintrag, const QString& text);
+  QTreeWidgetItem* rowItem(int index) const;
+  void setColumns(QTreeWidgetItem& item, const QString& text);
 };
 
 }  // namespace kesto::activex

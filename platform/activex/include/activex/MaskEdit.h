@@ -11,23 +11,23 @@ namespace kesto::activex {
 
 class MaskEdit : public QLineEdit {
  public:
-  explicit MaskEdit(const QString& maske);
+  explicit MaskEdit(const QString& mask);
 
   // Applies the mask to a text: upper case where asked, digits only where asked, cut to length.
-  QString maskiert(const QString& text) const;
+  QString masked(const QString& text) const;
 
   std::function<void()> Change;
   std::function<void(int keyCode, int shift)> KeyUp;
 
   // The key code of a Qt key, 0 for keys without one.
-  static int tastenCode(int qtTaste);
+  static int keyCode(int qtKey);
 
  protected:
-  void keyReleaseEvent(QKeyEvent* ereignis) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  bool gross_ = false;
-  bool nurZiffern_ = false;
+  bool upperCase_ = false;
+  bool digitsOnly_ = false;
 };
 
 }  // namespace kesto::activex

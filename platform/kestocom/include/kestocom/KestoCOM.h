@@ -2,7 +2,7 @@
 // never throws.
 #pragma once
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // themselves through. Slot order equals declaration order.
 #pragma once
 
-#include <kestocom/Interfaces.h>
+#include <kestocom/ComponentInterfaces.h>
 
 #include <cstdint>
 

@@ -8,20 +8,20 @@
 namespace kesto::services::qt {
 
 QString qtFilter(const std::string& filter) {
-  QStringList teile;
-  for (const auto& [beschreibung, muster] : filterPairs(filter)) {
-    const QString m = QString::fromStdString(muster).split(u';', Qt::SkipEmptyParts).join(u' ');
-    teile << QString::fromStdString(beschreibung) + QStringLiteral(" (") + m + u')';
+  QStringList parts;
+  for (const auto& [description, patterns] : filterPairs(filter)) {
+    const QString m = QString::fromStdString(patterns).split(u';', Qt::SkipEmptyParts).join(u' ');
+    parts << QString::fromStdString(description) + QStringLiteral(" (") + m + u')';
   }
-  return teile.join(QStringLiteral(";;"));
+  return parts.join(QStringLiteral(";;"));
 }
 
 std::optional<std::string> QtFileDialog::show(const FileDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                      QString::fromStdString(request.initialDir));
-  const bool speichern = request.mode == FileDialogMode::Save;
-  dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const bool saving = request.mode == FileDialogMode::Save;
+  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filter = qtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
   if (!filter.isEmpty()) {
     dialog.setNameFilters(filter);

@@ -8,22 +8,22 @@
 namespace kesto::services::qt {
 
 bool installGermanUi() {
-  const QLocale deutsch(QLocale::German, QLocale::Germany);
-  QLocale::setDefault(deutsch);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  QLocale::setDefault(german);
   auto* app = QCoreApplication::instance();
   if (!app) return false;
   // "qt_de" bundles the translations of Qt's modules, "qtbase_de" the widgets alone.
-  static QTranslator* uebersetzung = nullptr;
-  if (uebersetzung) return true;
-  auto* neu = new QTranslator(app);
-  const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (!neu->load(deutsch, QStringLiteral("qtbase"), QStringLiteral("_"), ordner) &&
-      !neu->load(deutsch, QStringLiteral("qt"), QStringLiteral("_"), ordner)) {
-    delete neu;
+  static QTranslator* installed = nullptr;
+  if (installed) return true;
+  auto* translator = new QTranslator(app);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!translator->load(german, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
+      !translator->load(german, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+    delete translator;
     return false;
   }
-  QCoreApplication::installTranslator(neu);
-  uebersetzung = neu;
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
   return true;
 }
 

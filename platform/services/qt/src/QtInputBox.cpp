@@ -14,12 +14,12 @@ std::optional<std::string> QtInputBox::show(const InputBoxRequest& request) {
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
   // By its inside: before the window manager frames a window, Qt cannot tell the frame's place.
-  if (const auto stelle = stellen_.find(request.title); stelle != stellen_.end()) {
+  if (const auto position = positions_.find(request.title); position != positions_.end()) {
     dialog.adjustSize();
-    dialog.setGeometry(QRect(stelle->second, dialog.size()));
+    dialog.setGeometry(QRect(position->second, dialog.size()));
   }
   const bool ok = dialog.exec() == QDialog::Accepted;
-  stellen_[request.title] = dialog.geometry().topLeft();
+  positions_[request.title] = dialog.geometry().topLeft();
   if (!ok) return std::nullopt;
   return dialog.textValue().toStdString();
 }

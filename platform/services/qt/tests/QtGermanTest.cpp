@@ -12,10 +12,10 @@
 
 namespace {
 
-QStringList texte(const QWidget& fenster) {
+QStringList texts(const QWidget& window) {
   QStringList t;
-  for (const auto* b : fenster.findChildren<QAbstractButton*>()) t << b->text();
-  for (const auto* l : fenster.findChildren<QLabel*>()) t << l->text();
+  for (const auto* b : window.findChildren<QAbstractButton*>()) t << b->text();
+  for (const auto* l : window.findChildren<QLabel*>()) t << l->text();
   return t;
 }
 
@@ -28,10 +28,10 @@ TEST(QtGerman, QtsOwnDialogsSpeakGermanAndNumbersUseTheDecimalComma) {
   (void)app;
 
   ASSERT_TRUE(kesto::services::qt::installGermanUi());
-  QColorDialog farbe;
-  farbe.setOption(QColorDialog::DontUseNativeDialog);
-  farbe.show();
-  const QStringList t = texte(farbe);
+  QColorDialog colourDialog;
+  colourDialog.setOption(QColorDialog::DontUseNativeDialog);
+  colourDialog.show();
+  const QStringList t = texts(colourDialog);
   EXPECT_TRUE(t.contains(QStringLiteral("Abbrechen"))) << t.join(u'|').toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("&Rot:"))) << t.join(u'|').toStdString();
   EXPECT_FALSE(t.contains(QStringLiteral("Cancel")));

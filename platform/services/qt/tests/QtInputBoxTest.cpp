@@ -42,12 +42,12 @@ TEST(QtInputBox, TypedTextIsTheAnswer) {
     EXPECT_EQ(dialog.labelText(), QString::fromUtf8("Geben Sie einen Namen ein"));
     EXPECT_NE(button(dialog, "OK"), nullptr);
     EXPECT_NE(button(dialog, "Abbrechen"), nullptr);
-    auto* feld = dialog.findChild<QLineEdit*>();
-    ASSERT_NE(feld, nullptr);
-    EXPECT_EQ(feld->text(), QString::fromUtf8("vor"));
-    feld->selectAll();
-    QTest::keyClicks(feld, QString::fromUtf8("Sommerfest"));
-    QTest::keyClick(feld, Qt::Key_Return);
+    auto* edit = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("vor"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8("Sommerfest"));
+    QTest::keyClick(edit, Qt::Key_Return);
   });
   QtInputBox box;
   EXPECT_EQ(box.show({"Geben Sie einen Namen ein", "Vovida Eigenbau Nahmenseingabe", "vor"}),
@@ -60,9 +60,9 @@ TEST(QtInputBox, EscapeAndTheCancelButtonCancel) {
   whenDialogShows([](QInputDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::nullopt);
   whenDialogShows([](QInputDialog& dialog) {
-    QPushButton* abbrechen = button(dialog, "Abbrechen");
-    ASSERT_NE(abbrechen, nullptr);
-    QTest::mouseClick(abbrechen, Qt::LeftButton);
+    QPushButton* cancel = button(dialog, "Abbrechen");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
   });
   EXPECT_EQ(box.show({"Name?", "Titel", "x"}), std::nullopt);
 }
@@ -78,15 +78,15 @@ TEST(QtInputBox, EmptyOkAnswersEmptyText) {
 TEST(QtInputBox, AskedAgainItStandsWhereItStood) {
   ensureApp();
   QtInputBox box;
-  QPoint stelle;
+  QPoint position;
   whenDialogShows([&](QInputDialog& dialog) {
     dialog.move(dialog.pos() + QPoint(37, 23));  // as the user put it
-    stelle = dialog.pos();
+    position = dialog.pos();
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
   });
   ASSERT_EQ(box.show({"Name?", "Titel", ""}), std::optional<std::string>(""));
   whenDialogShows([&](QInputDialog& dialog) {
-    EXPECT_EQ(dialog.pos(), stelle);
+    EXPECT_EQ(dialog.pos(), position);
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
   });
   EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::nullopt);

@@ -229,8 +229,8 @@ TEST(InstallQtPorts, RoutesThePortsThroughQt) {
   EXPECT_EQ(QApplication::exec(), 5);
   EXPECT_TRUE(ended);
 
-  const QDate heute = QDate::currentDate();
-  EXPECT_EQ(today(), (Date{heute.year(), heute.month(), heute.day()}));
+  const QDate currentDate = QDate::currentDate();
+  EXPECT_EQ(today(), (Date{currentDate.year(), currentDate.month(), currentDate.day()}));
 
   setMessageBoxPort(nullptr);
   setCursorPort(nullptr);
@@ -243,11 +243,11 @@ TEST(QtFileDialogPort, FilterInQtSyntaxAndTheChosenFile) {
   EXPECT_EQ(qtFilter("Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|Alle Dateien|*.*"),
             QStringLiteral("Bitmaps (*.bmp;*.dib) (*.bmp *.dib);;Alle Dateien (*.*)"));
   ensureApp();
-  QString gezeigt;
+  QString shownFilter;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-        gezeigt = d->selectedNameFilter();
+        shownFilter = d->selectedNameFilter();
         d->selectFile(QStringLiteral("/tmp/gewaehlt.bmp"));
         QMetaObject::invokeMethod(d, "accept");
       }
@@ -257,7 +257,7 @@ TEST(QtFileDialogPort, FilterInQtSyntaxAndTheChosenFile) {
   r.filter = "Bitmaps|*.bmp|Alle Dateien|*.*";
   r.filterIndex = 2;
   EXPECT_EQ(QtFileDialog().show(r), std::optional<std::string>("/tmp/gewaehlt.bmp"));
-  EXPECT_EQ(gezeigt, QStringLiteral("Alle Dateien (*.*)"));
+  EXPECT_EQ(shownFilter, QStringLiteral("Alle Dateien (*.*)"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class QtInputBox final : public InputBoxPort {
  private:
   // A box asked again, as after an answer that was refused, stands where the last one of
   // its title stood, not wherever the window active at that moment would put it.
-  std::map<std::string, QPoint> stellen_;
+  std::map<std::string, QPoint> positions_;
 };
 
 }  // namespace kesto::services::qt
