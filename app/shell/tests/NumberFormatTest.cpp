@@ -1,5 +1,5 @@
 #include "NumberFormat.h"
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <limits>
 #include <stdexcept>
