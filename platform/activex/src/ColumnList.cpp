@@ -85,11 +85,4 @@ int ColumnList::ListIndex() const {
   return eintrag && eintrag->isSelected() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(eintrag)) : -1;
 }
 
-void ColumnList::setListIndex(int index) {
-  if (QTreeWidgetItem* eintrag = zeile(index))
-    setCurrentItem(eintrag);
-  else
-    setCurrentItem(nullptr);
-}
-
 }  // namespace kesto::activex
