@@ -9,7 +9,8 @@
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that the drivers
 // alternate and share the machine's moods. The reference rows are skipped when libsqliteodbc
 // is not installed.
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
+#include "KestoServerProcess.h"
 
 #include <demo/Seed.h>
 #include <model/Database.h>
@@ -53,7 +54,7 @@ void createTables(model::Database& db) {
 // connection, on the same data. Both data sources are registered for the whole run.
 struct Fixture {
     fs::path root;
-    std::unique_ptr<kesto::e2e::KestoServerProcess> server;
+    std::unique_ptr<kesto::testing::KestoServerProcess> server;
 
     Fixture() {
         root = fs::temp_directory_path() / ("kesto-odbc-bench-" + std::to_string(::getpid()));
@@ -69,7 +70,7 @@ struct Fixture {
             model::Database db(root / "reference");
             createTables(db);
         }
-        server = std::make_unique<kesto::e2e::KestoServerProcess>(std::vector<std::string>{}, root / "data");
+        server = std::make_unique<kesto::testing::KestoServerProcess>(std::vector<std::string>{}, root / "data");
         kesto::e2e::registerDriver(root / "ini", server->odbcPort(), "");
         std::ofstream(root / "ini" / "odbcinst.ini", std::ios::app)
             << "\n[SQLite3 Reference]\nDriver = " << kSqliteOdbc << "\n";

@@ -168,8 +168,32 @@ beside_preview() {
 }
 beside_preview_quiet() { (fail() { exit 1; }; beside_preview) >/dev/null 2>&1; }
 gone() { [ -z "$(window "$1")" ]; }
+# A menu of the program is open: a window of its own that the window manager does not
+# frame (Qt marks a menu as a drop-down only the first time it shows).
+menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --class vovida 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" && return 0
+  done
+  return 1
+}
+# open_menu KEY: opens a menu of the main window with its Alt key and waits until it shows,
+# so that the keys that follow reach it.
+open_menu() {
+  activate "$main"
+  xdotool key "$1"
+  poll 10 menu_open || fail "$1 opened no menu"
+}
 checksum() { xwd -silent -id "$1" 2>/dev/null | md5sum | cut -d' ' -f1; }
 changed() { [ "$(checksum "$1")" != "$2" ]; }
+
+# lost_links PORT: connections to the server's PORT that the server has closed and the
+# program still holds (CLOSE_WAIT).
+lost_links() {
+  awk -v port="$(printf ':%04X' "$1")" '$3 ~ port "$" && $4 == "08" {n++} END {print n + 0}' /proc/net/tcp /proc/net/tcp6
+}
+link_lost() { [ "$(lost_links "$1")" -gt 0 ]; }
+link_released() { [ "$(lost_links "$1")" -eq 0 ]; }
 
 # ended PID [NAME]: waits until the program has ended; its exit status goes into $status.
 ended() {
@@ -308,9 +332,7 @@ done
 menu_dialog() {
   local dialog n
   step="$3: $4"
-  activate "$main"
-  xdotool key "$1"
-  sleep 0.3
+  open_menu "$1"
   for ((n = 0; n < $2; n++)); do xdotool key Down; done
   xdotool key Return
   dialog=$(wait_window "$3" "$3: opened from the menu")
@@ -325,18 +347,20 @@ menu_dialog alt+h 0 "Info zu" Return
 
 # The server goes while the user does nothing: the idle disconnect 30 s later shows no box.
 step="server gone, user idle"
+before_idle=$({ xdotool search --onlyvisible --name . 2>/dev/null || true; } | wc -l)
+port=$(server_port)
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null || true
-before_idle=$({ xdotool search --onlyvisible --name . 2>/dev/null || true; } | wc -l)
-sleep 33
+# The program holds its link until the idle disconnect lets go of it, at most 30 s after
+# its last server operation.
+poll 10 link_lost "$port" || fail "the program held no link to the server"
+poll 60 link_released "$port" || fail "the idle disconnect did not let go of the lost link"
 after_idle=$({ xdotool search --onlyvisible --name . 2>/dev/null || true; } | wc -l)
 [ "$after_idle" -eq "$before_idle" ] || fail "a window appeared while the user did nothing"
 
 # Quit as a person does: "Datei" > "Beenden".
 step="quit"
-activate "$main"
-xdotool key alt+d
-sleep 0.3
+open_menu alt+d
 xdotool key b  # "&Beenden"
 ended "$vovida"
 [ "$status" -eq 0 ] || fail "vovida ended with status $status"
@@ -351,10 +375,8 @@ box=$(wait_window "^kestocontrols$" "kestocontrols: the message on the missing c
 wait_window "Kesto-Steuerelemente" "kestocontrols: its window" >/dev/null
 activate "$box"
 xdotool key Return
-poll 10 gone "^kestocontrols$" || true  # the second control's message, if any
-box=$(window "^kestocontrols$")
-if [ -n "$box" ]; then activate "$box"; xdotool key Return; fi
-sleep 0.5
+# One message names every missing control.
+poll 10 gone "^kestocontrols$" || fail "Enter did not close the message"
 kill -0 "$controls" 2>/dev/null || fail "kestocontrols ended: $(tail -n 3 "$work/kestocontrols.log")"
 grep -q "„KESTOLIST.KestoListCtrl.1“" "$work/kestocontrols.log" || fail "kestocontrols did not name the list control"
 has_window "Kesto-Steuerelemente" || fail "the window of kestocontrols is gone"

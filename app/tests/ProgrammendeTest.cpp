@@ -9,6 +9,8 @@
 #include <automation/Activation.h>
 #include <registry/Settings.h>
 
+#include <KestoServerProcess.h>
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,51 +20,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Server {
-  pid_t pid = -1;
-  int port = 0;
-  std::filesystem::path daten;
-  FILE* ausgabe = nullptr;
-
-  explicit Server(bool abweisen) {
-    daten = std::filesystem::temp_directory_path() / ("vovida-ende-" + std::to_string(::getpid()));
-    int rohr[2];
-    if (::pipe(rohr) != 0) return;
-    pid = ::fork();
-    if (pid == 0) {
-      ::dup2(rohr[1], 1);
-      ::close(rohr[0]);
-      if (abweisen)
-        ::execl(KESTOSERVER_PATH, "kestoserver", "--object-port", "0", "--odbc-port", "0", "--data", daten.c_str(),
-                "--refuse", nullptr);
-      else
-        ::execl(KESTOSERVER_PATH, "kestoserver", "--object-port", "0", "--odbc-port", "0", "--data", daten.c_str(),
-                nullptr);
-      ::_exit(127);
-    }
-    ::close(rohr[1]);
-    ausgabe = ::fdopen(rohr[0], "r");
-    char zeile[512] = {};
-    if (!std::fgets(zeile, sizeof zeile, ausgabe)) return;  // waits until it listens
-    const std::string banner = zeile;
-    const auto stelle = banner.find("127.0.0.1:");
-    if (stelle != std::string::npos) port = std::stoi(banner.substr(stelle + 10));
-  }
-  ~Server() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (ausgabe) std::fclose(ausgabe);
-    std::error_code ec;
-    std::filesystem::remove_all(daten, ec);
-  }
-};
+using kesto::testing::KestoServerProcess;
 
 // An X server on a display number that is free, given by the server itself.
 struct Anzeige {
@@ -146,9 +109,9 @@ void bibliothekAnmelden() {
   ASSERT_EQ(anmelden(), S_OK);
 }
 
-void serverEintragen(const Server& server) {
+void serverEintragen(const KestoServerProcess& server) {
   kesto::registry::SaveSetting("Kesto Login", "Login", "Server", "127.0.0.1");
-  kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(server.port));
+  kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(server.objectPort()));
   kesto::registry::SaveSetting("Kesto Login", "Login", "Name", "DEMO");
 }
 
@@ -161,8 +124,7 @@ TEST(Programmende, EveryWayOutEndsWithStatusZero) {
   } faelle[] = {{"beenden", false}, {"abbruch", false}, {"versuche", true}};
   for (const auto& fall : faelle) {
     SCOPED_TRACE(fall.szenario);
-    Server server(fall.abweisen);
-    ASSERT_GT(server.port, 0);
+    KestoServerProcess server(fall.abweisen ? std::vector<std::string>{"--refuse"} : std::vector<std::string>{});
     serverEintragen(server);
     EXPECT_EQ(programmLaufen(fall.szenario), 0);
   }
@@ -181,8 +143,7 @@ TEST(Programmende, AnEndFromOutsideIsOrderlyAndKeepsTheQueueAndTheKind) {
   };
   for (const auto& fall : faelle) {
     SCOPED_TRACE(fall.wie);
-    Server server(false);
-    ASSERT_GT(server.port, 0);
+    KestoServerProcess server;
     serverEintragen(server);
     kesto::registry::DeleteSetting("Vovida");
     kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", "A4N");

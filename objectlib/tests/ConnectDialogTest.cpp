@@ -10,6 +10,8 @@
 #include <registry/Registry.h>
 #include <services/MessageBox.h>
 
+#include <QtTestApplication.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,15 +26,6 @@
 namespace {
 
 using kesto::automation::Dispatch;
-
-void ensureApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "objectlib_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // Qt's exit handlers use it
-  (void)app;
-}
 
 // Picks the saved connection "Demo" with the mouse and clicks OK, once the window shows.
 void pickDemoWhenShown() {
@@ -51,7 +44,7 @@ class ConnectDialogTest : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
-    ensureApp();
+    kesto::testing::ensureQtTestApplication();
     kesto::connect::qt::installQtConnectionChooser();
     kesto::registry::setValue(kesto::registry::Hive::CurrentUser,
                               std::string(kesto::connect::kConnectionsKey) + "\\Demo", "",
@@ -83,8 +76,3 @@ TEST_F(ConnectDialogTest, OpenWithoutAConnectTextAsksTheChooser) {
 }
 
 }  // namespace
-
-// fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}

@@ -61,7 +61,6 @@ struct StateBlocks {
 
   void append(const std::uint8_t* block) { bytes.insert(bytes.end(), block, block + blockSize(block)); }
   void appendNull() { bytes.insert(bytes.end(), {0xFF, 0xFF}); }
-  const std::uint8_t* block(std::size_t line) const { return bytes.data() + at[line]; }
 };
 
 // Each line's attribute bytes, written while its attribute words are still at hand: a

@@ -9,7 +9,7 @@ using testing::expression;
 
 struct TreeCase {
   const char16_t* text;
-  const char* tree;  // expected dump, or nullptr when only the error matters
+  const char* tree;  // expected dump; nullptr for a refused text
   std::int32_t error;
 };
 
@@ -17,9 +17,10 @@ std::string narrow(const char16_t* text) { return std::string(text, text + std::
 
 void check(const TreeCase& c, const testing::Parsed& got) {
   EXPECT_EQ(got.error, c.error) << narrow(c.text);
-  if (c.tree && !c.error) {
-    EXPECT_EQ(got.tree, c.tree) << narrow(c.text);
-  }
+  if (c.error) return;
+  // A text that parses is checked for what it parses to, never only for parsing.
+  ASSERT_NE(c.tree, nullptr) << narrow(c.text);
+  EXPECT_EQ(got.tree, c.tree) << narrow(c.text);
 }
 
 TEST(Expressions, StrictlyLeftToRightWithEveryElementKind) {
@@ -59,7 +60,7 @@ TEST(Expressions, BitLogicArgument) {
   const TreeCase cases[] = {
       {u"$BITLOGIC(a&b+|c)", "$BITLOGIC(BinaryBitLogicSUMMARYOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))", 0},
       {u"$BITLOGIC(~a|^G(1),2)", "$BITLOGIC(BinaryBitLogicOR(UnaryBitLogicNOT(VarLVN),VarGVN),IntLiteral)", 0},
-      {u"$BITLOGIC((a&b)+^c)", nullptr, 0},
+      {u"$BITLOGIC((a&b)+^c)", "$BITLOGIC(BinaryBitLogicSUMMARYXOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))", 0},
       {u"$BITLOGIC(a+&b+|c)", nullptr, 19},
       {u"$BITLOGIC((a+&b)&c)", nullptr, 19},
       {u"$BITLOGIC(a+&b&c)", nullptr, 19},

@@ -108,8 +108,6 @@ const Element& ReplyReader::current() const {
 
 std::int64_t ReplyReader::readInteger() const { return integerValue(current()); }
 
-double ReplyReader::readDecimal() const { return decimalValue(current()); }
-
 namespace {
 
 listvalue::Element asListElement(const Element& e) {

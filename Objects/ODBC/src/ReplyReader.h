@@ -50,7 +50,6 @@ public:
     const Element& current() const;
 
     std::int64_t readInteger() const;
-    double readDecimal() const;
     // Type 1 (8-bit) or 2 (UTF-16); other types leave out unchanged.
     void peekWideString(std::u16string& out) const;
     void readWideString(std::u16string& out);

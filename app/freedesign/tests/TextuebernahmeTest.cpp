@@ -2,7 +2,8 @@
 
 #include "Textuebernahme.h"
 
-#include <QApplication>
+#include <QtTestApplication.h>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,13 +21,7 @@ std::vector<QString> absaetze(const QTextDocument& d) {
 
 class TextuebernahmeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "freedesign_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  }
+  void SetUp() override { kesto::testing::ensureQtTestApplication(); }
 };
 
 TEST_F(TextuebernahmeTest, TemplatePlaceholdersCarryTheDescriptionLines) {

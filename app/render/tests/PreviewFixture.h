@@ -14,9 +14,6 @@
 #include <variant>
 #include <vector>
 
-// Fonts need one application object; created on first use, headless.
-void ensureGuiApp();
-
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -3,7 +3,6 @@
 #include "Fehlertexte.h"
 
 #include "AOBStandard.h"
-#include "Drehung.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace vovida {
@@ -143,14 +141,6 @@ void VorschauTimerNeustart() {
   start.VorschauVeraltet();
   start.BildAufbauen.setEnabled(false);
   if (start.AutoAktualisieren->isChecked()) start.BildAufbauen.setEnabled(true);
-}
-
-double RotiertX(double ursprung, double winkel, double dx, double dy) {
-  return gedreht({ursprung, 0}, winkel, dx, dy).x;
-}
-
-double RotiertY(double ursprung, double winkel, double dx, double dy) {
-  return gedreht({0, ursprung}, winkel, dx, dy).y;
 }
 
 }  // namespace vovida

@@ -35,7 +35,4 @@ void ArtikelNrZurueck(QLineEdit& feld, const QString& bisher);
 // is ticked; until the next redraw the preview counts as not current.
 void VorschauTimerNeustart();
 
-double RotiertX(double ursprung, double winkel, double dx = 0, double dy = 0);
-double RotiertY(double ursprung, double winkel, double dx = 0, double dy = 0);
-
 }  // namespace vovida

@@ -1,5 +1,5 @@
 #include "AOBStandard.h"
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <QLineEdit>
 
@@ -48,7 +48,7 @@ TEST(PreisFormatieren, WholeAndOtherAmounts) {
 }
 
 TEST(PreisFeldFormatieren, PricesAndPercentages) {
-  ensureTestApp();
+  kesto::testing::ensureQtTestApplication();
   QLineEdit feld;
   const struct {
     QVariant wert;

@@ -1,6 +1,6 @@
 #include "KestoapiHilfen.h"
 #include "RuntimeError.h"
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <QLineEdit>
 
@@ -93,7 +93,7 @@ class SchrittUhr final : public kesto::services::Clock {
 };
 
 TEST(Warten, WaitsOnTheServiceClock) {
-  ensureTestApp();
+  kesto::testing::ensureQtTestApplication();
   using std::chrono::milliseconds;
   kesto::services::setTimerService(
       std::make_shared<kesto::services::TimerService>(std::make_shared<SchrittUhr>(milliseconds(400))));

@@ -1,6 +1,6 @@
 #include "Bilder.h"
 #include "Kestoapi.h"
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ TEST(Serverarbeit, NestedBracketRestartsIdleTimerOnlyAtOutermostEnd) {
 
 class BilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { ensureTestApp(); }
+  void SetUp() override { kesto::testing::ensureQtTestApplication(); }
   QTemporaryDir ordner;
 };
 

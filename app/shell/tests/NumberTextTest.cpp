@@ -1,6 +1,6 @@
 #include "NumberText.h"
 #include "RuntimeError.h"
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <limits>
 #include <optional>

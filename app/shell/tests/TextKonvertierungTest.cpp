@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 #include "TextKonvertierung.h"
 
 #include <activex/RichText.h>

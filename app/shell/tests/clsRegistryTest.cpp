@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 #include "clsRegistry.h"
 
 #include <registry/Registry.h>

@@ -11,7 +11,7 @@
 #include "demo/Seed.h"
 #include "objproto/Server.h"
 
-#include <QtTestApp.h>
+#include <QtTestApplication.h>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ int registerLibrary(const char* library) {
 class ControlsHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    controls::testing::ensureQtApplication();
+    kesto::testing::ensureQtTestApplication();
     services::setMessageBoxPort(boxes);
     ASSERT_EQ(registerLibrary(KESTO_OBJECT_LIB), 0);
     ASSERT_EQ(registerLibrary(KESTO_QUERY_LIB), 0);

@@ -1,11 +1,11 @@
 #include "ListFixture.h"
 
-#include <QtTestApp.h>
+#include <QtTestApplication.h>
 
 namespace kesto::controls::testing {
 
 void ListTest::SetUp() {
-  ensureQtApplication();
+  kesto::testing::ensureQtTestApplication();
   setBackend(fake);
   services::setMessageBoxPort(boxes);
   list = CKestoListCtrl::create();

@@ -16,7 +16,7 @@
 #include "demo/Seed.h"
 #include "objproto/Server.h"
 
-#include <QtTestApp.h>
+#include <QtTestApplication.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ int registerLibrary(const char* library, bool unregister = false) {
 }
 
 TEST(Registration, BothControlsAreCreatedByProgIdAfterKestoregsvr) {
-  controls::testing::ensureQtApplication();
+  kesto::testing::ensureQtTestApplication();
   ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
   ASSERT_EQ(registerLibrary(KESTO_QUERY_LIB), 0);
   const std::string clsid = automation::formatGuid(controls::kClsidKestoList);
@@ -75,7 +75,7 @@ TEST(Registration, BothControlsAreCreatedByProgIdAfterKestoregsvr) {
 class OverServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    controls::testing::ensureQtApplication();
+    kesto::testing::ensureQtTestApplication();
     static std::atomic<int> counter{0};
     folder_ = std::filesystem::temp_directory_path() /
               ("controls-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

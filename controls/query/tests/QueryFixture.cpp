@@ -4,12 +4,12 @@
 
 #include <automation/Activation.h>
 
-#include <QtTestApp.h>
+#include <QtTestApplication.h>
 
 namespace kesto::controls::testing {
 
 void QueryTest::SetUp() {
-  ensureQtApplication();
+  kesto::testing::ensureQtTestApplication();
   setBackend(fake);
   services::setMessageBoxPort(boxes);
   listCookie = registerKestoListInProcess();

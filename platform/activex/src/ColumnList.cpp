@@ -85,11 +85,4 @@ int ColumnList::ListIndex() const {
   return item && item->isSelected() ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
 }
 
-void ColumnList::setListIndex(int index) {
-  if (QTreeWidgetItem* item = rowItem(index))
-    setCurrentItem(item);
-  else
-    setCurrentItem(nullptr);
-}
-
 }  // namespace kesto::activex

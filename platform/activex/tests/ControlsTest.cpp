@@ -1,5 +1,5 @@
 // The list with marks, the push toggle and the bar code, driven as a user does.
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/Barcode.h"
 #include "BarcodeReader.h"
@@ -25,7 +25,7 @@ namespace {
 
 TEST(BarcodeControl, TwelveDigitsGetTheirCheckDigitOnlyValidEan13GivesAPicture)
 {
-    ensureGuiApp();
+    kesto::testing::ensureQtTestApplication();
     struct Case {
         const char* text;
         const char* ean; // "" = no picture
@@ -59,7 +59,7 @@ TEST(BarcodeControl, TwelveDigitsGetTheirCheckDigitOnlyValidEan13GivesAPicture)
 
 TEST(BarcodeControl, NaturalSizeIsTheSizeGivenInPixelsAt96Dpi)
 {
-    ensureGuiApp();
+    kesto::testing::ensureQtTestApplication();
     Barcode code;
     code.setOption(7, true);
     EXPECT_TRUE(code.option(7));
@@ -84,7 +84,7 @@ TEST(BarcodeControl, NaturalSizeIsTheSizeGivenInPixelsAt96Dpi)
 
 TEST(PushToggleControl, AClickFlipsTheStateThenRaisesClickSettingRaisesNothing)
 {
-    ensureGuiApp();
+    kesto::testing::ensureQtTestApplication();
     PushToggle toggle(QStringLiteral("&Links"));
     toggle.resize(60, 24);
     toggle.show();
@@ -133,7 +133,7 @@ protected:
         option.features = QStyleOptionViewItem::HasCheckIndicator;
         return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
     }
-    bool app_ = (ensureGuiApp(), true); // before the list
+    bool app_ = (kesto::testing::ensureQtTestApplication(), true); // before the list
     ColumnList list;
 };
 

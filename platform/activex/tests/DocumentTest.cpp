@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/Fonts.h"
 #include "activex/PreviewError.h"
@@ -27,7 +27,7 @@ const Op& opAt(const VSPrinter& vp, std::size_t page, std::size_t index)
 
 class Document : public ::testing::Test {
 protected:
-    void SetUp() override { ensureGuiApp(); }
+    void SetUp() override { kesto::testing::ensureQtTestApplication(); }
     VSPrinter vp;
 };
 

@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/Fonts.h"
 
@@ -11,7 +11,7 @@ using namespace kesto::activex;
 
 class Fonts : public ::testing::Test {
 protected:
-    void SetUp() override { ensureGuiApp(); }
+    void SetUp() override { kesto::testing::ensureQtTestApplication(); }
 };
 
 TEST_F(Fonts, ServerNamesResolveToMetricCompatibleFamilies)

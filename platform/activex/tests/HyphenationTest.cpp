@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/Hyphenation.h"
 #include "activex/TextFit.h"
@@ -65,7 +65,7 @@ TEST(Hyphenation, SoftHyphensGoIntoLongWordsOnly)
 
 class HyphenatedBox : public ::testing::Test {
 protected:
-    void SetUp() override { ensureGuiApp(); }
+    void SetUp() override { kesto::testing::ensureQtTestApplication(); }
 };
 
 // A word wider than its box at the smallest size breaks at a syllable, with a hyphen,

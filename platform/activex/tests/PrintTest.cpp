@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/PreviewError.h"
 #include "activex/QtPrintPort.h"
@@ -48,7 +48,7 @@ class Printing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureGuiApp();
+        kesto::testing::ensureQtTestApplication();
         vp.setPrintPort(&port);
         vp.setEventHandler([this](PreviewEvent e, double) { events.push_back(static_cast<int>(e)); });
         vp.StartDoc();

@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/RTFText2.h"
 
@@ -68,7 +68,7 @@ const char* const mainWindowButtons =
 
 // The application must exist before the control does.
 struct GuiAppFirst {
-    GuiAppFirst() { ensureGuiApp(); }
+    GuiAppFirst() { kesto::testing::ensureQtTestApplication(); }
 };
 
 class RichTextControl : public ::testing::Test, GuiAppFirst {

@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 #include "ImageProbe.h"
 
 #include "activex/PreviewError.h"
@@ -49,7 +49,7 @@ class Render : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureGuiApp();
+        kesto::testing::ensureQtTestApplication();
         vp.StartDoc();
         vp.setPenStyle(5);
         vp.setBrushStyle(0);

@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/RichText.h"
 
@@ -58,7 +58,7 @@ const char* const sample =
 
 class RichText : public ::testing::Test {
 protected:
-    void SetUp() override { ensureGuiApp(); }
+    void SetUp() override { kesto::testing::ensureQtTestApplication(); }
 };
 
 TEST_F(RichText, PlainTextOfCode)

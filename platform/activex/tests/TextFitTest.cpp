@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/TextFit.h"
 
@@ -43,7 +43,7 @@ std::string words(const FittedText& f)
 
 class TextFit : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { ensureGuiApp(); }
+    void SetUp() override { kesto::testing::ensureQtTestApplication(); }
 };
 
 TEST_P(TextFit, KeepsItsTextInsideTheBox)

@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include <QtTestApplication.h>
 
 #include "activex/PreviewWidget.h"
 
@@ -28,7 +28,7 @@ class Widget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureGuiApp();
+        kesto::testing::ensureQtTestApplication();
         vp.StartDoc();
         for (int i = 1; i < 4; ++i)
             vp.NewPage();

@@ -68,17 +68,6 @@ void setValueLimit(std::uint64_t bytes) { g_valueLimit = bytes; }
 std::uint64_t valueLimit() { return g_valueLimit.load(); }
 std::uint64_t dataFileLimit() { return g_dataFileLimit.load(); }
 
-std::vector<std::string> splitId(std::string_view id) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto pos = id.find("||", start);
-    parts.emplace_back(id.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-    if (pos == std::string_view::npos) return parts;
-    start = pos + 2;
-  }
-}
-
 std::string joinId(std::span<const std::string> parts) {
   std::string id;
   for (std::size_t i = 0; i < parts.size(); ++i) id += (i ? "||" : "") + parts[i];

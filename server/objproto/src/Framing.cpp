@@ -52,8 +52,6 @@ bool Framing::appendItem(std::string_view item) {
   return true;
 }
 
-void Framing::dropItems() { tx_.resize(kPrefix + ml::kHeaderSize); }
-
 std::string_view Framing::frame() {
   ml::putU32(tx_.data(), static_cast<std::uint32_t>(tx_.size() - kPrefix));
   return tx_;

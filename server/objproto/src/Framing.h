@@ -24,8 +24,6 @@ class Framing {
   std::string& startMessage(std::uint8_t code, std::uint8_t type, std::uint8_t kind = 0);
   // Appends an item to the message under construction; false when it does not fit.
   bool appendItem(std::string_view item);
-  // Drops the items appended so far, keeping the header.
-  void dropItems();
   // The message under construction with its length prefix, ready to send.
   std::string_view frame();
 

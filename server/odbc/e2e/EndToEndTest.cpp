@@ -1,7 +1,8 @@
 // The driver through unixODBC against kestoserver over TCP: isql, pyodbc, scrolling,
 // data-source setup and a server that dies mid-fetch.
 #include "OdbcHandles.h"
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
+#include "KestoServerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace kesto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::KestoServerProcess;
 
 class Environment : public ::testing::Environment {
 public:

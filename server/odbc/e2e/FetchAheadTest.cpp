@@ -3,7 +3,8 @@
 // other requests on the connection between two fetches, cursors closed mid-stream, a server
 // killed mid-fetch, and the result cap of held rows unchanged.
 #include "OdbcHandles.h"
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
+#include "KestoServerProcess.h"
 
 #include <demo/Seed.h>
 
@@ -23,6 +24,7 @@ namespace kesto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::KestoServerProcess;
 
 // Rows of Reihe: N = 1..kRows, T = "Zeile N" padded with 'x' to a width that varies with N,
 // so that batches end at ever different rows.

@@ -4,7 +4,7 @@
 // back as soon as they are dropped.
 #include "KestoServerProcess.h"
 #include "ReconnectFlood.h"
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
 
 #include <kestoobject/Factory.h>
 #include <kestoobject/ModuleState.h>

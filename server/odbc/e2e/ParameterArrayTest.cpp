@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <WaitUntil.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kesto::e2e {
@@ -329,14 +330,24 @@ TEST(ParameterArrays, AServerKilledMidArrayLeavesNoHalfReportedState) {
         SQLFreeHandle(SQL_HANDLE_STMT, q);
         return static_cast<long>(v);
     };
-    // Requests come one after the other: rows committed and then none for a while means the
-    // server is inside one (whichever it is, what is reported must agree with what is stored).
-    bool settled = false;
-    for (int i = 0; i < 120 && !settled; ++i) {
-        const long before = committed();
-        std::this_thread::sleep_for(2s);
-        settled = before > 0 && committed() == before;
-    }
+    // Requests come one after the other, each done in a few milliseconds of the server's
+    // processor time: rows committed and then none while the server works a whole second
+    // means it is inside the slow request (counted in processor time, not on the clock, so
+    // that a busy machine does not end the wait early).
+    long seen = -1;
+    long ticksAtChange = 0;
+    const bool settled = testing::waitUntil(
+        [&] {
+            const long now = committed();
+            const long ticks = c.served.server->cpuTicks();
+            if (now != seen) {
+                seen = now;
+                ticksAtChange = ticks;
+                return false;
+            }
+            return now > 0 && ticks - ticksAtChange >= 100;
+        },
+        240s);
     ASSERT_TRUE(settled) << "rows never arrived, or never stopped arriving";
     ASSERT_EQ(running.wait_for(0s), std::future_status::timeout) << "the array ended before the server died";
     const std::filesystem::path data = c.served.root / "data";

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "OdbcHandles.h"
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
+#include "KestoServerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace kesto::e2e {
+
+using testing::KestoServerProcess;
 
 struct Served {
     explicit Served(const char* kind, const std::vector<std::string>& options = {}, const std::string& driverLines = "") {

@@ -4,7 +4,7 @@
 // SQLite's own. Each test has a server of its own.
 #include "OdbcHandles.h"
 #include "Served.h"
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -55,12 +55,20 @@ protected:
         options.session = [factor](kesto::server::odbc::Link& link) { echoSession(link, factor); };
         options.attachLimit = attachLimit;
         options.stopRequested = [this] { return stop.load(); };
-        server = std::thread([this] { shm::serveSharedMemory(options); });
+        served = std::async(std::launch::async, [this] { shm::serveSharedMemory(options); });
     }
     void TearDown() override {
         stop = true;
-        if (server.joinable()) server.join();
+        if (served.valid()) served.wait();
         EXPECT_FALSE(link::anyNameExists(link::namePrefix(), ::getpid()));
+    }
+    // Whether the service ended without being asked to stop; one that goes on is stopped so
+    // that the test can report it.
+    bool endsOnItsOwn() {
+        const bool ended = served.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        stop = true;
+        served.get();
+        return ended;
     }
     bool exchange(SharedMemoryTransport& t, const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
         return t.send(request, Timeout::of(5), {}) == 0 && t.receive(reply, 0, Timeout::of(5)) == 0;
@@ -68,7 +76,7 @@ protected:
 
     shm::SharedMemoryOptions options;
     std::atomic<bool> stop{false};
-    std::thread server;
+    std::future<void> served;
 };
 
 TEST_F(SharedMemoryServer, ServesOneClientUntilDisconnectAndLeavesNoNames) {
@@ -90,7 +98,7 @@ TEST_F(SharedMemoryServer, ServesOneClientUntilDisconnectAndLeavesNoNames) {
     EXPECT_EQ(std::string(reply.begin() + 14, reply.end()), "abc");
 
     ASSERT_EQ(client.send(message("DC", 4), Timeout::of(5), {}), 0);
-    server.join();
+    ASSERT_TRUE(endsOnItsOwn());
     // The server is gone: the next request finds the link down.
     EXPECT_EQ(client.send(message("OE", 5), Timeout::of(5), {}), 455);
 }
@@ -101,7 +109,7 @@ TEST_F(SharedMemoryServer, EndsWhenTheClientLetsGo) {
         SharedMemoryTransport client(u"");
         ASSERT_EQ(client.attach(::getpid(), Timeout::of(5)), 0);
     }
-    server.join();  // returns on its own: the client's lock was freed
+    EXPECT_TRUE(endsOnItsOwn()) << "the client's lock was freed, yet the service waits on";
 }
 
 TEST_F(SharedMemoryServer, SecondClientIsRefused) {
@@ -114,7 +122,11 @@ TEST_F(SharedMemoryServer, SecondClientIsRefused) {
 
 TEST_F(SharedMemoryServer, GivesUpWhenNoClientAttaches) {
     start(1, std::chrono::milliseconds(50));
-    server.join();
+    ASSERT_TRUE(endsOnItsOwn()) << "it still waits for a client";
+    // Gone with its names: a client that comes late finds no server to attach to.
+    EXPECT_FALSE(link::anyNameExists(link::namePrefix(), ::getpid()));
+    SharedMemoryTransport late(u"");
+    EXPECT_EQ(late.attach(::getpid(), Timeout::of(1)), 454);
 }
 
 TEST_F(SharedMemoryServer, ReplyTooLargeForTheAreaBecomes413) {
@@ -153,7 +165,7 @@ TEST_F(SharedMemoryServer, AStopDuringAStatementEndsTheService) {
         }
     };
     options.stopRequested = [this] { return stop.exchange(false); };
-    auto served = std::async(std::launch::async, [this] { shm::serveSharedMemory(options); });
+    served = std::async(std::launch::async, [this] { shm::serveSharedMemory(options); });
     SharedMemoryTransport client(u"");
     ASSERT_EQ(client.attach(::getpid(), Timeout::of(5)), 0);
     ASSERT_EQ(client.send(message("DQ", 1), Timeout::of(5), {}), 0);

@@ -1,16 +1,49 @@
 // Random and mutated inputs through the reply reader, the converters and the preprocessor:
 // a fixed seed and a bounded loop, so the sanitizers see every path without a fuzzer.
+#include "Errors.h"
 #include "ReplyReader.h"
 #include "SqlPreprocessor.h"
 #include "ValueConverter.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace kesto::odbc {
 namespace {
 
+// The bytes a conversion may write: the buffer length for text and bytes, the C type's size
+// for the others (ODBC gives no length with them).
+std::size_t writable(SQLSMALLINT cType, SQLLEN length) {
+    switch (cType) {
+    case SQL_C_SHORT: return sizeof(SQLSMALLINT);
+    case SQL_C_LONG:
+    case SQL_C_ULONG: return sizeof(SQLINTEGER);
+    case SQL_C_TINYINT:
+    case SQL_C_BIT: return 1;
+    case SQL_C_FLOAT: return sizeof(SQLREAL);
+    case SQL_C_DOUBLE: return sizeof(SQLDOUBLE);
+    case SQL_C_DATE: return sizeof(DATE_STRUCT);
+    case SQL_C_TIME: return sizeof(TIME_STRUCT);
+    case SQL_C_TIMESTAMP: return sizeof(TIMESTAMP_STRUCT);
+    default: return static_cast<std::size_t>(length);
+    }
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    for (const std::uint8_t b : bytes) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+    return out;
+}
+
+// Every element the reader yields lies inside the reply; every conversion either succeeds
+// (perhaps cut) with a sound indicator and, for text, a terminated string, or fails with one
+// of its error codes and a text that says why; none writes past what it was given; a
+// malformed reply is refused with MalformedReply, never anything else.
 TEST(Fuzz, ReplyReaderAndConvertersNeverOverrun) {
     std::mt19937 rng(1972);
     const std::vector<std::uint8_t> seeds[] = {
@@ -34,13 +67,47 @@ TEST(Fuzz, ReplyReaderAndConvertersNeverOverrun) {
         try {
             r.start(body);
             for (int k = 0; k < 4 && r.atElement(); ++k) {
-                char buffer[24];
-                SQLLEN indicator = 0;
-                const SQLLEN length = static_cast<SQLLEN>(rng() % (sizeof buffer + 1));
-                convertElement(r.current(), {cTypes[rng() % std::size(cTypes)], sqlTypes[rng() % std::size(sqlTypes)],
-                                             buffer, length, &indicator});
+                const Element& e = r.current();
+                const std::uint8_t* begin = r.body().data();
+                if (e.data) {
+                    ASSERT_GE(e.data, begin) << hex(body);
+                    ASSERT_LE(e.data + e.length, begin + r.body().size()) << "an element beyond " << hex(body);
+                } else {
+                    ASSERT_EQ(e.length, 0u) << hex(body);
+                }
+                constexpr std::uint8_t kUntouched = 0xA5;
+                std::array<std::uint8_t, 40> buffer;
+                buffer.fill(kUntouched);
+                SQLLEN indicator = 12345;
+                const SQLLEN length = static_cast<SQLLEN>(rng() % 25);
+                const SQLSMALLINT cType = cTypes[rng() % std::size(cTypes)];
+                const int result =
+                    convertElement(e, {cType, sqlTypes[rng() % std::size(sqlTypes)], buffer.data(), length, &indicator});
+                // Built only for a failure's message: the loop runs many thousand times.
+                const auto what = [&] {
+                    return hex(body) + " as " + cTypeName(cType) + " into " + std::to_string(length) + " bytes: " +
+                           std::to_string(result);
+                };
+                for (std::size_t i = writable(cType, length); i < buffer.size(); ++i)
+                    ASSERT_EQ(buffer[i], kUntouched) << "wrote byte " << i << " converting " << what();
+                if (result == 0 || result == code::Truncated) {
+                    ASSERT_TRUE(indicator == SQL_NULL_DATA || indicator >= 0) << indicator << " from " << what();
+                    if (cType == SQL_C_CHAR && length > 0)
+                        ASSERT_NE(std::memchr(buffer.data(), 0, static_cast<std::size_t>(length)), nullptr)
+                            << "text without its NUL from " << what();
+                } else {
+                    ASSERT_TRUE(result == -1 || result == code::OutOfRange || result == code::Assignment ||
+                                result == code::DateTime || result == code::CharacterValue)
+                        << what();
+                    // The error's text names the C type, or the code page that cannot hold a character.
+                    const std::string problem = conversionProblem(e, cType, result);
+                    ASSERT_NE(problem.find(result == code::CharacterValue ? "code page" : cTypeName(cType)),
+                              std::string::npos)
+                        << problem << " from " << what();
+                }
                 std::u16string s;
                 r.peekWideString(s);
+                ASSERT_LE(s.size(), e.length) << hex(body);
                 r.next();
             }
         } catch (const MalformedReply&) {

@@ -36,7 +36,6 @@ class ColumnList : public QTreeWidget {
 
   // The selected row, -1 when none.
   int ListIndex() const;
-  void setListIndex(int row);
 
   std::function<void()> Click;  // a row clicked
   std::function<void()> Edit;   // a row double-clicked

@@ -4,6 +4,8 @@
 
 #include <registry/Registry.h>
 
+#include <QtTestApplication.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,19 +25,10 @@ namespace {
 namespace connect = kesto::connect;
 using kesto::registry::Hive;
 
-void ensureApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "connect_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // Qt's exit handlers use it
-  (void)app;
-}
-
 class QtConnectionChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureApp();
+    kesto::testing::ensureQtTestApplication();
     connect::qt::installQtConnectionChooser();
   }
   void TearDown() override { connect::setConnectionChooser(nullptr); }
@@ -124,8 +117,3 @@ TEST_F(QtConnectionChooserTest, InstallingNeedsAnApplicationObjectOnlyOnce) {
 }
 
 }  // namespace
-
-// fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}

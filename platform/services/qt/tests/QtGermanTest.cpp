@@ -2,8 +2,9 @@
 
 #include <services/qt/QtGerman.h>
 
+#include <QtTestApplication.h>
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -20,12 +21,7 @@ QStringList texts(const QWidget& window) {
 }
 
 TEST(QtGerman, QtsOwnDialogsSpeakGermanAndNumbersUseTheDecimalComma) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "services_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-  (void)app;
+  kesto::testing::ensureQtTestApplication();
 
   ASSERT_TRUE(kesto::services::qt::installGermanUi());
   QColorDialog colourDialog;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
+#include <QtTestApplication.h>
 
 #include <services/InputBox.h>
 #include <services/qt/QtInputBox.h>
@@ -36,7 +36,7 @@ QPushButton* button(QInputDialog& dialog, const char* text) {
 }
 
 TEST(QtInputBox, TypedTextIsTheAnswer) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   whenDialogShows([](QInputDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Vovida Eigenbau Nahmenseingabe"));
     EXPECT_EQ(dialog.labelText(), QString::fromUtf8("Geben Sie einen Namen ein"));
@@ -55,7 +55,7 @@ TEST(QtInputBox, TypedTextIsTheAnswer) {
 }
 
 TEST(QtInputBox, EscapeAndTheCancelButtonCancel) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   QtInputBox box;
   whenDialogShows([](QInputDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::nullopt);
@@ -68,7 +68,7 @@ TEST(QtInputBox, EscapeAndTheCancelButtonCancel) {
 }
 
 TEST(QtInputBox, EmptyOkAnswersEmptyText) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   whenDialogShows([](QInputDialog& dialog) { QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton); });
   QtInputBox box;
   EXPECT_EQ(box.show({"Name?", "Titel", ""}), std::optional<std::string>(""));
@@ -76,7 +76,7 @@ TEST(QtInputBox, EmptyOkAnswersEmptyText) {
 
 // Asked again after a refused answer, the box stands where the user saw it last.
 TEST(QtInputBox, AskedAgainItStandsWhereItStood) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   QtInputBox box;
   QPoint position;
   whenDialogShows([&](QInputDialog& dialog) {

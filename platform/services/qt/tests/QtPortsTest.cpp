@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
+#include <QtTestApplication.h>
 
 #include <services/Cursor.h>
 #include <services/MessageBox.h>
@@ -68,7 +68,7 @@ void PrintTo(const BoxCase& c, std::ostream* out) {
 class MessageBoxCases : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxCases, ShowsGermanButtonsAndAnswers) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   const BoxCase& c = GetParam();
   whenBoxShows([&c](QMessageBox& box) {
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Anmeldung an Kesto"));
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A short text under a long title: the box is as wide as its whole title needs.
 TEST(QtMessageBoxTitle, TheBoxIsWideEnoughForItsTitle) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   const QString title = QString::fromUtf8("Fehler Wertgrenzen Überschritten!");
   int width = 0;
   whenBoxShows([&width](QMessageBox& box) {
@@ -121,7 +121,7 @@ TEST(QtMessageBoxTitle, TheBoxIsWideEnoughForItsTitle) {
 
 class QtPump : public testing::Test {
  protected:
-  void SetUp() override { ensureApp(); }
+  void SetUp() override { kesto::testing::ensureQtTestApplication(); }
   std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
   std::shared_ptr<TimerService> service = std::make_shared<TimerService>(clock);
 };
@@ -172,7 +172,7 @@ TEST_F(QtPump, ReportsAFailingTimerAndGoesOn) {
 }
 
 TEST(QtCursorPort, HourglassIsOneStateNotAStack) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   QtCursor cursor;
   cursor.setShape(CursorShape::Wait);
   cursor.setShape(CursorShape::Wait);
@@ -195,7 +195,7 @@ bool throwsProgramEnded(const std::function<void()>& body) {
 }
 
 TEST(QtProgramPort, EndsTheEventLoopWithTheCode) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   bool ended = false;
   QTimer::singleShot(0, [&] { ended = throwsProgramEnded([] { QtProgram().end(3); }); });
   EXPECT_EQ(QApplication::exec(), 3);
@@ -203,7 +203,7 @@ TEST(QtProgramPort, EndsTheEventLoopWithTheCode) {
 }
 
 TEST(InstallQtPorts, RoutesThePortsThroughQt) {
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   auto clock = std::make_shared<FakeClock>();
   installQtPorts(std::make_shared<TimerService>(clock));
 
@@ -242,7 +242,7 @@ TEST(InstallQtPorts, RoutesThePortsThroughQt) {
 TEST(QtFileDialogPort, FilterInQtSyntaxAndTheChosenFile) {
   EXPECT_EQ(qtFilter("Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|Alle Dateien|*.*"),
             QStringLiteral("Bitmaps (*.bmp;*.dib) (*.bmp *.dib);;Alle Dateien (*.*)"));
-  ensureApp();
+  kesto::testing::ensureQtTestApplication();
   QString shownFilter;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -261,8 +261,3 @@ TEST(QtFileDialogPort, FilterInQtSyntaxAndTheChosenFile) {
 }
 
 }  // namespace
-
-// fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}

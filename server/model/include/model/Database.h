@@ -117,8 +117,7 @@ void createClassTables(Database& db, const Catalog& catalog);
 using Seeder = std::function<void(Database&)>;
 void prepareFolder(const std::filesystem::path& folder, const Seeder& seed, bool reset);
 
-// ID helpers: "1||100001" <-> {"1", "100001"}.
-std::vector<std::string> splitId(std::string_view id);
+// ID helper: {"1", "100001"} -> "1||100001".
 std::string joinId(std::span<const std::string> parts);
 
 }  // namespace kesto::server::model

@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "DriverRegistration.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The one QApplication of the test binary, and helpers shared by its tests.
+// Helpers the shell's tests share; the application comes from QtTestApplication.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 
 #include <services/MessageBox.h>
 
-class QLineEdit;
+#include <QtTestApplication.h>
 
-// Creates the application on first use (headless unless a platform is chosen).
-void ensureTestApp();
+class QLineEdit;
 
 // A shown, active window holding one line edit, so that focus can be checked.
 class FieldWindow {

@@ -1,14 +1,10 @@
-#include "TestApp.h"
+#include "ShellTestHelpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include <QtTestApplication.h>
-
-void ensureTestApp() { kesto::testing::ensureQtTestApplication(); }
 
 struct FieldWindow::Parts {
   QWidget window;
@@ -17,7 +13,7 @@ struct FieldWindow::Parts {
 };
 
 FieldWindow::FieldWindow() {
-  ensureTestApp();
+  kesto::testing::ensureQtTestApplication();
   parts_ = std::make_unique<Parts>();
   auto* layout = new QVBoxLayout(&parts_->window);
   parts_->field = new QLineEdit;

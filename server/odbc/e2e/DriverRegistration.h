@@ -2,16 +2,11 @@
 // commands that use it.
 #pragma once
 
-#include "KestoServerProcess.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kesto::e2e {
-
-// The server itself: the test helper every server test uses.
-using testing::KestoServerProcess;
 
 // Output and exit status of a shell command (stderr included).
 struct CommandResult {
