@@ -3,6 +3,7 @@
 // a layout draws from its record alone and a test can build one without any window.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace vovida {
@@ -24,7 +25,10 @@ struct Schildumfeld {
   QString personalName;     // for "Erstellt durch ..."
 };
 
-// The main window's switches, the price window and the program's globals as they stand.
-Schildumfeld SchildumfeldLesen();
+// The logo as the main window holds it, with its proportion: what badges and slips print.
+struct Firmenlogo {
+  QImage bild;
+  double verhaeltnis = 0;  // height per width; 0 draws no logo
+};
 
 }  // namespace vovida

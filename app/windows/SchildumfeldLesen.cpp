@@ -1,4 +1,4 @@
-#include "Schildumfeld.h"
+#include "SchildumfeldLesen.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

@@ -9,6 +9,7 @@
 #include "Fensterliste.h"
 #include "FrmSchriftdef.h"
 #include "NumberText.h"
+#include "PlakatGlobal.h"
 #include "Preisinfo.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
@@ -60,6 +61,17 @@ void umschalten(bool& gedrueckt, bool& a, bool& b, std::int16_t& ausrichtung, st
 }
 
 }  // namespace
+
+// The editor's services by default: articles come from the server, an edit restarts the
+// main window's preview countdown.
+EigenbauModell::EigenbauModell() {
+  for (int n = 0; n < 6; ++n) {
+    txt_PZ_X[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
+    txt_PZ_Y[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
+  }
+  artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  neustart = [] { VorschauTimerNeustart(); };
+}
 
 bool EigenbauModell::Laden() {
   TextMarkeFarbe = 65280;

@@ -2,7 +2,6 @@
 
 #include "EigenbauGlobale.h"
 #include "NumberText.h"
-#include "PlakatGlobal.h"
 #include "Textuebernahme.h"
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
@@ -141,15 +140,6 @@ bool EigenbauNameGueltig(const QString& name) {
 
 QString ZusatzpreisX(int) { return QStringLiteral("50"); }
 QString ZusatzpreisY(int n) { return QString::number(n * 10 + 5); }
-
-EigenbauModell::EigenbauModell() {
-  for (int n = 0; n < 6; ++n) {
-    txt_PZ_X[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
-    txt_PZ_Y[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
-  }
-  artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
-  neustart = [] { VorschauTimerNeustart(); };
-}
 
 QString EigenbauModell::Datei(const QString& name) const {
   QString pfad = t_Fileablage;

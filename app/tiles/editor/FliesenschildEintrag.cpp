@@ -7,6 +7,7 @@
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
 #include "Schildumfeld.h"
+#include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 #include "frmFliesenSchild.h"
 

@@ -6,6 +6,7 @@
 #include "Fensterliste.h"
 #include "Firmenlogo.h"
 #include "Schildarten.h"
+#include "SchildumfeldLesen.h"
 #include "frmAusfolgeschein.h"
 
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 // an A4 page, in the upper and in the lower half.
 #pragma once
 
-#include "Firmenlogo.h"
 #include "Schildumfeld.h"
 
 #include <QImage>

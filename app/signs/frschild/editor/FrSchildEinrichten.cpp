@@ -5,6 +5,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Schildarten.h"
+#include "SchildumfeldLesen.h"
 #include "frmFrSchild.h"
 
 #include <QLineEdit>

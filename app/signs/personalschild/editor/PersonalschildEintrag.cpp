@@ -7,6 +7,7 @@
 #include "Firmenlogo.h"
 #include "NumberText.h"
 #include "Schildarten.h"
+#include "SchildumfeldLesen.h"
 #include "frmPersonalschild.h"
 
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 // its badge count says, on an A4 sheet of two columns and eight rows.
 #pragma once
 
-#include "Firmenlogo.h"
 #include "Schildumfeld.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Plakat.h"
+#include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 #include "frmPlakat.h"
 

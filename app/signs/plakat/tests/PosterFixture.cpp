@@ -3,6 +3,7 @@
 #include "Plakat.h"
 #include "Fensterliste.h"
 #include "NumberText.h"
+#include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
 #include "Warteschlange.h"
 

@@ -11,6 +11,7 @@
 #include "Schildarten.h"
 #include "Schildfenster.h"
 #include "Schildhoehe.h"
+#include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
 #include "frmPlakat.h"

@@ -2,7 +2,8 @@
 // loaded into the main window, and its proportion.
 #pragma once
 
-#include <QImage>
+#include "Schildumfeld.h"
+
 #include <QString>
 
 namespace vovida {
@@ -18,11 +19,7 @@ bool FirmenlogoLaden();
 // parameter is empty, no number or not above 0.
 double LogoVerhaeltnis();
 
-// The logo as the main window holds it, with its proportion: what badges and slips print.
-struct Firmenlogo {
-  QImage bild;
-  double verhaeltnis = 0;  // height per width; 0 draws no logo
-};
+// The main window's logo with its proportion.
 Firmenlogo FirmenlogoLesen();
 
 }  // namespace vovida
