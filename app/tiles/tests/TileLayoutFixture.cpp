@@ -5,6 +5,7 @@
 #include "Fliesen.h"
 #include "Kestoapi.h"
 #include "Preisinfo.h"
+#include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 
