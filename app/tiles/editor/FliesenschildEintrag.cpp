@@ -9,13 +9,13 @@
 #include "Schildumfeld.h"
 #include "SchildumfeldLesen.h"
 #include "Startglobale.h"
+#include "Ueberschriftwahl.h"
 #include "frmFliesenSchild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include <optional>
 
@@ -38,9 +38,13 @@ FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
   u.Fliesentype = f.Fliesentype->currentText();
   u.Ueberschrift = f.Ueberschrift->text();
   u.hauptErklaerung = f.chk_HArt_Erklaerung->isChecked();
-  u.ueberschriftSlot = UeberschriftSlot(f.RadioPreise->isChecked(), f.RadionBestellung->isChecked(),
-                                        f.RadioAktion->isChecked(), f.RadioRest->isChecked(),
-                                        f.RadioWerbung->isChecked());
+  const Ueberschrift art = UeberschriftGewaehlt({{f.RadioPreise, Ueberschrift::Preise},
+                                                {f.RadionBestellung, Ueberschrift::Bestellung},
+                                                {f.RadioAktion, Ueberschrift::Aktion},
+                                                {f.RadioRest, Ueberschrift::Rest},
+                                                {f.RadioWerbung, Ueberschrift::Werbung}},
+                                               Ueberschrift::Preise);
+  u.ueberschriftSlot = UeberschriftSlot(art, Ueberschriftformat::Fliesenschild);
   u.textmarkeFarbe = f.TextMarkeFarbe;
   return u;
 }

@@ -340,15 +340,6 @@ void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u)
 
 void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 
-std::int16_t UeberschriftSlot(bool preise, bool bestellung, bool aktion, bool rest, bool werbung) {
-  if (preise) return 9;
-  if (bestellung) return 62;
-  if (aktion) return 5;
-  if (rest) return 13;
-  if (werbung) return 17;
-  return 9;
-}
-
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
                           const Fliesendaten& d, const FliesenschildUmfeld& u) {
   VSPrinter& vp = *u.vp;

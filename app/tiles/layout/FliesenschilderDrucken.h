@@ -28,7 +28,7 @@ struct FliesenschildUmfeld {
   QString B, H;  // the editor's label size boxes
   QString ArtNr, Fliesentype, Ueberschrift;
   bool hauptErklaerung = true;       // chk_HArt_Erklärung
-  std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option
+  std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option, none: "Preise"
   kesto::activex::Colour textmarkeFarbe = 0xFF0000;
   QImage Logo;
   int Raster = 0;
@@ -36,10 +36,6 @@ struct FliesenschildUmfeld {
   QString PersonalName;
   bool NeuerStil = false;
 };
-
-// The headline slot of the first ticked option: RadioPreise 9, RadionBestellung 62,
-// RadioAktion 5, RadioRest 13, RadioWerbung 17; none ticked gives 9.
-std::int16_t UeberschriftSlot(bool preise, bool bestellung, bool aktion, bool rest, bool werbung);
 
 // The layout entry for "A7" and "FVK": chooses the size and the font slots and draws
 // one ended document. A sign type that has no layout (a sale sign of type

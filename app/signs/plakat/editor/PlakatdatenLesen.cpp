@@ -1,32 +1,26 @@
 // The poster record from the windows: the poster editor, the main window and the price
 // window, read once as a drawing starts.
+#include "AOBStandard.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
+#include "NumberText.h"
 #include "Plakat.h"
+#include "ServerZugriff.h"
 #include "SchildumfeldLesen.h"
 #include "Startglobale.h"
+#include "Ueberschriftwahl.h"
 #include "frmPlakat.h"
 
-#include <QRadioButton>
 #include <QScrollBar>
 
 namespace vovida {
 
-namespace {
-
-// The A4 font slot of the headline by the first selected option; none selected: 7.
-int ueberschriftSlot(const frmPlakat& editor) {
-  const std::pair<const QRadioButton*, int> knoepfe[] = {{editor.RadioPreise, 7},
-                                                       {editor.RadionBestellung, 60},
-                                                       {editor.RadioAktion, 3},
-                                                       {editor.RadioRest, 11},
-                                                       {editor.RadioWerbung, 15}};
-  for (const auto& [option, slot] : knoepfe)
-    if (option->isChecked()) return slot;
-  return 7;
+// Empty, "0" or no number gives the 10 mm.
+double Plakatunterrand() {
+  const QString wert = ZahlFiltern(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H")));
+  const std::optional<double> p = zahlAusText(wert);
+  return p && *p != 0 ? *p : kPlakatunterrand;
 }
-
-}  // namespace
 
 Plakatdaten PlakatdatenLesen() {
   // The editor first: a closed one is loaded fresh.
@@ -37,7 +31,13 @@ Plakatdaten PlakatdatenLesen() {
   d.plakatart = startglobale().Plakatart;
   d.schilder = editor.Schilder(d.umfeld.waehrungen);
   d.ausrichtung = editor.Ausrichtung();
-  d.ueberschriftSlot = ueberschriftSlot(editor);
+  const Ueberschrift art = UeberschriftGewaehlt({{editor.RadioPreise, Ueberschrift::Preise},
+                                                {editor.RadionBestellung, Ueberschrift::Bestellung},
+                                                {editor.RadioAktion, Ueberschrift::Aktion},
+                                                {editor.RadioRest, Ueberschrift::Rest},
+                                                {editor.RadioWerbung, Ueberschrift::Werbung}},
+                                               Ueberschrift::Preise);
+  d.ueberschriftSlot = UeberschriftSlot(art, Ueberschriftformat::PlakatA4);
   d.bild = editor.Image1Bild;
   d.bildLinks = editor.HPos->value();
   d.bildOben = editor.Vpos->value();
@@ -45,6 +45,7 @@ Plakatdaten PlakatdatenLesen() {
   d.bildHoehe = editor.VZoom->value();
   d.schildBild = start.SchildBild;
   d.tamselBild = start.SchildTamselBild;
+  d.unterrand = Plakatunterrand();
   return d;
 }
 

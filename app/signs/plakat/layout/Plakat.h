@@ -26,15 +26,14 @@ struct Plakatseite {
 // The page of the code; A4 plain paper for a code that is no poster kind.
 Plakatseite PlakatseiteZu(const QString& code);
 
-// The raise of the frame's bottom, mm on A4: the parameter "PLAKAT-H" (10 mm unless set),
-// read from the server.
-double Plakatunterrand();
+// The raise of the frame's bottom, mm on A4, where the parameter "PLAKAT-H" is not set.
+inline constexpr double kPlakatunterrand = 10;
 // The frame of a poster in mm: 10 mm in from the sheet's edges, its bottom raised by the
 // raise given. The letterhead kinds print in the same place.
 struct Plakatrahmen {
   double links, oben, breite, hoehe;
 };
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand = Plakatunterrand());
+Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand = kPlakatunterrand);
 // How far headline and price keep inside the frame's line, mm on A4.
 inline constexpr double kRahmenabstand = 2;
 
@@ -51,12 +50,15 @@ struct Plakatdaten {
   int bildBreite = 100, bildHoehe = 100;
   QImage schildBild;   // the header picture of the plain-paper posters
   QImage tamselBild;   // the company logo at their foot
+  double unterrand = kPlakatunterrand;  // the raise of the frame's bottom, mm on A4
   Schildumfeld umfeld;
 };
 
 // The record as the windows stand: the poster editor (a closed one loaded fresh), the main
 // window, the price window and the program's globals.
 Plakatdaten PlakatdatenLesen();
+// The raise of the frame's bottom from the parameter "PLAKAT-H", read from the server.
+double Plakatunterrand();
 
 // The layout entry: draws the whole poster document, one page per sign.
 void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);

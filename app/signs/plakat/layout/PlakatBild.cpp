@@ -1,9 +1,6 @@
 // The poster's page and frame, and what the plain-paper posters print around the article:
 // frame, header picture, company logo and the headline.
-#include "AOBStandard.h"
-#include "NumberText.h"
 #include "Plakat.h"
-#include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Feldwerte.h"
@@ -45,13 +42,6 @@ Plakatseite PlakatseiteZu(const QString& code) {
 Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand) {
   const double s = seite.massstab;
   return {10 * s, 10 * s, 190 * s, (287 - unterrand) * s};
-}
-
-// The bottom offset in mm from "PLAKAT-H"; empty, "0" or no number gives 10.
-double Plakatunterrand() {
-  const QString wert = ZahlFiltern(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H")));
-  const std::optional<double> p = zahlAusText(wert);
-  return p && *p != 0 ? *p : 10;
 }
 
 double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,

@@ -124,8 +124,8 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   const std::size_t seiten = d.schilder.size();
 
   vp.StartDoc();
-  // The frame is the same on every page: its raise is asked of the server once per run.
-  const double unterrand = Plakatunterrand();
+  // The frame is the same on every page.
+  const double unterrand = d.unterrand;
   const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
     const Plakatfelder& f = d.schilder[i];

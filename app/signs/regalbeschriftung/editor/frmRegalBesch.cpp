@@ -14,6 +14,7 @@
 #include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
+#include "Ueberschriftwahl.h"
 #include "frmPlakat.h"
 #include "VPNavBar.h"
 
@@ -234,10 +235,12 @@ Regalschilddaten RegalschilddatenLesen() {
   d.umfeld = SchildumfeldLesen();
   d.schilder = e.Schilder(d.umfeld.waehrungen);
   d.textMarkeFarbe = e.TextMarkeFarbe;
-  d.radioAktion = e.RadioAktion->isChecked();
-  d.radionBestellung = e.RadionBestellung->isChecked();
-  d.radioRest = e.RadioRest->isChecked();
-  d.radioWerbung = e.RadioWerbung->isChecked();
+  // None on keeps the slot the run began with, that of "Aktion".
+  d.ueberschriftart = UeberschriftGewaehlt({{e.RadioAktion, Ueberschrift::Aktion},
+                                            {e.RadionBestellung, Ueberschrift::Bestellung},
+                                            {e.RadioRest, Ueberschrift::Rest},
+                                            {e.RadioWerbung, Ueberschrift::Werbung}},
+                                           Ueberschrift::Aktion);
   d.firma = kestoapi().Firma;
   return d;
 }

@@ -53,15 +53,6 @@ QString heute() {
   return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The headline style of the option that is on; none on keeps the one before.
-std::int16_t ueberschriftSlot(const Regalschilddaten& d, std::int16_t bisher) {
-  if (d.radioAktion) return 6;
-  if (d.radionBestellung) return 63;
-  if (d.radioRest) return 14;
-  if (d.radioWerbung) return 18;
-  return bisher;
-}
-
 // The EAN of the article as the server knows it; "" when it does not (or the call
 // fails), so that the label shows no bar code rather than another article's.
 QString strichcodeText(const QString& firma, const QString& artNr) {
@@ -82,7 +73,6 @@ struct Lauf {
   QString* letzterStrichcode;
   double B;
   double H;
-  std::int16_t ueberschrift = 6;
 
   void etikett(const Schildtexte& t, double oben);
   double preisUnterArtNr(const QString& artNr, double oben);
@@ -114,7 +104,7 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   const Oval oval{1596 / 57.0, oben + 1083 / 57.0, 20 + 0.68 * B, oben + 15 + 0.44 * H};
   vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
-  ueberschrift = ueberschriftSlot(d, ueberschrift);
+  const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
   const QString wo = QStringLiteral("auf das Regaletikett");
   UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21, kBodenUeberschrift, wo, vp,
                      d.textMarkeFarbe);

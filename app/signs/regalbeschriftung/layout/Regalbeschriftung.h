@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Schildumfeld.h"
+#include "Ueberschriftslot.h"
 #include "Warteschlange.h"
 
 #include <QString>
@@ -21,9 +22,8 @@ struct Regalschilddaten {
   // listed, else each listed article's queue entry. None draws an empty page.
   std::vector<Schildtexte> schilder;
   std::uint32_t textMarkeFarbe = 0xFF00;  // fill of the mark behind the headline
-  // The standard-headline options; the first one on sets the headline's font slot, and
-  // with none on the slot stays the one of the label before.
-  bool radioAktion = true, radionBestellung = false, radioRest = false, radioWerbung = false;
+  // The chosen standard headline: it sets the headline's font slot on every label.
+  Ueberschrift ueberschriftart = Ueberschrift::Aktion;
   QString firma;  // the firm whose EANs the server gives
   Schildumfeld umfeld;
 };
