@@ -18,4 +18,15 @@ inline Ueberschrift UeberschriftGewaehlt(std::initializer_list<std::pair<const Q
   return sonst;
 }
 
+// The five options of the poster and tile-sign editors, "Preise" first and when none is on.
+template <class Editor>
+Ueberschrift UeberschriftDerOptionen(const Editor& e) {
+  return UeberschriftGewaehlt({{e.RadioPreise, Ueberschrift::Preise},
+                               {e.RadionBestellung, Ueberschrift::Bestellung},
+                               {e.RadioAktion, Ueberschrift::Aktion},
+                               {e.RadioRest, Ueberschrift::Rest},
+                               {e.RadioWerbung, Ueberschrift::Werbung}},
+                              Ueberschrift::Preise);
+}
+
 }  // namespace vovida

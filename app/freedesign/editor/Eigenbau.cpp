@@ -2,18 +2,15 @@
 
 #include "FMStart.h"
 #include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "Preisinfo.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
+#include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
-#include "Startglobale.h"
 #include "TextKonvertierung.h"
 #include "VPNavBar.h"
 #include "frmEigenbau.h"
 #include "frmEigenbauDruckartikel.h"
 
-#include <QCheckBox>
 #include <QLabel>
 
 #include <memory>
@@ -36,8 +33,6 @@ Zustand& zustand() {
   static Zustand z;
   return z;
 }
-
-int wert(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
 
 }  // namespace
 
@@ -84,7 +79,6 @@ void eigenbauModellEntladen() {
 
 EigenbauUmfeld eigenbauUmfeld() {
   FMStart& start = fensterliste().holen<FMStart>();
-  const Startglobale& g = startglobale();
   EigenbauUmfeld u;
   u.vp = &start.VSPrinter1;
   u.RTF = eigenbauModellOhneLaden().RTF;
@@ -92,14 +86,7 @@ EigenbauUmfeld eigenbauUmfeld() {
                                                      : &zustand().rtfText;
   u.SchildBild = start.SchildBild;
   u.SchildTamselBild = start.SchildTamselBild;
-  u.ZweiPreise = wert(start.ZweiPreise);
-  u.Grundpreis = wert(start.Grundpreis);
-  u.Raster = wert(start.Raster);
-  u.Faktor = fensterliste().holen<Preisinfo>().Faktor->text();
-  u.PersonalName = kestoapi().PersonalName;
-  u.WaehrungszeichenHW = g.WaehrungszeichenHW;
-  u.WaehrungszeichenNW = g.WaehrungszeichenNW;
-  u.NeuerStil = g.NeuerStil;
+  u.umfeld = SchildumfeldLesen();
   u.heute = QDate::currentDate();
   u.firmenlogo = TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")),
                               QStringLiteral("@"), QStringLiteral("\\"));

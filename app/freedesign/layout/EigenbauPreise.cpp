@@ -121,7 +121,7 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
                       .nebenpreis = &p.umgerechnet,
                       .nebenwaehrung = &p.umgerechnetZeichen};
   PreisAusmass ausmass;
-  if (!u.NeuerStil) {
+  if (!u.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
     if (!m.B_Z) {
       x = g.L;
@@ -145,7 +145,7 @@ void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzprei
                         VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
   EigenbauUmrechnen(z.preis, u, umgerechnet, umgerechnetZeichen);
-  QString preis = z.preis, zeichen = u.WaehrungszeichenNW;
+  QString preis = z.preis, zeichen = u.umfeld.waehrungen.NW;
   const Preisetikett etikett{.preis = preis,
                             .waehrung = zeichen,
                             .einheit = z.per,
@@ -157,7 +157,7 @@ void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzprei
                             .nebenpreis = &umgerechnet,
                             .nebenwaehrung = &umgerechnetZeichen};
   PreisAusmass ausmass;
-  if (!u.NeuerStil) {
+  if (!u.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett, ausmass);
   } else {
     PreisDrucken(ziel, etikett, ausmass);
@@ -329,8 +329,8 @@ void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
 
 void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& umgerechnet, QString& zeichen) {
   const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis));
-  const std::optional<double> faktor = zahlAusText(u.Faktor);
-  if (u.ZweiPreise == 0 || !betrag || !faktor) {
+  const std::optional<double> faktor = zahlAusText(u.umfeld.waehrungen.Faktor);
+  if (!u.umfeld.waehrungen.zweiPreise || !betrag || !faktor) {
     // Two prices off, or a price or factor that is no number: no second price, never
     // the one of an earlier page.
     umgerechnet = QStringLiteral("   ");
@@ -338,15 +338,15 @@ void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& u
     return;
   }
   umgerechnet = PreisFormatieren(rundenGerade(*betrag * *faktor, 2));
-  zeichen = u.WaehrungszeichenHW;
+  zeichen = u.umfeld.waehrungen.HW;
 }
 
 EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
   EigenbauPreisblock p;
   p.preis = s.preis;
-  p.zeichen = u.WaehrungszeichenNW;
+  p.zeichen = u.umfeld.waehrungen.NW;
   EigenbauUmrechnen(p.preis, u, p.umgerechnet, p.umgerechnetZeichen);
-  if (!u.NeuerStil) {
+  if (!u.umfeld.neuerStil) {
     p.sternHoehe = zahlWert(m.t_HöheStern);
     p.sternBreite = zahlWert(m.t_BreiteStern);
   } else {
@@ -388,7 +388,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
     zusatzpreisePlatzieren(m, u, s, p, g);
     return;
   }
-  if (u.Grundpreis > 0 && m.t_GrundpreisDatum > 0) s.grundpreisZeile = s.grundpreisText;
+  if (u.umfeld.grundpreis && m.t_GrundpreisDatum > 0) s.grundpreisZeile = s.grundpreisText;
   if (m.t_Artikelinfo > 0) {
     s.infoZeile = QStringLiteral("ArtNr.: ") + m.ArtNr.List.value(i) + QStringLiteral(" Datum: ") +
                   u.heute.toString(QStringLiteral("dd.MM.yyyy"));
@@ -478,9 +478,9 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
     zusatzpreisDrucken(u, z, optionen, vp, stelle.x(), stelle.y());
   }
 
-  zeile(QStringLiteral("Erstellt durch ") + u.PersonalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6, vp);
+  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6, vp);
   schnittmarken(g, m, vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);
   PolygonZeichnen(mm(g.L + g.LR), mm(g.T + g.OU), mm(g.B - 2 * g.LR), mm(g.H - 2 * g.OU), vp, 0, 0, 12, 0, 1);
 }

@@ -5,6 +5,7 @@
 
 #include "EigenbauModell.h"
 #include "Laenge.h"
+#include "Schildumfeld.h"
 #include "Textkoerper.h"
 
 #include <QDate>
@@ -19,17 +20,14 @@
 
 namespace vovida {
 
-// What the layout reads besides the editor: the main window, the price window and the
-// program-wide values.
+// What the layout reads besides the editor: the main window's preview, bodies and pictures,
+// and in umfeld what every sign layout reads.
 struct EigenbauUmfeld {
   kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Textkoerper* RTF = nullptr;               // the main window's body: a single article
   Textkoerper* RTFText = nullptr;           // loads the bodies of several articles
   QImage SchildBild, SchildTamselBild;
-  int ZweiPreise = 0, Grundpreis = 0, Raster = 0;
-  QString Faktor;  // caption of Preisinfo.Faktor
-  QString PersonalName, WaehrungszeichenHW, WaehrungszeichenNW;
-  bool NeuerStil = false;
+  Schildumfeld umfeld;
   QDate heute;
   QString firmenlogo;  // server folder of the company logo, "\" separated
 };

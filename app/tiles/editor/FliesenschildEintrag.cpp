@@ -38,13 +38,7 @@ FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
   u.Fliesentype = f.Fliesentype->currentText();
   u.Ueberschrift = f.Ueberschrift->text();
   u.hauptErklaerung = f.chk_HArt_Erklaerung->isChecked();
-  const Ueberschrift art = UeberschriftGewaehlt({{f.RadioPreise, Ueberschrift::Preise},
-                                                {f.RadionBestellung, Ueberschrift::Bestellung},
-                                                {f.RadioAktion, Ueberschrift::Aktion},
-                                                {f.RadioRest, Ueberschrift::Rest},
-                                                {f.RadioWerbung, Ueberschrift::Werbung}},
-                                               Ueberschrift::Preise);
-  u.ueberschriftSlot = UeberschriftSlot(art, Ueberschriftformat::Fliesenschild);
+  u.ueberschriftSlot = UeberschriftSlot(UeberschriftDerOptionen(f), Ueberschriftformat::Fliesenschild);
   u.textmarkeFarbe = f.TextMarkeFarbe;
   return u;
 }
@@ -57,7 +51,6 @@ void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
 
 FliesenschildUmfeld FliesenschildUmfeldLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
-  const Schildumfeld umfeld = SchildumfeldLesen();
   // A closed editor's values, not those of a fresh one that would reset the sign.
   FliesenschildUmfeld u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
                               ? *behalteneWerte()
@@ -66,10 +59,7 @@ FliesenschildUmfeld FliesenschildUmfeldLesen() {
   u.parameter = FliesenparameterLesen();
   u.Plakatart = startglobale().Plakatart;
   u.Logo = start.LogoBild;
-  u.Raster = umfeld.raster ? 1 : 0;
-  u.waehrungen = umfeld.waehrungen;
-  u.PersonalName = umfeld.personalName;
-  u.NeuerStil = umfeld.neuerStil;
+  u.umfeld = SchildumfeldLesen();
   return u;
 }
 

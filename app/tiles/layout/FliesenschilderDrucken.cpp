@@ -156,7 +156,7 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
 
   // The creator line keeps inside the label's inner frame (its line runs at Y0 + 2) and
   // within the strip beside the sale sign.
-  const QString ersteller = QStringLiteral(" Erstellt durch ") + u.PersonalName + u' ';
+  const QString ersteller = QStringLiteral(" Erstellt durch ") + u.umfeld.personalName + u' ';
   const QString arial = QStringLiteral("Arial");
   const auto slot = static_cast<std::int16_t>(b + 11);
   if (beschriftung)
@@ -190,10 +190,10 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   h.einheit = d.haupt(12);
   h.regalzeile = d.haupt(13) + (d.haupt(18).isEmpty() ? QString() : QStringLiteral(" R:")) + d.haupt(18);
   const Fliesenpreis p =
-      FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10), u.waehrungen);
+      FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10), u.umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = mm(m.Cw[3] + m.Cw[4]);
-  const bool neu = u.NeuerStil;
+  const bool neu = u.umfeld.neuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
                                                            const PreisOptionen& optionen) {
     Fliesenpreis q = p;
@@ -359,7 +359,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   preis.drucken(vp, mm(preis.x) + lage.dx, mm(preis.y) + lage.dy, lage.optionen);
   Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, m.basis + 3, "Helvetica", vp);
   Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), static_cast<std::int16_t>(u.Raster));
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
   vp.EndDoc();
   AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Fliesenschild"));

@@ -19,8 +19,8 @@ namespace vovida {
 
 struct Fliesendaten;
 
-// What the layout reads besides the records: the editor's controls, the main window,
-// the price window and the program-wide values.
+// What the layout reads besides the records: the editor's controls and the main window's
+// preview and logo, and in umfeld what every sign layout reads.
 struct FliesenschildUmfeld {
   kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Fliesenparameter parameter;
@@ -31,10 +31,7 @@ struct FliesenschildUmfeld {
   std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option, none: "Preise"
   kesto::activex::Colour textmarkeFarbe = 0xFF0000;
   QImage Logo;
-  int Raster = 0;
-  Waehrungen waehrungen;
-  QString PersonalName;
-  bool NeuerStil = false;
+  Schildumfeld umfeld;
 };
 
 // The layout entry for "A7" and "FVK": chooses the size and the font slots and draws

@@ -81,8 +81,8 @@ class KleinereSchriften {
 
 void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe, const QString& einheit,
                    double y, VSPrinter& vp) {
-  Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.waehrungen);
-  if (!u.waehrungen.zweiPreise) p.zeichen = u.waehrungen.NW;
+  Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
+  if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
   const auto slot = static_cast<std::int16_t>(m.basis + 9);
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
   const Preisetikett etikett{.preis = p.preis,
@@ -96,7 +96,7 @@ void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QS
                             .nebenpreis = &p.zweitpreis,
                             .nebenwaehrung = &p.zweitzeichen};
   PreisAusmass ausmass;
-  if (u.NeuerStil)
+  if (u.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
     PreisPolygonDrucken(vp, etikett, ausmass);

@@ -31,13 +31,7 @@ Plakatdaten PlakatdatenLesen() {
   d.plakatart = startglobale().Plakatart;
   d.schilder = editor.Schilder(d.umfeld.waehrungen);
   d.ausrichtung = editor.Ausrichtung();
-  const Ueberschrift art = UeberschriftGewaehlt({{editor.RadioPreise, Ueberschrift::Preise},
-                                                {editor.RadionBestellung, Ueberschrift::Bestellung},
-                                                {editor.RadioAktion, Ueberschrift::Aktion},
-                                                {editor.RadioRest, Ueberschrift::Rest},
-                                                {editor.RadioWerbung, Ueberschrift::Werbung}},
-                                               Ueberschrift::Preise);
-  d.ueberschriftSlot = UeberschriftSlot(art, Ueberschriftformat::PlakatA4);
+  d.ueberschriftSlot = UeberschriftSlot(UeberschriftDerOptionen(editor), Ueberschriftformat::PlakatA4);
   d.bild = editor.Image1Bild;
   d.bildLinks = editor.HPos->value();
   d.bildOben = editor.Vpos->value();
