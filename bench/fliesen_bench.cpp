@@ -77,8 +77,8 @@ FliesenschildUmfeld umfeld(kesto::activex::VSPrinter& vp) {
   QImage logo(400, 120, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
-  u.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true, QStringLiteral("EUR")};
-  u.PersonalName = QStringLiteral("Demo Benutzer");
+  u.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true, QStringLiteral("EUR")};
+  u.umfeld.personalName = QStringLiteral("Demo Benutzer");
   return u;
 }
 

@@ -6,7 +6,7 @@ set(KESTO_ONE_BATCH_TARGETS
   kesto_automation kesto_services_qt kesto_activex activex_tests
   kesto_object_core objectlib_tests kesto_odbc_core zentrel_tests
   kestoserver_model kestoserver_objproto kestoserver_odbc kestoserver_demo
-  vovida_shell)
+  vovida_base)
 foreach(target IN LISTS KESTO_ONE_BATCH_TARGETS)
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)

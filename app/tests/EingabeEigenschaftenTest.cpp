@@ -9,8 +9,8 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "PlakatGlobal.h"
-#include "Schildumfeld.h"
 #include "Schilder.h"
+#include "SchildumfeldLesen.h"
 #include "Warteschlangenfenster.h"
 
 #include <QComboBox>

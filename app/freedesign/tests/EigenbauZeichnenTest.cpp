@@ -65,12 +65,12 @@ class EigenbauZeichnenTest : public WindowTest {
     u.vp = &vp;
     u.RTF = &rtf;
     u.RTFText = &rtfText;
-    u.ZweiPreise = 1;
-    u.Grundpreis = 1;
-    u.Faktor = QStringLiteral("13,7603");
-    u.PersonalName = QStringLiteral("Demo Benutzer");
-    u.WaehrungszeichenHW = g.WaehrungszeichenHW;
-    u.WaehrungszeichenNW = g.WaehrungszeichenNW;
+    u.umfeld.waehrungen.zweiPreise = true;
+    u.umfeld.grundpreis = true;
+    u.umfeld.waehrungen.Faktor = QStringLiteral("13,7603");
+    u.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
+    u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
     u.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }
@@ -351,8 +351,8 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
                         Fall{"10", "", 1, "   ", ""}, Fall{"10", "abc", 1, "   ", ""},
                         Fall{"10", "13,7603", 0, "   ", ""}}) {
     SCOPED_TRACE(std::string(f.preis) + " " + f.faktor);
-    u.Faktor = QString::fromUtf8(f.faktor);
-    u.ZweiPreise = f.zweiPreise;
+    u.umfeld.waehrungen.Faktor = QString::fromUtf8(f.faktor);
+    u.umfeld.waehrungen.zweiPreise = f.zweiPreise != 0;
     QString umgerechnet = QStringLiteral("alt"), zeichen = QStringLiteral("alt");
     EigenbauUmrechnen(QString::fromUtf8(f.preis), u, umgerechnet, zeichen);
     EXPECT_EQ(umgerechnet, QString::fromUtf8(f.umgerechnet));
@@ -361,7 +361,7 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
 }
 
 TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
-  u.NeuerStil = true;
+  u.umfeld.neuerStil = true;
   m.c_Preis = 0;
   m.c_Werbetext = 0;
   EigenbauSeite s;

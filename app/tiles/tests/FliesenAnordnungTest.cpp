@@ -168,7 +168,7 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                                           std::int16_t basis, double T) {
     kesto::activex::VSPrinter probe;
     const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
-    Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.waehrungen);
+    Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     PreisAusmass ausmass;
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
@@ -182,7 +182,7 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                               .breite = mm(breite),
                               .nebenpreis = &p.zweitpreis,
                               .nebenwaehrung = &p.zweitzeichen};
-    if (u.NeuerStil)
+    if (u.umfeld.neuerStil)
       PreisDrucken(probe, etikett, ausmass);
     else
       PreisPolygonDrucken(probe, etikett, ausmass);
@@ -211,7 +211,7 @@ TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
   }
   tileData().haupt(10) = preis;
   FliesenschildUmfeld u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
-  u.NeuerStil = f.neuerStil;
+  u.umfeld.neuerStil = f.neuerStil;
   if (beschriftung && !f.nummer) {
     // Beside the price at its room on a label, the longest texts would be cut even at
     // their floor: the run stops and names the text instead.
@@ -255,7 +255,7 @@ TEST_F(FliesenPreislage, ClearPlaceOfTheLayoutIsKept) {
   tileData().haupt(1) = QStringLiteral("Capri");
   tileData().haupt(10) = QStringLiteral("9,90");
   FliesenschildUmfeld u = surroundings("FVK");
-  ASSERT_TRUE(u.NeuerStil);
+  ASSERT_TRUE(u.umfeld.neuerStil);
   const auto ops = drawSign(u);
   const auto erwartet = amPlatzDerAnordnung(u, 170, 240, 36, 0.3 * 85);
   const auto preis = kesto::test::textBoxStarting(ops, "9,90");

@@ -144,7 +144,7 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
   allein.StartDoc();
   QString preis = QStringLiteral("4,40"), zweit = QStringLiteral("   "), zweitzeichen;
   const Preisetikett etikett{.preis = preis,
-                            .waehrung = u.waehrungen.NW,
+                            .waehrung = u.umfeld.waehrungen.NW,
                             .einheit = QStringLiteral("ST"),
                             .slot = 45,
                             .x = mm(m.Zx[4]),
@@ -153,7 +153,7 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
                             .nebenpreis = &zweit,
                             .nebenwaehrung = &zweitzeichen};
   PreisAusmass ausmass;
-  if (u.NeuerStil)
+  if (u.umfeld.neuerStil)
     PreisDrucken(allein, etikett, ausmass);
   else
     PreisPolygonDrucken(allein, etikett, ausmass);

@@ -5,6 +5,7 @@
 #include "Fliesen.h"
 #include "Kestoapi.h"
 #include "Preisinfo.h"
+#include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 
@@ -60,10 +61,8 @@ FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
   QImage logo(40, 12, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
-  const Schildumfeld umfeld = SchildumfeldLesen();
-  u.waehrungen = umfeld.waehrungen;
-  u.PersonalName = umfeld.personalName;
-  u.NeuerStil = umfeld.neuerStil;
+  u.umfeld = SchildumfeldLesen();
+  u.umfeld.raster = false;
   return u;
 }
 

@@ -8,6 +8,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Plakat.h"
+#include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 #include "Warteschlange.h"
 #include "frmAktionsauswahl.h"

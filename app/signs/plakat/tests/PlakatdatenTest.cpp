@@ -7,6 +7,7 @@
 #include "Kestoapi.h"
 #include "Preisinfo.h"
 #include "Schildarten.h"
+#include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "Warteschlange.h"
 
@@ -84,6 +85,9 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
        [&](const Plakatdaten& d) { return d.umfeld.personalName == text; }},
       {"factor", [](frmPlakat&, FMStart&) { fensterliste().holen<Preisinfo>().Faktor->setText(QStringLiteral("2,5")); },
        [](const Plakatdaten& d) { return d.umfeld.waehrungen.Faktor == u"2,5"; }},
+      {"frame raise",
+       [](frmPlakat&, FMStart&) { ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H"), QStringLiteral("20")); },
+       [](const Plakatdaten& d) { return d.unterrand == 20; }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

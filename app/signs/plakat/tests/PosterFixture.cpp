@@ -3,6 +3,7 @@
 #include "Plakat.h"
 #include "Fensterliste.h"
 #include "NumberText.h"
+#include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
 #include "Warteschlange.h"
 
@@ -46,6 +47,7 @@ Plakatdaten PosterTest::posterData(const char* startKind, std::vector<Schildtext
   d.schildBild.fill(Qt::darkGreen);
   d.tamselBild = QImage(60, 10, QImage::Format_RGB32);
   d.tamselBild.fill(Qt::darkBlue);
+  d.unterrand = Plakatunterrand();
   d.umfeld = SchildumfeldLesen();
   d.umfeld.personalName = QStringLiteral("Jörg Weiß");
   return d;

@@ -190,24 +190,20 @@ TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
   EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
-// The first option that is on gives every label its slot, whatever headline each entry
-// holds; with none on the slot stays the one the run began with.
+// The chosen headline gives every label its slot, whatever headline each entry holds.
 TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
   const auto groesse = [](int slot) { return zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(-1); };
   Schriftdefinitionen()(14, 1) = QStringLiteral("31");  // told apart from "Aktion"'s slot 6
   ASSERT_NE(groesse(14), groesse(6));
   struct Fall {
-    bool aktion, bestellung, rest, werbung;
+    Ueberschrift art;
     int slot;
   };
-  for (const Fall f : {Fall{false, false, true, false, 14}, Fall{false, false, false, false, 6},
-                       Fall{true, false, true, false, 6}}) {
+  for (const Fall f : {Fall{Ueberschrift::Rest, 14}, Fall{Ueberschrift::Aktion, 6}, Fall{Ueberschrift::Bestellung, 63},
+                       Fall{Ueberschrift::Werbung, 18}}) {
     SCOPED_TRACE(f.slot);
     Regalschilddaten d = queued(2);
-    d.radioAktion = f.aktion;
-    d.radionBestellung = f.bestellung;
-    d.radioRest = f.rest;
-    d.radioWerbung = f.werbung;
+    d.ueberschriftart = f.art;
     draw(d);
     const Page& seite = vorschau().pages()[0];
     for (int n = 0; n < 2; ++n) {

@@ -8,6 +8,7 @@
 #include "Fensterliste.h"
 #include "Kestoapi.h"
 #include "Regalbeschriftung.h"
+#include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
 #include "Warteschlange.h"
 #include "frmRegalBesch.h"

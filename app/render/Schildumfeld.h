@@ -1,0 +1,34 @@
+// What every sign layout takes from outside its own editor: the main window's switches,
+// the price window's currencies and who is logged in. Read once as a run starts, so that
+// a layout draws from its record alone and a test can build one without any window.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace vovida {
+
+// What the price window and the program say about currencies.
+struct Waehrungen {
+  QString ETHW;    // currency printed as the main price
+  QString Faktor;  // conversion factor, decimal comma
+  QString HW, NW;  // main and second currency marks
+  bool zweiPreise = false;
+  QString WWSHW;   // currency the sign queue stores its prices in
+};
+
+struct Schildumfeld {
+  bool grundpreis = false;  // the base-price line is printed
+  bool raster = false;      // the 10 mm grid is drawn over the page
+  bool neuerStil = false;   // price labels in the new style
+  Waehrungen waehrungen;
+  QString personalName;     // for "Erstellt durch ..."
+};
+
+// The logo as the main window holds it, with its proportion: what badges and slips print.
+struct Firmenlogo {
+  QImage bild;
+  double verhaeltnis = 0;  // height per width; 0 draws no logo
+};
+
+}  // namespace vovida

@@ -1,0 +1,49 @@
+// The slip's entry from the main window: the record read from the editor and the main
+// window, and the sign kind's registration.
+#include "Ausfolgeschein.h"
+
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "Firmenlogo.h"
+#include "Schildarten.h"
+#include "SchildumfeldLesen.h"
+#include "frmAusfolgeschein.h"
+
+#include <QLineEdit>
+
+#include <activex/Barcode.h>
+#include <activex/RTFText2.h>
+
+namespace vovida {
+
+Ausfolgescheindaten AusfolgescheindatenLesen() {
+  // The editor first: loading it loads the template and the logo into the main window.
+  const frmAusfolgeschein& schein = FormHolen<frmAusfolgeschein>();
+  Ausfolgescheindaten d;
+  d.Bez1 = schein.Bez1->text();
+  d.Bez2 = schein.Bez2->text();
+  d.rtf = schein.AusfolgeRft->Rtf();
+  d.bild = schein.Image1Bild;
+  d.strichcode = schein.Barcode1->Picture();
+  d.logo = FirmenlogoLesen();
+  d.umfeld = SchildumfeldLesen();
+  return d;
+}
+
+void AusfolgescheinEinrichten() {
+  SchildartDienste dienste;
+  dienste.editorZeigen = [] { FormZeigen<frmAusfolgeschein>(&fensterliste().holen<FMStart>()); };
+  dienste.zeichnen = [] {
+    kesto::activex::VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
+    // A slip without an article hands out nothing: its sheet stays empty.
+    if (FormHolen<frmAusfolgeschein>().ArtikelNr().isEmpty()) {
+      vp.StartDoc();
+      vp.EndDoc();
+      return;
+    }
+    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), vp);
+  };
+  SchildartEintragen(QStringLiteral("AUSFOLGESCHEIN"), std::move(dienste));
+}
+
+}  // namespace vovida

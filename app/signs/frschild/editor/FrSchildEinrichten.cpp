@@ -1,0 +1,34 @@
+// Where the outdoor signs meet the windows: the record read from the editor and the
+// main window, and the kind's registration. The layout itself reads no window.
+#include "FrSchild.h"
+
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "Schildarten.h"
+#include "SchildumfeldLesen.h"
+#include "frmFrSchild.h"
+
+#include <QLineEdit>
+
+namespace vovida {
+
+FrSchilddaten FrSchilddatenLesen() {
+  const frmFrSchild& f = FormHolen<frmFrSchild>();
+  FrSchilddaten d;
+  d.umfeld = SchildumfeldLesen();
+  d.schilder = f.Schilder(d.umfeld.waehrungen);
+  d.breite = f.B->text();
+  d.hoehe = f.H->text();
+  d.pfeil = f.Pfeilbild();
+  return d;
+}
+
+void FrSchildEinrichten() {
+  SchildartDienste dienste;
+  dienste.editorZeigen = [] { FormZeigen<frmFrSchild>(&fensterliste().holen<FMStart>()); };
+  dienste.zeichnen = [] { FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
+  dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
+  SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
+}
+
+}  // namespace vovida

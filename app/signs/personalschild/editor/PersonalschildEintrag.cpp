@@ -1,0 +1,54 @@
+// The badges' entry from the main window: the record read from the editor and the main
+// window, and the sign kind's registration.
+#include "Personalschild.h"
+
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "Firmenlogo.h"
+#include "NumberText.h"
+#include "Schildarten.h"
+#include "SchildumfeldLesen.h"
+#include "frmPersonalschild.h"
+
+#include <QLineEdit>
+
+#include <activex/ColumnList.h>
+
+namespace vovida {
+
+PersonalschildGlobale& personalschildGlobale() {
+  static PersonalschildGlobale g;
+  return g;
+}
+
+Personalschilddaten PersonalschilddatenLesen() {
+  // The editor first: loading it loads the logo into the main window.
+  const frmPersonalschild& editor = FormHolen<frmPersonalschild>();
+  Personalschilddaten d;
+  for (int zeile = 0; zeile < editor.Namen->ListCount(); ++zeile)
+    if (editor.Namen->ItemMark(zeile) != 0) d.namen << editor.Namen->List(zeile);
+  d.anzahl = Val(editor.Etikettenanzahl->text());
+  d.B = editor.B->text();
+  d.H = editor.H->text();
+  d.startZeile = personalschildGlobale().PersonalschildStartZeile;
+  d.startSpalte = personalschildGlobale().PersonalschildStartSpalte;
+  // Once per run: every badge of the run has the same proportion.
+  d.logo = FirmenlogoLesen();
+  d.umfeld = SchildumfeldLesen();
+  return d;
+}
+
+void PersonalschildEinrichten() {
+  SchildartDienste dienste;
+  dienste.vorAuswahl = [] {
+    personalschildGlobale().PersonalschildStartZeile = 1;
+    personalschildGlobale().PersonalschildStartSpalte = 1;
+  };
+  dienste.editorZeigen = [] { FormZeigen<frmPersonalschild>(&fensterliste().holen<FMStart>()); };
+  dienste.zeichnen = [] {
+    PersonalschilderDrucken(PersonalschilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
+  };
+  SchildartEintragen(QStringLiteral("PERS"), std::move(dienste));
+}
+
+}  // namespace vovida

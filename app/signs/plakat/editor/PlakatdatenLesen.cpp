@@ -1,0 +1,46 @@
+// The poster record from the windows: the poster editor, the main window and the price
+// window, read once as a drawing starts.
+#include "AOBStandard.h"
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "NumberText.h"
+#include "Plakat.h"
+#include "ServerZugriff.h"
+#include "SchildumfeldLesen.h"
+#include "Startglobale.h"
+#include "Ueberschriftwahl.h"
+#include "frmPlakat.h"
+
+#include <QScrollBar>
+
+namespace vovida {
+
+// Empty, "0" or no number gives the 10 mm.
+double Plakatunterrand() {
+  const QString wert = ZahlFiltern(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H")));
+  const std::optional<double> p = zahlAusText(wert);
+  return p && *p != 0 ? *p : kPlakatunterrand;
+}
+
+Plakatdaten PlakatdatenLesen() {
+  // The editor first: a closed one is loaded fresh.
+  const frmPlakat& editor = FormHolen<frmPlakat>();
+  const FMStart& start = fensterliste().holen<FMStart>();
+  Plakatdaten d;
+  d.umfeld = SchildumfeldLesen();
+  d.plakatart = startglobale().Plakatart;
+  d.schilder = editor.Schilder(d.umfeld.waehrungen);
+  d.ausrichtung = editor.Ausrichtung();
+  d.ueberschriftSlot = UeberschriftSlot(UeberschriftDerOptionen(editor), Ueberschriftformat::PlakatA4);
+  d.bild = editor.Image1Bild;
+  d.bildLinks = editor.HPos->value();
+  d.bildOben = editor.Vpos->value();
+  d.bildBreite = editor.HZoom->value();
+  d.bildHoehe = editor.VZoom->value();
+  d.schildBild = start.SchildBild;
+  d.tamselBild = start.SchildTamselBild;
+  d.unterrand = Plakatunterrand();
+  return d;
+}
+
+}  // namespace vovida

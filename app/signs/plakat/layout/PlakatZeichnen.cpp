@@ -1,0 +1,147 @@
+// The poster document: one page per article of the poster list, its texts and its price.
+#include "NumberText.h"
+#include "Plakat.h"
+#include "PreisDrucken.h"
+#include "Schriftdefinitionen.h"
+#include "TextaufDruckformular.h"
+#include "Textsatz.h"
+#include "Feldwerte.h"
+#include "Warteschlange.h"
+#include "Zeichnen.h"
+
+#include <QDate>
+
+#include <activex/Fonts.h>
+#include <activex/Length.h>
+
+#include <algorithm>
+#include <array>
+#include <services/Today.h>
+
+namespace vovida {
+
+namespace {
+
+using kesto::activex::Length;
+using kesto::activex::Percent;
+
+constexpr double kPreisOben = 195;
+// The price keeps at least the A4 poster's distance below the footer line, so that on A3,
+// where the texts move down with the page, it does not cover them.
+constexpr double kPreisUnterFuss = 36;
+
+using Plakatfelder = Schildtexte;
+
+QString heute() {
+  const kesto::services::Date d = kesto::services::today();
+  return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// Readable floors in points on A4, A3 in proportion: the description lines and the footer
+// lines (base price, article number).
+constexpr double kBodenBezeichnung = 16;
+constexpr double kBodenFuss = 8;
+
+// Returns the top of the footer line.
+// The descriptions begin below the headline's letters (kopfUnten, mm).
+double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten, int ausrichtung,
+                    bool mitGrundpreis, const QString& personalName, VSPrinter& vp) {
+  const double s = seite.massstab;
+  const int a = seite.versatz;
+  const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
+  const double d = zahlAusText(Schriftdefinitionen()(19 + a, 4)).value_or(0);
+  const double x = 34 * s;
+  const double breite = 142 * s;
+  const QString helvetica = QStringLiteral("Helvetica");
+  const QString wo = QStringLiteral("auf das Plakat");
+  const auto schrift = [&](int slot) {
+    return kesto::activex::FontSpec{helvetica.toStdString(), feldZahl(slot + a, 1)};
+  };
+  const auto zeile = [&](const QString& text, double y, int slot, const Gesetzt& satz, std::size_t i) {
+    TextboxStil st{ausrichtung, 0, 0, 0, satz.groesse};
+    SchriftTextDrucken(text, mm(x), mm(y), mm(breite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0),
+                       static_cast<std::int16_t>(slot + a), helvetica, vp, st);
+  };
+  // The three lines of one article at one size; a line too long for the width at the floor
+  // wraps, the three within the room they have at the font's size.
+  const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), f.bez1},
+                                        {QStringLiteral("Bezeichnung 2"), f.bez2},
+                                        {QStringLiteral("Bezeichnung 3"), f.bez3}}};
+  const double zeilenhoehe = kesto::activex::measureText(schrift(19), "X").height.mm();
+  const Zeilenplan plan = ZeilenPlanen(felder, schrift(19), y0, d, breite, 3 * std::max(d, zeilenhoehe),
+                                       kBodenBezeichnung * s, wo);
+  for (std::size_t i = 0; i < felder.size(); ++i) zeile(plan.satz.texte[i], plan.oben[i], 19, plan.satz, i);
+  // The footer lines below the last line's bottom, also where that reaches past the spacing.
+  double unten = plan.unten;
+  const auto fusszeile = [&](const QString& name, const QString& text, double y) {
+    const Satzfeld feld{name, text};
+    const Gesetzt satz = TexteSetzen({&feld, 1}, schrift(23), {mm(breite), Length(), kBodenFuss * s, wo});
+    const double oben = std::max(y, unten);
+    zeile(satz.texte[0], oben, 23, satz, 0);
+    unten = oben + satz.hoehe(0).mm();
+    return oben;
+  };
+  if (mitGrundpreis) fusszeile(QStringLiteral("Grundpreis"), f.grundpreis, y0 + 3 * d);
+  const double fuss = fusszeile(QStringLiteral("ArtNr."), QStringLiteral("ArtNr.: ") + f.artNr +
+                                                              QStringLiteral(" Datum: ") + heute(),
+                                y0 + 4 * d);
+  TextboxStil ersteller{6, 0, 0, 0};
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0), mm(0),
+                     static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
+  return fuss;
+}
+
+void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatrahmen& r, double fuss,
+                  const Schildumfeld& umfeld, VSPrinter& vp) {
+  const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
+  Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
+  const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
+  PreisAusmass ausmass;
+  // Centred in the frame, the label with its own frame kept inside the poster's.
+  const double rand = kRahmenabstand * seite.massstab;
+  const Preisetikett etikett{.preis = p.preis,
+                            .waehrung = p.zeichen,
+                            .einheit = f.per,
+                            .info = f.info,
+                            .slot = slot,
+                            .x = mm(r.links + rand),
+                            .y = mm(oben),
+                            .breite = mm(r.breite - 2 * rand),
+                            .nebenpreis = &p.zweiter,
+                            .nebenwaehrung = &p.zweitesZeichen};
+  if (umfeld.neuerStil)
+    PreisDrucken(vp, etikett, ausmass);
+  else
+    PreisPolygonDrucken(vp, etikett, ausmass);
+}
+
+}  // namespace
+
+void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
+  const Plakatseite seite = PlakatseiteZu(d.plakatart);
+  const int stil = d.umfeld.neuerStil ? 20 : 0;
+  // A plain count: a long queue is still one page per article.
+  const std::size_t seiten = d.schilder.size();
+
+  vp.StartDoc();
+  // The frame is the same on every page.
+  const double unterrand = d.unterrand;
+  const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
+  for (std::size_t i = 0; i < seiten; ++i) {
+    const Plakatfelder& f = d.schilder[i];
+    const double kopfUnten = seite.normalpapier ? PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp) : 0;
+    if (seiten == 1 && !d.bild.isNull())
+      vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
+                     Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
+    const double fuss =
+        texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
+    preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
+    RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
+                   d.umfeld.raster ? 1 : 0);
+    if (i + 1 < seiten) vp.NewPage();
+  }
+  vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Plakat"));
+}
+
+}  // namespace vovida

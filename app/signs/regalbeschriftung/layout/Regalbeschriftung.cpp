@@ -1,0 +1,205 @@
+#include "Regalbeschriftung.h"
+
+#include "Kestoapi.h"
+#include "NumberText.h"
+#include "PreisDrucken.h"
+#include "Preisplatz.h"
+#include "RuntimeError.h"
+#include "Schildhoehe.h"
+#include "Schriftdefinitionen.h"
+#include "ServerFehler.h"
+#include "TextaufDruckformular.h"
+#include "Textmarke.h"
+#include "Textsatz.h"
+#include "Warteschlange.h"
+#include "Zeichnen.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <activex/Barcode.h>
+#include <activex/Fonts.h>
+#include <activex/VSPrinter.h>
+#include <services/Program.h>
+#include <services/Today.h>
+
+namespace vovida {
+
+namespace {
+
+using kesto::activex::units;
+
+const QString kQuelle = QStringLiteral("RegalschilderDrucken");
+
+// Readable floors, points: headline, description lines, base price.
+constexpr double kBodenUeberschrift = 10;
+constexpr double kBodenText = 7;
+constexpr double kBodenGrundpreis = 6;
+
+double zahl(const QString& text) {
+  const std::optional<double> wert = zahlAusText(text);
+  if (!wert) typenUnvertraeglich(kQuelle);
+  return *wert;
+}
+
+// Field 4 (spacing, mm) of a font slot.
+double abstand(int slot) { return zahl(Schriftdefinitionen()(slot, 4)); }
+
+QString heute() {
+  const kesto::services::Date d = kesto::services::today();
+  return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The EAN of the article as the server knows it; "" when it does not (or the call
+// fails), so that the label shows no bar code rather than another article's.
+QString strichcodeText(const QString& firma, const QString& artNr) {
+  try {
+    Serverarbeit arbeit;
+    ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
+    return alsText(windows->call("EANNr", alsVariant(firma), alsVariant(artNr)));
+  } catch (const kesto::services::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+struct Lauf {
+  const Regalschilddaten& d;
+  VSPrinter& vp;
+  QString* letzterStrichcode;
+  double B;
+  double H;
+
+  void etikett(const Schildtexte& t, double oben);
+  double preisUnterArtNr(const QString& artNr, double oben);
+};
+
+// The widest price label whose turned top edge stays below the article-number line.
+double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
+  vp.setFontName("Helvetica");
+  vp.setFontSize(static_cast<float>(zahl(Schriftdefinitionen()(26, 1))));
+  const double textbreite = vp.TextWidth(artNr.toStdString()).mm();
+  const double textLinks = 20 + 0.76 * B + (0.2 * B - textbreite) / 2;
+  const double textOben = oben + 15 + 0.24 * H + zahl(Schriftdefinitionen()(26, 6));
+  const Hindernis zeile{mm(textLinks), mm(textOben), mm(textLinks + textbreite),
+                        mm(textOben + vp.TextHeight(artNr.toStdString()).mm())};
+  const double preisOben = oben + 15 + 0.45 * H + zahl(Schriftdefinitionen()(30, 6));
+  return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
+}
+
+void Lauf::etikett(const Schildtexte& t, double oben) {
+  PolygonZeichnen(mm(20), mm(15 + oben), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(mm(22), mm(16 + oben), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
+
+  // The text mark behind the headline.
+  vp.setPenStyle(0);
+  vp.setPenColor(0);
+  vp.setBrushStyle(0);
+  vp.setBrushColor(d.textMarkeFarbe);
+  vp.setPenWidth(units(12));
+  const Oval oval{1596 / 57.0, oben + 1083 / 57.0, 20 + 0.68 * B, oben + 15 + 0.44 * H};
+  vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
+
+  const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
+  const QString wo = QStringLiteral("auf das Regaletikett");
+  UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21, kBodenUeberschrift, wo, vp,
+                     d.textMarkeFarbe);
+
+  const double zeile = abstand(22);
+  const double zeile1 = oben + 15 + 0.44 * H;
+  const QString helvetica = QStringLiteral("Helvetica");
+  // The descriptions end where the price's slot begins: one size for the three lines, wrapped
+  // within their room where one is too long at the floor.
+  const double textbreite = 0.48 * B - 17;
+  const auto schrift = [&](std::int16_t slot) {
+    return kesto::activex::FontSpec{helvetica.toStdString(), zahl(Schriftdefinitionen()(slot, 1))};
+  };
+  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz, std::size_t i) {
+    TextboxStil links{9, 1, 1, 5, satz.groesse};  // the text starts at the box's left edge
+    SchriftTextDrucken(text, mm(35), mm(y), mm(textbreite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0), slot,
+                       helvetica, vp, links);
+  };
+  const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), t.bez1},
+                                        {QStringLiteral("Bezeichnung 2"), t.bez2},
+                                        {QStringLiteral("Bezeichnung 3"), t.bez3}}};
+  const double zeilenhoehe = kesto::activex::measureText(schrift(22), "X").height.mm();
+  const Zeilenplan plan =
+      ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite, 3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
+  for (std::size_t i = 0; i < felder.size(); ++i) beschreibung(plan.satz.texte[i], plan.oben[i], 22, plan.satz, i);
+  if (d.umfeld.grundpreis) {
+    const Satzfeld feld{QStringLiteral("Grundpreis"), t.grundpreis};
+    const Gesetzt satz = TexteSetzen({&feld, 1}, schrift(26), {mm(textbreite), Length(), kBodenGrundpreis, wo});
+    beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), 26, satz, 0);
+  }
+
+  const QString ean = strichcodeText(d.firma, t.artNr);
+  if (letzterStrichcode) *letzterStrichcode = ean;
+  // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
+  // without its digits being squashed.
+  const QImage strichcode =
+      kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * B)),
+                                      static_cast<int>(std::lround(4 * 0.16 * H)));
+  if (!strichcode.isNull())
+    vp.DrawPicture(strichcode, units(57 * (20 + 0.75 * B)), units(57 * oben + 969), units(57 * 0.2 * B),
+                   units(57 * 0.16 * H));
+
+  TextboxStil mitte{4};
+  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H), mm(0.2 * B),
+                     mm(0), 26, helvetica, vp, mitte);
+  TextboxStil rechts{5};
+  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4), mm(0), 26,
+                     helvetica, vp, rechts);
+  TextboxStil links{0};
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0), mm(0), 34,
+                     QStringLiteral("Arial"), vp, links);
+
+  Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
+  PreisAusmass ausmass;
+  const Preisetikett etikett{.preis = p.preis,
+                            .waehrung = p.zeichen,
+                            .einheit = t.per,
+                            .info = t.info,
+                            .slot = 30,
+                            .x = mm(20 + 0.48 * B),
+                            .y = mm(oben + 15 + 0.45 * H),
+                            .breite = mm(0.49 * B),
+                            .optionen = {.hoechstquer =
+                                             mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
+                            .nebenpreis = &p.zweiter,
+                            .nebenwaehrung = &p.zweitesZeichen};
+  if (d.umfeld.neuerStil)
+    PreisDrucken(vp, etikett, ausmass);
+  else
+    PreisPolygonDrucken(vp, etikett, ausmass);
+
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
+}
+
+}  // namespace
+
+void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* letzterStrichcode) {
+  const double breite = zahl(d.B);
+  const Schildhoehe hoehe = SchildhoeheLesen(d.H);
+  Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
+
+  vp.StartDoc();
+  try {
+    for (std::size_t i = 0; i < d.schilder.size(); ++i) {
+      const int k = static_cast<int>(i) + 1;
+      const int platz = k - ((k - 1) / hoehe.jeSeite) * hoehe.jeSeite;
+      if (platz == 1 && k >= 2) vp.NewPage();
+      lauf.etikett(d.schilder[i], (platz - 1) * hoehe.mm);
+    }
+  } catch (...) {
+    vp.EndDoc();
+    throw;
+  }
+  vp.EndDoc();
+  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Regaletikett"));
+}
+
+}  // namespace vovida

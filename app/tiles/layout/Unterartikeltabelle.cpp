@@ -1,0 +1,192 @@
+#include "Unterartikeltabelle.h"
+
+#include "Fliesendaten.h"
+#include "FliesenschilderDrucken.h"
+#include "FliesenschildZelle.h"
+#include "NumberText.h"
+#include "PreisDrucken.h"
+#include "Schriftdefinitionen.h"
+#include "Zeichnen.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace vovida {
+
+namespace {
+
+// Rounding of the sums of heights, far below what a printer shows.
+constexpr double kPasstToleranz = 1e-6;
+
+// Rows set smaller than this would no longer be read on a shelf (the small sign's 6 pt rows
+// at 4 pt): below it the rows that still do not fit are left off and told.
+constexpr double kKleinsterMassstab = 2.0 / 3.0;
+
+// Height of the sign above the table: margin, band, alias and the five main rows.
+double kopfbereich(const Fliesenmasse& m) { return 8 * m.u + m.T + m.Ht[1] + 5 * (m.R1 + m.Sp1); }
+
+// The scale of the rows: 1 while every row up to the last filled one fits between the
+// header and the table's lower edge, else what makes them fit, type, row heights and gaps
+// alike; the header keeps its size.
+double zeilenmassstab(const Fliesenmasse& m, const Fliesendaten& d) {
+  int letzte = 0;
+  for (int i = 1; i <= kUnterzeilen; ++i)
+    if (!d.zeileLeer(i)) letzte = i;
+  if (letzte == 0) return 1;
+  const double platz = TabellenUnten(m) - TabellenZeile(m, 1);
+  const double noetig = letzte * m.R2 + (letzte - 1) * m.Sp2;
+  if (noetig <= platz + kPasstToleranz) return 1;
+  return std::max(platz / noetig, kKleinsterMassstab);
+}
+
+// The font slots of the rows set smaller while the table is drawn, and put back after it
+// (also when drawing fails): every size and every correction in millimetres of a slot
+// scales, so that a row keeps its look at a smaller size.
+class KleinereSchriften {
+ public:
+  KleinereSchriften(std::initializer_list<int> nummern, double massstab) {
+    if (massstab >= 1) return;
+    Schrifttabelle& t = Schriftdefinitionen();
+    alt_ = t;
+    for (const int slot : nummern) {
+      const QString art = t(slot, 0);
+      // A text box's field 8 is its brush colour; field 10 holds a price's extras.
+      std::vector<int> masse{1, 4, 5, 6};
+      if (art != u"B") masse.insert(masse.end(), {8, 9});
+      for (const int f : masse) t(slot, f) = mal(t(slot, f), massstab);
+      if (art == u"P") {
+        QStringList stuecke = t(slot, 10).split(u'@');
+        for (QString& s : stuecke) s = mal(s, massstab);
+        t(slot, 10) = stuecke.join(u'@');
+      }
+    }
+  }
+  ~KleinereSchriften() {
+    if (alt_) Schriftdefinitionen() = *alt_;
+  }
+  KleinereSchriften(const KleinereSchriften&) = delete;
+  KleinereSchriften& operator=(const KleinereSchriften&) = delete;
+
+ private:
+  // A text that is no number stays as it is: the drawing reports it as it would anyway.
+  static QString mal(const QString& text, double massstab) {
+    const std::optional<double> zahl = zahlAusText(text);
+    return zahl ? zahlText(*zahl * massstab) : text;
+  }
+  std::optional<Schrifttabelle> alt_;
+};
+
+void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe, const QString& einheit,
+                   double y, VSPrinter& vp) {
+  Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
+  if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
+  const auto slot = static_cast<std::int16_t>(m.basis + 9);
+  // The label of the last row keeps above the table's lower edge, set smaller if need be.
+  const Preisetikett etikett{.preis = p.preis,
+                            .waehrung = p.zeichen,
+                            .einheit = einheit,
+                            .slot = slot,
+                            .x = mm(m.Zx[4]),
+                            .y = mm(y),
+                            .breite = mm(m.Zw[4]),
+                            .optionen = {.unten = mm(TabellenUnten(m))},
+                            .nebenpreis = &p.zweitpreis,
+                            .nebenwaehrung = &p.zweitzeichen};
+  PreisAusmass ausmass;
+  if (u.umfeld.neuerStil)
+    PreisDrucken(vp, etikett, ausmass);
+  else
+    PreisPolygonDrucken(vp, etikett, ausmass);
+  if (m.Zw[5] > 0)
+    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.R2, m.basis + 7, "Helvetica", vp, {7, 0, 0, 0});
+}
+
+}  // namespace
+
+double TabellenOben(const Fliesenmasse& m) { return m.Y0 + kopfbereich(m); }
+
+double TabellenZeile(const Fliesenmasse& m, int i) {
+  return TabellenOben(m) + m.Ht[4] + m.Sp[4] + (i - 1) * (m.R2 + m.Sp2);
+}
+
+double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.H - m.g; }
+
+QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
+                                        const FliesenschildUmfeld& u) {
+  VSPrinter& vp = *u.vp;
+  const int b = masse.basis;
+  const double oben = TabellenOben(masse);
+  const double unten = TabellenUnten(masse);
+  auto passt = [&](double y, double hoehe) { return y + hoehe <= unten + kPasstToleranz; };
+  QStringList weggelassen;
+  auto weglassen = [&](int i) {
+    if (!d.zeileLeer(i)) weggelassen << d.unter(i, 1);
+  };
+  if (!passt(oben, masse.Ht[4])) {
+    for (int i = 1; i <= kUnterzeilen; ++i) weglassen(i);
+    return weggelassen;
+  }
+  PolygonZeichnen(mm(masse.X0 + masse.g), mm(oben), mm(masse.W - 2 * masse.g),
+                  mm((masse.H - masse.g) - kopfbereich(masse)), vp, 0, 0, 0, kWeiss, 0);
+
+  // The rows' measures and fonts at the scale that gives each filled row its room.
+  const double massstab = zeilenmassstab(masse, d);
+  Fliesenmasse m = masse;
+  m.R2 *= massstab;
+  m.Sp2 *= massstab;
+  const KleinereSchriften schriften({b + 7, b + 8, b + 9, b + 10, b + 11}, massstab);
+
+  auto spalte = [&](const QString& text, int j, double y, int slot, const char* schrift, TextboxStil stil) {
+    Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.R2, slot, schrift, vp, stil);
+  };
+  auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
+    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.Ht[4], b + 6, "Helvetica", vp,
+                 {ausrichtung, 0, 0, 0});
+  };
+  kopf("Zusatz", 1, 3);
+  kopf("Bezeichnung", 2, 3);
+  kopf("Art.Nr.", 6, 4);
+  if (m.Zw[7] > 0) kopf("VP Inh.", 7, 4);
+  kopf("Preis", 4, 4);
+
+  // Every row that fits, empty ones too; a row below the table's edge (only where the rows
+  // would have to be set smaller than can be read) would hang out of the sign.
+  for (int i = 1; i <= kUnterzeilen; ++i) {
+    auto f = [&](int feld) -> const QString& { return d.unter(i, feld); };
+    const double y = TabellenZeile(m, i);
+    const double notiz = y - m.R2 / 1.1;
+    if (!passt(y, m.R2)) {
+      weglassen(i);
+      continue;
+    }
+
+    // A line text repeated from the row above is printed once.
+    spalte(i == 1 || f(2) != d.unter(i - 1, 2) ? f(2) : QString(), 1, y, b + 7, "Helvetica", {6, 0, 0, 0});
+
+    if (f(10) != u"1" || f(1).isEmpty())
+      spalte(f(9), 2, notiz, b + 10, "Arial", {3, 0, 0, 0});
+    else
+      Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz, m.W - m.Zw[2], m.R2,
+                   b + 10, "Arial", vp, {3, 0, 0, 0});
+    if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {3, 0, 0, 0});
+
+    spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
+    if (f(1) != u"0") spalte(f(1), 6, y, b + 8, "Helvetica", {7, 5, 0, 0});
+    if (m.Zw[7] > 0) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
+    // A row without a price gets no price band of blanks, nor does a row without a
+    // number: the editor leaves its price box's "0,00" there.
+    if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, f(5), f(4), y, vp);
+    spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
+
+    if (!f(3).isEmpty())
+      Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) + QStringLiteral(" VRM: ") + f(13) +
+                       QStringLiteral(" VPM: ") + f(14) + QStringLiteral(" LoB: ") + f(15),
+                   m.X0 + m.W + m.g, y, m.S - m.g, m.R2, b + 11, "Arial", vp, {6, 0, 1, 2});
+  }
+  return weggelassen;
+}
+
+}  // namespace vovida

@@ -1,0 +1,29 @@
+#include "SchildumfeldLesen.h"
+
+#include "FMStart.h"
+#include "Fensterliste.h"
+#include "Kestoapi.h"
+#include "Preisinfo.h"
+#include "Startglobale.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vovida {
+
+Schildumfeld SchildumfeldLesen() {
+  FMStart& start = fensterliste().holen<FMStart>();
+  const Preisinfo& preise = fensterliste().holen<Preisinfo>();
+  const Startglobale& g = startglobale();
+  Schildumfeld u;
+  u.grundpreis = start.Grundpreis->isChecked();
+  u.raster = start.Raster->isChecked();
+  u.neuerStil = g.NeuerStil;
+  u.waehrungen = {preise.ETHW->text(), preise.Faktor->text(), g.WaehrungszeichenHW, g.WaehrungszeichenNW,
+                  start.ZweiPreise->isChecked(), preise.WWSHW->text()};
+  u.personalName = kestoapi().PersonalName;
+  return u;
+}
+
+}  // namespace vovida

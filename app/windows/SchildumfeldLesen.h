@@ -1,0 +1,11 @@
+// Reads what every sign layout takes from outside its own editor, as a run starts.
+#pragma once
+
+#include "Schildumfeld.h"
+
+namespace vovida {
+
+// The main window's switches, the price window and the program's globals as they stand.
+Schildumfeld SchildumfeldLesen();
+
+}  // namespace vovida
