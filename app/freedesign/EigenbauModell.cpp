@@ -147,7 +147,7 @@ EigenbauModell::EigenbauModell() {
     txt_PZ_X[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
     txt_PZ_Y[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
   }
-  artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
   neustart = [] { VorschauTimerNeustart(); };
 }
 
@@ -396,17 +396,17 @@ void EigenbauModell::textLaden(const QString& name, const QString& artikel) {
 }
 
 bool EigenbauModell::Read_Click() {
-  QVector<QVariant> daten(15);
+  Artikeldaten daten;
   artikelLesen(ArtNr.Text, daten);
-  if (daten[13].toString() == QStringLiteral("Fehler")) return false;
+  if (daten.Status == Artikelstatus::Fehler) return false;
   DatenNr = ArtNr.Text;
-  Bez1 = daten[0].toString();
-  Bez2 = daten[1].toString();
-  Bez3 = daten[2].toString();
-  PreisDB = daten[3].toString();
+  Bez1 = daten.Bez1;
+  Bez2 = daten.Bez2;
+  Bez3 = daten.Bez3;
+  PreisDB = daten.Verkaufspreis;
   PreisDB_Change();
-  Per = daten[4].toString();
-  Grundpreis = daten[5].toString();
+  Per = daten.Einheit;
+  Grundpreis = daten.Grundpreistext;
   if (eigenbauGlobale().VorlageGeladen) b_TextÜbernehmen_Click();
   return true;
 }

@@ -37,16 +37,16 @@ class EigenbauSpeicherTest : public FreeDesignTest {
   void SetUp() override {
     FreeDesignTest::SetUp();
     // Articles answer without the server unless a test wants it.
-    model->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
+    model->artikelLesen = [this](const QString& nr, Artikeldaten& daten) {
       ++gelesen;
       if (nr == u"999") {
-        daten[13] = QStringLiteral("Fehler");
+        daten.Status = Artikelstatus::Fehler;
         return;
       }
-      daten[0] = QStringLiteral("Bez ") + nr;
-      daten[3] = QStringLiteral("12,50");
-      daten[5] = QStringLiteral("GP ") + nr;
-      daten[13] = QStringLiteral("Ok");
+      daten.Bez1 = QStringLiteral("Bez ") + nr;
+      daten.Verkaufspreis = QStringLiteral("12,50");
+      daten.Grundpreistext = QStringLiteral("GP ") + nr;
+      daten.Status = Artikelstatus::Ok;
     };
   }
   // A design of two articles; each article's first extra price at x "11" / "22".
@@ -463,7 +463,7 @@ TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTh
 }
 
 TEST_F(EigenbauSpeicherTest, ArticleReadFromTheDemoServer) {
-  model->artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  model->artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
   model->ArtNr.Text = QStringLiteral("200001");
   model->Read_Click();
   EXPECT_THAT(model->Bez1.toStdString(), HasSubstr("Capri"));

@@ -98,10 +98,10 @@ class AusfolgescheinTest : public MainWindowTest {
   // template and the logo.
   static Ausfolgescheindaten demoschein(const QString& nummer) {
     Ausfolgescheindaten d;
-    QVector<QVariant> artikel(kArtikelDatenGroesse);
-    ArtikelLesen(nummer, artikel);
-    d.Bez1 = artikel[0].toString();
-    d.Bez2 = artikel[1].toString();
+    Artikeldaten artikel;
+    ArtikelLesen(nummer, Hauptwaehrung(), artikel);
+    d.Bez1 = artikel.Bez1;
+    d.Bez2 = artikel.Bez2;
     QFile vorlage(PfadAbbilden(Logoordner() + QStringLiteral("\\Ausfolgeschein.rtf")));
     if (vorlage.open(QIODevice::ReadOnly)) d.rtf = vorlage.readAll().toStdString();
     d.bild = BildLaden(frmAusfolgeschein::Bildordner() + QStringLiteral("\\ausfolgeschein\\") + nummer +
