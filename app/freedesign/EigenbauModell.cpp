@@ -291,8 +291,8 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
         const QString vorgabe = TeilString(QString::fromUtf8(e.vorgabe), QStringLiteral("|"), feld);
-        Schriftdefinitionen()(e.slot, feld) = einstellungLesen(
-            designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld), vorgabe);
+        Schriftdefinitionen().setzen(e.slot, feld, einstellungLesen(
+            designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld), vorgabe));
       }
     }
     Ueberschrift = lesenA("Werbetext", "SEHENSWERTE PREISE");

@@ -52,7 +52,9 @@ TEST_F(ArtikeldatenTest, FoundUnknownAndNothingToRead) {
     const std::size_t vorher = boxTexts().size();
     ArtikelLesen(QString::fromUtf8(f.nummer), QString::fromUtf8(f.waehrung), d);
     EXPECT_EQ(d.Status, f.status);
-    if (f.bez1) EXPECT_EQ(d.Bez1, QString::fromUtf8(f.bez1));
+    if (f.bez1) {
+      EXPECT_EQ(d.Bez1, QString::fromUtf8(f.bez1));
+    }
     EXPECT_EQ(d.Grundpreistext, QString::fromUtf8(f.grundpreistext));
     EXPECT_EQ(boxTexts().size(), vorher + f.boxen);
   }

@@ -64,7 +64,7 @@ class EigenbauSpeicherTest : public FreeDesignTest {
 
 TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   eigenbauGlobale().EigenbauAusrichtung = 3;
-  Schriftdefinitionen()(68, 10) = QStringLiteral("alt");
+  Schriftdefinitionen().setzen(68, 10, QStringLiteral("alt"));
   model->lesen(QStringLiteral("Neu"));
   const EigenbauModell& m = *model;
   EXPECT_EQ(m.B, u"95");
@@ -177,7 +177,7 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   model->chk_Brisal = 1;
   model->t_Artikelinfo = 1;
   model->B_LB = false, model->B_Z = true, model->B_RB = true;
-  Schriftdefinitionen()(71, 1) = QStringLiteral("9");
+  Schriftdefinitionen().setzen(71, 1, QStringLiteral("9"));
   model->ArtNr.Text = QStringLiteral("100021");
   model->Grundpreis = QStringLiteral("gespeichert");
   model->Preis_Info = QStringLiteral("Statt 20,-");
@@ -189,7 +189,7 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   model->Speichern(QStringLiteral("Rund"));
 
   eigenbauGlobaleZuruecksetzen();
-  Schriftdefinitionen()(71, 1).clear();
+  Schriftdefinitionen().setzen(71, 1, QString());
   rtf.setRichText(QString());
   EigenbauModell neu;
   neu.RTF = &rtf;
