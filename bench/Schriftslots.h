@@ -11,7 +11,7 @@ namespace vovida::bench {
 
 inline void slotSetzen(int slot, std::initializer_list<const char*> felder) {
   int feld = 0;
-  for (const char* text : felder) Schriftdefinitionen()(slot, feld++) = QString::fromUtf8(text);
+  for (const char* text : felder) Schriftdefinitionen().setzen(slot, feld++, QString::fromUtf8(text));
 }
 
 }  // namespace vovida::bench

@@ -2,7 +2,6 @@
 
 #include "NumberText.h"
 #include "RuntimeError.h"
-#include "Schriftdefinitionen.h"
 
 #include <limits>
 #include <optional>
@@ -24,18 +23,21 @@ double zahlWert(const QString& text, const QString& feld) {
   return *wert;
 }
 
-kesto::activex::Colour farbWert(const QString& text) {
+kesto::activex::Colour farbWert(const QString& text, const QString& feld) {
+  const double gerundet = rundenGerade(zahlWert(text, feld));
+  if (!(gerundet >= std::numeric_limits<std::int32_t>::min() && gerundet <= std::numeric_limits<std::int32_t>::max()))
+    ueberlauf(quelle(), text, feld);
   // Colours above &H7FFFFFFF arrive as negative numbers; the bits are the colour.
-  return static_cast<kesto::activex::Colour>(ganzzahl32(text, quelle()));
+  return static_cast<kesto::activex::Colour>(static_cast<std::int32_t>(gerundet));
 }
 
-bool schalterWert(const QString& text) {
+bool schalterWert(const QString& text, const QString& feld) {
   const QString t = text.trimmed();
   if (t.compare(u"True", Qt::CaseInsensitive) == 0 || t.compare(u"Wahr", Qt::CaseInsensitive) == 0)
     return true;
   if (t.compare(u"False", Qt::CaseInsensitive) == 0 || t.compare(u"Falsch", Qt::CaseInsensitive) == 0)
     return false;
-  return zahlWert(t) != 0;
+  return zahlWert(t, feld) != 0;
 }
 
 std::int16_t ganzzahl16(double wert) {
@@ -45,17 +47,5 @@ std::int16_t ganzzahl16(double wert) {
     ueberlauf(quelle());
   return static_cast<std::int16_t>(gerundet);
 }
-
-double feldZahl(int slot, int feld) {
-  // The font table's slot and field: the user corrects them in the font definition.
-  return zahlWert(Schriftdefinitionen()(slot, feld),
-                  QStringLiteral("Schrift %1, Feld %2 der Schriftartendefinition").arg(slot).arg(feld));
-}
-
-kesto::activex::Colour feldFarbe(int slot, int feld) {
-  return farbWert(Schriftdefinitionen()(slot, feld));
-}
-
-bool feldSchalter(int slot, int feld) { return schalterWert(Schriftdefinitionen()(slot, feld)); }
 
 }  // namespace vovida

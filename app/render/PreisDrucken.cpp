@@ -1,7 +1,7 @@
 // The new-style price label: info band on top, price band below, a rounded frame.
 #include "PreisDrucken.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
 #include "Startglobale.h"
 
@@ -19,6 +19,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
+  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
   const Startglobale& g = startglobale();
 
@@ -56,12 +57,12 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
     const double aussen = opt.rahmen ? rahmenAussen(m.rahmenmass) : 0;
     m.senkrecht = senkrecht(a, {{-aussen, -aussen, m.gesamt + 2 * aussen, m.Hi + m.b.Hp + 2 * aussen},
                                 zentriert(-an.e[9], m.gesamt, inf.breite, m.Hi),
-                                {m.b.spalte + feldZahl(slot, 8), m.Hi - feldZahl(slot, 9), m.b.Wp, m.b.Hp}});
+                                {m.b.spalte + schrift.schattenHor->mm(), m.Hi - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, y + feldZahl(slot, 6), ausmessen);
+  const Mass m = labelEinpassen(*anfang, y + schrift.topKorrektur->mm(), ausmessen);
   const auto& e = m.an.e;
   const double groesse = m.groesse, Hi = m.Hi;
   const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;
@@ -70,12 +71,12 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
 
   double x0;
   if (opt.platzierung == 1)
-    x0 = x + feldZahl(slot, 5);
+    x0 = x + schrift.randKorrektur->mm();
   else if (opt.platzierung == 3)
-    x0 = x + breite - quer + feldZahl(slot, 5);
+    x0 = x + breite - quer + schrift.randKorrektur->mm();
   else
-    x0 = x + (breite - quer) / 2 + feldZahl(slot, 5);
-  const Punkt T{x0, y + feldZahl(slot, 6)};
+    x0 = x + (breite - quer) / 2 + schrift.randKorrektur->mm();
+  const Punkt T{x0, y + schrift.topKorrektur->mm()};
   const Punkt B1 = gedreht(T, a, 0, Hi);
   const Punkt B2 = gedreht(B1, a, 0, Hp);
   const Punkt TR = gedreht(T, a, gesamt, 0);
@@ -93,7 +94,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, 1, groesse});
 
   const bool schwarz = !opt.rahmen || opt.schwarz;
-  const Colour extrafarbe = schwarz ? kSchwarz : feldFarbe(slot, 2);
+  const Colour extrafarbe = schwarz ? kSchwarz : *schrift.schriftFarbe;
 
   DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW, {.textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung, gedreht(B2, a, abstand, -(Hc + 0.16 * Hp + e[3] * k)), Wc, breite);

@@ -2,7 +2,7 @@
 // black wedge along the right edge.
 #include "PreisDrucken.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
 #include "Startglobale.h"
 
@@ -31,6 +31,7 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
+  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
   const Startglobale& g = startglobale();
 
@@ -116,12 +117,12 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
     m.senkrecht = senkrecht(a, {{0, 0, m.gesamt, m.H},
                                 zeile(0, -e[5]),
                                 zeile(1, m.Hs + m.b.Hp + e[9]),
-                                {m.b.spalte + feldZahl(slot, 8), m.Hs - feldZahl(slot, 9), m.b.Wp, m.b.Hp}});
+                                {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, y + feldZahl(slot, 6), ausmessen);
+  const Mass m = labelEinpassen(*anfang, y + schrift.topKorrektur->mm(), ausmessen);
   const auto& e = m.an.e;
   const double groesse = m.groesse, Hs = m.Hs, Hi = m.Hi;
   const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;
@@ -129,7 +130,7 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   const bool* imBand = m.imBand;
   ausmass.quer = mm(quer);
 
-  const Punkt T{(breite - quer) / 2 + x + feldZahl(slot, 5), y + feldZahl(slot, 6)};
+  const Punkt T{(breite - quer) / 2 + x + schrift.randKorrektur->mm(), y + schrift.topKorrektur->mm()};
   const Punkt B1 = gedreht(T, a, 0, Hs);
   const Punkt B2 = gedreht(B1, a, 0, Hp);
   const Punkt TR = gedreht(T, a, gesamt, 0);

@@ -1,6 +1,6 @@
 #include "Preisplatz.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 
 #include <activex/TextFit.h>
 
@@ -126,9 +126,10 @@ Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel,
                       const QString& schriftname, std::int32_t ausrichtung, kesto::activex::VSPrinter& vp) {
   const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(static_cast<float>(feldZahl(slot, 1)));
+  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+  vp.setFontSize(static_cast<float>(*schrift.groesse));
   const std::string utf8 = text.toStdString();
-  const double links = x + feldZahl(slot, 5), oben = y + feldZahl(slot, 6);
+  const double links = x + schrift.randKorrektur->mm(), oben = y + schrift.topKorrektur->mm();
   // The box as SchriftTextDrucken gives it, set as the control sets it.
   const Length b = breitel > Length() ? breitel : vp.TextWidth(utf8);
   const Length h = hoehel > Length() ? hoehel : vp.TextHeight(utf8);

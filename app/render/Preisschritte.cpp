@@ -18,9 +18,9 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   if (preis.isEmpty()) return std::nullopt;
   if (preis.size() < 3) preis = PreisFormatieren(preis);
   Anfang a;
-  const QString& text = Schriftdefinitionen()(slot, 10);
-  for (int i = 0; i < 10; ++i) a.e[i] = zahlWert(TeilString(text, QStringLiteral("@"), i + 1));
-  a.groesse = feldZahl(slot, 1);
+  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+  for (std::size_t i = 0; i < a.e.size(); ++i) a.e[i] = *s.preisZusatz[i];
+  a.groesse = *s.groesse;
   a.winkel = gradInBogen(grad);
   a.zehntel = winkelZehntel(grad);
   a.x = etikett.x.mm();
@@ -62,11 +62,12 @@ void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colo
 }
 
 void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
-  const int durchgaenge = feldZahl(slot, 7) != kKeineFarbe ? 1 : 0;
+  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+  const int durchgaenge = *s.schattenFarbe != static_cast<Colour>(kKeineFarbe) ? 1 : 0;
   for (int p = durchgaenge; p >= 0; --p) {
-    const Punkt punkt = gedreht(z.bandstart, z.winkel, z.spalte + p * feldZahl(slot, 8), -p * feldZahl(slot, 9));
+    const Punkt punkt = gedreht(z.bandstart, z.winkel, z.spalte + p * s.schattenHor->mm(), -p * s.schattenVer->mm());
     SchriftEinstellung e;
-    e.textfarbe = feldFarbe(slot, 2 + 5 * p);  // shadow colour in the shadow pass
+    e.textfarbe = p == 1 ? *s.schattenFarbe : *s.schriftFarbe;  // shadow colour in the shadow pass
     e.ausrichtung = 6;
     e.winkel = z.zehntel;
     DruckerSchriftSetzen(vp, z.groesse, startglobale().FontHW, e);

@@ -1,5 +1,6 @@
 #include "Schriftdefinitionen.h"
 
+#include "Feldwerte.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "TextKonvertierung.h"
@@ -19,6 +20,21 @@ std::size_t index(int wert, int erster, int letzter, const char* was) {
   return static_cast<std::size_t>(wert - erster);
 }
 
+QString feldName(int slot, int feld) {
+  return QStringLiteral("Schrift %1, Feld %2 der Schriftartendefinition").arg(slot).arg(feld);
+}
+
+// The field's value, or the error its text raised, kept for the layout that uses it.
+template <class Lesen>
+auto wert(Lesen lesen) -> Schriftwert<decltype(lesen())> {
+  using T = decltype(lesen());
+  try {
+    return Schriftwert<T>(lesen());
+  } catch (const std::exception&) {
+    return Schriftwert<T>(std::current_exception());
+  }
+}
+
 QString slotText(int slot) { return QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0')); }
 
 QString boolText(bool wert) { return wert ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -35,29 +51,78 @@ void stueckeLesen(Schrifttabelle& t, int slot, const QString& wert, int letztes,
   for (int i = 1; i <= letztes; ++i) {
     const QString stueck = TeilString(wert, QStringLiteral("@"), i);
     if (i == 2)
-      t(slot, i) = farbe(stueck, slot, "SchriftFarbe");
+      t.setzen(slot, i, farbe(stueck, slot, "SchriftFarbe"));
     else if (i == 3)
-      t(slot, i) = boolText(stueck == u"J");
+      t.setzen(slot, i, boolText(stueck == u"J"));
     else if (i == 7)
-      t(slot, i) = farbe(stueck, slot, rolle7);
+      t.setzen(slot, i, farbe(stueck, slot, rolle7));
     else if (i == 8 && rolle8)
-      t(slot, i) = farbe(stueck, slot, rolle8);
+      t.setzen(slot, i, farbe(stueck, slot, rolle8));
     else
-      t(slot, i) = stueck;
+      t.setzen(slot, i, stueck);
   }
 }
 
 }  // namespace
 
-QString& Schrifttabelle::operator()(int slot, int feld) {
-  return felder_[index(slot, 1, kSchriftSlots, "slot")][index(feld, 0, kSchriftFelder - 1, "field")];
+namespace {
+
+// Reads field feld of the texts into the slot; field 8 is a length for E and P, a colour for B.
+void feldLesen(Schriftslot& s, int slot, int feld, const Schrifttexte& t) {
+  const QString name = feldName(slot, feld);
+  const QString& text = t[static_cast<std::size_t>(feld)];
+  const auto laenge = [&] { return wert([&] { return mm(zahlWert(text, name)); }); };
+  const auto farbe = [&] { return wert([&] { return farbWert(text, name); }); };
+  switch (feld) {
+    case 0: s.art = text; break;
+    case 1: s.groesse = wert([&] { return zahlWert(text, name); }); break;
+    case 2: s.schriftFarbe = farbe(); break;
+    case 3: s.kontur = wert([&] { return schalterWert(text, name); }); break;
+    case 4: s.abstand = laenge(); break;
+    case 5: s.randKorrektur = laenge(); break;
+    case 6: s.topKorrektur = laenge(); break;
+    case 7: s.schattenFarbe = farbe(); break;
+    case 8:
+      s.schattenHor = laenge();
+      s.pinselFarbe = farbe();
+      break;
+    case 9: s.schattenVer = laenge(); break;
+    case 10:
+      for (int i = 0; i < kPreiszusaetze; ++i) {
+        s.preisZusatz[static_cast<std::size_t>(i)] = wert([&] {
+          return zahlWert(TeilString(text, QStringLiteral("@"), i + 1), name + QStringLiteral(", Teil %1").arg(i + 1));
+        });
+      }
+      break;
+  }
 }
+
+}  // namespace
+
+Schriftslot SchriftslotLesen(int slot, const Schrifttexte& texte) {
+  Schriftslot s;
+  for (int feld = 0; feld < kSchriftFelder; ++feld) feldLesen(s, slot, feld, texte);
+  return s;
+}
+
+Schrifttabelle::Schrifttabelle() { leeren(); }
 
 const QString& Schrifttabelle::operator()(int slot, int feld) const {
-  return felder_[index(slot, 1, kSchriftSlots, "slot")][index(feld, 0, kSchriftFelder - 1, "field")];
+  return texte_[index(slot, 1, kSchriftSlots, "slot")][index(feld, 0, kSchriftFelder - 1, "field")];
 }
 
-void Schrifttabelle::leeren() { felder_ = {}; }
+void Schrifttabelle::setzen(int slot, int feld, const QString& text) {
+  const std::size_t s = index(slot, 1, kSchriftSlots, "slot");
+  texte_[s][index(feld, 0, kSchriftFelder - 1, "field")] = text;
+  feldLesen(slots_[s], slot, feld, texte_[s]);
+}
+
+const Schriftslot& Schrifttabelle::schrift(int slot) const { return slots_[index(slot, 1, kSchriftSlots, "slot")]; }
+
+void Schrifttabelle::leeren() {
+  texte_ = {};
+  for (int slot = 1; slot <= kSchriftSlots; ++slot) slots_[static_cast<std::size_t>(slot - 1)] = SchriftslotLesen(slot, {});
+}
 
 Schrifttabelle& Schriftdefinitionen() {
   static Schrifttabelle tabelle;
@@ -81,14 +146,14 @@ void SchriftenLaden(bool alle) {
       // the progress text is only shown when it can be
     }
     const QString art = ParameterText(QStringLiteral("PLAKAT"), schluessel, true).left(1);
-    t(slot, 0) = art;
+    t.setzen(slot, 0, art);
     if (art == u"E") {
       stueckeLesen(t, slot, wert, 9, "SchattenFarbe", nullptr);
     } else if (art == u"B") {
       stueckeLesen(t, slot, wert, 8, "StiftFarbe", "PinselFarbe");
     } else if (art == u"P") {
       stueckeLesen(t, slot, wert, 9, "SchattenFarbe", nullptr);
-      t(slot, 10) = ParameterText(QStringLiteral("PLAKAT"), schluessel + QStringLiteral("_PZ"));
+      t.setzen(slot, 10, ParameterText(QStringLiteral("PLAKAT"), schluessel + QStringLiteral("_PZ")));
     }
   }
 }

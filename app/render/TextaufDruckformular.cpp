@@ -13,8 +13,6 @@ using kesto::activex::units;
 
 namespace {
 
-constexpr int kGroesse = 1, kTextfarbe = 2, kKontur = 3, kAbstand = 4, kRand = 5, kTop = 6,
-              kSchatten = 7, kSchattenHor = 8, kSchattenVer = 9;
 constexpr Colour kKeine = static_cast<Colour>(kKeineFarbe);
 
 // Sets the position the control measures from, then measures.
@@ -43,25 +41,26 @@ std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, double
 }
 
 // The slot's corrections are added in millimetres, as the font table holds them.
-double oben(std::int16_t slot, double y) { return y + feldZahl(slot, kTop); }
+double oben(std::int16_t slot, double y) { return y + Schriftdefinitionen().schrift(slot).topKorrektur->mm(); }
 
 }  // namespace
 
 void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp,
                         TextboxStil& stil) {
+  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   if (stil.stiftbreite == 0) stil.stiftbreite = 1;
   if (stil.stiftstil == 0) stil.stiftstil = 5;
-  if (feldZahl(slot, kSchattenHor) == kKeineFarbe) stil.pinselstil = 1;
-  if (feldZahl(slot, kSchatten) == kKeineFarbe) stil.stiftstil = 5;
+  if (*s.pinselFarbe == kKeine) stil.pinselstil = 1;
+  if (*s.schattenFarbe == kKeine) stil.stiftstil = 5;
 
-  const bool kontur = feldSchalter(slot, kKontur);
-  const double links = xl.mm() + feldZahl(slot, kRand);
+  const bool kontur = *s.kontur;
+  const double links = xl.mm() + s.randKorrektur->mm();
   const double y = oben(slot, yl.mm());
 
   vp.setTextAlign(stil.ausrichtung);
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(stil.groesse > 0 ? stil.groesse : feldZahl(slot, kGroesse));
+  vp.setFontSize(stil.groesse > 0 ? stil.groesse : *s.groesse);
 
   const std::string utf8 = text.toStdString();
   if (breite == Length()) {
@@ -73,11 +72,11 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
     hoehe = vp.TextHei();
   }
 
-  vp.setTextColor(feldFarbe(slot, kTextfarbe));
+  vp.setTextColor(*s.schriftFarbe);
   vp.setPenStyle(stil.stiftstil);
-  vp.setPenColor(feldFarbe(slot, kSchatten));
+  vp.setPenColor(*s.schattenFarbe);
   vp.setPenWidth(units(stil.stiftbreite));
-  vp.setBrushColor(feldFarbe(slot, kSchattenHor));
+  vp.setBrushColor(*s.pinselFarbe);
   vp.setBrushStyle(stil.pinselstil);
 
   vp.TextBox(utf8, mm(links), mm(y), breite, hoehe, false, false, kontur);
@@ -92,7 +91,7 @@ void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, 
 Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
                      Length hoechstens) {
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(static_cast<float>(feldZahl(slot, kGroesse)));
+  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(slot).groesse));
   return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
@@ -100,17 +99,17 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
                          VSPrinter& vp, Length xl, Length yl, std::optional<Length> band,
                          Length& hoehe, Length& breitenSumme, bool nurMessen,
                          std::optional<Colour> hintergrund) {
-  const int durchgaenge = feldZahl(slot, kSchatten) != kKeineFarbe ? 1 : 0;
+  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+  const int durchgaenge = *s.schattenFarbe != kKeine ? 1 : 0;
   const double x = xl.mm();
   breitenSumme = Length();
   const double y1 = oben(slot, yl.mm());
   // Whole points; sizes up to three digits, as the editor lets them be typed.
-  std::int16_t groesse = ganzzahl16(feldZahl(slot, kGroesse));
-  const double abstand = feldZahl(slot, kAbstand);
-  const Colour textfarbe =
-      hintergrund ? LesbareFarbe(feldFarbe(slot, kTextfarbe), *hintergrund) : feldFarbe(slot, kTextfarbe);
-  const Colour schattenfarbe = feldFarbe(slot, kSchatten);
-  const bool kontur = feldSchalter(slot, kKontur);
+  std::int16_t groesse = ganzzahl16(*s.groesse);
+  const double abstand = s.abstand->mm();
+  const Colour textfarbe = hintergrund ? LesbareFarbe(*s.schriftFarbe, *hintergrund) : *s.schriftFarbe;
+  const Colour schattenfarbe = *s.schattenFarbe;
+  const bool kontur = *s.kontur;
   // Characters are whole code points, so that no surrogate pair is split.
   const QList<uint> zeichen = text.toUcs4();
 
@@ -124,11 +123,11 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
     messen(vp, text.toStdString());
     versatz = (band->mm() - vp.TextWid().mm() - zwischenraum) / 2;
   }
-  const double x1 = x + versatz + feldZahl(slot, kRand);
+  const double x1 = x + versatz + s.randKorrektur->mm();
 
   for (int p = durchgaenge; p >= 0; --p) {
-    const double dx = feldZahl(slot, kSchattenHor) * p;
-    const double dy = feldZahl(slot, kSchattenVer) * p;
+    const double dx = s.schattenHor->mm() * p;
+    const double dy = s.schattenVer->mm() * p;
     const Colour farbe = p == 1 ? schattenfarbe : textfarbe;
     vp.setTextAlign(9);
     vp.setCurrentY(mm(y1 + dy));
@@ -165,8 +164,9 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
 std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
                              Length breite) {
   vp.setFontName(schriftname.toStdString());
-  const double zwischenraum = feldZahl(slot, kAbstand) * (text.toUcs4().size() - 1);
-  return gemessenEinpassen(text, ganzzahl16(feldZahl(slot, kGroesse)), zwischenraum, vp, breite.mm());
+  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+  const double zwischenraum = s.abstand->mm() * (text.toUcs4().size() - 1);
+  return gemessenEinpassen(text, ganzzahl16(*s.groesse), zwischenraum, vp, breite.mm());
 }
 
 Length TextGemessenOben(std::int16_t slot, Length y) { return mm(oben(slot, y.mm())); }

@@ -1,6 +1,6 @@
 #include "Textmarke.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 
@@ -31,7 +31,7 @@ void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& s
     if (sehne >= breite) break;
     breite = sehne;
   }
-  boden = std::min(boden, feldZahl(slot, 1));
+  boden = std::min(boden, *Schriftdefinitionen().schrift(slot).groesse);
   if (breite <= 0 || GemessenGroesse(text, slot, schriftname, vp, mm(breite)) < boden) {
     const Satzfeld feld{QStringLiteral("Überschrift"), text};
     passtNicht({&feld, 1}, boden, wo, QStringLiteral("Bitte kürzen Sie die Überschrift."));

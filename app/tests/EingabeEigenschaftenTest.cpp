@@ -143,10 +143,10 @@ TEST_F(Eingaben, TheNumberOnTheSheetIsTheNumberWhoseDataItShows) {
     RC_LOG() << "getippt " << getippt.toStdString() << " Feld " << e.ArtNrText().toStdString() << "\n";
     RC_ASSERT(e.Liste().contains(e.ArtNrText()));
     for (const Schildtexte& blatt : e.Schilder(SchildumfeldLesen().waehrungen)) {
-      QVector<QVariant> daten(kArtikelDatenGroesse);
-      ArtikelLesen(blatt.artNr, daten);
-      RC_ASSERT(daten[13].toString() == QStringLiteral("Ok"));
-      RC_ASSERT(blatt.bez1 == daten[0].toString());
+      Artikeldaten daten;
+      ArtikelLesen(blatt.artNr, Hauptwaehrung(), daten);
+      RC_ASSERT(daten.Status == Artikelstatus::Ok);
+      RC_ASSERT(blatt.bez1 == daten.Bez1);
     }
   });
   EXPECT_TRUE(gehalten);

@@ -29,6 +29,9 @@ QString beschreibungsEintrag(int slot) {
 
 QString farbText(const Farbe& f) { return QString::number(f.farbe()); }
 
+// A colour as the layouts read it; a stored text that is no colour shows as black.
+std::uint32_t farbe(const Schriftwert<kesto::activex::Colour>& wert) { return wert.gueltig() ? *wert : 0; }
+
 // Restores the default pointer on every way out.
 struct Sanduhr {
   Sanduhr() { kesto::services::setCursorShape(kesto::services::CursorShape::Wait); }
@@ -63,13 +66,14 @@ void FrmSchriftdef::SchriftLaden() {
   if (!slot) return;
   const int n = *slot;
   const Schrifttabelle& t = Schriftdefinitionen();
+  const Schriftslot& s = t.schrift(n);
   for (Farbe* f : {StiftFarbe, PinselFarbe, SchattenFarbe}) f->setTransparenz(true);
   Beschreibung->setEditText(beschreibungsEintrag(n));
 
-  const QString art = t(n, 0);
+  const QString& art = s.art;
   const auto einzeltext = [&] {
     ZeichenAbstand->setText(t(n, 4));
-    SchattenFarbe->setFarbe(t(n, 7).toUInt());
+    SchattenFarbe->setFarbe(farbe(s.schattenFarbe));
     SchattenabstandHor->setText(t(n, 8));
     SchattenabstandVer->setText(t(n, 9));
     // The outline is never offered for single texts and prices.
@@ -83,9 +87,9 @@ void FrmSchriftdef::SchriftLaden() {
     RegisterSchrift->setSperren(QStringLiteral("1,0,1,1"));
     RegisterSchrift->setTab(2);
     ZeilenAbstand->setText(t(n, 4));
-    StiftFarbe->setFarbe(t(n, 7).toUInt());
-    PinselFarbe->setFarbe(t(n, 8).toUInt());
-    Kontur->setCheckState(t(n, 3) == u"True" ? Qt::Checked : Qt::Unchecked);
+    StiftFarbe->setFarbe(farbe(s.schattenFarbe));
+    PinselFarbe->setFarbe(farbe(s.pinselFarbe));
+    Kontur->setCheckState(s.kontur.gueltig() && *s.kontur ? Qt::Checked : Qt::Unchecked);
   } else if (art == u"P") {
     RegisterSchrift->setSperren(QStringLiteral("1,1,0,0"));
     RegisterSchrift->setTab(3);
@@ -95,7 +99,7 @@ void FrmSchriftdef::SchriftLaden() {
     for (QLineEdit* box : preisZusatzFelder()) box->setText(TeilString(zusatz, QStringLiteral("@"), i++));
   }
   SchriftGroesze->setText(t(n, 1));
-  SchriftFarbe->setFarbe(t(n, 2).toUInt());
+  SchriftFarbe->setFarbe(farbe(s.schriftFarbe));
   RandKorrektur->setText(t(n, 5));
   TopKorrektur->setText(t(n, 6));
   VorschauZeichnen();
@@ -128,28 +132,28 @@ void FrmSchriftdef::EinMal_Click() {
   const int n = *slot;
   Sanduhr sanduhr;
   Schrifttabelle& t = Schriftdefinitionen();
-  t(n, 1) = SchriftGroesze->text();
-  t(n, 2) = farbText(*SchriftFarbe);
-  t(n, 5) = RandKorrektur->text();
-  t(n, 6) = TopKorrektur->text();
+  t.setzen(n, 1, SchriftGroesze->text());
+  t.setzen(n, 2, farbText(*SchriftFarbe));
+  t.setzen(n, 5, RandKorrektur->text());
+  t.setzen(n, 6, TopKorrektur->text());
   const QString art = t(n, 0);
   const auto einzeltext = [&] {
-    t(n, 4) = ZeichenAbstand->text();
-    t(n, 7) = farbText(*SchattenFarbe);
-    t(n, 8) = SchattenabstandHor->text();
-    t(n, 9) = SchattenabstandVer->text();
-    t(n, 3) = QStringLiteral("False");
+    t.setzen(n, 4, ZeichenAbstand->text());
+    t.setzen(n, 7, farbText(*SchattenFarbe));
+    t.setzen(n, 8, SchattenabstandHor->text());
+    t.setzen(n, 9, SchattenabstandVer->text());
+    t.setzen(n, 3, QStringLiteral("False"));
   };
   if (art == u"E" || art == u"P") {
     einzeltext();
-    if (art == u"P") t(n, 10) = preisZusatz();
+    if (art == u"P") t.setzen(n, 10, preisZusatz());
   } else if (art == u"B") {
-    t(n, 4) = ZeilenAbstand->text();
-    t(n, 7) = farbText(*StiftFarbe);
-    t(n, 8) = farbText(*PinselFarbe);
+    t.setzen(n, 4, ZeilenAbstand->text());
+    t.setzen(n, 7, farbText(*StiftFarbe));
+    t.setzen(n, 8, farbText(*PinselFarbe));
     // A check box in its third state leaves the flag as it is.
-    if (Kontur->checkState() == Qt::Unchecked) t(n, 3) = QStringLiteral("False");
-    if (Kontur->checkState() == Qt::Checked) t(n, 3) = QStringLiteral("True");
+    if (Kontur->checkState() == Qt::Unchecked) t.setzen(n, 3, QStringLiteral("False"));
+    if (Kontur->checkState() == Qt::Checked) t.setzen(n, 3, QStringLiteral("True"));
   }
 }
 
@@ -164,7 +168,7 @@ void FrmSchriftdef::Speichern_Click() {
     w[1] = KennungAusFarbe(SchriftFarbe->farbe());
     w[4] = RandKorrektur->text();
     w[5] = TopKorrektur->text();
-    const QString art = Schriftdefinitionen()(n, 0);
+    const QString& art = Schriftdefinitionen().schrift(n).art;
     if (art == u"E" || art == u"P") {
       w[3] = ZeichenAbstand->text();
       w[6] = KennungAusFarbe(SchattenFarbe->farbe());

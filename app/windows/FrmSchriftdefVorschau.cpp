@@ -41,7 +41,7 @@ void FrmSchriftdef::VorschauZeichnen() {
   Vorschau.setPaperSize(a3 ? 8 : 9);
 
   Vorschau.StartDoc();
-  const QString art = Schriftdefinitionen()(n, 0);
+  const QString& art = Schriftdefinitionen().schrift(n).art;
   const std::int16_t raster = Raster->isChecked() ? 1 : 0;
   const auto hintergrund = [&] {
     PolygonZeichnen(mm(0), mm(0), mm(breite), mm(hoehe), Vorschau, kSchwarz, 0, 10, kHintergrund, 0);

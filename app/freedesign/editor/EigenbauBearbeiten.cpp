@@ -69,7 +69,7 @@ EigenbauModell::EigenbauModell() {
     txt_PZ_X[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
     txt_PZ_Y[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
   }
-  artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
   neustart = [] { VorschauTimerNeustart(); };
 }
 

@@ -281,8 +281,8 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
         const QString vorgabe = TeilString(QString::fromUtf8(e.vorgabe), QStringLiteral("|"), feld);
-        Schriftdefinitionen()(e.slot, feld) = einstellungLesen(
-            designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld), vorgabe);
+        Schriftdefinitionen().setzen(e.slot, feld, einstellungLesen(
+            designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld), vorgabe));
       }
     }
     Ueberschrift = lesenA("Werbetext", "SEHENSWERTE PREISE");
@@ -386,17 +386,17 @@ void EigenbauModell::textLaden(const QString& name, const QString& artikel) {
 }
 
 bool EigenbauModell::Read_Click() {
-  QVector<QVariant> daten(15);
+  Artikeldaten daten;
   artikelLesen(ArtNr.Text, daten);
-  if (daten[13].toString() == QStringLiteral("Fehler")) return false;
+  if (daten.Status == Artikelstatus::Fehler) return false;
   DatenNr = ArtNr.Text;
-  Bez1 = daten[0].toString();
-  Bez2 = daten[1].toString();
-  Bez3 = daten[2].toString();
-  PreisDB = daten[3].toString();
+  Bez1 = daten.Bez1;
+  Bez2 = daten.Bez2;
+  Bez3 = daten.Bez3;
+  PreisDB = daten.Verkaufspreis;
   PreisDB_Change();
-  Per = daten[4].toString();
-  Grundpreis = daten[5].toString();
+  Per = daten.Einheit;
+  Grundpreis = daten.Grundpreistext;
   if (eigenbauGlobale().VorlageGeladen) b_TextÜbernehmen_Click();
   return true;
 }

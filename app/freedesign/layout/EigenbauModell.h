@@ -3,6 +3,7 @@
 // and delete article. The editor window shows this state; the layout reads it.
 #pragma once
 
+#include "Artikeldaten.h"
 #include "Textkoerper.h"
 
 #include <QString>
@@ -60,7 +61,7 @@ class EigenbauModell {
   // What the editor and the main window provide. RTF is the main window's rich-text
   // control; without one, nothing is saved to or loaded from files.
   Textkoerper* RTF = nullptr;
-  std::function<void(const QString& nr, QVector<QVariant>& daten)> artikelLesen;
+  std::function<void(const QString& nr, Artikeldaten& daten)> artikelLesen;
   std::function<void()> rtfRaenderSetzen;  // the editor's size and indents onto RTF
   std::function<void()> synchronisieren;   // the main window's page bar
   std::function<void()> neustart;          // the preview countdown after an edit

@@ -172,7 +172,7 @@ QRectF Firmenzeichen(const EigenbauModell& m) {
 
 void EigenbauZeichnen(EigenbauModell& m, const EigenbauUmfeld& u) {
   EigenbauSeite s;
-  s.abstand = zahlWert(Schriftdefinitionen()(kSlotGrundpreis, 4));
+  s.abstand = Schriftdefinitionen().schrift(kSlotGrundpreis).abstand->mm();
   const auto n = m.ArtNr.List.size();
   // The design's orientation holds for its own pages only; every other sign kind finds
   // the preview upright again.

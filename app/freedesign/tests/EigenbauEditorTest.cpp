@@ -34,9 +34,9 @@ class EigenbauEditorTest : public FreeDesignTest {
     eingaben = std::make_shared<kesto::services::ScriptedInputBox>();
     kesto::services::setInputBoxPort(eingaben);
     model->neustart = [this] { ++neustarts; };
-    model->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
+    model->artikelLesen = [this](const QString& nr, Artikeldaten& daten) {
       gelesen.push_back(nr);
-      daten[13] = QStringLiteral("Ok");
+      daten.Status = Artikelstatus::Ok;
     };
   }
   void TearDown() override {
@@ -358,11 +358,11 @@ TEST_F(EigenbauEditorTest, ReadingAnArticleIntoTheTemplateTakesItsDescriptionAnd
   vorlage.close();
   DokumentKoerper koerper;
   model->RTF = &koerper;
-  model->artikelLesen = [](const QString&, QVector<QVariant>& daten) {
-    daten[0] = QStringLiteral("Wandfliese Capri");
-    daten[1] = QStringLiteral("30 x 60 cm");
-    daten[2] = QStringLiteral("weiß glänzend");
-    daten[13] = QStringLiteral("Ok");
+  model->artikelLesen = [](const QString&, Artikeldaten& daten) {
+    daten.Bez1 = QStringLiteral("Wandfliese Capri");
+    daten.Bez2 = QStringLiteral("30 x 60 cm");
+    daten.Bez3 = QStringLiteral("weiß glänzend");
+    daten.Status = Artikelstatus::Ok;
   };
   model->lesen(QStringLiteral("Neu"));
   model->SpeicherName.Text = QStringLiteral("Neu");

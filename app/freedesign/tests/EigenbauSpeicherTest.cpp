@@ -37,16 +37,16 @@ class EigenbauSpeicherTest : public FreeDesignTest {
   void SetUp() override {
     FreeDesignTest::SetUp();
     // Articles answer without the server unless a test wants it.
-    model->artikelLesen = [this](const QString& nr, QVector<QVariant>& daten) {
+    model->artikelLesen = [this](const QString& nr, Artikeldaten& daten) {
       ++gelesen;
       if (nr == u"999") {
-        daten[13] = QStringLiteral("Fehler");
+        daten.Status = Artikelstatus::Fehler;
         return;
       }
-      daten[0] = QStringLiteral("Bez ") + nr;
-      daten[3] = QStringLiteral("12,50");
-      daten[5] = QStringLiteral("GP ") + nr;
-      daten[13] = QStringLiteral("Ok");
+      daten.Bez1 = QStringLiteral("Bez ") + nr;
+      daten.Verkaufspreis = QStringLiteral("12,50");
+      daten.Grundpreistext = QStringLiteral("GP ") + nr;
+      daten.Status = Artikelstatus::Ok;
     };
   }
   // A design of two articles; each article's first extra price at x "11" / "22".
@@ -64,7 +64,7 @@ class EigenbauSpeicherTest : public FreeDesignTest {
 
 TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   eigenbauGlobale().EigenbauAusrichtung = 3;
-  Schriftdefinitionen()(68, 10) = QStringLiteral("alt");
+  Schriftdefinitionen().setzen(68, 10, QStringLiteral("alt"));
   model->lesen(QStringLiteral("Neu"));
   const EigenbauModell& m = *model;
   EXPECT_EQ(m.B, u"95");
@@ -177,7 +177,7 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   model->chk_Brisal = 1;
   model->t_Artikelinfo = 1;
   model->B_LB = false, model->B_Z = true, model->B_RB = true;
-  Schriftdefinitionen()(71, 1) = QStringLiteral("9");
+  Schriftdefinitionen().setzen(71, 1, QStringLiteral("9"));
   model->ArtNr.Text = QStringLiteral("100021");
   model->Grundpreis = QStringLiteral("gespeichert");
   model->Preis_Info = QStringLiteral("Statt 20,-");
@@ -189,7 +189,7 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   model->Speichern(QStringLiteral("Rund"));
 
   eigenbauGlobaleZuruecksetzen();
-  Schriftdefinitionen()(71, 1).clear();
+  Schriftdefinitionen().setzen(71, 1, QString());
   rtf.setRichText(QString());
   EigenbauModell neu;
   neu.RTF = &rtf;
@@ -463,7 +463,7 @@ TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTh
 }
 
 TEST_F(EigenbauSpeicherTest, ArticleReadFromTheDemoServer) {
-  model->artikelLesen = [](const QString& nr, QVector<QVariant>& daten) { ArtikelLesen(nr, daten); };
+  model->artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
   model->ArtNr.Text = QStringLiteral("200001");
   model->Read_Click();
   EXPECT_THAT(model->Bez1.toStdString(), HasSubstr("Capri"));

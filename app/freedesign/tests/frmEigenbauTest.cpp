@@ -512,9 +512,9 @@ TEST_F(frmEigenbauTest, ChoosingADesignFromTheListLoadsItOnce) {
   frmEigenbau& f = oeffnen();
   EXPECT_EQ(f.SpeicherName->currentText(), u"Anna");
   std::vector<QString> gelesen;
-  eigenbauModell().artikelLesen = [&](const QString& nr, QVector<QVariant>& daten) {
+  eigenbauModell().artikelLesen = [&](const QString& nr, Artikeldaten& daten) {
     gelesen.push_back(nr);
-    daten[13] = QStringLiteral("Fehler");
+    daten.Status = Artikelstatus::Fehler;
   };
   auswaehlen(f.SpeicherName, QStringLiteral("Berta"));
   EXPECT_EQ(gelesen, std::vector<QString>{QStringLiteral("2")});

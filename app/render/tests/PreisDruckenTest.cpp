@@ -119,7 +119,7 @@ TEST_F(PreisTest, ShortPriceIsFormattedFirst) {
 }
 
 TEST_F(PreisTest, PlacementCodeDecidesWhereTheLabelStarts) {
-  Schriftdefinitionen()(12, 5) = QStringLiteral("1");
+  Schriftdefinitionen().setzen(12, 5, QStringLiteral("1"));
   const struct {
     double code;
     double anteil;  // of the extent across left of x
@@ -167,7 +167,7 @@ TEST_F(PreisTest, NewStyleBandsFrameAndColours) {
 }
 
 TEST_F(PreisTest, WithoutFrameOrWithBlackTheExtrasAreBlack) {
-  Schriftdefinitionen()(12, 2) = QStringLiteral("16711680");
+  Schriftdefinitionen().setzen(12, 2, QStringLiteral("16711680"));
   const struct {
     bool rahmen, schwarz;
     std::size_t baender;
@@ -199,9 +199,9 @@ TEST_F(PreisTest, WideOrEmptyInfoSetsTheLabelWidth) {
 }
 
 TEST_F(PreisTest, ShadowIsPrintedFirstMovedRightAndUp) {
-  Schriftdefinitionen()(12, 7) = QStringLiteral("255");
-  Schriftdefinitionen()(12, 8) = QStringLiteral("1");
-  Schriftdefinitionen()(12, 9) = QStringLiteral("2");
+  Schriftdefinitionen().setzen(12, 7, QStringLiteral("255"));
+  Schriftdefinitionen().setzen(12, 8, QStringLiteral("1"));
+  Schriftdefinitionen().setzen(12, 9, QStringLiteral("2"));
   neu(QStringLiteral("12,99"), {.winkel = 0});
   const auto t = texte();
   ASSERT_EQ(t.size(), 5u);

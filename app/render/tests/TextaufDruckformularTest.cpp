@@ -60,8 +60,8 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
       {"255", "16711935", {11, 0, 4, 0}, {11, 1, 1, 5}},
   };
   for (const auto& f : faelle) {
-    Schriftdefinitionen()(5, 7) = QString::fromUtf8(f.stift);
-    Schriftdefinitionen()(5, 8) = QString::fromUtf8(f.pinsel);
+    Schriftdefinitionen().setzen(5, 7, QString::fromUtf8(f.stift));
+    Schriftdefinitionen().setzen(5, 8, QString::fromUtf8(f.pinsel));
     TextboxStil stil = f.gegeben;
     vp.StartDoc();
     SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp, stil);
@@ -74,7 +74,7 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     EXPECT_EQ(box.brush.style, static_cast<BrushStyle>(f.soll.pinselstil));
     EXPECT_EQ(box.pen.width, units(f.soll.stiftbreite));
   }
-  Schriftdefinitionen()(5, 3) = QStringLiteral("True");
+  Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
   SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp);
   EXPECT_TRUE(opsOf<TextBoxOp>().back().frame);
 }
@@ -97,9 +97,9 @@ TEST_F(TextTest, HoechstbreiteIsZeroWhileTheTextFitsElseTheLimit) {
 }
 
 TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
-  Schriftdefinitionen()(5, 7) = QStringLiteral("0");
-  Schriftdefinitionen()(5, 8) = QStringLiteral("1");
-  Schriftdefinitionen()(5, 9) = QStringLiteral("0,5");
+  Schriftdefinitionen().setzen(5, 7, QStringLiteral("0"));
+  Schriftdefinitionen().setzen(5, 8, QStringLiteral("1"));
+  Schriftdefinitionen().setzen(5, 9, QStringLiteral("0,5"));
   Length hoehe = mm(-1), summe = mm(99);
   TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
   const auto texte = opsOf<TextOp>();
@@ -121,7 +121,7 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
 }
 
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
-  Schriftdefinitionen()(5, 4) = QStringLiteral("2");
+  Schriftdefinitionen().setzen(5, 4, QStringLiteral("2"));
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
   TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe, summe);
@@ -140,8 +140,8 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
 }
 
 TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
-  Schriftdefinitionen()(5, 1) = QStringLiteral("60");
-  Schriftdefinitionen()(5, 5) = QStringLiteral("0");
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("60"));
+  Schriftdefinitionen().setzen(5, 5, QStringLiteral("0"));
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20),
                       mm(100.0), hoehe, summe);
@@ -169,8 +169,8 @@ TEST(LesbareFarbe, TextGivesWayToWhiteOrBlackOnlyWhereItWouldNotStandOut) {
 }
 
 TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
-  Schriftdefinitionen()(5, 3) = QStringLiteral("True");
-  Schriftdefinitionen()(5, 1) = QStringLiteral("25");
+  Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("25"));
   Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe,
                       true);
@@ -200,20 +200,20 @@ TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
                std::out_of_range);
   EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 73, QStringLiteral("Arial"), vp),
                std::out_of_range);
-  Schriftdefinitionen()(5, 6) = QStringLiteral("zwei");
+  Schriftdefinitionen().setzen(5, 6, QStringLiteral("zwei"));
   EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 5, QStringLiteral("Arial"), vp),
                RuntimeError);
-  Schriftdefinitionen()(5, 6) = QStringLiteral("2");
-  Schriftdefinitionen()(5, 3) = QStringLiteral("vielleicht");
+  Schriftdefinitionen().setzen(5, 6, QStringLiteral("2"));
+  Schriftdefinitionen().setzen(5, 3, QStringLiteral("vielleicht"));
   EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
                                    hoehe, summe),
                RuntimeError);
   // Sizes of three digits are fine; the 16-bit range is not.
-  Schriftdefinitionen()(5, 3) = QStringLiteral("False");
-  Schriftdefinitionen()(5, 1) = QStringLiteral("300");
+  Schriftdefinitionen().setzen(5, 3, QStringLiteral("False"));
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("300"));
   EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
                                       hoehe, summe));
-  Schriftdefinitionen()(5, 1) = QStringLiteral("40000");
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("40000"));
   EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
                                    hoehe, summe),
                RuntimeError);

@@ -4,6 +4,7 @@
 // some of these controls.
 #pragma once
 
+#include "Artikeldaten.h"
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
 #include "Tastatur.h"
@@ -170,7 +171,7 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   void Fliesendatenladen();
   void HauptartikelLesen();
   // The main record and boxes from article data read for ArtNr.
-  void HauptartikelUebernehmen(const QVector<QVariant>& a);
+  void HauptartikelUebernehmen(const Artikeldaten& a);
   void UnterartikelLesen(int zeile, const QString& nummer);
   void Uebernehmen_Click();
   void DatensaetzeAnzeigen();

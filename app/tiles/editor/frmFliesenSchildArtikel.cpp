@@ -167,7 +167,7 @@ void frmFliesenSchild::ArtNr_KeyDown(int keyCode) {
   }
   if (d.Lagerschild) {
     // Read before anything is cleared: a refused number leaves the sign as it is.
-    QVector<QVariant> a(kArtikelDatenGroesse);
+    Artikeldaten a;
     if (!nummer.isEmpty() && !ArtikelAnnehmen(*ArtNr->lineEdit(), hauptNr_, a)) return;
     AllesLeeren();
     if (!nummer.isEmpty()) ArtNr->addItem(nummer);
@@ -230,18 +230,18 @@ void frmFliesenSchild::subArtikelNummer_KeyDown(int keyCode) {
     // refused number.
     QLineEdit& feld = *subArtikelNummer->lineEdit();
     const QString bisher = fliesendaten().unter(fliesendaten().aktuelleZeile(), 1);
-    QVector<QVariant> a(kArtikelDatenGroesse);
+    Artikeldaten a;
     if (!ArtikelNrAnnehmen(feld, bisher) || !ArtikelAnnehmen(feld, bisher, a)) return;
-    DBezeichnung->setText(a[0].toString());
-    DBezeichnung2->setText(a[1].toString());
-    DPreisDB->setText(a[3].toString());
-    DTamselArtNr->setText(a[6].toString());
-    DPer->setCurrentText(a[4].toString());
+    DBezeichnung->setText(a.Bez1);
+    DBezeichnung2->setText(a.Bez2);
+    DPreisDB->setText(a.Verkaufspreis);
+    DTamselArtNr->setText(a.EAN);
+    DPer->setCurrentText(a.Einheit);
     UnterartikelLesen(fliesendaten().aktuelleZeile(), subArtikelNummer->currentText());
-    SVKE->setCurrentText(a[8].toString());
-    SVPI->setText(a[9].toString());
-    SVRM->setText(a[10].toString());
-    SVPM->setText(a[11].toString());
+    SVKE->setCurrentText(a.VKE);
+    SVPI->setText(a.VPI);
+    SVRM->setText(a.VRM);
+    SVPM->setText(a.VPM);
   }
   Uebernehmen_Click();
   VorschauTimerNeustart();

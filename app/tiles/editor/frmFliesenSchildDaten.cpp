@@ -47,8 +47,6 @@ void ZusatzartikelUebrigMelden(const QString& nr, const QStringList& uebrige) {
   kesto::services::messageBox(text.toStdString(), "Fliesendaten", MB_OK | MB_ICONINFORMATION);
 }
 
-QString text(const QVector<QVariant>& a, int slot) { return a[slot].toString(); }
-
 void listeSetzen(QComboBox& liste, const QStringList& eintraege) {
   const QString bisher = liste.currentText();
   liste.clear();
@@ -173,23 +171,26 @@ void frmFliesenSchild::Fliesendatenladen() {
 void frmFliesenSchild::HauptartikelLesen() {
   Fliesendaten& d = fliesendaten();
   if (!d.Lagerschild) return;
-  QVector<QVariant> a(kArtikelDatenGroesse);
-  ArtikelLesen(ArtNr->currentText(), a);
-  if (text(a, 13) == u"Fehler") return;
+  Artikeldaten a;
+  ArtikelLesen(ArtNr->currentText(), Hauptwaehrung(), a);
+  if (a.Status == Artikelstatus::Fehler) return;
   HauptartikelUebernehmen(a);
 }
 
-void frmFliesenSchild::HauptartikelUebernehmen(const QVector<QVariant>& a) {
+void frmFliesenSchild::HauptartikelUebernehmen(const Artikeldaten& a) {
   Fliesendaten& d = fliesendaten();
   hauptNr_ = ArtNr->currentText();
-  Bez1->setText(text(a, 0));
-  Bez2->setText(text(a, 1));
-  d.haupt(11) = text(a, 3);
-  d.haupt(12) = text(a, 4);
-  d.haupt(9) = text(a, 6);
-  d.haupt(13) = text(a, 7);
-  for (int f = 14; f <= 17; ++f) d.haupt(f) = text(a, f - 6);
-  d.haupt(6) = text(a, 12);
+  Bez1->setText(a.Bez1);
+  Bez2->setText(a.Bez2);
+  d.haupt(11) = a.Verkaufspreis;
+  d.haupt(12) = a.Einheit;
+  d.haupt(9) = a.EAN;
+  d.haupt(13) = a.KC;
+  d.haupt(14) = a.VKE;
+  d.haupt(15) = a.VPI;
+  d.haupt(16) = a.VRM;
+  d.haupt(17) = a.VPM;
+  d.haupt(6) = a.ATYP;
   if (!d.Automatik) d.haupt(1) = Bez1->text();
   // The database box of a stock sign holds the article's price; its change fills the
   // price boxes and with them the price the sign prints.
@@ -203,19 +204,22 @@ void frmFliesenSchild::HauptartikelUebernehmen(const QVector<QVariant>& a) {
 
 void frmFliesenSchild::UnterartikelLesen(int zeile, const QString& nummer) {
   if (DInfo->isChecked() || nummer.isEmpty()) return;
-  QVector<QVariant> a(kArtikelDatenGroesse);
-  ArtikelLesen(nummer, a);
-  if (text(a, 13) == u"Fehler") return;
+  Artikeldaten a;
+  ArtikelLesen(nummer, Hauptwaehrung(), a);
+  if (a.Status == Artikelstatus::Fehler) return;
   Fliesendaten& d = fliesendaten();
-  DBezeichnung->setText(text(a, 0));
-  DBezeichnung2->setText(text(a, 1));
-  d.unter(zeile, 6) = text(a, 3);
-  d.unter(zeile, 9) = text(a, 6);
-  d.unter(zeile, 7) = text(a, 7);
-  d.unter(zeile, 15) = text(a, 12);
+  DBezeichnung->setText(a.Bez1);
+  DBezeichnung2->setText(a.Bez2);
+  d.unter(zeile, 6) = a.Verkaufspreis;
+  d.unter(zeile, 9) = a.EAN;
+  d.unter(zeile, 7) = a.KC;
+  d.unter(zeile, 15) = a.ATYP;
   if (Val(d.unter(zeile, 10)) == 0) {
-    for (int f = 11; f <= 14; ++f) d.unter(zeile, f) = text(a, f - 3);
-    d.unter(zeile, 4) = text(a, 4);
+    d.unter(zeile, 11) = a.VKE;
+    d.unter(zeile, 12) = a.VPI;
+    d.unter(zeile, 13) = a.VRM;
+    d.unter(zeile, 14) = a.VPM;
+    d.unter(zeile, 4) = a.Einheit;
   }
   if (!d.Automatik) DAlias->setText(DBezeichnung->text());
   d.unter(zeile, 5) = PreisFormatieren(TextErsetzen(d.unter(zeile, 6), QStringLiteral("."), QStringLiteral(","), true));
@@ -308,14 +312,14 @@ void frmFliesenSchild::DatensaetzeAnzeigen() {
   if (Val(d.unter(zeile, 10)) == 0) {
     // Only a row without figures of its own needs the article; an order number the
     // server does not know would be reported at every showing.
-    QVector<QVariant> a(kArtikelDatenGroesse);
-    ArtikelLesen(d.unter(zeile, 1), a);
-    DBezeichnung->setText(text(a, 0));
-    DBezeichnung2->setText(text(a, 1));
-    SVKE->setCurrentText(text(a, 8));
-    SVPI->setText(text(a, 9));
-    SVRM->setText(text(a, 10));
-    SVPM->setText(text(a, 11));
+    Artikeldaten a;
+    ArtikelLesen(d.unter(zeile, 1), Hauptwaehrung(), a);
+    DBezeichnung->setText(a.Bez1);
+    DBezeichnung2->setText(a.Bez2);
+    SVKE->setCurrentText(a.VKE);
+    SVPI->setText(a.VPI);
+    SVRM->setText(a.VRM);
+    SVPM->setText(a.VPM);
   } else {
     SVKE->setCurrentText(d.unter(zeile, 11));
     SVPI->setText(d.unter(zeile, 12));

@@ -1,6 +1,6 @@
 #include "FliesenschildMasse.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "NumberText.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
@@ -64,8 +64,9 @@ Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, doubl
   for (int k = 1; k <= 6; ++k) {
     const int slot = basis + versatz[k];
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");
-    vp.setFontSize(static_cast<float>(feldZahl(slot, 1)));
-    m.Sp[k] = feldZahl(slot, 4);
+    const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+    vp.setFontSize(static_cast<float>(*schrift.groesse));
+    m.Sp[k] = schrift.abstand->mm();
     m.Ht[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : 1.2) * m.u;
   }
   // A tie goes to the value slot.

@@ -1,6 +1,6 @@
 #include "FliesenschilderDrucken.h"
 
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "Fliesendaten.h"
 #include "FliesenschildMasse.h"
 #include "FliesenschildZelle.h"
@@ -199,7 +199,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
     Fliesenpreis q = p;
     PreisAusmass ausmass;
     // The size of the large sign's price slot, also on small signs.
-    vp.setFontSize(static_cast<float>(feldZahl(40, 1)));
+    vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(40).groesse));
     vp.setFontName("Kipp");
     const Preisetikett etikett{.preis = q.preis,
                               .waehrung = q.zeichen,

@@ -56,11 +56,11 @@ class KleinereSchriften {
       // A text box's field 8 is its brush colour; field 10 holds a price's extras.
       std::vector<int> masse{1, 4, 5, 6};
       if (art != u"B") masse.insert(masse.end(), {8, 9});
-      for (const int f : masse) t(slot, f) = mal(t(slot, f), massstab);
+      for (const int f : masse) t.setzen(slot, f, mal(t(slot, f), massstab));
       if (art == u"P") {
         QStringList stuecke = t(slot, 10).split(u'@');
         for (QString& s : stuecke) s = mal(s, massstab);
-        t(slot, 10) = stuecke.join(u'@');
+        t.setzen(slot, 10, stuecke.join(u'@'));
       }
     }
   }

@@ -11,9 +11,9 @@ namespace {
 
 class FliesenDatenladenTest : public TileEditorTest {};
 
-QVector<QVariant> artikel(const char* nummer) {
-  QVector<QVariant> a(kArtikelDatenGroesse);
-  ArtikelLesen(QString::fromLatin1(nummer), a);
+Artikeldaten artikel(const char* nummer) {
+  Artikeldaten a;
+  ArtikelLesen(QString::fromLatin1(nummer), Hauptwaehrung(), a);
   return a;
 }
 
@@ -35,7 +35,7 @@ TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyN
     SCOPED_TRACE(zeile);
     EXPECT_EQ(d.unter(zeile, 1), QString::fromLatin1(unter[zeile - 1]));
     EXPECT_EQ(d.unter(zeile, 10), QStringLiteral("0"));
-    EXPECT_EQ(d.unter(zeile, 6), artikel(unter[zeile - 1])[3].toString());
+    EXPECT_EQ(d.unter(zeile, 6), artikel(unter[zeile - 1]).Verkaufspreis);
   }
   EXPECT_EQ(d.unter(1, 2), QStringLiteral("Bordüre"));
   EXPECT_EQ(d.unter(1, 3), QStringLiteral("Capri BO"));
@@ -87,7 +87,7 @@ TEST_F(FliesenDatenladenTest, MoreSubArticlesThanRowsNameTheLimitAndKeepTheField
   EXPECT_EQ(fliesendaten().unter(11, 1), QStringLiteral("200111"));
   EXPECT_EQ(f.Fliesentype->currentText(), typ);
   EXPECT_GT(f.Fliesentype->count(), 0);
-  EXPECT_EQ(f.Bez1->text(), artikel("200017")[0].toString());
+  EXPECT_EQ(f.Bez1->text(), artikel("200017").Bez1);
 }
 
 TEST_F(FliesenDatenladenTest, StoredRowsComeBackByTheirOwnFiguresFlag) {
@@ -119,9 +119,9 @@ TEST_F(FliesenDatenladenTest, StoredRowsComeBackByTheirOwnFiguresFlag) {
   EXPECT_EQ(d.unter(3, 16), QStringLiteral("0"));
   // Article figures: the sub-article read fills per text and company number.
   const auto a = artikel("200102");
-  EXPECT_EQ(d.unter(2, 4), a[4].toString());
-  EXPECT_EQ(d.unter(2, 9), a[6].toString());
-  EXPECT_EQ(d.unter(2, 11), a[8].toString());
+  EXPECT_EQ(d.unter(2, 4), a.Einheit);
+  EXPECT_EQ(d.unter(2, 9), a.EAN);
+  EXPECT_EQ(d.unter(2, 11), a.VKE);
   EXPECT_EQ(d.unter(2, 16), QStringLiteral("0"));
   // A short value: missing pieces empty, explanation shown.
   EXPECT_EQ(d.unter(5, 2), QStringLiteral("Bild"));

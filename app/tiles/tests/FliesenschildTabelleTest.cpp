@@ -239,7 +239,7 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
       if (alias.empty()) continue;
       // The type follows the row: smaller exactly when the rows are.
       const double groesse = alias[0]->style.font.size;
-      const double slot = Schriftdefinitionen()(f.typ == kKuechenfliese ? 56 : 44, 1).toDouble();
+      const double slot = *Schriftdefinitionen().schrift(f.typ == kKuechenfliese ? 56 : 44).groesse;
       if (f.kleiner)
         EXPECT_LT(groesse, slot) << r;
       else

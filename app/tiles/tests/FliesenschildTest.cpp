@@ -128,7 +128,7 @@ TEST_F(FliesenschildTest, SizeAndSlotsByKindAndType) {
     EXPECT_EQ(inMm(*opsOf<PolygonOp>(ops).at(0)), f.rahmen);
     const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
-    EXPECT_DOUBLE_EQ(alias[0]->style.font.size, static_cast<float>(feldZahl(f.aliasSlot, 1)));
+    EXPECT_DOUBLE_EQ(alias[0]->style.font.size, static_cast<float>(*Schriftdefinitionen().schrift(f.aliasSlot).groesse));
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(FliesenschildTest, LogoRatioThatIsNoNumberDrawsNoLogo) {
     EXPECT_EQ(opsOf<PictureOp>(ops).size(), f.bilder);
     const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
-    EXPECT_NEAR(alias[0]->box.top.mm(), f.aliasOben + feldZahl(36, 6), 1e-6);
+    EXPECT_NEAR(alias[0]->box.top.mm(), f.aliasOben + Schriftdefinitionen().schrift(36).topKorrektur->mm(), 1e-6);
   }
 }
 
@@ -235,14 +235,15 @@ TEST_F(FliesenschildTest, MainExplanationOnlyWhenTicked) {
 // Equal heights of the label and the value slot: the value slot's spacing is taken.
 TEST_F(FliesenschildTest, RowPitchTieGoesToTheValueSlot) {
   auto& schriften = Schriftdefinitionen();
-  schriften(37, 1) = schriften(38, 1) = QStringLiteral("10");
-  schriften(37, 4) = QStringLiteral("1");
-  schriften(38, 4) = QStringLiteral("3");
+  schriften.setzen(37, 1, QStringLiteral("10"));
+  schriften.setzen(38, 1, QStringLiteral("10"));
+  schriften.setzen(37, 4, QStringLiteral("1"));
+  schriften.setzen(38, 4, QStringLiteral("3"));
   const Fliesenparameter p = FliesenparameterLesen();
   Fliesenmasse m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
   EXPECT_DOUBLE_EQ(m.Ht[2], m.Ht[3]);
   EXPECT_EQ(m.Sp1, 3);
-  schriften(37, 1) = QStringLiteral("14");
+  schriften.setzen(37, 1, QStringLiteral("14"));
   m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
   EXPECT_GT(m.Ht[2], m.Ht[3]);
   EXPECT_EQ(m.Sp1, 1);

@@ -332,9 +332,9 @@ TEST_F(PdfDrucken, AllCopiesLeaveAsOneJob) {
 
 TEST_F(FMStartTest, ReloadingFontsKeepsTheLastFiveSlots) {
   logIn();
-  Schriftdefinitionen()(70, 0) = QStringLiteral("eigen");
+  Schriftdefinitionen().setzen(70, 0, QStringLiteral("eigen"));
   const QString erste = Schriftdefinitionen()(1, 0);
-  Schriftdefinitionen()(1, 0) = QStringLiteral("alt");
+  Schriftdefinitionen().setzen(1, 0, QStringLiteral("alt"));
   menue("mSchriftNeuLesen")->trigger();
   EXPECT_EQ(Schriftdefinitionen()(70, 0), QStringLiteral("eigen"));
   EXPECT_EQ(Schriftdefinitionen()(1, 0), erste);

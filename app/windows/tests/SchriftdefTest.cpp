@@ -253,7 +253,7 @@ TEST_F(SchriftdefTest, MissingExtrasParameterIsReportedAndTheMainOneWritten) {
   FrmSchriftdef& f = editor();
   const int n = slotDerArt("E");
   f.P2->setEditText(QString::number(n));
-  Schriftdefinitionen()(n, 0) = QStringLiteral("P");  // no "_PZ" on the server
+  Schriftdefinitionen().setzen(n, 0, QStringLiteral("P"));  // no "_PZ" on the server
   f.SchriftGroesze->setText(QStringLiteral("33"));
   f.Speichern_Click();
   ASSERT_EQ(boxTexts().size(), 1u);

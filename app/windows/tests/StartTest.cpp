@@ -290,27 +290,28 @@ TEST_F(StartTest, CommandLinesQuoteTheirArgumentsAndSplitTheOutput) {
 TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   startServer();
   logIn();
-  QVector<QVariant> d(kArtikelDatenGroesse);
-  ArtikelLesen(QStringLiteral("100021"), d);
-  EXPECT_EQ(d[13].toString(), QStringLiteral("Ok"));
-  EXPECT_EQ(d[0].toString(), QStringLiteral("Außenputz"));
-  EXPECT_EQ(d[1].toString(), QStringLiteral("Sack 25 kg"));
-  EXPECT_DOUBLE_EQ(d[3].toDouble(), 12.5);
-  EXPECT_EQ(d[4].toString(), QStringLiteral("Sack"));
-  EXPECT_EQ(d[5].toString(), QStringLiteral("25 kg (Grundpreis 1kg = 0,50 EUR)"));
-  EXPECT_EQ(d[6].toString().size(), 13);
+  Artikeldaten d;
+  ArtikelLesen(QStringLiteral("100021"), Hauptwaehrung(), d);
+  EXPECT_EQ(d.Status, Artikelstatus::Ok);
+  EXPECT_EQ(d.Bez1, QStringLiteral("Außenputz"));
+  EXPECT_EQ(d.Bez2, QStringLiteral("Sack 25 kg"));
+  EXPECT_DOUBLE_EQ(d.Verkaufspreis.toDouble(), 12.5);
+  EXPECT_EQ(d.Einheit, QStringLiteral("Sack"));
+  EXPECT_EQ(d.Grundpreistext, QStringLiteral("25 kg (Grundpreis 1kg = 0,50 EUR)"));
+  EXPECT_EQ(d.EAN.size(), 13);
   EXPECT_TRUE(boxTexts().empty());
 
-  QVector<QVariant> ohne(kArtikelDatenGroesse);
-  ArtikelLesen(QStringLiteral("100006"), ohne);
-  EXPECT_EQ(ohne[13].toString(), QStringLiteral("Ok"));
-  EXPECT_EQ(ohne[5].toString(), QString());
+  Artikeldaten ohne;
+  ArtikelLesen(QStringLiteral("100006"), Hauptwaehrung(), ohne);
+  EXPECT_EQ(ohne.Status, Artikelstatus::Ok);
+  EXPECT_EQ(ohne.Grundpreistext, QString());
 
-  QVector<QVariant> unbekannt(kArtikelDatenGroesse, QStringLiteral("alt"));
+  Artikeldaten unbekannt;
+  unbekannt.Bez1 = QStringLiteral("alt");
   const std::size_t boxenVorher = boxTexts().size();
-  ArtikelLesen(QStringLiteral("999999"), unbekannt);
-  EXPECT_EQ(unbekannt[13].toString(), QStringLiteral("Fehler"));
-  EXPECT_EQ(unbekannt[0].toString(), QStringLiteral("alt"));
+  ArtikelLesen(QStringLiteral("999999"), Hauptwaehrung(), unbekannt);
+  EXPECT_EQ(unbekannt.Status, Artikelstatus::Fehler);
+  EXPECT_EQ(unbekannt.Bez1, QStringLiteral("alt"));
   ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
   // One sentence for the user; the step and the error, in German, behind the details button.
   EXPECT_EQ(boxTexts().back(), "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den "
@@ -321,10 +322,12 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   EXPECT_THAT(einzelheiten, Not(HasSubstr("Failure")));
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 
-  QVector<QVariant> leer(kArtikelDatenGroesse, QStringLiteral("x"));
+  Artikeldaten leer;
+  leer.Bez1 = QStringLiteral("x");
   const int vorher = factories;
-  ArtikelLesen(QStringLiteral("0"), leer);
-  EXPECT_EQ(leer[13].toString(), QStringLiteral("x"));
+  ArtikelLesen(QStringLiteral("0"), Hauptwaehrung(), leer);
+  EXPECT_EQ(leer.Status, Artikelstatus::Ungelesen);
+  EXPECT_EQ(leer.Bez1, QStringLiteral("x"));
   EXPECT_EQ(factories, vorher);
 }
 

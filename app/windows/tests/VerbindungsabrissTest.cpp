@@ -139,9 +139,9 @@ TEST_P(ArtikelOhneServer, IsNotCalledUnknown) {
   testClock->running = true;                                           // the waits between the attempts
   for (int i = 0; i < 3; ++i) modalScript.push_back([](QWidget& w) { w.hide(); });
   const std::size_t vorher = boxes->shown().size();
-  QVector<QVariant> d(kArtikelDatenGroesse);
+  Artikeldaten d;
   try {
-    ArtikelLesen(QStringLiteral("100008"), d);
+    ArtikelLesen(QStringLiteral("100008"), Hauptwaehrung(), d);
   } catch (const kesto::services::ProgramEnded&) {
   }
   const std::vector<std::string> texte = boxTexts();

@@ -157,13 +157,13 @@ void frmAusfolgeschein::Form_Load() {
 }
 
 void frmAusfolgeschein::Read_Click() {
-  QVector<QVariant> daten(14);
+  Artikeldaten daten;
   // Refused, the slip keeps the article it shows, its number and bar code with it.
   if (!ArtikelAnnehmen(*ArtNr, artikelNr_, daten)) return;
   artikelNr_ = ArtNr->text();
-  Bez1->setText(daten[0].toString());
-  Bez2->setText(daten[1].toString());
-  Bez3->setText(daten[2].toString());
+  Bez1->setText(daten.Bez1);
+  Bez2->setText(daten.Bez2);
+  Bez3->setText(daten.Bez3);
 
   const QString nummer = sechsStellen(ArtNr->text());
   Barcode1->setText(nummer.isEmpty() ? QString() : EANPruefziffer(QStringLiteral("220500") + nummer, false));

@@ -2,7 +2,6 @@
 
 #include "NumberText.h"
 #include "Schriftdefinitionen.h"
-#include "Feldwerte.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
@@ -28,7 +27,7 @@ void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, d
 }  // namespace
 
 void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
-  const double zeilenabstand = zahlAusText(Schriftdefinitionen()(23, 4)).value_or(0);
+  const double zeilenabstand = Schriftdefinitionen().schrift(23).abstand->mm();
 
   vp.StartDoc();
   for (const double v : {0.0, kUntereHaelfte}) {
@@ -41,7 +40,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     // Each line kept whole, set smaller down to half its size; the rich text likewise.
     const std::array<Satzfeld, 2> felder{{{QStringLiteral("Bezeichnung 1"), d.Bez1},
                                           {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
-    const double groesse = feldZahl(23, 1);
+    const double groesse = *Schriftdefinitionen().schrift(23).groesse;
     const QString wo = QStringLiteral("auf den Ausfolgeschein");
     for (const Satzfeld& f : felder)
       TexteSetzen({&f, 1}, {"Helvetica", groesse}, {mm(90), Length(), kesto::activex::floorSize(groesse), wo});

@@ -11,6 +11,8 @@
 #include "Firmenlogo.h"
 #include "KestoapiHilfen.h"
 #include "PlakatGlobal.h"
+#include "RuntimeError.h"
+#include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
 #include "frmAusfolgeschein.h"
 
@@ -98,10 +100,10 @@ class AusfolgescheinTest : public MainWindowTest {
   // template and the logo.
   static Ausfolgescheindaten demoschein(const QString& nummer) {
     Ausfolgescheindaten d;
-    QVector<QVariant> artikel(kArtikelDatenGroesse);
-    ArtikelLesen(nummer, artikel);
-    d.Bez1 = artikel[0].toString();
-    d.Bez2 = artikel[1].toString();
+    Artikeldaten artikel;
+    ArtikelLesen(nummer, Hauptwaehrung(), artikel);
+    d.Bez1 = artikel.Bez1;
+    d.Bez2 = artikel.Bez2;
     QFile vorlage(PfadAbbilden(Logoordner() + QStringLiteral("\\Ausfolgeschein.rtf")));
     if (vorlage.open(QIODevice::ReadOnly)) d.rtf = vorlage.readAll().toStdString();
     d.bild = BildLaden(frmAusfolgeschein::Bildordner() + QStringLiteral("\\ausfolgeschein\\") + nummer +
@@ -269,6 +271,19 @@ TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
   }
   EXPECT_FALSE(drucker.RichText());
   EXPECT_FALSE(drucker.documentOpen());
+}
+
+// A line spacing in the font table that is no number stops the slip with the error naming
+// slot and field, as every other field of the table does, instead of printing with none.
+TEST_F(AusfolgescheinTest, ASpacingThatIsNoNumberIsNamed) {
+  const Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
+  Schriftdefinitionen().setzen(23, 4, QStringLiteral("eng"));
+  try {
+    zeichnen(d);
+    ADD_FAILURE() << "printed with no spacing";
+  } catch (const RuntimeError& e) {
+    EXPECT_THAT(e.description().toStdString(), HasSubstr("Schrift 23, Feld 4 der Schriftartendefinition"));
+  }
 }
 
 TEST_F(AusfolgescheinTest, OkKeepsTheEditsAndCancelGoesBackToTheTemplate) {

@@ -44,11 +44,11 @@ void text(const QString& t, double x, double y, double breite, std::int16_t slot
   SchriftTextDrucken(t, mm(x), mm(y), mm(breite), mm(0), slot, QString::fromLatin1(schrift), vp, stil);
 }
 
-double zeilenabstand(int slot) { return zahlAusText(Schriftdefinitionen()(slot, 4)).value_or(0); }
+double zeilenabstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
 
 void schriftSetzen(std::int16_t slot, const char* schrift, VSPrinter& vp) {
   vp.setFontName(schrift);
-  vp.setFontSize(static_cast<float>(zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(0)));
+  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(slot).groesse));
 }
 
 double textHoehe(const QString& t, std::int16_t slot, const char* schrift, VSPrinter& vp) {
@@ -65,7 +65,7 @@ double textBreite(const QString& t, std::int16_t slot, const char* schrift, VSPr
 double tintenAbstand(const QString& t) {
   kesto::activex::FontSpec spec;
   spec.name = "Helvetica";
-  spec.size = zahlAusText(Schriftdefinitionen()(kSlotFuss, 1)).value_or(0);
+  spec.size = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
   const QFontMetricsF fm(kesto::activex::makeFont(spec));
   return std::max(0.0, fm.ascent() + fm.tightBoundingRect(t).top()) / kesto::activex::unitsPerMm;
 }
@@ -227,7 +227,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     }
   }
   // Not below the readable floor: the lines that would need it are named instead.
-  const double groesse = zahlAusText(Schriftdefinitionen()(kSlotText, 1)).value_or(0);
+  const double groesse = *Schriftdefinitionen().schrift(kSlotText).groesse;
   const double boden = std::min(kBodenText, groesse);
   if (massstab * groesse < boden) {
     const std::array<double, 3> anteil = anteile(gewaehlt);
@@ -238,7 +238,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   }
   if (grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
-    const double fussGroesse = zahlAusText(Schriftdefinitionen()(kSlotFuss, 1)).value_or(0);
+    const double fussGroesse = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
     TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse}, {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
   for (int j = 0; j < 3; ++j)

@@ -2,7 +2,7 @@
 
 #include "NumberText.h"
 #include "RuntimeError.h"
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
@@ -77,7 +77,7 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
   // The name set smaller in its box down to half its size and broken at syllables; what
   // would still be cut is refused.
   const Satzfeld feld{QStringLiteral("Name"), name};
-  const double groesse = feldZahl(kNamensschrift, 1);
+  const double groesse = *Schriftdefinitionen().schrift(kNamensschrift).groesse;
   TexteSetzen({&feld, 1}, {"Helvetica", groesse},
               {mm(b), mm((h - 2 * kEinheit) - logoHoehe), kesto::activex::floorSize(groesse),
                QStringLiteral("auf das Personalschild")});

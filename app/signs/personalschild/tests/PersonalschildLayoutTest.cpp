@@ -52,8 +52,6 @@ std::ostream& operator<<(std::ostream& out, const Schild& s) {
   return out << "(" << s.zeile << "," << s.spalte << " " << s.name << ")";
 }
 
-double slotWert(int feld) { return QString(Schriftdefinitionen()(35, feld)).replace(u',', u'.').toDouble(); }
-
 // The layout tests draw a record with the demo's values on a printer of their own; the
 // tests of a whole run go through the editor and the main window's preview.
 class PersonalschildLayout : public BadgeTest {
@@ -179,7 +177,8 @@ TEST_F(PersonalschildLayout, NoCountOrNoNamesDrawOnlyTheGrid) {
 
 TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
   d.namen = {"Anna"};
-  const double rand = slotWert(5), oben = slotWert(6);
+  const Schriftslot& schrift = Schriftdefinitionen().schrift(35);
+  const double rand = schrift.randKorrektur->mm(), oben = schrift.topKorrektur->mm();
   struct Fall {
     double verhaeltnis;
     bool logo;

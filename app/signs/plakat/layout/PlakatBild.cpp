@@ -3,7 +3,7 @@
 #include "Plakat.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
-#include "Feldwerte.h"
+#include "Schriftdefinitionen.h"
 
 #include <algorithm>
 #include "Zeichnen.h"
@@ -59,7 +59,7 @@ double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
   // Not below a readable floor (24 pt on A4): a headline that would need it is refused.
-  const double boden = std::min(24 * s, feldZahl(slot, 1));
+  const double boden = std::min(24 * s, *Schriftdefinitionen().schrift(slot).groesse);
   if (GemessenGroesse(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp,
                       mm(seite.breite - 2 * rand)) < boden) {
     const Satzfeld feld{QStringLiteral("Überschrift"), ueberschrift};

@@ -5,7 +5,6 @@
 #include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
-#include "Feldwerte.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
 
@@ -49,13 +48,13 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   const double s = seite.massstab;
   const int a = seite.versatz;
   const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
-  const double d = zahlAusText(Schriftdefinitionen()(19 + a, 4)).value_or(0);
+  const double d = Schriftdefinitionen().schrift(19 + a).abstand->mm();
   const double x = 34 * s;
   const double breite = 142 * s;
   const QString helvetica = QStringLiteral("Helvetica");
   const QString wo = QStringLiteral("auf das Plakat");
   const auto schrift = [&](int slot) {
-    return kesto::activex::FontSpec{helvetica.toStdString(), feldZahl(slot + a, 1)};
+    return kesto::activex::FontSpec{helvetica.toStdString(), *Schriftdefinitionen().schrift(slot + a).groesse};
   };
   const auto zeile = [&](const QString& text, double y, int slot, const Gesetzt& satz, std::size_t i) {
     TextboxStil st{ausrichtung, 0, 0, 0, satz.groesse};

@@ -31,7 +31,7 @@ std::vector<const PolygonOp*> rahmen(std::span<const kesto::activex::DrawOp> ops
 }
 
 // The line spacing of a font slot, mm.
-double abstand(int slot) { return zahlAusText(Schriftdefinitionen()(slot, 4)).value_or(-1); }
+double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
 
 std::vector<const TextOp*> kipp(std::span<const kesto::activex::DrawOp> ops) {
   std::vector<const TextOp*> out;

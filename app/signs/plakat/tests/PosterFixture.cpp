@@ -37,7 +37,7 @@ void PosterTest::storeEntry(const QString& nr, const QString& bez1, const QStrin
 
 std::span<const kesto::activex::Page> PosterTest::pages() { return start().VSPrinter1.pages(); }
 
-double PosterTest::fontSize(int slot) const { return zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(-1); }
+double PosterTest::fontSize(int slot) const { return *Schriftdefinitionen().schrift(slot).groesse; }
 
 Plakatdaten PosterTest::posterData(const char* startKind, std::vector<Schildtexte> schilder) {
   Plakatdaten d;

@@ -45,8 +45,7 @@ double zahl(const QString& text) {
   return *wert;
 }
 
-// Field 4 (spacing, mm) of a font slot.
-double abstand(int slot) { return zahl(Schriftdefinitionen()(slot, 4)); }
+double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
 
 QString heute() {
   const kesto::services::Date d = kesto::services::today();
@@ -81,13 +80,13 @@ struct Lauf {
 // The widest price label whose turned top edge stays below the article-number line.
 double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
   vp.setFontName("Helvetica");
-  vp.setFontSize(static_cast<float>(zahl(Schriftdefinitionen()(26, 1))));
+  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(26).groesse));
   const double textbreite = vp.TextWidth(artNr.toStdString()).mm();
   const double textLinks = 20 + 0.76 * B + (0.2 * B - textbreite) / 2;
-  const double textOben = oben + 15 + 0.24 * H + zahl(Schriftdefinitionen()(26, 6));
+  const double textOben = oben + 15 + 0.24 * H + Schriftdefinitionen().schrift(26).topKorrektur->mm();
   const Hindernis zeile{mm(textLinks), mm(textOben), mm(textLinks + textbreite),
                         mm(textOben + vp.TextHeight(artNr.toStdString()).mm())};
-  const double preisOben = oben + 15 + 0.45 * H + zahl(Schriftdefinitionen()(30, 6));
+  const double preisOben = oben + 15 + 0.45 * H + Schriftdefinitionen().schrift(30).topKorrektur->mm();
   return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
 }
 
@@ -116,7 +115,7 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   // within their room where one is too long at the floor.
   const double textbreite = 0.48 * B - 17;
   const auto schrift = [&](std::int16_t slot) {
-    return kesto::activex::FontSpec{helvetica.toStdString(), zahl(Schriftdefinitionen()(slot, 1))};
+    return kesto::activex::FontSpec{helvetica.toStdString(), *Schriftdefinitionen().schrift(slot).groesse};
   };
   const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz, std::size_t i) {
     TextboxStil links{9, 1, 1, 5, satz.groesse};  // the text starts at the box's left edge

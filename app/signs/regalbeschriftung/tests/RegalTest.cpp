@@ -183,7 +183,7 @@ TEST_F(RegalTest, UnknownArticleGetsNoBarCodeAndTheNextOneItsOwn) {
 
 TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
   const Regalschilddaten d = queued(2);
-  Schriftdefinitionen()(26, 4) = QStringLiteral("x");  // the date line's spacing
+  Schriftdefinitionen().setzen(26, 4, QStringLiteral("x"));  // the date line's spacing
   EXPECT_THROW(draw(d), RuntimeError);
   EXPECT_FALSE(vorschau().documentOpen());
   EXPECT_EQ(etiketten(vorschau().pages()[0]).size(), 1u);  // the second label is never begun
@@ -192,8 +192,8 @@ TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
 
 // The chosen headline gives every label its slot, whatever headline each entry holds.
 TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
-  const auto groesse = [](int slot) { return zahlAusText(Schriftdefinitionen()(slot, 1)).value_or(-1); };
-  Schriftdefinitionen()(14, 1) = QStringLiteral("31");  // told apart from "Aktion"'s slot 6
+  const auto groesse = [](int slot) { return *Schriftdefinitionen().schrift(slot).groesse; };
+  Schriftdefinitionen().setzen(14, 1, QStringLiteral("31"));  // told apart from "Aktion"'s slot 6
   ASSERT_NE(groesse(14), groesse(6));
   struct Fall {
     Ueberschrift art;

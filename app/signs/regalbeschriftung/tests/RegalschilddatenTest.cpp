@@ -127,7 +127,7 @@ TEST_F(Regalschilddatenfueller, TheBarCodeControlHoldsTheLastDrawnLabelsEan) {
   start().Aktualisieren_Click();
   EXPECT_EQ(editor().Barcode1->Text(), QString());
 
-  Schriftdefinitionen()(26, 4) = QStringLiteral("x");  // the date line's spacing, after the bar code
+  Schriftdefinitionen().setzen(26, 4, QStringLiteral("x"));  // the date line's spacing, after the bar code
   boxesBefore = boxes->shown().size();
   start().Aktualisieren_Click();
   EXPECT_EQ(newBoxTexts().size(), 1u);

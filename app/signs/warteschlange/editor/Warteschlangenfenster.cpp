@@ -229,24 +229,24 @@ void Warteschlangenfenster::lesen() {
 }
 
 bool Warteschlangenfenster::ArtikelFelderLesen() {
-  QVector<QVariant> daten(kArtikelDatenGroesse);
+  Artikeldaten daten;
   // Refused, the fields keep the article they hold, and so does the entry: a sheet drawn
   // now shows that article under its own number, never under one that was not found.
   if (!ArtikelAnnehmen(*ArtNr->lineEdit(), felderNr_, daten)) return false;
   // The information belongs to the article before ("Statt ..."), not to this one.
   Preis_Info->setText(Infovorgabe());
   felderNr_ = ArtNrText();
-  Bez1->setText(daten[0].toString());
-  Bez2->setText(daten[1].toString());
-  Bez3->setText(daten[2].toString());
-  const QString preis = daten[3].toString();
+  Bez1->setText(daten.Bez1);
+  Bez2->setText(daten.Bez2);
+  Bez3->setText(daten.Bez3);
+  const QString preis = daten.Verkaufspreis;
   // The boxes follow the server's price even when it is the price already shown.
   if (PreisDB->text() == preis)
     PreisDB_Change();
   else
     PreisDB->setText(preis);
-  Per->setText(daten[4].toString());
-  Grundpreis->setText(daten[5].toString());
+  Per->setText(daten.Einheit);
+  Grundpreis->setText(daten.Grundpreistext);
   return true;
 }
 

@@ -1,0 +1,32 @@
+// The article record that every sign editor fills its boxes from, read from the server.
+#pragma once
+
+#include <QString>
+
+namespace vovida {
+
+// Whether the record holds an article: not asked for yet, read, or refused by the server.
+enum class Artikelstatus { Ungelesen, Ok, Fehler };
+
+struct Artikeldaten {
+  QString Bez1, Bez2, Bez3;  // the description lines
+  QString Verkaufspreis;     // as the server gives it
+  QString Einheit;           // display text of the unit "VRE"
+  QString Grundpreistext;    // "25 kg (Grundpreis 1kg = 0,50 EUR)", "" without base-price data
+  QString EAN;               // the company's own EAN ("TamselEAN")
+  QString KC;
+  QString VKE;  // display text of the unit "VKE"
+  QString VPI, VRM, VPM, ATYP;
+  Artikelstatus Status = Artikelstatus::Ungelesen;
+};
+
+// Reads the article into daten; waehrung is the main currency code that ends the base-price
+// text. "0" or "" reads nothing and leaves daten untouched. An article the server does not
+// know, or whose price or "KC" it cannot give, is reported and leaves Status Fehler with what
+// was read before it.
+void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldaten& daten);
+
+// What the user reads when the server does not know the article number.
+QString ArtikelUnbekanntText(const QString& artikelNr);
+
+}  // namespace vovida
