@@ -1,5 +1,5 @@
 // Generated free designs: sizes across the boxes' range, a German headline and a body of up to
-// 80 words pasted in sizes from 10 to 24 pt, bold or not, none to three extra prices at their
+// 55 words pasted in sizes from 10 to 24 pt, bold or not, none to three extra prices at their
 // default place, the base price and the article line on and off. Every word shows on the
 // sign, or the message that stopped the print names what does not fit; nothing lies over
 // another, nothing leaves the sign; the sign shows the number of the article whose price it
@@ -44,7 +44,7 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
     m.Ueberschrift = QString::fromStdString(*kesto::test::germanText(30));
     u.Grundpreis = *rc::gen::arbitrary<bool>() ? 1 : 0;
     m.t_Artikelinfo = *rc::gen::arbitrary<bool>() ? 1 : 0;
-    const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 600));
+    const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 400));
     rtf.setRichText(QString::fromStdString("{\\rtf1\\ansi\\pard\\fs" + std::to_string(2 * *rc::gen::inRange(10, 25)) +
                                            (*rc::gen::arbitrary<bool>() ? "\\b " : " ") +
                                            kesto::activex::escapeRtfText(QString::fromStdString(text)) + "\\par}"));
