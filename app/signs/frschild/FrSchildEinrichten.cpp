@@ -16,9 +16,6 @@ FrSchilddaten FrSchilddatenLesen() {
   FrSchilddaten d;
   d.umfeld = SchildumfeldLesen();
   d.schilder = f.Schilder(d.umfeld.waehrungen);
-  // Nothing queued and no number typed: the boxes' opening texts ("Bezeichnung 1", "0.000,-")
-  // are no sign anyone meant.
-  if (f.Liste().isEmpty() && f.ArtNrText().trimmed().isEmpty()) d.schilder.clear();
   d.breite = f.B->text();
   d.hoehe = f.H->text();
   d.pfeil = f.Pfeilbild();
