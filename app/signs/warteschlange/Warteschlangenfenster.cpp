@@ -129,8 +129,6 @@ Schildtexte Warteschlangenfenster::Felder() const {
 
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
   const QStringList liste = Liste();
-  // Nothing queued and no number typed: the boxes' opening texts are no sign anyone meant.
-  if (liste.isEmpty() && ArtNrText().trimmed().isEmpty()) return {};
   if (liste.size() < 2) return {Felder()};
   std::vector<Schildtexte> schilder;
   schilder.reserve(liste.size());

@@ -75,9 +75,8 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void setArtNrText(const QString& text);
   // The texts of the fields as they stand, saved or not, with the entry's article number.
   Schildtexte Felder() const;
-  // The texts of every sign the layout prints, one per sign: none while nothing is listed
-  // and no number typed, the fields as they stand while fewer than two articles are
-  // listed, else each listed article's entry.
+  // The texts of every sign the layout prints, one per sign: the fields as they stand
+  // while fewer than two articles are listed, else each listed article's entry.
   std::vector<Schildtexte> Schilder(const Waehrungen& w) const;
   // False, after saying so, when nothing is queued and the number box is empty.
   bool DruckFreigeben() const;
