@@ -14,6 +14,7 @@
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
+#include "Textsatz.h"
 #include "VPNavBar.h"
 
 #include <QApplication>
@@ -240,6 +241,7 @@ void FMStart::Aktualisieren_Click() {
   const QString code = startglobale().Plakatart;
   const SchildartDienste* dienste = SchildartDiensteZu(code);
   vorschauAktuell_ = false;
+  passfehlerGemeldet_ = false;
   const int abrisse = VerbindungsabrisseGemeldet();
   try {
     if (dienste && dienste->zeichnen) dienste->zeichnen();
@@ -247,6 +249,7 @@ void FMStart::Aktualisieren_Click() {
     throw;
   } catch (const std::exception& e) {
     // Stopped and reported once, so that the countdown does not repeat the failure.
+    passfehlerGemeldet_ = dynamic_cast<const Passfehler*>(&e) != nullptr;
     BildAufbauen.setEnabled(false);
     kesto::services::setCursorShape(CursorShape::Default);
     kesto::services::messageBox(std::string("Fehler beim Zeichnen der Vorschau:\r\n") + e.what(), "Vovida",

@@ -132,6 +132,8 @@ class FMStart : public QMainWindow {
   std::vector<QWidget*> eigeneFenster() const;
   void EditorenVerbergen();
   bool vorschauAktuell_ = false;
+  // The last refresh stopped on a text that does not fit, and said so.
+  bool passfehlerGemeldet_ = false;
   kesto::activex::QtPrintPort drucker_;
 };
 

@@ -92,6 +92,8 @@ void FMStart::Drucken_Click() {
   // not every edit marks the preview stale (the badge editor's ticks and count leave it
   // alone), so the sheet is drawn anew before each print.
   Aktualisieren_Click();
+  // A text that does not fit has just been named, with what to change: that is the answer.
+  if (passfehlerGemeldet_) return;
   if (!vorschauAktuell_) {
     kesto::services::messageBox("Die Vorschau ist unvollständig und wird nicht gedruckt.\r\n"
                                 "Bitte aktualisieren Sie die Vorschau und drucken Sie erneut.",

@@ -390,7 +390,12 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   }
   if (u.umfeld.grundpreis && m.t_GrundpreisDatum > 0) s.grundpreisZeile = s.grundpreisText;
   if (m.t_Artikelinfo > 0) {
-    s.infoZeile = QStringLiteral("ArtNr.: ") + m.ArtNr.List.value(i) + QStringLiteral(" Datum: ") +
+    // One listed article is drawn from the editor's fields: the number is the one whose data
+    // they hold, not the one saved before another was read.
+    const QString nr = m.ArtNr.List.size() != 1 ? m.ArtNr.List.value(i)
+                       : m.DatenNr.isEmpty()     ? m.ArtNr.Text
+                                                 : m.DatenNr;
+    s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") +
                   u.heute.toString(QStringLiteral("dd.MM.yyyy"));
   }
 

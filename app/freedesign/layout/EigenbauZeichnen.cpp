@@ -3,12 +3,14 @@
 #include "Bilder.h"
 #include "EigenbauGlobale.h"
 #include "Feldwerte.h"
+#include "NumberText.h"
 #include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 
 
 
+#include <cmath>
 #include <exception>
 
 namespace vovida {
@@ -16,6 +18,8 @@ namespace vovida {
 namespace {
 
 using kesto::activex::units;
+
+constexpr double kLuecke = 0.05;  // mm the price lines may touch the headline's mark by rounding
 
 // The values of article i when the design lists several: its stored entries and body.
 void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s, const QString& a) {
@@ -131,6 +135,12 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
 // inner frame without a price). The store-brand header moves only its top: the box reaches
 // as far down as in the plain layout, so that it holds the lines the editor shows.
 void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s, const EigenbauPreisblock& p) {
+  // On a low sign the price and its lines would reach up into the headline.
+  if (m.c_Preis == 1 && p.koerperUnten < s.textOben - kLuecke)
+    throw Passfehler(QStringLiteral("„Preis“ und „Überschrift“ passen nicht übereinander auf das Schild (es fehlen "
+                                    "%1 mm).\r\nBitte legen Sie das Schild höher an oder schalten Sie die "
+                                    "Überschrift, den Grundpreis oder die Artikelinfo ab.")
+                         .arg(zahlText(std::ceil(s.textOben - p.koerperUnten))));
   const double hoehe = (p.koerperUnten - (s.textOben + 1)) * 57;
   const double lr = zahlWert(m.t_EinrückungLR);
   // Text without a colour of its own is black, whatever colour the headline left set.

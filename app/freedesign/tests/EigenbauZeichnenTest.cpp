@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "EigenbauZeichnenFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -42,59 +42,6 @@ constexpr double kGenau = 1e-6;
 using Mm = kesto::test::MmBox<kGenau>;
 using kesto::test::opsOf;
 using kesto::test::inMm;
-
-// A design loaded from the defaults, drawn on a preview of its own. No server: the
-// editor's boxes and the settings store are all the layout reads.
-class EigenbauZeichnenTest : public WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    eigenbauGlobaleZuruecksetzen();
-    auto& g = startglobale();
-    g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
-    g.WaehrungszeichenHW = QStringLiteral("öS");
-    g.WaehrungszeichenNW = QStringLiteral("€");
-    m.lesen(QStringLiteral("Neu"));
-    m.SpeicherName.Text = QStringLiteral("Neu");
-    m.t_Fileablage = ordner.path() + u'/';
-    m.ArtNr.List = {QStringLiteral("100021")};
-    m.ArtNr.Text = QStringLiteral("100021");
-    m.PreisEUR = QStringLiteral("10,-");
-    m.Grundpreis = QStringLiteral("1 kg = 10,-");
-    rtf.setRichText(QStringLiteral("{\\rtf1 Eins}"));
-    u.vp = &vp;
-    u.RTF = &rtf;
-    u.RTFText = &rtfText;
-    u.umfeld.waehrungen.zweiPreise = true;
-    u.umfeld.grundpreis = true;
-    u.umfeld.waehrungen.Faktor = QStringLiteral("13,7603");
-    u.umfeld.personalName = QStringLiteral("Demo Benutzer");
-    u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
-    u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
-    u.heute = QDate(2026, 12, 10);
-    u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
-  }
-  void zeichnen() { EigenbauZeichnen(m, u); }
-  const Page& seite(int i = 0) const { return vp.pages()[static_cast<std::size_t>(i)]; }
-  std::vector<TextBoxOp> koerper(int i = 0) const {
-    std::vector<TextBoxOp> k;
-    for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(i).ops))
-      if (t->richText) k.push_back(*t);
-    return k;
-  }
-  // The vertices of the cutting marks: where the two lines of each mark meet.
-  std::set<std::pair<double, double>> marken(int i = 0) const {
-    std::set<std::pair<double, double>> ecken;
-    for (const LineOp* l : opsOf<LineOp>(seite(i).ops)) ecken.insert({l->from.x.mm(), l->from.y.mm()});
-    return ecken;
-  }
-
-  QTemporaryDir ordner;
-  EigenbauModell m;
-  EigenbauUmfeld u;
-  kesto::activex::VSPrinter vp;
-  RtfCodeKoerper rtf, rtfText;
-};
 
 TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
   zeichnen();

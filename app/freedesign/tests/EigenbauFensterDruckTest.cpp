@@ -1,0 +1,105 @@
+// A long text pasted into the free-design editor at 20 pt bold and three extra prices ticked
+// at their default place, through the windows as the user does, then Druck: the PDF shows
+// every word, nothing over another and nothing out of the border, or one message says what
+// does not fit.
+#include "frmEigenbauFixture.h"
+
+#include "Feldwerte.h"
+#include "PrintCheck.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace vovida::test {
+namespace {
+
+// 64 words as a shop writes them about a tile adhesive.
+QString vierundsechzigWoerter() {
+  const QStringList satz = QString::fromUtf8(
+      "Flexibler Fliesenkleber für Boden und Wand, innen und außen, geeignet für Feinsteinzeug, Naturstein, "
+      "Glasmosaik und großformatige Platten bis zwei Meter, frostsicher, wasserfest und ergiebig – „Qualität "
+      "geprüft“, verarbeitbar von fünf bis dreißig Grad, Fußbodenheizung geeignet, staubreduziert, emissionsarm, "
+      "standfest an der Wand, lange offene Zeit, begehbar nach zwölf Stunden, verfugbar nach vierundzwanzig "
+      "Stunden, Verbrauch etwa drei Kilogramm je Quadratmeter bei einer Zahnung von acht Millimetern")
+                              .split(u' ');
+  return satz.mid(0, 64).join(u' ');
+}
+
+class EigenbauFensterDruck : public frmEigenbauTest {};
+
+TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo) {
+  const QString text = vierundsechzigWoerter();
+  ASSERT_EQ(text.split(u' ').size(), 64);
+  eingaben->answer("Sommer");
+  frmEigenbau& f = oeffnen();
+  activate(f);
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100050"));
+  pressKey(f, Qt::Key_Return);
+  // Pasted from a word processor: bold, 20 pt.
+  auto* daten = new QMimeData;
+  daten->setHtml(QStringLiteral("<p><b><span style=\"font-size:20pt\">%1</span></b></p>").arg(text.toHtmlEscaped()));
+  QGuiApplication::clipboard()->setMimeData(daten);
+  // The body is the main window's text control, beside the preview.
+  auto* feld = start().RTF->findChild<QTextEdit*>();
+  ASSERT_NE(feld, nullptr);
+  ASSERT_TRUE(feld->isVisible());
+  activate(start());
+  click(*feld->viewport());
+  pressKey(start(), Qt::Key_A, Qt::ControlModifier);
+  pressKey(start(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(feld->toPlainText().simplified(), text);
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(3).center());  // "Zusatzpreise 1-3"
+  const char* preise[] = {"4,90", "12,90", "129,50"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    ankreuzen(f.chk_PZ[k]);
+    replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(preise[k]));
+  }
+  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-ebf-" + std::to_string(::getpid()) + ".pdf");
+  start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+  printer->printForReal = true;
+  // The design's own size, then the largest the upright page takes.
+  for (const auto& [b, h] : {std::pair<const char*, const char*>{nullptr, nullptr}, {"180", "267"}}) {
+    SCOPED_TRACE(b ? b : "95");
+    if (b) {
+      activate(f);
+      click(*f.TabFeld, f.TabFeld->tabRect(2).center());  // "Inhalte"
+      replaceText(*f.B, QString::fromLatin1(b));
+      replaceText(*f.H, QString::fromLatin1(h));
+      pressKey(f, Qt::Key_Return);
+    }
+    const std::size_t vorher = boxTexts().size();
+    const std::size_t jobs = printer->jobs.size();
+    modalScript.push_back([&](QWidget& fenster) {
+      QTest::mouseClick(dynamic_cast<frmEigenbauDruckartikel&>(fenster).OKButton, Qt::LeftButton);
+    });
+    click(*start().Drucken);
+    std::vector<std::string> meldungen = boxTexts();
+    meldungen.erase(meldungen.begin(), meldungen.begin() + static_cast<std::ptrdiff_t>(vorher));
+    if (!meldungen.empty()) {
+      // One message, naming what does not fit, and nothing printed.
+      ASSERT_EQ(meldungen.size(), 1u) << meldungen.back();
+      EXPECT_THAT(meldungen[0], ::testing::AnyOf(::testing::HasSubstr("Der Text passt"),
+                                                 ::testing::HasSubstr("Zusatzpreis")));
+      EXPECT_EQ(printer->jobs.size(), jobs);
+      modalScript.clear();
+      continue;
+    }
+    ASSERT_EQ(printer->jobs.size(), jobs + 1);
+    const EigenbauModell& m = eigenbauModell();
+    EXPECT_EQ(m.B, QString::fromLatin1(b ? b : "95"));
+    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B), zahlWert(m.H)};
+    std::vector<std::string> texte{text.toStdString(), m.Ueberschrift.toStdString()};
+    for (const char* p : preise) texte.push_back(p);
+    EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {texte}, {{schild}},
+                                        std::string("Eigenbau_Fenster_") + (b ? b : "95")),
+                ::testing::IsEmpty());
+  }
+  std::filesystem::remove(pdf);
+}
+
+}  // namespace
+}  // namespace vovida::test

@@ -1,0 +1,148 @@
+// The free-design editor driven as a user does: opened from the main window's sign-kind
+// option, typed into and clicked with QTest on shown windows; Druck into a PDF file.
+#pragma once
+
+#include "FreeDesignFixture.h"
+
+#include "UserInput.h"
+
+#include "Eigenbau.h"
+#include "EigenbauGlobale.h"
+#include "Farbe.h"
+#include "Fensterliste.h"
+#include "Fliesen.h"
+#include "KestoapiHilfen.h"
+#include "Preisinfo.h"
+#include "Schildfenster.h"
+#include "Schildarten.h"
+#include "Startglobale.h"
+#include "frmEigenbau.h"
+#include "frmEigenbauDruckartikel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <activex/ColumnList.h>
+#include <PdfText.h>
+#include <activex/PushToggle.h>
+#include <activex/RTFText2.h>
+#include <registry/Settings.h>
+#include <services/InputBox.h>
+
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace vovida::test {
+
+// Clicks a check box or option button on its box, where it takes the click.
+inline void ankreuzen(QAbstractButton* knopf) {
+  QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(6, knopf->height() / 2));
+}
+
+// With KESTO_BILDER set, the window is written there as a PNG file.
+inline void bildSpeichern(QWidget& fenster, const char* name) {
+  if (const QByteArray ordner = qgetenv("KESTO_BILDER"); !ordner.isEmpty())
+    fenster.grab().save(QString::fromUtf8(ordner) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
+class frmEigenbauTest : public FreeDesignTest {
+ protected:
+  void SetUp() override {
+    FreeDesignTest::SetUp();
+    eingaben = std::make_shared<kesto::services::ScriptedInputBox>();
+    kesto::services::setInputBoxPort(eingaben);
+    kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", richTextFolder().toStdString());
+    Preisinfo& p = fensterliste().holen<Preisinfo>();
+    p.WWSHW->setText(QStringLiteral("EUR"));
+    p.Faktor->setText(QStringLiteral("13,7603"));
+    EigenbauEintragen();
+  }
+  void TearDown() override {
+    eigenbauModellEntladen();
+    setFarbdialog(nullptr);
+    kesto::services::setInputBoxPort(nullptr);
+    FreeDesignTest::TearDown();
+  }
+  // Chooses the sign kind with the mouse, as the user does; the free design's editor opens.
+  void waehlen(const char* code) {
+    start().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
+    QRadioButton* option = start().Option(QString::fromUtf8(code));
+    ASSERT_NE(option, nullptr);
+    ankreuzen(option);
+  }
+  frmEigenbau* editor() {
+    return fensterliste().geladen<frmEigenbau>() ? &fensterliste().holen<frmEigenbau>() : nullptr;
+  }
+  frmEigenbau& oeffnen() {
+    waehlen("EIGENBAU");
+    frmEigenbau* f = editor();
+    EXPECT_NE(f, nullptr);
+    EXPECT_TRUE(f && QTest::qWaitForWindowExposed(f));
+    return *f;
+  }
+  // Picks an entry of a combo box's list with the mouse.
+  static void auswaehlen(QComboBox* box, const QString& eintrag) {
+    box->showPopup();
+    QAbstractItemView* liste = box->view();
+    const QModelIndex index = liste->model()->index(box->findText(eintrag), 0);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(index).center());
+  }
+
+  // What the store holds of the designs, besides the folder setting.
+  static std::set<QString> designwerte() {
+    std::set<QString> werte = storedValues();
+    werte.erase(QStringLiteral("|Fileablage"));
+    return werte;
+  }
+
+  // The design prints "ArtNr.: ..." on each page, which tells the pages apart.
+  static void mitArtikelinfo(const char* design) {
+    kesto::registry::SaveSetting("Vovida\\eigenbau", design, "Artikelinfo", "1");
+  }
+  // Clicks the option of a sign kind in the main window, as the user does.
+  void artKlicken(const char* code) {
+    activate(start());
+    QRadioButton* option = start().Option(QString::fromUtf8(code));
+    ASSERT_NE(option, nullptr);
+    click(*option, QPoint(6, option->height() / 2));
+  }
+  // Picks an entry of a combo box's list with a click into the list's own window.
+  static void eintragKlicken(QComboBox* box, const QString& eintrag) {
+    box->showPopup();
+    QAbstractItemView* liste = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(liste->window()));
+    click(*liste->viewport(), liste->visualRect(liste->model()->index(box->findText(eintrag), 0)).center());
+  }
+  // Clicks Druck in the main window; the article choice answers OK and tells its rows.
+  // Gives the text of each page of the PDF file that came out.
+  std::vector<std::string> druckenInPdf(std::vector<QString>& zeilen) {
+    const auto pdf = std::filesystem::temp_directory_path() / ("vovida-eb-" + std::to_string(::getpid()) + ".pdf");
+    std::filesystem::remove(pdf);
+    start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+    modalScript.push_back([&](QWidget& fenster) {
+      auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
+      for (int r = 0; r < wahl.lst_ArtNr->ListCount(); ++r) zeilen.push_back(wahl.lst_ArtNr->List(r));
+      QTest::mouseClick(wahl.OKButton, Qt::LeftButton);
+    });
+    printer->printForReal = true;
+    click(*start().Drucken);
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+    std::filesystem::remove(pdf);
+    return seiten;
+  }
+
+  std::shared_ptr<kesto::services::ScriptedInputBox> eingaben;
+};
+
+}  // namespace vovida::test
