@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds every test once, with AddressSanitizer and UndefinedBehaviorSanitizer, and runs them all;
-# then the ODBC thread tests under ThreadSanitizer; then builds the optimized deliverables and
+# Checks the sources' format; builds every test once, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs them all; then the ODBC thread tests under ThreadSanitizer; then builds the optimized deliverables and
 # checks their exports and a host loading each; runs each benchmark of that optimized tree once,
 # briefly; last, the optimized vovida runs a session under a virtual X server, driven by X input.
 # Usage: scripts/test.sh
@@ -8,6 +8,7 @@ case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check-format.sh
 
 build=build-test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BENCH=OFF
