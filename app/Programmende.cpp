@@ -76,8 +76,7 @@ Programmende::Programmende() {
   signale_ = std::make_unique<QSocketNotifier>(signalpaar[1], QSocketNotifier::Read);
   QObject::connect(signale_.get(), &QSocketNotifier::activated, [] {
     char zeichen[16];
-    while (::read(signalpaar[1], zeichen, sizeof zeichen) > 0) {
-    }
+    while (::read(signalpaar[1], zeichen, sizeof zeichen) > 0) {}
     ordentlichBeenden();
   });
   struct sigaction aktion = {};

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QString>
 
-
 using namespace vovida;
 using vovida::bench::slotSetzen;
 
@@ -29,11 +28,18 @@ void schriftenSetzen() {
   const struct {
     int slot;
     const char *art, *groesse, *abstand, *preis;
-  } eintraege[] = {{36, "B", "28", "10", ""}, {37, "B", "10", "5", ""}, {38, "B", "12", "5", ""},
-               {39, "B", "9", "4", ""},   {40, "P", "72", "0", "36@0@24@0@14@0@12@0@12@0"},
-               {41, "B", "10", "5", ""},  {42, "B", "9", "4", ""}, {43, "B", "9", "4", ""},
-               {44, "B", "9", "4", ""},   {45, "P", "16", "0", "8@0@8@0@6@0@6@0@6@0"},
-               {46, "B", "7", "3", ""},   {47, "B", "6", "3", ""}};
+  } eintraege[] = {{36, "B", "28", "10", ""},
+                   {37, "B", "10", "5", ""},
+                   {38, "B", "12", "5", ""},
+                   {39, "B", "9", "4", ""},
+                   {40, "P", "72", "0", "36@0@24@0@14@0@12@0@12@0"},
+                   {41, "B", "10", "5", ""},
+                   {42, "B", "9", "4", ""},
+                   {43, "B", "9", "4", ""},
+                   {44, "B", "9", "4", ""},
+                   {45, "P", "16", "0", "8@0@8@0@6@0@6@0@6@0"},
+                   {46, "B", "7", "3", ""},
+                   {47, "B", "6", "3", ""}};
   for (const auto& s : eintraege)
     slotSetzen(s.slot, {s.art, s.groesse, "0", "False", s.abstand, "0", "0", keine, keine, "0", s.preis});
   auto& g = startglobale();
@@ -44,12 +50,13 @@ void datenSetzen() {
   fliesendatenZuruecksetzen();
   Fliesendaten& d = fliesendaten();
   d.typSetzen(kBodenfliese);
-  const char* haupt[] = {"Nordic", "1.", "", "", "PEI 3", "Lagernd", "30x60 cm", "Ja", "9001234567890",
-                         "39,90", "39,90", "m²", "F12", "ST", "6", "1,08", "1"};
+  const char* haupt[] = {
+      "Nordic", "1.",    "",   "",    "PEI 3", "Lagernd", "30x60 cm", "Ja", "9001234567890",
+      "39,90",  "39,90", "m²", "F12", "ST",    "6",       "1,08",     "1"};
   for (int f = 1; f <= 17; ++f) d.haupt(f) = QString::fromUtf8(haupt[f - 1]);
   d.haupt(18) = QStringLiteral("F12");
-  const char* arten[] = {"Bordüre", "Bordüre", "Dekor", "Bild", "Einleger", "Boden", "Unifliese", "Stufen",
-                         "Stufen m. Nase", "Sockelleiste", "Listelle"};
+  const char* arten[] = {"Bordüre",   "Bordüre", "Dekor",          "Bild",         "Einleger", "Boden",
+                         "Unifliese", "Stufen",  "Stufen m. Nase", "Sockelleiste", "Listelle"};
   for (int r = 1; r <= kUnterzeilen; ++r) {
     d.unter(r, 1) = QString::number(200100 + r);
     d.unter(r, 2) = QString::fromUtf8(arten[r - 1]);
@@ -77,7 +84,9 @@ FliesenschildUmfeld umfeld(kesto::activex::VSPrinter& vp) {
   QImage logo(400, 120, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
-  u.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true, QStringLiteral("EUR")};
+  u.umfeld.waehrungen = {
+      QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true,
+      QStringLiteral("EUR")};
   u.umfeld.personalName = QStringLiteral("Demo Benutzer");
   return u;
 }

@@ -45,11 +45,11 @@ const std::string kHandshake("\x02\0\0\0\x01\0\0\0\0\0\0\0HS\x01\0", 16);
 // Connects, sends `request` and reads the answer's first `answer` bytes.
 bool firstAnswer(std::uint16_t port, const std::string& request, std::size_t answer) {
   const int fd = kesto::server::net::dialLoopback(port);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   std::string got(answer, '\0');
-  const bool ok = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()) &&
-                  ::recv(fd, got.data(), got.size(), MSG_WAITALL) == static_cast<ssize_t>(got.size());
+  const bool ok =
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()) &&
+      ::recv(fd, got.data(), got.size(), MSG_WAITALL) == static_cast<ssize_t>(got.size());
   ::close(fd);
   return ok;
 }
@@ -59,19 +59,15 @@ void run(benchmark::State& state, std::uint16_t port, const std::string& request
   if (state.range(0) > 0)
     flood = std::make_unique<ReconnectFlood>(server(), static_cast<int>(state.range(0)));
   for (auto _ : state)
-    if (!firstAnswer(port, request, answer))
-      state.SkipWithError("no answer");
-  if (flood)
-    state.counters["server_threads"] = flood->maxThreads();
+    if (!firstAnswer(port, request, answer)) state.SkipWithError("no answer");
+  if (flood) state.counters["server_threads"] = flood->maxThreads();
 }
 
 void ObjectFirstAnswer(benchmark::State& state) {
   run(state, server().objectPort(), objectRequest(), 4 + 56);
 }
 
-void OdbcFirstAnswer(benchmark::State& state) {
-  run(state, server().odbcPort(), kHandshake, 14);
-}
+void OdbcFirstAnswer(benchmark::State& state) { run(state, server().odbcPort(), kHandshake, 14); }
 
 BENCHMARK(ObjectFirstAnswer)->Arg(0)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(OdbcFirstAnswer)->Arg(0)->Arg(256)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -21,8 +21,8 @@ void BM_EncodeText(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::size_t used = 0;
-    while (std::size_t n = ListEncodeItem(body.data() + used, kBody - used, data.data(),
-                                          data.size(), kListNarrow))
+    while (std::size_t n =
+               ListEncodeItem(body.data() + used, kBody - used, data.data(), data.size(), kListNarrow))
       used += n;
     bytes += used;
     benchmark::DoNotOptimize(body.data());
@@ -55,8 +55,7 @@ std::vector<std::uint8_t> replyOf(bool numbers) {
   for (std::int32_t i = 0;; ++i) {
     const std::size_t n =
         numbers ? ListEncodeInteger(reply.data() + used, kBody - used, i * 1013 - 500000)
-                : ListEncodeItem(reply.data() + used, kBody - used, text.data(), text.size(),
-                                 kListNarrow);
+                : ListEncodeItem(reply.data() + used, kBody - used, text.data(), text.size(), kListNarrow);
     if (n == 0) break;
     used += n;
   }

@@ -49,8 +49,7 @@ constexpr std::size_t kPongBytes = 110;
 class DemoServer {
  public:
   DemoServer()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("objectlib-bench-" + std::to_string(::getpid()))) {
+      : folder_(std::filesystem::temp_directory_path() / ("objectlib-bench-" + std::to_string(::getpid()))) {
     kesto::server::demo::prepareDataFolder(folder_, true, {"2024-03-01", ""});
     kesto::server::objproto::ServerOptions options;
     options.port = 0;
@@ -112,8 +111,7 @@ class PongPeer {
     thread_ = std::thread([peer] {
       char ping[kPingBytes];
       char pong[kPongBytes] = {};
-      while (recvAll(peer, ping, sizeof ping) && sendAll(peer, pong, sizeof pong)) {
-      }
+      while (recvAll(peer, ping, sizeof ping) && sendAll(peer, pong, sizeof pong)) {}
       ::close(peer);
     });
   }
@@ -149,8 +147,7 @@ void BM_PropertyRead(benchmark::State& state) {
   const std::string address = "cn_iptcp:127.0.0.1[" + std::to_string(server.port()) + "]:Ferrix";
   factory.call("Connect", address);
   {
-    kesto::automation::Dispatch article(
-        factory.call("OpenId", "FRX.ArtHaupt1", "1||100030").dispatch());
+    kesto::automation::Dispatch article(factory.call("OpenId", "FRX.ArtHaupt1", "1||100030").dispatch());
     // Late bound as a caller does it: the name once, then Invoke by dispatch identifier.
     OLECHAR name[] = u"Bez3";
     LPOLESTR names[] = {name};
@@ -164,8 +161,8 @@ void BM_PropertyRead(benchmark::State& state) {
     for (auto _ : state) {
       // "Bez3" is not prefetched: every read is one request 5.
       g_counting = true;
-      const HRESULT hr = article.object()->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
-                                                  &value, nullptr, nullptr);
+      const HRESULT hr =
+          article.object()->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
       g_counting = false;
       if (FAILED(hr)) state.SkipWithError("read failed");
       VariantClear(&value);

@@ -47,14 +47,16 @@ void seiteAufzeichnen(VSPrinter& vp) {
   SchriftTextDrucken(QStringLiteral("Bio-Vollmilch 3,8 %"), mm(10), mm(40), mm(190), mm(0), 2, schrift, vp);
   SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), mm(10), mm(60), mm(190), mm(0), 3, schrift, vp);
   Length hoehe, summe;
-  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), 4, schrift, vp, mm(10), mm(80), mm(190.0), hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), 5, schrift, vp, mm(10), mm(95), std::nullopt,
+  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), 4, schrift, vp, mm(10), mm(80), mm(190.0),
                       hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), 5, schrift, vp, mm(10), mm(95),
+                      std::nullopt, hoehe, summe);
   SchriftTextDrucken(QStringLiteral("Aktion"), mm(150), mm(110), mm(40), mm(12), 6, schrift, vp);
   SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), mm(10), mm(250), mm(90), mm(0), 7, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), mm(10), mm(265), mm(90), mm(0), 8, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), mm(10), mm(280), mm(190), mm(0), 9,
-                     schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), mm(10), mm(265), mm(90), mm(0), 8, schrift,
+                     vp);
+  SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), mm(10), mm(280), mm(190), mm(0),
+                     9, schrift, vp);
 
   PreisAusmass aus;
   QString preis = QStringLiteral("1,29");

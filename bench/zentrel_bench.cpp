@@ -27,8 +27,9 @@ Routine generatedRoutine(int lines) {
   Routine out;
   out.reserve(static_cast<std::size_t>(lines));
   for (int i = 0; i < lines; ++i)
-    out.push_back(i % 50 == 0 ? u"LBL" + std::u16string(1, static_cast<char16_t>(u'A' + i / 50 % 26)) + u" ;entry"
-                              : body[i % 4]);
+    out.push_back(i % 50 == 0
+                      ? u"LBL" + std::u16string(1, static_cast<char16_t>(u'A' + i / 50 % 26)) + u" ;entry"
+                      : body[i % 4]);
   return out;
 }
 
@@ -48,8 +49,8 @@ struct Call {
     std::int32_t count = 0;
     std::uint8_t** states = nullptr;
     std::uint8_t** attributes = nullptr;
-    NewSyntaxColor(0, static_cast<std::int32_t>(lengths.size()), minLines, lengths.data(), texts.data(), stored,
-                   &count, &states, &attributes);
+    NewSyntaxColor(0, static_cast<std::int32_t>(lengths.size()), minLines, lengths.data(), texts.data(),
+                   stored, &count, &states, &attributes);
     NewSyntaxColorFree(count, states, attributes);
     return count;
   }
@@ -78,8 +79,10 @@ std::vector<Routine> routinesUnder(const std::filesystem::path& folder) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Routine lines(1);
     for (char c : bytes) {
-      if (c == '\n') lines.emplace_back();
-      else if (c != '\r') lines.back() += static_cast<char16_t>(static_cast<unsigned char>(c));
+      if (c == '\n')
+        lines.emplace_back();
+      else if (c != '\r')
+        lines.back() += static_cast<char16_t>(static_cast<unsigned char>(c));
     }
     files.push_back(std::move(lines));
   }
@@ -127,7 +130,8 @@ void BM_RecolourEdit(benchmark::State& state) {
     NewSyntaxColor(0, static_cast<std::int32_t>(lines.size()), static_cast<std::int32_t>(lines.size()),
                    whole.lengths.data(), whole.texts.data(), nullptr, &count, &states, &attributes);
     for (std::int32_t i = 0; i < count; ++i) {
-      const std::size_t n = states[i][0] == 0xFF && states[i][1] == 0xFF ? 2 : 2 + states[i][0] + (states[i][1] << 8);
+      const std::size_t n =
+          states[i][0] == 0xFF && states[i][1] == 0xFF ? 2 : 2 + states[i][0] + (states[i][1] << 8);
       stored.emplace_back(states[i], states[i] + n);
     }
     NewSyntaxColorFree(count, states, attributes);
@@ -138,7 +142,8 @@ void BM_RecolourEdit(benchmark::State& state) {
   for (std::size_t i = edited; i < stored.size(); ++i) from.push_back(stored[i].data());
   std::int64_t coloured = 0;
   for (auto _ : state) coloured += call.run(1, from.data());
-  state.counters["lines"] = benchmark::Counter(static_cast<double>(coloured) / static_cast<double>(state.iterations()));
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(coloured) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RecolourEdit)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

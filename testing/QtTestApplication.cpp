@@ -19,6 +19,4 @@ void ensureQtTestApplication() {
 }  // namespace kesto::testing
 
 // fontconfig keeps caches for the life of the process; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libfreetype\n"; }

@@ -54,7 +54,8 @@ char crashLine[1024];
 size_t crashLineLength = 0;
 
 void nameCrashedTest(int signal) {
-  if (crashLineLength > 0) [[maybe_unused]] auto written = ::write(STDERR_FILENO, crashLine, crashLineLength);
+  if (crashLineLength > 0) [[maybe_unused]]
+    auto written = ::write(STDERR_FILENO, crashLine, crashLineLength);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -126,7 +127,8 @@ class TestWatch : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-  if (const char* base = std::getenv("KESTO_ROOT"); base && *base) listeners.Append(new FreshRootPerTest(base));
+  if (const char* base = std::getenv("KESTO_ROOT"); base && *base)
+    listeners.Append(new FreshRootPerTest(base));
   const char* limit = std::getenv("KESTO_TEST_TIMEOUT");
   listeners.Append(new TestWatch(std::chrono::seconds(limit ? std::atoi(limit) : 0)));
   return RUN_ALL_TESTS();

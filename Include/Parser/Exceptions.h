@@ -65,10 +65,13 @@ class CQNReportableException : public CQNException {
 
 class CZTLParseException : public CQNReportableException {
  public:
-  CZTLParseException(std::int32_t line, const char* file, std::int32_t scannerLine, std::int32_t scannerOffset,
-                     const Scanner* scanner, std::int32_t kind)
-      : CQNReportableException(line, file), scannerLine_(scannerLine), scannerOffset_(scannerOffset),
-        scanner_(scanner), kind_(kind) {}
+  CZTLParseException(std::int32_t line, const char* file, std::int32_t scannerLine,
+                     std::int32_t scannerOffset, const Scanner* scanner, std::int32_t kind)
+      : CQNReportableException(line, file),
+        scannerLine_(scannerLine),
+        scannerOffset_(scannerOffset),
+        scanner_(scanner),
+        kind_(kind) {}
 
   void message(std::ostream& out) const override { out << parseErrorName(kind_); }
   void location(std::ostream& out) const override;

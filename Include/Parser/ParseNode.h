@@ -116,8 +116,10 @@ struct NodeList {
   std::int32_t count = 0;
 
   void append(ParseNode* node) {
-    if (tail) tail->next = node;
-    else head = node;
+    if (tail)
+      tail->next = node;
+    else
+      head = node;
     tail = node;
     ++count;
   }

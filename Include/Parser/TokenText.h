@@ -25,7 +25,9 @@ inline bool textEqualsUpper(TokenText text, std::string_view keyword) {
   return true;
 }
 
-inline bool textHasChar(TokenText text, char16_t c) { return text.view().find(c) != std::u16string_view::npos; }
+inline bool textHasChar(TokenText text, char16_t c) {
+  return text.view().find(c) != std::u16string_view::npos;
+}
 
 inline bool textEquals(TokenText text, std::u16string_view other) { return text.view() == other; }
 

@@ -22,7 +22,8 @@ QString text(const kesto::automation::Variant& wert) { return alsQVariant(wert).
 
 QString ArtikelUnbekanntText(const QString& artikelNr) {
   return QStringLiteral("Die Artikelnummer ") + artikelNr +
-         QStringLiteral(" ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ auswählen.");
+         QStringLiteral(
+             " ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ auswählen.");
 }
 
 void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldaten& d) {
@@ -53,10 +54,13 @@ void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldate
       },
       [&](const ServerFehler& fehler) {
         if (serverAntwortete(fehler))
-          ZugriffsfehlerMelden(fehler, QStringLiteral("Angeforderte Artikelnummer (") + artikelNr + QStringLiteral(") nicht bekannt!"),
-                               ArtikelUnbekanntText(artikelNr));
+          ZugriffsfehlerMelden(
+              fehler,
+              QStringLiteral("Angeforderte Artikelnummer (") + artikelNr + QStringLiteral(") nicht bekannt!"),
+              ArtikelUnbekanntText(artikelNr));
         else
-          ZugriffsfehlerMelden(fehler, QStringLiteral("Artikelnummer (") + artikelNr + QStringLiteral(") lesen: Server nicht erreichbar"));
+          ZugriffsfehlerMelden(fehler, QStringLiteral("Artikelnummer (") + artikelNr +
+                                           QStringLiteral(") lesen: Server nicht erreichbar"));
         return false;
       });
   if (!gelesen) {
@@ -72,7 +76,8 @@ void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldate
         {
           ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
           d.Verkaufspreis = text(windows->call("INKvkpreis", alsVariant(g.Firma), alsVariant(artikelNr)));
-          grundpreis = PreisFormatieren(alsQVariant(windows->call("Grundpreis", alsVariant(g.Firma), alsVariant(artikelNr))));
+          grundpreis = PreisFormatieren(
+              alsQVariant(windows->call("Grundpreis", alsVariant(g.Firma), alsVariant(artikelNr))));
         }
         d.Einheit = EinheitText(vre);
         schritt = QStringLiteral("KC");
@@ -81,11 +86,12 @@ void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldate
         return true;
       },
       [&](const ServerFehler& fehler) {
-        ZugriffsfehlerMelden(fehler, serverAntwortete(fehler)
-                                         ? QStringLiteral("Zu Angeforderter Artikelnummer (") + artikelNr +
-                                               QStringLiteral(") ist Feldwert ") + schritt + QStringLiteral(" nicht bekannt!")
-                                         : QStringLiteral("Feldwert ") + schritt + QStringLiteral(" zu Artikelnummer (") +
-                                               artikelNr + QStringLiteral(") lesen: Server nicht erreichbar"));
+        ZugriffsfehlerMelden(
+            fehler, serverAntwortete(fehler)
+                        ? QStringLiteral("Zu Angeforderter Artikelnummer (") + artikelNr +
+                              QStringLiteral(") ist Feldwert ") + schritt + QStringLiteral(" nicht bekannt!")
+                        : QStringLiteral("Feldwert ") + schritt + QStringLiteral(" zu Artikelnummer (") +
+                              artikelNr + QStringLiteral(") lesen: Server nicht erreichbar"));
         return false;
       });
   if (!preise) {

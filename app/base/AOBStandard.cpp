@@ -82,9 +82,7 @@ QString ZahlFiltern(const QString& text) {
   return ergebnis;
 }
 
-QString PreisFormatieren(const QVariant& wert) {
-  return formatiert(wert, u"##,###,##0.-", u"##,###,##0.00");
-}
+QString PreisFormatieren(const QVariant& wert) { return formatiert(wert, u"##,###,##0.-", u"##,###,##0.00"); }
 
 void PreisFeldFormatieren(QLineEdit& feld, QVariant& wert) {
   QString text = wert.toString();
@@ -161,20 +159,21 @@ bool PreisPruefen(QLineEdit& feld) {
   if (preis) {
     melden(QStringLiteral("Der Preis „") + eingabe +
                QStringLiteral("“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: ") +
-               formatNumber(kGroessterPreis, u"##,###,##0.00") + QStringLiteral(". Bitte einen kleineren Preis eingeben."),
+               formatNumber(kGroessterPreis, u"##,###,##0.00") +
+               QStringLiteral(". Bitte einen kleineren Preis eingeben."),
            kGrenzenTitel);
   } else {
     melden(QStringLiteral("„") + eingabe +
-               QStringLiteral("“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 Stellen vor "
-                              "dem Komma und 2 danach."),
+               QStringLiteral(
+                   "“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 Stellen vor "
+                   "dem Komma und 2 danach."),
            QStringLiteral("Fehler"));
   }
   TextMarkieren(feld);
   return false;
 }
 
-void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenzen,
-                 bool& fehler) {
+void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenzen, bool& fehler) {
   // An empty box holds no number: ZahlFiltern's "0" is for calculating, never for the box.
   if (feld.text().isEmpty()) return;
   const QString gefiltert = ZahlFiltern(feld.text());
@@ -191,24 +190,23 @@ void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenz
 
   if (wertGrenzen) {
     if (*wert > grenze1) {
-      grenzeVerletzt(feld,
-                     QStringLiteral("Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : ") +
-                         zahlText(grenze1),
-                     fehler);
+      grenzeVerletzt(
+          feld, QStringLiteral("Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : ") + zahlText(grenze1),
+          fehler);
     }
     if (*wert < grenze2) {
-      grenzeVerletzt(feld,
-                     QStringLiteral("Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : ") +
-                         zahlText(grenze2),
-                     fehler);
+      grenzeVerletzt(
+          feld,
+          QStringLiteral("Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : ") + zahlText(grenze2),
+          fehler);
     }
     return;
   }
   if (zahlText(rundenGerade(*wert)).size() > grenze1) {
-    grenzeVerletzt(feld,
-                   QStringLiteral("Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : ") +
-                       zahlText(grenze1),
-                   fehler);
+    grenzeVerletzt(
+        feld,
+        QStringLiteral("Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : ") + zahlText(grenze1),
+        fehler);
   }
   if (rundenGerade(*wert, static_cast<int>(grenze2)) != *wert) {
     grenzeVerletzt(feld,
@@ -231,8 +229,9 @@ bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche) {
   } else if (!istZiffernfolge(text)) {
     // Read as a number, "12a45" would become article 12: a number nobody typed.
     melden(QStringLiteral("Die Eingabe „") + text +
-               QStringLiteral("“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine Artikelnummer, "
-                              "8 oder 13 für eine EAN."),
+               QStringLiteral(
+                   "“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine Artikelnummer, "
+                   "8 oder 13 für eine EAN."),
            QStringLiteral("Fehler"));
     feld.setFocus();
     return false;
@@ -264,7 +263,8 @@ bool ArtikelNrErmitteln(QLineEdit& feld, const EanSuche& suche) {
   }
   // "000", or an own EAN of zeros: no article has the number 0.
   if (Val(artikelNr) == 0) {
-    melden(QStringLiteral("Die Eingabe „") + text + QStringLiteral("“ ist keine Artikelnummer; die Nummer 0 gibt es nicht."),
+    melden(QStringLiteral("Die Eingabe „") + text +
+               QStringLiteral("“ ist keine Artikelnummer; die Nummer 0 gibt es nicht."),
            QStringLiteral("Fehler"));
     feld.setFocus();
     return false;

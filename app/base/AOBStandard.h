@@ -53,8 +53,7 @@ bool PreisPruefen(QLineEdit& feld);
 // digits allowed before and after the decimal comma. Each violation is reported in a
 // message box, hands the field back to the user with its text selected and sets fehler;
 // nothing here resets fehler.
-void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenzen,
-                 bool& fehler);
+void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenzen, bool& fehler);
 
 // Asks the server for the article number of a foreign EAN; "" when it has none. The
 // server-access module installs it; its errors count as "not found".

@@ -19,7 +19,8 @@ struct Bedeutung {
   bool verbindung;      // the server is not reached
 };
 
-constexpr const char* kPruefen = "Bitte prüfen, ob der Server läuft und erreichbar ist, und den Vorgang wiederholen.";
+constexpr const char* kPruefen =
+    "Bitte prüfen, ob der Server läuft und erreichbar ist, und den Vorgang wiederholen.";
 
 // The object library's messages that reach the user.
 constexpr std::array<Bedeutung, 8> kBedeutungen{{
@@ -27,15 +28,19 @@ constexpr std::array<Bedeutung, 8> kBedeutungen{{
     {"^Factory not connected to server|^Factory\\.New .* Factory not connected|not connected to server",
      "Es besteht keine Verbindung zum Server.", kPruefen, true},
     {"^Server nach \\d+ Versuchen nicht erreichbar", "Der Server ist nicht erreichbar.", kPruefen, true},
-    {"Connection closed by the server|Cannot send to the server|Timeout waiting for the server|^Not connected",
+    {"Connection closed by the server|Cannot send to the server|Timeout waiting for the server|^Not "
+     "connected",
      "Die Verbindung zum Server ist unterbrochen.", kPruefen, true},
     {"^Failure to create class\\. Name missing", "Ein Objekt ohne Klassennamen kann nicht geöffnet werden.",
      "Bitte den Systemadministrator verständigen.", false},
-    {"^Failure to create (\\S+?)\\.(\\s|$)", "Das Objekt der Klasse %1 konnte auf dem Server nicht geöffnet werden.",
-     "Bitte die Eingabe prüfen: ein Objekt mit dieser Nummer oder diesem Namen gibt es auf dem Server nicht.", false},
+    {"^Failure to create (\\S+?)\\.(\\s|$)",
+     "Das Objekt der Klasse %1 konnte auf dem Server nicht geöffnet werden.",
+     "Bitte die Eingabe prüfen: ein Objekt mit dieser Nummer oder diesem Namen gibt es auf dem Server nicht.",
+     false},
     {"^cannot create \"(.+?)\"", "Die Objektbibliothek (%1) ist auf diesem Rechner nicht eingerichtet.",
      "Bitte das Programm neu einrichten lassen oder den Systemadministrator verständigen.", false},
-    {"^Class\\s+(\\S+)\\s+not released", "Die Klasse %1 ist noch in Gebrauch; die Verbindung wird nicht getrennt.",
+    {"^Class\\s+(\\S+)\\s+not released",
+     "Die Klasse %1 ist noch in Gebrauch; die Verbindung wird nicht getrennt.",
      "Bitte die offenen Fenster schließen und es noch einmal versuchen.", false},
 }};
 

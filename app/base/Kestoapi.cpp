@@ -47,7 +47,8 @@ Zustand& zustand() {
 class StillesTrennen final : public kesto::services::MessageBoxPort {
  public:
   StillesTrennen() : vorher_(kesto::services::messageBoxPort()) {
-    kesto::services::setMessageBoxPort(std::shared_ptr<kesto::services::MessageBoxPort>(this, [](kesto::services::MessageBoxPort*) {}));
+    kesto::services::setMessageBoxPort(
+        std::shared_ptr<kesto::services::MessageBoxPort>(this, [](kesto::services::MessageBoxPort*) {}));
   }
   ~StillesTrennen() override { kesto::services::setMessageBoxPort(vorher_); }
   int show(const kesto::services::MessageBoxRequest& r) override {
@@ -186,8 +187,8 @@ void ServerVerbinden() {
   for (int n = 0; n < kVersuche; ++n) {
     // Settings saved in FMServer between the attempts are used by the next one.
     if (n > 0) {
-      z.globale.ServerAdresse = QString::fromStdString(
-          kesto::registry::GetSetting("Kesto Login", "Login", "Server", z.globale.ServerAdresse.toStdString()));
+      z.globale.ServerAdresse = QString::fromStdString(kesto::registry::GetSetting(
+          "Kesto Login", "Login", "Server", z.globale.ServerAdresse.toStdString()));
       z.globale.ServerPort = QString::fromStdString(
           kesto::registry::GetSetting("Kesto Login", "Login", "Port", z.globale.ServerPort.toStdString()));
       z.globale.Verbindungstext = verbindungstext();
@@ -199,27 +200,29 @@ void ServerVerbinden() {
     }
     if (n < kVersuche - 1) {
       const QString text =
-          QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch ") +
+          QStringLiteral(
+              "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch ") +
           QString::number(kVersuche - 1 - n) + QStringLiteral(" Verbindungsversuche bis zum Abbruch.");
       kesto::services::messageBox(mitGrund(text, grund), "Anmeldung an Kesto", MB_OK);
       aufrufen(z.fenster.ServerEinstellungenModal);
       Warten(100);
     }
   }
-  kesto::services::messageBox(mitGrund(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"), grund),
-                              "Anmeldung an Kesto", MB_OK | MB_ICONEXCLAMATION);
+  kesto::services::messageBox(
+      mitGrund(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"), grund),
+      "Anmeldung an Kesto", MB_OK | MB_ICONEXCLAMATION);
   aufrufen(z.fenster.ServerEinstellungenVerbergen);
   z.globale.Benutzerkennung.clear();
   if (istVerbunden()) {
     try {
       fabrikAufruf(kDisconnect, {});
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   aufrufen(z.fenster.AnmeldungAbbrechen);
   // Without a login window to end the program, the operation fails like any other.
-  throw ServerFehler(9991, grund.isEmpty() ? QStringLiteral("Server nach 3 Versuchen nicht erreichbar!")
-                                           : QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\n") + grund);
+  throw ServerFehler(9991, grund.isEmpty()
+                               ? QStringLiteral("Server nach 3 Versuchen nicht erreichbar!")
+                               : QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\n") + grund);
 }
 
 void ServerTrennen() {
@@ -228,8 +231,7 @@ void ServerTrennen() {
   StillesTrennen still;
   try {
     if (istVerbunden()) fabrikAufruf(kDisconnect, {});
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 bool VerbindungAbgerissen() {
@@ -261,8 +263,7 @@ void LockAbgelaufen() {
 void ObjektSchliessen(Dispatch& objekt) {
   try {
     if (objekt) objekt.call("SYS_Close");
-  } catch (...) {
-  }
+  } catch (...) {}
   objekt = Dispatch();
 }
 

@@ -39,10 +39,10 @@ KestoapiGlobale& kestoapi();
 
 // What the module needs of the login windows; the window layer installs it.
 struct KestoapiFenster {
-  std::function<void(bool)> LockSchalten;                // enables or stops FMServer's Lock
-  std::function<void()> ServerEinstellungenModal;        // FMServer, modally
-  std::function<void()> ServerEinstellungenVerbergen;    // hides FMServer
-  std::function<void()> AnmeldungAbbrechen;              // FMPass.BUAusst_Click: ends the program
+  std::function<void(bool)> LockSchalten;              // enables or stops FMServer's Lock
+  std::function<void()> ServerEinstellungenModal;      // FMServer, modally
+  std::function<void()> ServerEinstellungenVerbergen;  // hides FMServer
+  std::function<void()> AnmeldungAbbrechen;            // FMPass.BUAusst_Click: ends the program
 };
 void setKestoapiFenster(KestoapiFenster fenster);
 
@@ -95,7 +95,7 @@ void ObjektSchliessen(kesto::automation::Dispatch& objekt);
 
 // Factory members by their dispatch identifiers.
 kesto::automation::Dispatch ObjektOeffnen(const QString& klasse, const QString& id);  // OpenId
-kesto::automation::Dispatch KlasseOeffnen(const QString& klasse);                      // Static
+kesto::automation::Dispatch KlasseOeffnen(const QString& klasse);                     // Static
 
 // An opened server object that is closed when the scope ends.
 class ServerObjekt {
@@ -114,8 +114,7 @@ class ServerObjekt {
 // The property's value, and its display form through the method named after it with
 // "LogicalToODBC" appended.
 QString Eigenschaft(const kesto::automation::Dispatch& objekt, const char* name);
-QString Anzeigeform(const kesto::automation::Dispatch& objekt, const char* name,
-                    const char* methode);
+QString Anzeigeform(const kesto::automation::Dispatch& objekt, const char* name, const char* methode);
 
 // A text as a string of the server language: in double quotes, inner quotes doubled and
 // control characters dropped, so that no typed or stored value is spliced in raw.

@@ -31,8 +31,13 @@ QString EinheitText(const QString& code) { return EinheitText(code, installierte
 
 QString EinheitText(const QString& code, const EinheitSuche& suche) {
   static const std::array<std::pair<const char16_t*, const char16_t*>, 7> kFest{{
-      {u"CBM", u"m³"}, {u"CM", u"cm"}, {u"M", u"lfm"}, {u"ML", u"mm"},
-      {u"QM", u"m²"}, {u"ST", u"stk"}, {u"KG", u"kg"},
+      {u"CBM", u"m³"},
+      {u"CM", u"cm"},
+      {u"M", u"lfm"},
+      {u"ML", u"mm"},
+      {u"QM", u"m²"},
+      {u"ST", u"stk"},
+      {u"KG", u"kg"},
   }};
   for (const auto& [kuerzel, name] : kFest) {
     if (code == QStringView(kuerzel)) return QString::fromUtf16(name);

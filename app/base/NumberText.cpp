@@ -110,9 +110,9 @@ std::int32_t ganzzahl32(QStringView text, const QString& source) {
 namespace {
 
 struct Muster {
-  QString vorne;             // literal text before the first digit
-  int ganzPlaetze = 0;       // digit places of the integer part
-  int ganzMindestens = 0;    // of them written always
+  QString vorne;           // literal text before the first digit
+  int ganzPlaetze = 0;     // digit places of the integer part
+  int ganzMindestens = 0;  // of them written always
   bool gruppieren = false;
   bool komma = false;
   // Tokens after the decimal comma: '0' and '#' are digits, anything else is literal.
@@ -121,13 +121,13 @@ struct Muster {
     bool ziffer;
   };
   std::vector<Zeichen> hinten;
-  QString ende;              // literal text after the integer part (no decimal comma)
+  QString ende;  // literal text after the integer part (no decimal comma)
   int nachkomma = 0;
 };
 
 [[noreturn]] void unbekannt(QChar c) {
-  throw std::invalid_argument("formatNumber: pattern character '" +
-                              QString(c).toStdString() + "' is not supported");
+  throw std::invalid_argument("formatNumber: pattern character '" + QString(c).toStdString() +
+                              "' is not supported");
 }
 
 Muster zerlegen(QStringView pattern) {
@@ -136,10 +136,19 @@ Muster zerlegen(QStringView pattern) {
   int ersteNull = -1;
   auto literal = [&](QChar c) {
     switch (teil) {
-      case Teil::Vorne: m.vorne += c; break;
-      case Teil::Ganz: teil = Teil::Ende; m.ende += c; break;
-      case Teil::Ende: m.ende += c; break;
-      case Teil::Bruch: m.hinten.push_back({c, false}); break;
+      case Teil::Vorne:
+        m.vorne += c;
+        break;
+      case Teil::Ganz:
+        teil = Teil::Ende;
+        m.ende += c;
+        break;
+      case Teil::Ende:
+        m.ende += c;
+        break;
+      case Teil::Bruch:
+        m.hinten.push_back({c, false});
+        break;
     }
   };
   for (qsizetype i = 0; i < pattern.size(); ++i) {

@@ -28,9 +28,13 @@ void ResultSet::Execute(const QVariantList& parameter) {
 
 bool ResultSet::Next() { return ergebnis_.call("Next").toBool(); }
 
-QString ResultSet::GetData(int spalte) const { return alsText(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte))); }
+QString ResultSet::GetData(int spalte) const {
+  return alsText(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte)));
+}
 
-QVariant ResultSet::Wert(int spalte) const { return alsQVariant(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte))); }
+QVariant ResultSet::Wert(int spalte) const {
+  return alsQVariant(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte)));
+}
 
 QVariantList FirmaParameter(const QStringList& parameter) {
   QVariantList alle{kestoapi().Firma};

@@ -22,8 +22,9 @@ QString einzelheiten(const QString& text, const QString& feld, const QString& er
 }  // namespace
 
 void typenUnvertraeglich(const QString& source, const QString& text, const QString& feld) {
-  throw RuntimeError(kFehlerTypen, source,
-                     QStringLiteral("Typen unverträglich") + einzelheiten(text, feld, QStringLiteral("keine Zahl")));
+  throw RuntimeError(
+      kFehlerTypen, source,
+      QStringLiteral("Typen unverträglich") + einzelheiten(text, feld, QStringLiteral("keine Zahl")));
 }
 
 void ueberlauf(const QString& source, const QString& text, const QString& feld) {

@@ -34,6 +34,7 @@ class RuntimeError : public std::runtime_error {
 // Given the text and the field it came from, the description names both and what to do.
 [[noreturn]] void typenUnvertraeglich(const QString& source, const QString& text = QString(),
                                       const QString& feld = QString());
-[[noreturn]] void ueberlauf(const QString& source, const QString& text = QString(), const QString& feld = QString());
+[[noreturn]] void ueberlauf(const QString& source, const QString& text = QString(),
+                            const QString& feld = QString());
 
 }  // namespace vovida

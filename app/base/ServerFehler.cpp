@@ -9,7 +9,8 @@ namespace vovida {
 using kesto::automation::Variant;
 
 ServerFehler::ServerFehler(std::int32_t nummer, QString beschreibung)
-    : std::runtime_error(beschreibung.toStdString()), nummer_(nummer),
+    : std::runtime_error(beschreibung.toStdString()),
+      nummer_(nummer),
       beschreibung_(std::move(beschreibung)) {}
 
 ServerFehler aktuellerServerFehler() {

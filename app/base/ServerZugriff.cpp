@@ -29,8 +29,8 @@ QString xecute(const QString& zeile) {
 }
 
 QString anfrageFehler(const char* aufruf, const QString& zeile) {
-  return QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\r\n\r\n") +
-         QLatin1String(aufruf) + QStringLiteral(" Aufruf von FRX.Windwos Xecute ") + zeile;
+  return QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\r\n\r\n") + QLatin1String(aufruf) +
+         QStringLiteral(" Aufruf von FRX.Windwos Xecute ") + zeile;
 }
 
 QString alsServertext(const QVariant& wert) {
@@ -44,8 +44,8 @@ void fehlerMelden(const QString& schritt, const QString& text, const QString& ei
     ++abrisse;
     // One message for the lost link instead of one per operation, then the connection
     // attempts at once; the operations after them reach the server again.
-    const QString abriss = QStringLiteral("Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: ") + schritt +
-                           QStringLiteral(".\r\n\r\nDie Verbindung wird neu aufgebaut.");
+    const QString abriss = QStringLiteral("Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: ") +
+                           schritt + QStringLiteral(".\r\n\r\nDie Verbindung wird neu aufgebaut.");
     kesto::services::messageBox(abriss.toStdString(), "Kesto Zugriffsfehler", MB_OK | MB_ICONEXCLAMATION);
     kesto::services::setCursorShape(kesto::services::CursorShape::Default);
     VerbindungWiederaufnehmen();
@@ -130,12 +130,13 @@ QString ServerAusfuehren(const QString& zeile) {
 
 int ServerAbfrage(const QString& zeile, QChar trenner, QStringList& liste) {
   bool fehlgeschlagen = false;
-  const QString ausgabe = serverFehlerAbfangen([&] { return xecute(zeile); },
-                                               [&](const ServerFehler& fehler) {
-                                                 ZugriffsfehlerMelden(fehler, anfrageFehler("DBCallD", zeile));
-                                                 fehlgeschlagen = true;
-                                                 return QString();
-                                               });
+  const QString ausgabe =
+      serverFehlerAbfangen([&] { return xecute(zeile); },
+                           [&](const ServerFehler& fehler) {
+                             ZugriffsfehlerMelden(fehler, anfrageFehler("DBCallD", zeile));
+                             fehlgeschlagen = true;
+                             return QString();
+                           });
   if (fehlgeschlagen) return 0;
   QStringList stuecke = ausgabe.split(trenner);
   if (!stuecke.isEmpty() && stuecke.last().isEmpty()) stuecke.removeLast();
@@ -152,7 +153,10 @@ void ServerSuchenEinrichten() {
           Dispatch einheit;
           // Errors of the open are ignored; the read below then fails and is reported.
           serverFehlerAbfangen(
-              [&] { einheit = ObjektOeffnen(QStringLiteral("FRX.ParEinh"), kestoapi().Firma + QStringLiteral("||") + code); },
+              [&] {
+                einheit = ObjektOeffnen(QStringLiteral("FRX.ParEinh"),
+                                        kestoapi().Firma + QStringLiteral("||") + code);
+              },
               [](const ServerFehler&) {});
           ServerObjekt offen(einheit);
           if (!einheit) throw ServerFehler(9991, QStringLiteral("Einheit nicht gefunden"));

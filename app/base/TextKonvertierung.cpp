@@ -13,20 +13,36 @@ using Paar = std::pair<const char16_t*, const char16_t*>;
 
 // Screen character and the character the server keeps for it, in conversion order.
 constexpr std::array<Paar, 8> kServerzeichen{{
-    {u"ä", u"{"}, {u"ö", u"|"}, {u"ü", u"}"}, {u"ß", u"~"},
-    {u"Ä", u"["}, {u"Ö", u"\\"}, {u"Ü", u"]"}, {u"§", u"õ"},
+    {u"ä", u"{"},
+    {u"ö", u"|"},
+    {u"ü", u"}"},
+    {u"ß", u"~"},
+    {u"Ä", u"["},
+    {u"Ö", u"\\"},
+    {u"Ü", u"]"},
+    {u"§", u"õ"},
 }};
 
 constexpr std::array<Paar, 4> kSuchschluessel{{
-    {u"ß", u"SS"}, {u"Ä", u"AE"}, {u"Ö", u"OE"}, {u"Ü", u"UE"},
+    {u"ß", u"SS"},
+    {u"Ä", u"AE"},
+    {u"Ö", u"OE"},
+    {u"Ü", u"UE"},
 }};
 
 // The rich-text markup characters come first, so that the escapes added later stay
 // intact; without them a typed brace or backslash would break the document.
 constexpr std::array<Paar, 10> kRichText{{
-    {u"\\", u"\\\\"}, {u"{", u"\\{"}, {u"}", u"\\}"},
-    {u"ä", u"\\'e4"}, {u"ö", u"\\'f6"}, {u"ü", u"\\'fc"}, {u"ß", u"\\'df"},
-    {u"Ä", u"\\'C4"}, {u"Ö", u"\\'d6"}, {u"Ü", u"\\'dc"},
+    {u"\\", u"\\\\"},
+    {u"{", u"\\{"},
+    {u"}", u"\\}"},
+    {u"ä", u"\\'e4"},
+    {u"ö", u"\\'f6"},
+    {u"ü", u"\\'fc"},
+    {u"ß", u"\\'df"},
+    {u"Ä", u"\\'C4"},
+    {u"Ö", u"\\'d6"},
+    {u"Ü", u"\\'dc"},
 }};
 
 template <std::size_t N>
@@ -56,8 +72,7 @@ QString TextKonvertieren(const QString& text, const QString& modus, bool grossSc
   return t;
 }
 
-QString TextErsetzen(const QString& text, const QString& suche, const QString& ersatz,
-                     bool ganzerText) {
+QString TextErsetzen(const QString& text, const QString& suche, const QString& ersatz, bool ganzerText) {
   const QString such = ganzerText ? suche : suche.left(1);
   const QString mit = ganzerText ? ersatz : ersatz.left(1);
   if (such.isEmpty()) return text;

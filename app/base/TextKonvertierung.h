@@ -18,7 +18,6 @@ QString TextErsetzen(const QString& text, const QString& suche, const QString& e
 
 // Field nr (from 1) of text cut at the first character of trenner; vorgabe when the field
 // is empty or missing.
-QString TeilString(const QString& text, const QString& trenner, int nr,
-                   const QString& vorgabe = QString());
+QString TeilString(const QString& text, const QString& trenner, int nr, const QString& vorgabe = QString());
 
 }  // namespace vovida

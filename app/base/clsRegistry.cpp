@@ -75,8 +75,7 @@ HKEY clsRegistry::getRoot(const QString& name) const {
   for (const Wurzel& w : wurzeln) {
     if (gross == QLatin1String(w.kurz) || gross == QLatin1String(w.lang)) return w.key;
   }
-  fehler(kUnbekannteWurzel, "getRoot",
-         QStringLiteral("Unbekannter Hauptschlüssel: ") + zitiert(name));
+  fehler(kUnbekannteWurzel, "getRoot", QStringLiteral("Unbekannter Hauptschlüssel: ") + zitiert(name));
 }
 
 clsRegistry::Schluessel clsRegistry::OpenKey(const QString& pfad, std::uint32_t zugriff) const {
@@ -88,8 +87,8 @@ clsRegistry::Schluessel clsRegistry::OpenKey(const QString& pfad, std::uint32_t 
   const std::int32_t rc = RegOpenKeyEx(wurzel, rest.constData(), 0, zugriff, &key);
   if (rc != ERROR_SUCCESS) {
     fehler(kNichtGeoeffnet, "OpenKey",
-           QStringLiteral("Kann Schlüssel nicht öffnen ") + zitiert(pfad) +
-               QStringLiteral(", Error # ") + QString::number(rc));
+           QStringLiteral("Kann Schlüssel nicht öffnen ") + zitiert(pfad) + QStringLiteral(", Error # ") +
+               QString::number(rc));
   }
   return Schluessel(key);
 }
@@ -133,16 +132,14 @@ QStringList clsRegistry::regEnum() {
     std::uint32_t laenge = puffer.size();
     const std::int32_t rc =
         unterschluessel
-            ? RegEnumKeyEx(key.get(), index, puffer.data(), &laenge, nullptr, nullptr, nullptr,
-                           nullptr)
-            : RegEnumValue(key.get(), index, puffer.data(), &laenge, nullptr, nullptr, nullptr,
-                           nullptr);
+            ? RegEnumKeyEx(key.get(), index, puffer.data(), &laenge, nullptr, nullptr, nullptr, nullptr)
+            : RegEnumValue(key.get(), index, puffer.data(), &laenge, nullptr, nullptr, nullptr, nullptr);
     if (rc == ERROR_NO_MORE_ITEMS) break;
     // Any other failure ends the listing with an error instead of looping for ever.
     if (rc != ERROR_SUCCESS) {
       fehler(kNichtGeoeffnet, "OpenKey",
-             QStringLiteral("Kann Schlüssel nicht öffnen ") + zitiert(key_) +
-                 QStringLiteral(", Error # ") + QString::number(rc));
+             QStringLiteral("Kann Schlüssel nicht öffnen ") + zitiert(key_) + QStringLiteral(", Error # ") +
+                 QString::number(rc));
     }
     namen.append(QString::fromUtf8(puffer.data(), laenge));
   }
@@ -153,8 +150,7 @@ QString clsRegistry::getValue() {
   setKey(key_);
   QString pfad, name;
   if (!teilen(key_, pfad, name)) {
-    fehler(kUngueltigerSchluessel, "getValue",
-           QStringLiteral("Ungültiger Schlüssel: ") + zitiert(key_));
+    fehler(kUngueltigerSchluessel, "getValue", QStringLiteral("Ungültiger Schlüssel: ") + zitiert(key_));
   }
   const Schluessel key = OpenKey(pfad, KEY_READ);
   const QByteArray name8 = name.toUtf8();
@@ -165,8 +161,8 @@ QString clsRegistry::getValue() {
   std::uint32_t groesse = 0;
   std::int32_t rc = RegQueryValueEx(key.get(), name8.constData(), nullptr, &typ, &probe, &groesse);
   QString ergebnis;
-  if (rc == ERROR_MORE_DATA && (typ == REG_SZ || typ == REG_EXPAND_SZ || typ == REG_BINARY ||
-                                (typ == REG_DWORD && groesse == 4))) {
+  if (rc == ERROR_MORE_DATA &&
+      (typ == REG_SZ || typ == REG_EXPAND_SZ || typ == REG_BINARY || (typ == REG_DWORD && groesse == 4))) {
     std::vector<unsigned char> daten(groesse);
     rc = RegQueryValueEx(key.get(), name8.constData(), nullptr, &typ, daten.data(), &groesse);
     if (rc == ERROR_SUCCESS) {
@@ -174,8 +170,7 @@ QString clsRegistry::getValue() {
       if (typ == REG_BINARY) {
         ergebnis = binaerText(QByteArray(zeichen, groesse));
       } else if (typ == REG_DWORD) {
-        const std::uint32_t zahl = daten[0] | daten[1] << 8 | daten[2] << 16 |
-                                   std::uint32_t{daten[3]} << 24;
+        const std::uint32_t zahl = daten[0] | daten[1] << 8 | daten[2] << 16 | std::uint32_t{daten[3]} << 24;
         ergebnis = QString::number(static_cast<std::int32_t>(zahl));
       } else {
         ergebnis = QString::fromUtf8(zeichen, groesse > 0 ? groesse - 1 : 0);
@@ -192,8 +187,7 @@ bool clsRegistry::setValue(const QString& wert, long typ) {
   setKey(key_);
   QString pfad, name;
   if (!teilen(key_, pfad, name)) {
-    fehler(kUngueltigerSchluessel, "setValue",
-           QStringLiteral("Ungültiger Schlüssel: ") + zitiert(key_));
+    fehler(kUngueltigerSchluessel, "setValue", QStringLiteral("Ungültiger Schlüssel: ") + zitiert(key_));
   }
   // Checked before anything is created: an unknown type writes nothing, which is no
   // success.

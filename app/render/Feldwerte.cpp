@@ -25,7 +25,8 @@ double zahlWert(const QString& text, const QString& feld) {
 
 kesto::activex::Colour farbWert(const QString& text, const QString& feld) {
   const double gerundet = rundenGerade(zahlWert(text, feld));
-  if (!(gerundet >= std::numeric_limits<std::int32_t>::min() && gerundet <= std::numeric_limits<std::int32_t>::max()))
+  if (!(gerundet >= std::numeric_limits<std::int32_t>::min() &&
+        gerundet <= std::numeric_limits<std::int32_t>::max()))
     ueberlauf(quelle(), text, feld);
   // Colours above &H7FFFFFFF arrive as negative numbers; the bits are the colour.
   return static_cast<kesto::activex::Colour>(static_cast<std::int32_t>(gerundet));

@@ -20,7 +20,8 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
   const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
-  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
+  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
+               grenze = anfang->grenze;
   const Startglobale& g = startglobale();
 
   // Measured with the extras given and at a price size; the currency mark and the unit follow
@@ -55,9 +56,10 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
     }
     m.reichweite = m.quer + 2 * rand;
     const double aussen = opt.rahmen ? rahmenAussen(m.rahmenmass) : 0;
-    m.senkrecht = senkrecht(a, {{-aussen, -aussen, m.gesamt + 2 * aussen, m.Hi + m.b.Hp + 2 * aussen},
-                                zentriert(-an.e[9], m.gesamt, inf.breite, m.Hi),
-                                {m.b.spalte + schrift.schattenHor->mm(), m.Hi - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
+    m.senkrecht = senkrecht(
+        a, {{-aussen, -aussen, m.gesamt + 2 * aussen, m.Hi + m.b.Hp + 2 * aussen},
+            zentriert(-an.e[9], m.gesamt, inf.breite, m.Hi),
+            {m.b.spalte + schrift.schattenHor->mm(), m.Hi - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
@@ -96,15 +98,17 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   const bool schwarz = !opt.rahmen || opt.schwarz;
   const Colour extrafarbe = schwarz ? kSchwarz : *schrift.schriftFarbe;
 
-  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW, {.textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW,
+                       {.textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung, gedreht(B2, a, abstand, -(Hc + 0.16 * Hp + e[3] * k)), Wc, breite);
 
   DruckerSchriftSetzen(vp, e[6] * k, g.FontPER,
                        {.fett = true, .textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, einheit, gedreht(B1, a, abstand, 0.2 * Hp + e[7] * k), Wu, breite);
 
-  DruckerSchriftSetzen(vp, e[8], g.FontINFO,
-                       {.fett = true, .textfarbe = schwarz ? kSchwarz : kGelb, .ausrichtung = 7, .winkel = zehntel});
+  DruckerSchriftSetzen(
+      vp, e[8], g.FontINFO,
+      {.fett = true, .textfarbe = schwarz ? kSchwarz : kGelb, .ausrichtung = 7, .winkel = zehntel});
   drucken(vp, info, gedreht(T, a, 0, -e[9]), gesamt, breite);
 
   zuruecksetzen(vp);

@@ -18,20 +18,20 @@ namespace vovida {
 using kesto::activex::VSPrinter;
 
 struct PreisOptionen {
-  bool rahmen = true;       // draw bands and frame; without them the extras are black
-  double winkel = 8;        // degrees
-  bool schwarz = false;     // black extras with the bands drawn
-  double platzierung = 0;   // new style only: 1 starts at x, 3 ends at x + width, else centred
-  Length hoechstquer{};     // above 0, the most the label may extend across (besides the
-                            // width), its price set smaller to keep to it
-  Length oben{}, unten{};   // above 0, the highest and lowest the label may reach on the
-                            // page; the whole label is set smaller to keep between them
+  bool rahmen = true;      // draw bands and frame; without them the extras are black
+  double winkel = 8;       // degrees
+  bool schwarz = false;    // black extras with the bands drawn
+  double platzierung = 0;  // new style only: 1 starts at x, 3 ends at x + width, else centred
+  Length hoechstquer{};    // above 0, the most the label may extend across (besides the
+                           // width), its price set smaller to keep to it
+  Length oben{}, unten{};  // above 0, the highest and lowest the label may reach on the
+                           // page; the whole label is set smaller to keep between them
 };
 
 // What the routines report of the label; an empty price leaves it untouched.
 struct PreisAusmass {
-  Length quer{};    // extent across
-  Length runter{};  // extent down
+  Length quer{};                        // extent across
+  Length runter{};                      // extent down
   Length rechtsObenX{}, rechtsObenY{};  // the label's top-right corner
 };
 
@@ -44,9 +44,9 @@ struct Preisetikett {
   QString waehrung = {};  // the currency mark beside the price
   QString einheit = {};   // the unit below the mark ("1 kg", "Stk")
   QString info = {};      // the info text in its own band
-  std::int16_t slot;  // the "P" font slot
-  Length x{}, y{};  // the label's top-left corner
-  Length breite{};  // the width it is set in; 0: no width
+  std::int16_t slot;      // the "P" font slot
+  Length x{}, y{};        // the label's top-left corner
+  Length breite{};        // the width it is set in; 0: no width
   PreisOptionen optionen = {};
   QString* nebenpreis = nullptr;     // old style only
   QString* nebenwaehrung = nullptr;  // old style only

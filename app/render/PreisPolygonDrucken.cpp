@@ -32,7 +32,8 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
   const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
-  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
+  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
+               grenze = anfang->grenze;
   const Startglobale& g = startglobale();
 
   if (preisText.endsWith(u'%')) {
@@ -82,8 +83,8 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
     m.Hi = inf.hoehe;
     m.H = m.Hs + m.b.Hp + m.Hi;
     // How far the wedge reaches past the label's right edge.
-    const double keil = opt.rahmen ? std::max(m.Hi / 3 * (kosinus - sinus), m.Hi / 3 * (kosinus + sinus) - m.H * sinus)
-                                   : 0;
+    const double keil =
+        opt.rahmen ? std::max(m.Hi / 3 * (kosinus - sinus), m.Hi / 3 * (kosinus + sinus) - m.H * sinus) : 0;
     // The info text or the secondary line may be wider than the price block. Where the label
     // must keep to its limit, they widen it only up to there, and a line that would reach
     // past the label's right edge is set in the label's width, its box setting it smaller.
@@ -100,9 +101,9 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
       // Centred, what reaches past the right edge needs as much room on the left.
       double ueber = keil;
       for (int i = 0; i < 2; ++i) {
-        const double rest =
-            (std::min(gedruckt[i].breite, kBreitenFaktor * m.gesamt) / 2 - (1 - kBreitenFaktor / 2) * m.gesamt) *
-            kosinus;
+        const double rest = (std::min(gedruckt[i].breite, kBreitenFaktor * m.gesamt) / 2 -
+                             (1 - kBreitenFaktor / 2) * m.gesamt) *
+                            kosinus;
         m.imBand[i] = eng && rest > 0;
         if (!m.imBand[i]) ueber = std::max(ueber, rest);
       }
@@ -112,12 +113,14 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
     if (grenze > 0 && m.reichweite > grenze) auslegen(breiteHoechstens(grenze, m.H, a, keil), true);
     // The wedge lies within the bands' height; the lines may stand out above and below them.
     const auto zeile = [&](int i, double dy) {
-      return zentriert(dy, m.gesamt * (m.imBand[i] ? 1 : kBreitenFaktor), gedruckt[i].breite, gedruckt[i].hoehe);
+      return zentriert(dy, m.gesamt * (m.imBand[i] ? 1 : kBreitenFaktor), gedruckt[i].breite,
+                       gedruckt[i].hoehe);
     };
-    m.senkrecht = senkrecht(a, {{0, 0, m.gesamt, m.H},
-                                zeile(0, -e[5]),
-                                zeile(1, m.Hs + m.b.Hp + e[9]),
-                                {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
+    m.senkrecht = senkrecht(
+        a, {{0, 0, m.gesamt, m.H},
+            zeile(0, -e[5]),
+            zeile(1, m.Hs + m.b.Hp + e[9]),
+            {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
@@ -140,8 +143,9 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   ausmass.runter = mm((BR.y - TR.y) + (T.y - TR.y));
 
   if (opt.rahmen) {
-    DruckerSchriftSetzen(vp, 1, QStringLiteral("Arial"),
-                         {.stiftfarbe = kSchwarz, .stiftstil = 0, .stiftbreite = 1, .pinselfarbe = kSchwarz, .pinselstil = 0});
+    DruckerSchriftSetzen(
+        vp, 1, QStringLiteral("Arial"),
+        {.stiftfarbe = kSchwarz, .stiftstil = 0, .stiftbreite = 1, .pinselfarbe = kSchwarz, .pinselstil = 0});
     vp.Polygon(Seitenpunkte({TR, BR, gedreht(BR, a, Hi / 3, -Hi / 3), gedreht(TR, a, Hi / 3, Hi / 3), TR}));
     band(vp, e[4], g.FontNW, false, kGruen, zehntel, T, gesamt, Hs);
     band(vp, e[8], g.FontINFO, false, kGruen, zehntel, B2, gesamt, Hi);
@@ -150,7 +154,8 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
 
   preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, kBreitenFaktor, groesse});
 
-  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW,
+                       {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung, gedreht(B2, a, abstand, -Hc - 0.16 * Hp + e[3] * k), Wc, breite, kBreitenFaktor);
 
   const Colour farbe = !opt.rahmen || opt.schwarz ? kSchwarz : kWeiss;
@@ -158,7 +163,8 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, einheit, gedreht(B1, a, abstand, 0.2 * Hp + e[7] * k), Wu, breite, kBreitenFaktor);
 
-  DruckerSchriftSetzen(vp, e[4], g.FontNW, {.fett = true, .textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[4], g.FontNW,
+                       {.fett = true, .textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
   drucken(vp, nebenzeile, gedreht(T, a, 0, -e[5]), gesamt, breite, imBand[0] ? 1 : kBreitenFaktor);
 
   DruckerSchriftSetzen(vp, e[8], g.FontINFO, {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});

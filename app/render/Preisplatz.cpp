@@ -105,7 +105,8 @@ bool ueberschneidet(std::span<const Achse> achsen, const Rechteck& r, double dx,
 
 }  // namespace
 
-Length Preisplatz(Length xl, Length yl, Length breitel, double winkel, std::span<const Hindernis> hindernisse) {
+Length Preisplatz(Length xl, Length yl, Length breitel, double winkel,
+                  std::span<const Hindernis> hindernisse) {
   const double x = xl.mm(), y = yl.mm(), breite = breitel.mm();
   const std::vector<Rechteck> rechtecke = inMm(hindernisse);
   const double steigung = std::tan(winkel * std::numbers::pi / 180);
@@ -122,8 +123,9 @@ Length Preisplatz(Length xl, Length yl, Length breitel, double winkel, std::span
   return mm(std::max(1.0, lo));
 }
 
-Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel, std::int16_t slot,
-                      const QString& schriftname, std::int32_t ausrichtung, kesto::activex::VSPrinter& vp) {
+Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel,
+                      std::int16_t slot, const QString& schriftname, std::int32_t ausrichtung,
+                      kesto::activex::VSPrinter& vp) {
   const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
   const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
@@ -137,10 +139,11 @@ Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel,
   const kesto::activex::FittedText f = kesto::activex::fitText(utf8, stil, b, h);
   if (f.lines.empty()) return {mm(links), mm(oben), mm(links), mm(oben)};
   Rechteck r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-              std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+             std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
   for (const kesto::activex::FittedLine& z : f.lines)
     r = {std::min(r.links, links + z.left.mm()), std::min(r.oben, oben + z.top.mm()),
-         std::max(r.rechts, links + (z.left + z.width).mm()), std::max(r.unten, oben + (z.top + f.inkHeight).mm())};
+         std::max(r.rechts, links + (z.left + z.width).mm()),
+         std::max(r.unten, oben + (z.top + f.inkHeight).mm())};
   return {mm(r.links), mm(r.oben), mm(r.rechts), mm(r.unten)};
 }
 
@@ -189,7 +192,7 @@ std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich
                           std::span<const Rechteck> hindernisse, double schritt, bool zaehlen) {
   if (umriss.empty()) return Zug{};
   Rechteck rand{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                 std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+                std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
   for (const Punkt& p : umriss)
     rand = {std::min(rand.links, p.x), std::min(rand.oben, p.y), std::max(rand.rechts, p.x),
             std::max(rand.unten, p.y)};
@@ -227,7 +230,10 @@ std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich
     for (const double dy : stufen(dyVon, dyBis)) {
       const double weite = dx * dx + dy * dy;
       if (beste && beste->verdeckt == 0 && weite >= besteWeite) continue;
-      const int n = verdeckt(dx, dy, !zaehlen ? 1 : beste ? beste->verdeckt + 1 : std::numeric_limits<int>::max());
+      const int n = verdeckt(dx, dy,
+                             !zaehlen ? 1
+                             : beste  ? beste->verdeckt + 1
+                                      : std::numeric_limits<int>::max());
       if (!beste || n < beste->verdeckt || (n == beste->verdeckt && weite < besteWeite)) {
         beste = Zug{dx, dy, n};
         besteWeite = weite;
@@ -244,8 +250,9 @@ std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const DrawOp> ops)
   return punkte;
 }
 
-std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss, const Hindernis& bereich,
-                                       std::span<const Hindernis> hindernisse, Length schritt) {
+std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss,
+                                       const Hindernis& bereich, std::span<const Hindernis> hindernisse,
+                                       Length schritt) {
   std::vector<Punkt> punkte;
   for (const kesto::activex::Point& p : umriss) punkte.push_back({p.x.mm(), p.y.mm()});
   const std::optional<Zug> z = suchen(punkte, inMm(bereich), inMm(hindernisse), schritt.mm(), true);
@@ -267,7 +274,8 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
     if (quer) *quer = ausmass.quer;
     const std::vector<Punkt> umriss = umrissMm(probe.pages()[0].ops);
     const std::optional<Zug> v = suchen(umriss, bereich, hindernisse, kSuchschritt.mm(), zaehlen);
-    if (v && (!beste || v->verdeckt < beste->verdeckt)) beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};
+    if (v && (!beste || v->verdeckt < beste->verdeckt))
+      beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};
     return v && v->verdeckt == 0;
   };
   // Where no size finds a place inside the area, the label stays at the anchor.

@@ -49,11 +49,13 @@ struct Verschiebung {
 // place is clear, the nearest of those covering the fewest obstacles. Nothing when the
 // outline is larger than `bereich`.
 inline constexpr Length kSuchschritt = mm(0.5);
-std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss, const Hindernis& bereich,
-                                       std::span<const Hindernis> hindernisse, Length schritt = kSuchschritt);
+std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss,
+                                       const Hindernis& bereich, std::span<const Hindernis> hindernisse,
+                                       Length schritt = kSuchschritt);
 
 // Draws a price label with its anchor (the x and y the price routines take) at (x, y).
-using Preisdruck = std::function<PreisAusmass(VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen)>;
+using Preisdruck =
+    std::function<PreisAusmass(VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen)>;
 
 // Texts covered by a label that finds no place inside its area at any size.
 inline constexpr int kKeinPlatz = std::numeric_limits<int>::max();
@@ -72,6 +74,7 @@ inline constexpr double kKleinsterPreis = 0.6;
 // where none is clear is it set smaller, as little as finds room, down to kKleinsterPreis;
 // where none is clear even then, it goes where it covers the fewest. The label is drawn on
 // a control of its own to learn its outline.
-Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereich, std::span<const Hindernis> hindernisse);
+Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereich,
+                          std::span<const Hindernis> hindernisse);
 
 }  // namespace vovida

@@ -47,8 +47,8 @@ void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, doubl
   vp.TextBox(text.toStdString(), mm(p.x), mm(p.y), mm(b), mm(0), false, false, false);
 }
 
-void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe,
-          std::int16_t winkel, Punkt p, double breite, double hoehe) {
+void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
+          Punkt p, double breite, double hoehe) {
   SchriftEinstellung e;
   e.fett = fett;
   e.winkel = winkel;
@@ -65,7 +65,8 @@ void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
   const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   const int durchgaenge = *s.schattenFarbe != static_cast<Colour>(kKeineFarbe) ? 1 : 0;
   for (int p = durchgaenge; p >= 0; --p) {
-    const Punkt punkt = gedreht(z.bandstart, z.winkel, z.spalte + p * s.schattenHor->mm(), -p * s.schattenVer->mm());
+    const Punkt punkt =
+        gedreht(z.bandstart, z.winkel, z.spalte + p * s.schattenHor->mm(), -p * s.schattenVer->mm());
     SchriftEinstellung e;
     e.textfarbe = p == 1 ? *s.schattenFarbe : *s.schriftFarbe;  // shadow colour in the shadow pass
     e.ausrichtung = 6;
@@ -75,8 +76,8 @@ void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
   }
 }
 
-Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung, const QString& einheit,
-                            const Anfang& anfang, double groesse, double faktor) {
+Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung,
+                            const QString& einheit, const Anfang& anfang, double groesse, double faktor) {
   const Startglobale& g = startglobale();
   Preisblock b;
   b.k = groesse / anfang.groesse;
@@ -116,12 +117,12 @@ Senkrecht senkrecht(double winkel, std::initializer_list<Kasten> kaesten) {
   const Punkt null{0, 0};
   for (const Kasten& k : kaesten)
     if (k.breite > 0 && k.hoehe > 0)  // an empty line has no ink
-    for (const double dx : {k.dx, k.dx + k.breite})
-      for (const double dy : {k.dy, k.dy + k.hoehe}) {
-        const double y = gedreht(null, winkel, dx, dy).y;
-        s.auf = std::max(s.auf, -y);
-        s.ab = std::max(s.ab, y);
-      }
+      for (const double dx : {k.dx, k.dx + k.breite})
+        for (const double dy : {k.dy, k.dy + k.hoehe}) {
+          const double y = gedreht(null, winkel, dx, dy).y;
+          s.auf = std::max(s.auf, -y);
+          s.ab = std::max(s.ab, y);
+        }
   return s;
 }
 

@@ -46,16 +46,16 @@ void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, doubl
              double faktor = 1);
 
 // A filled band under the texts, drawn as an empty framed text box.
-void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe,
-          std::int16_t winkel, Punkt p, double breite, double hoehe);
+void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
+          Punkt p, double breite, double hoehe);
 
 // The price, first as its shadow (when the slot has a shadow colour), then in the text
 // colour, with its left edge spalte behind the band's start.
 struct Preiszeile {
   const QString& preis;
   Punkt bandstart;
-  double winkel;          // radians
-  std::int16_t zehntel;   // the same angle for the text, tenths of a degree
+  double winkel;         // radians
+  std::int16_t zehntel;  // the same angle for the text, tenths of a degree
   double spalte;
   double breite;
   double ersatzbreite;
@@ -73,8 +73,8 @@ struct Preisblock {
   double spalte;   // the price's left edge behind the block's start
   double breite;   // of the whole block
 };
-Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung, const QString& einheit,
-                            const Anfang& anfang, double groesse, double faktor);
+Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung,
+                            const QString& einheit, const Anfang& anfang, double groesse, double faktor);
 
 // The most a label may extend across: its width and the caller's limit, whichever is
 // smaller where both are set; 0 for no limit.
@@ -93,7 +93,8 @@ double rahmenUeberstand(double mass, double winkel);
 // there: the size given where the label fits, else smaller. ausmessen(groesse) measures the
 // label at a price size; its `reichweite` is how far across the label then reaches.
 template <class Ausmessen>
-auto einpassen(double groesse, double grenze, Ausmessen ausmessen) -> std::pair<double, decltype(ausmessen(groesse))> {
+auto einpassen(double groesse, double grenze, Ausmessen ausmessen)
+    -> std::pair<double, decltype(ausmessen(groesse))> {
   auto m = ausmessen(groesse);
   for (int i = 0; i < 40 && grenze > 0 && m.reichweite > grenze; ++i) {
     groesse *= std::min(0.97, grenze / m.reichweite);
@@ -150,11 +151,13 @@ auto senkrechtEinpassen(double y, double oben, double unten, Ausmessen ausmessen
 // size; what it gives has `groesse`, `reichweite` and `senkrecht`.
 template <class Ausmessen>
 auto labelEinpassen(const Anfang& anfang, double y, Ausmessen ausmessen) -> decltype(ausmessen(anfang, 1.0)) {
-  const auto breit =
-      einpassen(anfang.groesse, anfang.grenze, [&](double groesse) { return ausmessen(anfang, groesse); }).second;
-  return senkrechtEinpassen(y, anfang.oben, anfang.unten, [&](double f) {
-           return f == 1 ? breit : ausmessen(skaliert(anfang, f), breit.groesse * f);
-         }).second;
+  const auto breit = einpassen(anfang.groesse, anfang.grenze, [&](double groesse) {
+                       return ausmessen(anfang, groesse);
+                     }).second;
+  return senkrechtEinpassen(
+             y, anfang.oben, anfang.unten,
+             [&](double f) { return f == 1 ? breit : ausmessen(skaliert(anfang, f), breit.groesse * f); })
+      .second;
 }
 
 // How far the new style's frame reaches past the bands in any direction.

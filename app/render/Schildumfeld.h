@@ -14,7 +14,7 @@ struct Waehrungen {
   QString Faktor;  // conversion factor, decimal comma
   QString HW, NW;  // main and second currency marks
   bool zweiPreise = false;
-  QString WWSHW;   // currency the sign queue stores its prices in
+  QString WWSHW;  // currency the sign queue stores its prices in
 };
 
 struct Schildumfeld {
@@ -22,7 +22,7 @@ struct Schildumfeld {
   bool raster = false;      // the 10 mm grid is drawn over the page
   bool neuerStil = false;   // price labels in the new style
   Waehrungen waehrungen;
-  QString personalName;     // for "Erstellt durch ..."
+  QString personalName;  // for "Erstellt durch ..."
 };
 
 // The logo as the main window holds it, with its proportion: what badges and slips print.

@@ -74,23 +74,42 @@ void feldLesen(Schriftslot& s, int slot, int feld, const Schrifttexte& t) {
   const auto laenge = [&] { return wert([&] { return mm(zahlWert(text, name)); }); };
   const auto farbe = [&] { return wert([&] { return farbWert(text, name); }); };
   switch (feld) {
-    case 0: s.art = text; break;
-    case 1: s.groesse = wert([&] { return zahlWert(text, name); }); break;
-    case 2: s.schriftFarbe = farbe(); break;
-    case 3: s.kontur = wert([&] { return schalterWert(text, name); }); break;
-    case 4: s.abstand = laenge(); break;
-    case 5: s.randKorrektur = laenge(); break;
-    case 6: s.topKorrektur = laenge(); break;
-    case 7: s.schattenFarbe = farbe(); break;
+    case 0:
+      s.art = text;
+      break;
+    case 1:
+      s.groesse = wert([&] { return zahlWert(text, name); });
+      break;
+    case 2:
+      s.schriftFarbe = farbe();
+      break;
+    case 3:
+      s.kontur = wert([&] { return schalterWert(text, name); });
+      break;
+    case 4:
+      s.abstand = laenge();
+      break;
+    case 5:
+      s.randKorrektur = laenge();
+      break;
+    case 6:
+      s.topKorrektur = laenge();
+      break;
+    case 7:
+      s.schattenFarbe = farbe();
+      break;
     case 8:
       s.schattenHor = laenge();
       s.pinselFarbe = farbe();
       break;
-    case 9: s.schattenVer = laenge(); break;
+    case 9:
+      s.schattenVer = laenge();
+      break;
     case 10:
       for (int i = 0; i < kPreiszusaetze; ++i) {
         s.preisZusatz[static_cast<std::size_t>(i)] = wert([&] {
-          return zahlWert(TeilString(text, QStringLiteral("@"), i + 1), name + QStringLiteral(", Teil %1").arg(i + 1));
+          return zahlWert(TeilString(text, QStringLiteral("@"), i + 1),
+                          name + QStringLiteral(", Teil %1").arg(i + 1));
         });
       }
       break;
@@ -117,11 +136,14 @@ void Schrifttabelle::setzen(int slot, int feld, const QString& text) {
   feldLesen(slots_[s], slot, feld, texte_[s]);
 }
 
-const Schriftslot& Schrifttabelle::schrift(int slot) const { return slots_[index(slot, 1, kSchriftSlots, "slot")]; }
+const Schriftslot& Schrifttabelle::schrift(int slot) const {
+  return slots_[index(slot, 1, kSchriftSlots, "slot")];
+}
 
 void Schrifttabelle::leeren() {
   texte_ = {};
-  for (int slot = 1; slot <= kSchriftSlots; ++slot) slots_[static_cast<std::size_t>(slot - 1)] = SchriftslotLesen(slot, {});
+  for (int slot = 1; slot <= kSchriftSlots; ++slot)
+    slots_[static_cast<std::size_t>(slot - 1)] = SchriftslotLesen(slot, {});
 }
 
 Schrifttabelle& Schriftdefinitionen() {

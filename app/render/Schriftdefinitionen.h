@@ -61,16 +61,16 @@ inline constexpr int kPreiszusaetze = 10;
 // One slot, typed. Kinds: "E" a single line, "B" a text box, "P" a price (an "E" with extras).
 struct Schriftslot {
   QString art;
-  Schriftwert<double> groesse;                      // points, as the printer's font size takes it
+  Schriftwert<double> groesse;  // points, as the printer's font size takes it
   Schriftwert<kesto::activex::Colour> schriftFarbe;
-  Schriftwert<bool> kontur;                         // outline (E, P), frame round the box (B)
-  Schriftwert<Length> abstand;                      // between characters (E, P), between lines (B)
-  Schriftwert<Length> randKorrektur;                // added to x
-  Schriftwert<Length> topKorrektur;                 // added to y
+  Schriftwert<bool> kontur;                           // outline (E, P), frame round the box (B)
+  Schriftwert<Length> abstand;                        // between characters (E, P), between lines (B)
+  Schriftwert<Length> randKorrektur;                  // added to x
+  Schriftwert<Length> topKorrektur;                   // added to y
   Schriftwert<kesto::activex::Colour> schattenFarbe;  // shadow and outline (E, P), pen (B)
-  Schriftwert<Length> schattenHor;                  // E, P
-  Schriftwert<kesto::activex::Colour> pinselFarbe;  // B: the box's fill, stored where E keeps schattenHor
-  Schriftwert<Length> schattenVer;                  // E, P
+  Schriftwert<Length> schattenHor;                    // E, P
+  Schriftwert<kesto::activex::Colour> pinselFarbe;    // B: the box's fill, stored where E keeps schattenHor
+  Schriftwert<Length> schattenVer;                    // E, P
   std::array<Schriftwert<double>, kPreiszusaetze> preisZusatz;  // P, by Preiszusatz
 
   const Schriftwert<double>& zusatz(Preiszusatz z) const { return preisZusatz[static_cast<std::size_t>(z)]; }

@@ -41,13 +41,14 @@ std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, double
 }
 
 // The slot's corrections are added in millimetres, as the font table holds them.
-double oben(std::int16_t slot, double y) { return y + Schriftdefinitionen().schrift(slot).topKorrektur->mm(); }
+double oben(std::int16_t slot, double y) {
+  return y + Schriftdefinitionen().schrift(slot).topKorrektur->mm();
+}
 
 }  // namespace
 
 void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                        TextboxStil& stil) {
+                        std::int16_t slot, const QString& schriftname, VSPrinter& vp, TextboxStil& stil) {
   const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   if (stil.stiftbreite == 0) stil.stiftbreite = 1;
   if (stil.stiftstil == 0) stil.stiftstil = 5;
@@ -95,10 +96,9 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
   return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
-void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
-                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> band,
-                         Length& hoehe, Length& breitenSumme, bool nurMessen,
-                         std::optional<Colour> hintergrund) {
+void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                         Length xl, Length yl, std::optional<Length> band, Length& hoehe,
+                         Length& breitenSumme, bool nurMessen, std::optional<Colour> hintergrund) {
   const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   const int durchgaenge = *s.schattenFarbe != kKeine ? 1 : 0;
   const double x = xl.mm();
@@ -161,8 +161,8 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
   }
 }
 
-std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                             Length breite) {
+std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname,
+                             VSPrinter& vp, Length breite) {
   vp.setFontName(schriftname.toStdString());
   const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   const double zwischenraum = s.abstand->mm() * (text.toUcs4().size() - 1);

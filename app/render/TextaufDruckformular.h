@@ -29,8 +29,7 @@ struct TextboxStil {
 
 // The text in a box; a width or height of 0 is measured from the text.
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                        TextboxStil& stil);
+                        std::int16_t slot, const QString& schriftname, VSPrinter& vp, TextboxStil& stil);
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
                         std::int16_t slot, const QString& schriftname, VSPrinter& vp);
 
@@ -46,14 +45,14 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
 // widths of every character printed in every pass. With nurMessen the normal print is left
 // out; a contour is printed all the same. On a filled background (hintergrund) the text
 // colour gives way to white or black where it would not stand out.
-void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname,
-                         VSPrinter& vp, Length x, Length y, std::optional<Length> breite,
-                         Length& hoehe, Length& breitenSumme, bool nurMessen = false,
+void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
+                         Length x, Length y, std::optional<Length> breite, Length& hoehe,
+                         Length& breitenSumme, bool nurMessen = false,
                          std::optional<kesto::activex::Colour> hintergrund = {});
 // The whole-point size TextGemessenDrucken sets the text at within breite. Sets the font
 // on the control.
-std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                             Length breite);
+std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname,
+                             VSPrinter& vp, Length breite);
 // The top of the line TextGemessenDrucken sets when given y.
 Length TextGemessenOben(std::int16_t slot, Length y);
 

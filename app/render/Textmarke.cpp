@@ -15,8 +15,8 @@ double Oval::sehne(double y1, double y2) const {
   return d >= 1 ? 0 : 2 * a * std::sqrt(1 - d * d);
 }
 
-void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& schriftname, const Oval& oval, double y,
-                        double boden, const QString& wo, kesto::activex::VSPrinter& vp,
+void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& schriftname, const Oval& oval,
+                        double y, double boden, const QString& wo, kesto::activex::VSPrinter& vp,
                         std::optional<kesto::activex::Colour> hintergrund) {
   const double oben = TextGemessenOben(slot, mm(y)).mm();
   // Found again as the line is set smaller: a lower line has a wider chord.
@@ -38,8 +38,8 @@ void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& s
   }
   const double mitte = (oval.links + oval.rechts) / 2;
   Length hoehe, summe;
-  TextGemessenDrucken(text, slot, schriftname, vp, mm(mitte - breite / 2), mm(y), mm(breite), hoehe, summe, false,
-                      hintergrund);
+  TextGemessenDrucken(text, slot, schriftname, vp, mm(mitte - breite / 2), mm(y), mm(breite), hoehe, summe,
+                      false, hintergrund);
 }
 
 }  // namespace vovida

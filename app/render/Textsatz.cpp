@@ -35,8 +35,8 @@ std::optional<Gesetzt> setzen(const std::vector<QString>& texte, const FontSpec&
   double hoehe = 0;
   for (const QString& text : texte) {
     // Without shrinking the box only wraps: what it gives is what the page will set.
-    const kesto::activex::FittedText f = kesto::activex::fitText(
-        text.toStdString(), stil, raum.breite, umbrechen ? units(1e9) : Length(), false);
+    const kesto::activex::FittedText f = kesto::activex::fitText(text.toStdString(), stil, raum.breite,
+                                                                 umbrechen ? units(1e9) : Length(), false);
     for (const auto& zeile : f.lines)
       if (zeile.width.units() > raum.breite.units() + kSpiel) return std::nullopt;
     const int zeilen = std::max<int>(1, static_cast<int>(f.lines.size()));
@@ -103,9 +103,10 @@ void passtNicht(std::span<const Satzfeld> felder, double boden, const QString& w
     if (!f.text.trimmed().isEmpty()) namen << QStringLiteral("„%1“").arg(f.name);
   if (namen.isEmpty())
     for (const Satzfeld& f : felder) namen << QStringLiteral("„%1“").arg(f.name);
-  const QString wer = namen.size() == 1 ? namen[0] + QStringLiteral(" passt")
-                                        : namen.mid(0, namen.size() - 1).join(QStringLiteral(", ")) +
-                                              QStringLiteral(" und ") + namen.back() + QStringLiteral(" passen");
+  const QString wer = namen.size() == 1
+                          ? namen[0] + QStringLiteral(" passt")
+                          : namen.mid(0, namen.size() - 1).join(QStringLiteral(", ")) +
+                                QStringLiteral(" und ") + namen.back() + QStringLiteral(" passen");
   throw Passfehler(QStringLiteral("%1 auch in %2 pt nicht %3.\r\n%4")
                        .arg(wer, punkte(boden), wo,
                             aendern.isEmpty() ? QStringLiteral("Bitte kürzen Sie den Text.") : aendern));
@@ -151,15 +152,18 @@ std::optional<std::pair<const kesto::activex::TextBoxOp*, double>> ersterSchnitt
 
 }  // namespace
 
-bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten) { return ersterSchnitt(seiten).has_value(); }
+bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten) {
+  return ersterSchnitt(seiten).has_value();
+}
 
 void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo) {
   const auto schnitt = ersterSchnitt(seiten);
   if (!schnitt) return;
   if (schnitt->first->richText)
-    throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht %1."
-                                    "\r\nBitte kürzen Sie den Text.")
-                         .arg(wo));
+    throw Passfehler(
+        QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht %1."
+                       "\r\nBitte kürzen Sie den Text.")
+            .arg(wo));
   const Satzfeld feld{QString::fromStdString(schnitt->first->text).simplified(), {}};
   passtNicht({&feld, 1}, schnitt->second, wo);
 }

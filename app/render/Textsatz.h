@@ -32,26 +32,27 @@ struct Satzfeld {
 
 struct Satzraum {
   Length breite;
-  Length hoehe;   // for all lines of all fields; 0: every field on one line of its own
-  double boden;   // the readable floor, points
-  QString wo;     // where they must fit, for the message: "auf das Plakat"
+  Length hoehe;  // for all lines of all fields; 0: every field on one line of its own
+  double boden;  // the readable floor, points
+  QString wo;    // where they must fit, for the message: "auf das Plakat"
 };
 
 // The fields at one size.
 struct Gesetzt {
-  double groesse = 0;           // points
-  std::vector<QString> texte;   // with soft hyphens where a line may break inside a word
-  std::vector<int> zeilen;      // lines of each field
-  Length zeilenabstand;         // at that size
+  double groesse = 0;          // points
+  std::vector<QString> texte;  // with soft hyphens where a line may break inside a word
+  std::vector<int> zeilen;     // lines of each field
+  Length zeilenabstand;        // at that size
   Length hoehe(std::size_t feld) const { return zeilenabstand * zeilen[feld]; }
 };
 
 // The largest size, at most the font's and at least the floor, at which every field fits;
 // first whole words, then broken at syllables. nullopt where none does.
-std::optional<Gesetzt> TexteEinpassen(std::span<const Satzfeld> felder, const kesto::activex::FontSpec& schrift,
-                                      const Satzraum& raum);
+std::optional<Gesetzt> TexteEinpassen(std::span<const Satzfeld> felder,
+                                      const kesto::activex::FontSpec& schrift, const Satzraum& raum);
 // The same, or the message naming the fields that do not fit.
-Gesetzt TexteSetzen(std::span<const Satzfeld> felder, const kesto::activex::FontSpec& schrift, const Satzraum& raum);
+Gesetzt TexteSetzen(std::span<const Satzfeld> felder, const kesto::activex::FontSpec& schrift,
+                    const Satzraum& raum);
 
 // The message for fields that do not fit even at the floor.
 [[noreturn]] void passtNicht(std::span<const Satzfeld> felder, double boden, const QString& wo,

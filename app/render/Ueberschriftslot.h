@@ -10,7 +10,12 @@ namespace vovida {
 enum class Ueberschrift : std::uint8_t { Preise, Bestellung, Aktion, Rest, Werbung };
 
 // Where a sign's headline slot lies in the row of its headline.
-enum class Ueberschriftformat : std::uint8_t { PlakatA4 = 0, PlakatA3 = 1, Fliesenschild = 2, Regaletikett = 3 };
+enum class Ueberschriftformat : std::uint8_t {
+  PlakatA4 = 0,
+  PlakatA3 = 1,
+  Fliesenschild = 2,
+  Regaletikett = 3
+};
 
 constexpr std::int16_t UeberschriftSlot(Ueberschrift art, Ueberschriftformat format) {
   constexpr std::array<std::int16_t, 5> kErsterSlot{7, 60, 3, 11, 15};  // in the order of Ueberschrift

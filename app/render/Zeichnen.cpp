@@ -33,8 +33,10 @@ std::int16_t ganzeMm(Length l) { return static_cast<std::int16_t>(l.mm()); }
 }  // namespace
 
 Ecke eckeAusCode(QStringView code) {
-  static constexpr std::pair<const char16_t*, Ecke> codes[] = {
-      {u"LO", Ecke::LinksOben}, {u"RO", Ecke::RechtsOben}, {u"LU", Ecke::LinksUnten}, {u"RU", Ecke::RechtsUnten}};
+  static constexpr std::pair<const char16_t*, Ecke> codes[] = {{u"LO", Ecke::LinksOben},
+                                                               {u"RO", Ecke::RechtsOben},
+                                                               {u"LU", Ecke::LinksUnten},
+                                                               {u"RU", Ecke::RechtsUnten}};
   for (const auto& [text, ecke] : codes)
     if (code == QStringView(text)) return ecke;
   throw std::invalid_argument("unknown corner code \"" + code.toString().toStdString() +
@@ -48,9 +50,9 @@ std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<Punkt> pun
   return punkte;
 }
 
-void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrinter& vp,
-                     Colour stiftfarbe, std::int32_t stiftstil, std::uint8_t stiftbreite,
-                     Colour pinselfarbe, std::int32_t pinselstil) {
+void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrinter& vp, Colour stiftfarbe,
+                     std::int32_t stiftstil, std::uint8_t stiftbreite, Colour pinselfarbe,
+                     std::int32_t pinselstil) {
   const double x = xl.mm(), y = yl.mm(), breite = breitel.mm(), hoehe = hoehel.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
@@ -60,9 +62,8 @@ void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrin
   vp.Polygon(Seitenpunkte({{x, y}, {x + breite, y}, {x + breite, y + hoehe}, {x, y + hoehe}, {x, y}}));
 }
 
-void RahmenZeichnen(Length xl, Length yl, Length laengel, Length abstandl, Ecke ecke,
-                    VSPrinter& vp, Colour stiftfarbe, std::int32_t stiftstil,
-                    std::uint8_t stiftbreite) {
+void RahmenZeichnen(Length xl, Length yl, Length laengel, Length abstandl, Ecke ecke, VSPrinter& vp,
+                    Colour stiftfarbe, std::int32_t stiftstil, std::uint8_t stiftbreite) {
   const double x = xl.mm(), y = yl.mm(), laenge = laengel.mm(), abstand = abstandl.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
@@ -74,9 +75,8 @@ void RahmenZeichnen(Length xl, Length yl, Length laengel, Length abstandl, Ecke 
   zeichneLinie(vp, x, y + v * abstand, x, y + v * (abstand + laenge));
 }
 
-void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke,
-                  VSPrinter& vp, double teiler, Length stiftbreite, Colour stiftfarbe,
-                  std::int32_t stiftstil) {
+void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke, VSPrinter& vp,
+                  double teiler, Length stiftbreite, Colour stiftfarbe, std::int32_t stiftstil) {
   const double x = xl.mm(), y = yl.mm(), radius = radiusl.mm();
   const double versatz = radius / teiler;
   vp.setPenColor(stiftfarbe);
@@ -91,14 +91,12 @@ void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke
   static constexpr Bogen boegen[] = {{90, 180}, {0, 90}, {180, 270}, {270, 0}};
   const Bogen& b = boegen[static_cast<int>(ecke)];
   // The centre lies inside the rectangle, away from the corner.
-  const Punkt mitte =
-      gedreht({x, y}, winkel, -querRichtung(ecke) * versatz, -hochRichtung(ecke) * versatz);
+  const Punkt mitte = gedreht({x, y}, winkel, -querRichtung(ecke) * versatz, -hochRichtung(ecke) * versatz);
   vp.DrawCircle(mm(mitte.x), mm(mitte.y), mm(radius), gradInBogen(b.anfang) + winkel,
                 gradInBogen(b.ende) + winkel);
 }
 
-void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schrittl,
-                    std::int16_t schalter) {
+void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schrittl, std::int16_t schalter) {
   const std::int16_t breite = ganzeMm(breitel), hoehe = ganzeMm(hoehel), schritt = ganzeMm(schrittl);
   if (schalter != 1) return;
   vp.setPenColor(0x8000000Fu);
@@ -119,8 +117,7 @@ void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schritt
   }
 }
 
-void DruckerSchriftSetzen(VSPrinter& vp, double groesse, const QString& name,
-                          const SchriftEinstellung& e) {
+void DruckerSchriftSetzen(VSPrinter& vp, double groesse, const QString& name, const SchriftEinstellung& e) {
   vp.setFontSize(groesse);
   vp.setFontName(name.toStdString());
   vp.setFontBold(e.fett);

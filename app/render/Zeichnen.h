@@ -46,28 +46,25 @@ Ecke eckeAusCode(QStringView code);
 
 // A rectangle as a closed five-point polygon with the given pen and brush.
 void PolygonZeichnen(Length x, Length y, Length breite, Length hoehe, VSPrinter& vp,
-                     Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0,
-                     std::uint8_t stiftbreite = 1, Colour pinselfarbe = kWeiss,
-                     std::int32_t pinselstil = 1);
+                     Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0, std::uint8_t stiftbreite = 1,
+                     Colour pinselfarbe = kWeiss, std::int32_t pinselstil = 1);
 
 // An open corner mark: two arms of the length, each starting abstand away from (x, y).
 // The pen is set; the brush is left as it is.
-void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke,
-                    VSPrinter& vp, Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 2,
-                    std::uint8_t stiftbreite = 0);
+void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke, VSPrinter& vp,
+                    Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 2, std::uint8_t stiftbreite = 0);
 
 // A quarter arc at that corner of a rectangle, its centre pulled radius / teiler into the
 // rectangle and the whole turned by winkel (radians).
-void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke,
-                  VSPrinter& vp, double teiler, Length stiftbreite, Colour stiftfarbe = kSchwarz,
-                  std::int32_t stiftstil = 0);
+void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
+                  Length stiftbreite, Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0);
 
 // The two-line rounded frame of a new-style price: red outside, inside green above the
 // split point and red below, with the small green label at the split point.
 struct PreisRahmen {
   Punkt lo, split, ro, lu, ru;
-  double winkel = 0;              // radians
-  double mass = 0;                // frame measure r, mm
+  double winkel = 0;               // radians
+  double mass = 0;                 // frame measure r, mm
   double beschriftungsbreite = 0;  // mm
 };
 void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
@@ -75,8 +72,8 @@ void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 // Lines every schritt across width x height, only when schalter is 1; all three are taken
 // in whole millimetres (cut towards zero, as a 16-bit number). Stops quietly at the first
 // error of the control, keeping the lines drawn so far.
-void RasterZeichnen(Length breite, Length hoehe, VSPrinter& vp,
-                    Length schritt = mm(10), std::int16_t schalter = 0);
+void RasterZeichnen(Length breite, Length hoehe, VSPrinter& vp, Length schritt = mm(10),
+                    std::int16_t schalter = 0);
 
 // The optional values of DruckerSchriftSetzen; every one is set on every call.
 struct SchriftEinstellung {

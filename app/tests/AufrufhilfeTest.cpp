@@ -46,7 +46,8 @@ Lauf starten(const std::vector<std::string>& befehl, const fs::path& ordner) {
   ::close(rohr[1]);
   Lauf lauf;
   char puffer[4096];
-  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) lauf.ausgabe.append(puffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+    lauf.ausgabe.append(puffer, static_cast<size_t>(n));
   ::close(rohr[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

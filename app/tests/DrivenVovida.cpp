@@ -54,7 +54,8 @@ void clickMenuItem(QMenuBar* bar, const char* menuName, const char* itemName) {
       QMenu* m = a->menu();
       for (QAction* p : m->actions())
         if (p->objectName() == QLatin1String(itemName)) {
-          QTimer::singleShot(0, m, [m, p] { QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(p).center()); });
+          QTimer::singleShot(
+              0, m, [m, p] { QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(p).center()); });
           return;
         }
     }

@@ -55,19 +55,23 @@ QString beschriftung(const QWidget& w) {
 std::vector<std::string> maengel(QWidget& fenster) {
   std::vector<std::string> m;
   const auto melden = [&](const QWidget& w, const char* was) {
-    const QString name = w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
-    m.push_back(QStringLiteral("%1 \"%2\": %3").arg(name, beschriftung(w), QString::fromUtf8(was)).toStdString());
+    const QString name =
+        w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+    m.push_back(
+        QStringLiteral("%1 \"%2\": %3").arg(name, beschriftung(w), QString::fromUtf8(was)).toStdString());
   };
-  static const std::set<QString> englisch = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Close"),
-                                              QStringLiteral("Open"), QStringLiteral("Delete"), QStringLiteral("Apply"),
-                                              QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Print")};
+  static const std::set<QString> englisch = {
+      QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Close"),
+      QStringLiteral("Open"), QStringLiteral("Delete"), QStringLiteral("Apply"),
+      QStringLiteral("Yes"),  QStringLiteral("No"),     QStringLiteral("Print")};
   const QRect innen = fenster.rect();
   for (QWidget* w : fenster.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&fenster) || w->isWindow() || innenteil(*w)) continue;
     const QString text = beschriftung(*w);
     if (!text.isEmpty()) {
       if (englisch.count(QString(text).remove(u'&'))) melden(*w, "English");
-      if (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height()) melden(*w, "cut");
+      if (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height())
+        melden(*w, "cut");
     }
     const QFontMetrics fm(w->font());
     const bool artikelnummer = w->objectName() == QLatin1String("ArtNr");
@@ -75,7 +79,12 @@ std::vector<std::string> maengel(QWidget& fenster) {
       const int ziffern = artikelnummer ? kEanZiffern : std::min(box->maxLength(), kZiffern);
       const int noetig = fm.horizontalAdvance(QString(ziffern, u'0')) + 8;
       if (box->width() < noetig)
-        melden(*w, QStringLiteral("%1 px, too narrow for %2 digits (%3 px)").arg(box->width()).arg(ziffern).arg(noetig).toUtf8().constData());
+        melden(*w, QStringLiteral("%1 px, too narrow for %2 digits (%3 px)")
+                       .arg(box->width())
+                       .arg(ziffern)
+                       .arg(noetig)
+                       .toUtf8()
+                       .constData());
     }
     if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable() && artikelnummer) {
       const int noetig = fm.horizontalAdvance(QString(kEanZiffern, u'0')) + box->height();  // the arrow
@@ -86,12 +95,20 @@ std::vector<std::string> maengel(QWidget& fenster) {
     if (QWidget* eltern = w->parentWidget(); eltern && !innenteil(*eltern)) {
       for (QObject* o : eltern->children()) {
         auto* anderer = qobject_cast<QWidget*>(o);
-        if (!anderer || anderer == w || anderer->isWindow() || !anderer->isVisibleTo(&fenster) || innenteil(*anderer)) continue;
+        if (!anderer || anderer == w || anderer->isWindow() || !anderer->isVisibleTo(&fenster) ||
+            innenteil(*anderer))
+          continue;
         // Each pair once.
         if (eltern->children().indexOf(o) < eltern->children().indexOf(w)) continue;
         if (w->geometry().intersects(anderer->geometry())) {
-          const auto ort = [](const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-          melden(*w, QStringLiteral("%1 over %2 \"%3\" %4").arg(ort(w->geometry()), anderer->objectName(), beschriftung(*anderer), ort(anderer->geometry())).toUtf8().constData());
+          const auto ort = [](const QRect& r) {
+            return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+          };
+          melden(*w, QStringLiteral("%1 over %2 \"%3\" %4")
+                         .arg(ort(w->geometry()), anderer->objectName(), beschriftung(*anderer),
+                              ort(anderer->geometry()))
+                         .toUtf8()
+                         .constData());
         }
       }
     }
@@ -140,7 +157,8 @@ TEST_F(EditorenTest, EveryEditorShowsItsControlsWholeAsItOpensAndWhenResized) {
       const QSize geoeffnet = fenster->size();
       fenster->resize(1, 1);  // as small as it lets itself be made
       QCoreApplication::processEvents();
-      EXPECT_EQ(maengel(*fenster), std::vector<std::string>{}) << "made small: " << fenster->width() << "x" << fenster->height();
+      EXPECT_EQ(maengel(*fenster), std::vector<std::string>{})
+          << "made small: " << fenster->width() << "x" << fenster->height();
       fenster->resize(geoeffnet * 3 / 2);
       QCoreApplication::processEvents();
       EXPECT_EQ(maengel(*fenster), std::vector<std::string>{}) << "made large";

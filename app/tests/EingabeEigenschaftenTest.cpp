@@ -53,17 +53,19 @@ const std::vector<std::string>& woerter() {
 }
 
 rc::Gen<std::string> aus(const std::string& zeichen, int hoechstens) {
-  return rc::gen::map(rc::gen::container<std::vector<int>>(rc::gen::inRange(0, static_cast<int>(zeichen.size()))),
-                      [zeichen, hoechstens](const std::vector<int>& i) {
-                        std::string s;
-                        for (std::size_t k = 0; k < i.size() && static_cast<int>(k) < hoechstens; ++k)
-                          s += zeichen[static_cast<std::size_t>(i[k])];
-                        return s;
-                      });
+  return rc::gen::map(
+      rc::gen::container<std::vector<int>>(rc::gen::inRange(0, static_cast<int>(zeichen.size()))),
+      [zeichen, hoechstens](const std::vector<int>& i) {
+        std::string s;
+        for (std::size_t k = 0; k < i.size() && static_cast<int>(k) < hoechstens; ++k)
+          s += zeichen[static_cast<std::size_t>(i[k])];
+        return s;
+      });
 }
 
 rc::Gen<std::string> wort() {
-  return rc::gen::map(rc::gen::inRange<std::size_t>(0, woerter().size()), [](std::size_t i) { return woerter()[i]; });
+  return rc::gen::map(rc::gen::inRange<std::size_t>(0, woerter().size()),
+                      [](std::size_t i) { return woerter()[i]; });
 }
 
 // What people type into a price box.
@@ -78,11 +80,12 @@ rc::Gen<std::string> preiseingabe() {
 
 // What people type or scan into an article number box.
 rc::Gen<std::string> nummerneingabe() {
-  return rc::gen::oneOf(rc::gen::element<std::string>("100050", "100003", "100001", "100021", "999999", "100099",
-                                                      "4006381333931", "4006381111999", "20100003", "000100003"),
-                        aus("0123456789", 14), aus("0123456789 a-.", 9), wort(),
-                        rc::gen::apply([](const std::string& a, const std::string& b) { return a + " " + b; },
-                                       aus("0123456789", 4), aus("0123456789", 3)));
+  return rc::gen::oneOf(
+      rc::gen::element<std::string>("100050", "100003", "100001", "100021", "999999", "100099",
+                                    "4006381333931", "4006381111999", "20100003", "000100003"),
+      aus("0123456789", 14), aus("0123456789 a-.", 9), wort(),
+      rc::gen::apply([](const std::string& a, const std::string& b) { return a + " " + b; },
+                     aus("0123456789", 4), aus("0123456789", 3)));
 }
 
 // The amount a price text stands for, points between thousands left out.

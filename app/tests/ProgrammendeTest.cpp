@@ -39,7 +39,8 @@ struct Anzeige {
     if (pid == 0) {
       ::close(rohr[0]);
       const std::string fd = std::to_string(rohr[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24", nullptr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               nullptr);
       ::_exit(127);
     }
     ::close(rohr[1]);
@@ -124,7 +125,8 @@ TEST(Programmende, EveryWayOutEndsWithStatusZero) {
   } faelle[] = {{"beenden", false}, {"abbruch", false}, {"versuche", true}};
   for (const auto& fall : faelle) {
     SCOPED_TRACE(fall.szenario);
-    KestoServerProcess server(fall.abweisen ? std::vector<std::string>{"--refuse"} : std::vector<std::string>{});
+    KestoServerProcess server(fall.abweisen ? std::vector<std::string>{"--refuse"}
+                                            : std::vector<std::string>{});
     serverEintragen(server);
     EXPECT_EQ(programmLaufen(fall.szenario), 0);
   }

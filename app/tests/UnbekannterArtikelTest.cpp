@@ -136,7 +136,8 @@ TEST_P(UnbekannterArtikel, RefusedNumbersLeaveTheArticleUnderItsOwnNumber) {
   const std::string seite = gedruckteSeite();
   EXPECT_NE(seite.find("100050"), std::string::npos) << seite;
   EXPECT_NE(seite.find("Akku-Bohrschrauber"), std::string::npos) << seite;
-  for (const char* nr : {"1000510", "12a45", "4006381111999"}) EXPECT_EQ(seite.find(nr), std::string::npos) << nr;
+  for (const char* nr : {"1000510", "12a45", "4006381111999"})
+    EXPECT_EQ(seite.find(nr), std::string::npos) << nr;
 }
 
 // An empty queue, or an unknown number as the first entry: Druck and Ctrl+P say there is
@@ -160,10 +161,12 @@ TEST_P(UnbekannterArtikel, TheMessageNamesTheNumberAsTypedInOneSentence) {
   eingeben("999999");
   ASSERT_FALSE(boxes->shown().empty());
   const auto box = boxes->shown().back();
-  EXPECT_EQ(box.text,
-            "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ "
-            "auswählen.");
-  EXPECT_NE(box.details.find("Angeforderte Artikelnummer (999999) nicht bekannt!"), std::string::npos) << box.details;
+  EXPECT_EQ(
+      box.text,
+      "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den Artikel mit „Suchen“ "
+      "auswählen.");
+  EXPECT_NE(box.details.find("Angeforderte Artikelnummer (999999) nicht bekannt!"), std::string::npos)
+      << box.details;
   for (const char* englisch : {"Failure", "create", "Object", "not found"})
     EXPECT_EQ(box.details.find(englisch), std::string::npos) << box.details;
   eingeben("12a45");
@@ -213,7 +216,8 @@ TEST_P(UnbekannterArtikel, ARefusedPriceGivesWayToTheLastGoodOneOnTheSheetToo) {
   // poster's slanted price comes back from its last figure to its first.
   std::string ohneLuecken = seiten[0];
   std::erase_if(ohneLuecken, [](char c) { return c == ' ' || c == '\n'; });
-  EXPECT_TRUE(ohneLuecken.find("12,50") != std::string::npos || ohneLuecken.find("05,€12") != std::string::npos)
+  EXPECT_TRUE(ohneLuecken.find("12,50") != std::string::npos ||
+              ohneLuecken.find("05,€12") != std::string::npos)
       << seiten[0];
   EXPECT_EQ(seiten[0].find("9x"), std::string::npos) << seiten[0];
 }

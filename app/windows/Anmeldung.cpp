@@ -36,7 +36,8 @@ void benutzerdatenLesen(const kesto::automation::Dispatch& personal, QString& sc
 
   schritt = QStringLiteral("Abteilungsermittlung");
   {
-    ServerObjekt abt(ObjektOeffnen(QStringLiteral("FRX.ParPersAbt"), g.Firma + QStringLiteral("||") + abteilung));
+    ServerObjekt abt(
+        ObjektOeffnen(QStringLiteral("FRX.ParPersAbt"), g.Firma + QStringLiteral("||") + abteilung));
     g.Abteilung = Anzeigeform(*abt, "abtbez", "ABTBEZlogicaltoodbc");
   }
   schritt = QStringLiteral("PersBasis Nummern");
@@ -87,9 +88,11 @@ bool Anmelden() {
       [&] {
         Serverarbeit arbeit;
         schritt = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-        ServerObjekt personal(ObjektOeffnen(QStringLiteral("FRX.ParPersEdv"), g.Firma + QStringLiteral("||") + g.LoginBenutzer));
+        ServerObjekt personal(ObjektOeffnen(QStringLiteral("FRX.ParPersEdv"),
+                                            g.Firma + QStringLiteral("||") + g.LoginBenutzer));
         // The server keeps the password readable; it is compared here and never logged.
-        if (Eigenschaft(*personal, "Passwort") != g.LoginPasswort || Eigenschaft(*personal, "AKTIV") != u"J") {
+        if (Eigenschaft(*personal, "Passwort") != g.LoginPasswort ||
+            Eigenschaft(*personal, "AKTIV") != u"J") {
           kesto::services::messageBox("Passwort Falsch oder Benutzer nicht Aktiv.", "Anmeldung an Kesto.",
                                       MB_OK | MB_ICONINFORMATION);
           g.LoginFehlgeschlagen = true;

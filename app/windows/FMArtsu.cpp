@@ -31,7 +31,8 @@ void filterlisteFuellen(QComboBox& box, const QString& zeile) {
   QStringList liste;
   const int anzahl = ServerAbfrage(zeile, kEintragTrenner, liste);
   for (int i = 1; i <= anzahl; ++i)
-    box.addItem(TeilString(liste[i], QStringLiteral("`"), 1) + u' ' + TeilString(liste[i], QStringLiteral("`"), 2));
+    box.addItem(TeilString(liste[i], QStringLiteral("`"), 1) + u' ' +
+                TeilString(liste[i], QStringLiteral("`"), 2));
 }
 
 // The supplier number goes into the line unquoted: only digits may stand there.
@@ -93,8 +94,8 @@ void FMArtsu::Form_Load() {
   SAKTIV->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("Z")});
   SAKTIV->setCurrentIndex(1);
   SGEL->clear();
-  SGEL->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("B"),
-                  QStringLiteral("C")});
+  SGEL->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("A"),
+                  QStringLiteral("B"), QStringLiteral("C")});
   SGEL->setCurrentIndex(0);
   ARTSULI->setColumnHeader(1, QStringLiteral("Art.-Nr."));
   ARTSULI->setColumnWidthPx(1, 45);
@@ -163,7 +164,8 @@ void FMArtsu::ARTSULI_Pick() {
   FerrixSuGlobale& g = ferrixSu();
   const int zeile = ARTSULI->CurRow();
   // A row without a loaded hit gives no number, as closing the window does.
-  g.ArtikelSuchErgebnis = zeile >= 1 && zeile <= g.Trefferanzahl ? g.ArtikelTreffer[std::size_t(zeile)].ArtNr : QString();
+  g.ArtikelSuchErgebnis =
+      zeile >= 1 && zeile <= g.Trefferanzahl ? g.ArtikelTreffer[std::size_t(zeile)].ArtNr : QString();
   fensterliste().entladen<FMArtsu>();
 }
 

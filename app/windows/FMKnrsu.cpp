@@ -21,8 +21,8 @@ const Kontoart kKunde{
     "K",
     "KNRSULI",
     "KundenNr.",
-    [] () -> std::vector<KontoTreffer>& { return ferrixSu().KundenTreffer; },
-    [] () -> QString& { return ferrixSu().KundenSuchErgebnis; },
+    []() -> std::vector<KontoTreffer>& { return ferrixSu().KundenTreffer; },
+    []() -> QString& { return ferrixSu().KundenSuchErgebnis; },
     "Kundengruppen für Kundensuche",
     "Kundennummer Suche",
 };

@@ -28,8 +28,8 @@ const Kontoart kLieferant{
     "L",
     "LNRSULI",
     "Lieferant.Nr.",
-    [] () -> std::vector<KontoTreffer>& { return ferrixSu().LieferantenTreffer; },
-    [] () -> QString& { return ferrixSu().LieferantenSuchErgebnis; },
+    []() -> std::vector<KontoTreffer>& { return ferrixSu().LieferantenTreffer; },
+    []() -> QString& { return ferrixSu().LieferantenSuchErgebnis; },
     "Lieferantensuche: Lieferantenarten",
     "Suche Lieferantennummer",
 };

@@ -57,13 +57,16 @@ QCheckBox* kontrollkaestchen(const char* name, const QString& text, bool an) {
 QString Fenstertitel(const QString& anfang) {
   const KestoapiGlobale& g = kestoapi();
   return anfang + QString(14, u' ') + QStringLiteral("Firma: ") + g.Firma + QString(5, u' ') +
-         QStringLiteral("Filiale: ") + g.Filiale + QString(5, u' ') + QStringLiteral("Benutzer: ") + g.PersonalName;
+         QStringLiteral("Filiale: ") + g.Filiale + QString(5, u' ') + QStringLiteral("Benutzer: ") +
+         g.PersonalName;
 }
 
-FMStart::FMStart() : BildAufbauen(std::chrono::milliseconds(500), [this] { Ereignis([this] { Aktualisieren_Click(); }); }) {
+FMStart::FMStart()
+    : BildAufbauen(std::chrono::milliseconds(500), [this] { Ereignis([this] { Aktualisieren_Click(); }); }) {
   aufbauen();
   menuesAufbauen();
-  VSPrinter1.setEventHandler([this](PreviewEvent e, double) { Ereignis([this, e] { vorschauEreignis(e); }); });
+  VSPrinter1.setEventHandler(
+      [this](PreviewEvent e, double) { Ereignis([this, e] { vorschauEreignis(e); }); });
   VSPrinter1.setPrintPort(&drucker_);
 }
 
@@ -98,7 +101,8 @@ void FMStart::aufbauen() {
   Raster = kontrollkaestchen("Raster", QStringLiteral("Raster"), false);
   ZweiPreise = kontrollkaestchen("ZweiPreise", QStringLiteral("Doppelte Preisauszeichnung"), false);
   Grundpreis = kontrollkaestchen("Grundpreis", QStringLiteral("Grundpreisauszeichnung"), true);
-  AutoAktualisieren = kontrollkaestchen("AutoAktualisieren", QStringLiteral("automatisch aktualisieren?"), true);
+  AutoAktualisieren =
+      kontrollkaestchen("AutoAktualisieren", QStringLiteral("automatisch aktualisieren?"), true);
   for (QCheckBox* k : {Raster, ZweiPreise, Grundpreis, AutoAktualisieren}) spalte->addWidget(k);
   // The layouts read these switches: a change is an edit of the sheet.
   for (QCheckBox* k : {Raster, ZweiPreise, Grundpreis})
@@ -152,7 +156,8 @@ void FMStart::aufbauen() {
   setCentralWidget(mitte);
   resize(1024, 768);
 
-  connect(Aktualisieren, &QPushButton::clicked, this, [this] { Ereignis([this] { Aktualisieren_Click(); }); });
+  connect(Aktualisieren, &QPushButton::clicked, this,
+          [this] { Ereignis([this] { Aktualisieren_Click(); }); });
   connect(CBDaten, &QPushButton::clicked, this, [this] { Ereignis([this] { CBDaten_Click(); }); });
   connect(Drucken, &QPushButton::clicked, this, [this] { Ereignis([this] { Drucken_Click(); }); });
   connect(Druckanzahl, &QLineEdit::textChanged, this, [this] { Ereignis([this] { Druckanzahl_Change(); }); });
@@ -171,7 +176,8 @@ void FMStart::menuesAufbauen() {
   drucken->setShortcutVisibleInContextMenu(true);
   connect(drucken, &QAction::triggered, this, [this] { Ereignis([this] { Drucken_Click(); }); });
   QAction* drucker = benannt(datei->addAction(QStringLiteral("Druckerdefinition")), "mDruckerDefinition");
-  connect(drucker, &QAction::triggered, this, [this] { Ereignis([this] { DruckerfestlegungZeigen(this); }); });
+  connect(drucker, &QAction::triggered, this,
+          [this] { Ereignis([this] { DruckerfestlegungZeigen(this); }); });
   QAction* preise = benannt(datei->addAction(QStringLiteral("&Währungsdefinition")), "Preisinformation");
   connect(preise, &QAction::triggered, this, [] { Ereignis([] { PreisinfoZeigen(); }); });
   datei->addSeparator();
@@ -182,8 +188,10 @@ void FMStart::menuesAufbauen() {
   connect(beenden, &QAction::triggered, this, [this] { close(); });
   QMenu* schrift = benannt(menuBar()->addMenu(QStringLiteral("&Schrift")), "Schrift");
   QAction* definition = benannt(schrift->addAction(QStringLiteral("&Definition")), "Schriftartendefinition");
-  connect(definition, &QAction::triggered, this, [this] { Ereignis([this] { SchriftartendefinitionZeigen(this); }); });
-  QAction* neuLesen = benannt(schrift->addAction(QStringLiteral("&Schriften neu einlesen")), "mSchriftNeuLesen");
+  connect(definition, &QAction::triggered, this,
+          [this] { Ereignis([this] { SchriftartendefinitionZeigen(this); }); });
+  QAction* neuLesen =
+      benannt(schrift->addAction(QStringLiteral("&Schriften neu einlesen")), "mSchriftNeuLesen");
   connect(neuLesen, &QAction::triggered, this, [this] { Ereignis([this] { mSchriftNeuLesen_Click(); }); });
   QMenu* hilfe = benannt(menuBar()->addMenu(QStringLiteral("&Hilfe")), "Hilfe");
   QAction* ueber = benannt(hilfe->addAction(QStringLiteral("Hilfe &über")), "HilfeUeber");
@@ -221,11 +229,13 @@ void FMStart::resizeEvent(QResizeEvent* ereignis) {
 
 void SchildartSichern() {
   const QString code = startglobale().Plakatart;
-  if (!code.isEmpty()) kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", code.toStdString());
+  if (!code.isEmpty())
+    kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", code.toStdString());
 }
 
 void FMStart::Form_Unload() {
-  kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart", startglobale().Plakatart.toStdString());
+  kesto::registry::SaveSetting("Vovida", "Einstellungen", "Plakatart",
+                               startglobale().Plakatart.toStdString());
   ServerTrennen();
   AlleFormulareEntladen();
 }
@@ -301,12 +311,16 @@ void FMStart::DruckerWaehlen(int papier, const QString& schluessel, bool editor)
       [&] {
         VSPrinter1.setPaperSize(papier);
         const QString vorgabe = ParameterText(QStringLiteral("PLAKAT"), schluessel);
-        const std::string name = kesto::registry::GetSetting("Vovida", "Drucker", schluessel.toStdString(), vorgabe.toStdString());
+        const std::string name =
+            kesto::registry::GetSetting("Vovida", "Drucker", schluessel.toStdString(), vorgabe.toStdString());
         VSPrinter1.setPrinterName(name);
         return true;
       },
       [](const ServerFehler& fehler) {
-        ZugriffsfehlerMelden(fehler, QStringLiteral("Automatische Druckerauswahl nicht möglich! Wenden Sie sich and den Systemadministrator"));
+        ZugriffsfehlerMelden(
+            fehler,
+            QStringLiteral(
+                "Automatische Druckerauswahl nicht möglich! Wenden Sie sich and den Systemadministrator"));
         return false;
       });
   if (!gesetzt) return;

@@ -27,7 +27,7 @@ class QSplitter;
 namespace kesto::activex {
 class PreviewWidget;
 class RTFText2;
-}
+}  // namespace kesto::activex
 
 namespace vovida {
 
@@ -112,7 +112,8 @@ class FMStart : public QMainWindow {
   // The rich-text control's notification 11: its appearance is imposed again.
   void RTF_Ereignis11();
   static constexpr const char* kRTFSchaltflaechen =
-      "cfont|csize| |new|open| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| |left|centre|right|bullet";
+      "cfont|csize| |new|open| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| "
+      "|left|centre|right|bullet";
 
  protected:
   void closeEvent(QCloseEvent* ereignis) override;

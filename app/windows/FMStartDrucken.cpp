@@ -74,7 +74,8 @@ namespace {
 // No page, or only pages without anything drawn on them.
 bool vorschauLeer(const kesto::activex::VSPrinter& vorschau) {
   const auto seiten = vorschau.pages();
-  return std::all_of(seiten.begin(), seiten.end(), [](const kesto::activex::Page& p) { return p.ops.empty(); });
+  return std::all_of(seiten.begin(), seiten.end(),
+                     [](const kesto::activex::Page& p) { return p.ops.empty(); });
 }
 
 }  // namespace
@@ -95,9 +96,10 @@ void FMStart::Drucken_Click() {
   // A text that does not fit has just been named, with what to change: that is the answer.
   if (passfehlerGemeldet_) return;
   if (!vorschauAktuell_) {
-    kesto::services::messageBox("Die Vorschau ist unvollständig und wird nicht gedruckt.\r\n"
-                                "Bitte aktualisieren Sie die Vorschau und drucken Sie erneut.",
-                                "Druckinformation", MB_OK | MB_ICONEXCLAMATION);
+    kesto::services::messageBox(
+        "Die Vorschau ist unvollständig und wird nicht gedruckt.\r\n"
+        "Bitte aktualisieren Sie die Vorschau und drucken Sie erneut.",
+        "Druckinformation", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   // A confirmed print dialog must not end in a job without a page.
@@ -107,14 +109,15 @@ void FMStart::Drucken_Click() {
     return;
   }
   const QString code = startglobale().Plakatart;
-  if (const SchildartDienste* dienste = SchildartDiensteZu(code); dienste && dienste->druckFreigabe &&
-                                                                  !dienste->druckFreigabe())
+  if (const SchildartDienste* dienste = SchildartDiensteZu(code);
+      dienste && dienste->druckFreigabe && !dienste->druckFreigabe())
     return;
   const bool eigenbau = code == u"EIGENBAU";
   std::vector<bool> zeilen;
   if (istPlakat(code) && plakatArtikel(code) > 1) {
-    kesto::services::messageBox("Sie haben mehrere Artikel eingegeben diese werden nun gemeinsam ausgedruckt!",
-                                "Druckinformation", MB_OK | MB_ICONINFORMATION);
+    kesto::services::messageBox(
+        "Sie haben mehrere Artikel eingegeben diese werden nun gemeinsam ausgedruckt!", "Druckinformation",
+        MB_OK | MB_ICONINFORMATION);
   } else if (eigenbau) {
     zeilen = EigenbauDruckzeilen();
   }

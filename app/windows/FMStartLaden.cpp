@@ -27,7 +27,9 @@ namespace vovida {
 
 namespace {
 
-QString plakat(const char* schluessel) { return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel)); }
+QString plakat(const char* schluessel) {
+  return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
+}
 
 // From step 6 on a step that fails is skipped and the start-up goes on.
 template <class Schritt>
@@ -95,7 +97,8 @@ void FMStart::Form_Load() {
     sg.FontINFO = plakat("FONT_INFO");
   });
   QString ordner;
-  schritt("Firmenlogo Laden", [&] { ordner = TextErsetzen(plakat("FIRMENLOGO"), QStringLiteral("@"), QStringLiteral("\\")); });
+  schritt("Firmenlogo Laden",
+          [&] { ordner = TextErsetzen(plakat("FIRMENLOGO"), QStringLiteral("@"), QStringLiteral("\\")); });
   schritt("Brisal Laden", [&] {
     const QString stil = plakat("STYLE").toLower();
     if (ordner.isEmpty()) return;
@@ -118,7 +121,8 @@ void FMStart::Form_Load() {
   });
   schritt("Schriftarten Laden", [&] { SchriftenLaden(true); });
   schritt("Startschildtype festlegen", [&] {
-    QString code = QString::fromStdString(kesto::registry::GetSetting("Vovida", "Einstellungen", "Plakatart", "A4N"));
+    QString code =
+        QString::fromStdString(kesto::registry::GetSetting("Vovida", "Einstellungen", "Plakatart", "A4N"));
     if (code.isEmpty()) code = QStringLiteral("A4N");
     // Ticking runs the handler; an option that is ticked already is chosen again.
     if (QRadioButton* option = Option(code)) {
@@ -147,7 +151,8 @@ void FMStart::SchildartWaehlen(const QString& code) {
   sg.Plakatart = code;
   if (code != vorher) vorherigeSchildart_ = vorher;
   const auto andere = [&](const char* a, const char* b) {
-    return (code == QLatin1String(a) && vorher == QLatin1String(b)) || (code == QLatin1String(b) && vorher == QLatin1String(a));
+    return (code == QLatin1String(a) && vorher == QLatin1String(b)) ||
+           (code == QLatin1String(b) && vorher == QLatin1String(a));
   };
   // The editor of the kind left goes; between the variants of one paper size it stays.
   if (code != vorher && !andere("A3N", "A3F")) EditorenVerbergen();

@@ -26,7 +26,8 @@ Farbdialog& farbdialog() {
 }
 
 std::optional<std::uint32_t> qtFarbdialog(std::uint32_t anfang) {
-  const QColor gewaehlt = QColorDialog::getColor(QColor(anfang & 0xFF, (anfang >> 8) & 0xFF, (anfang >> 16) & 0xFF));
+  const QColor gewaehlt =
+      QColorDialog::getColor(QColor(anfang & 0xFF, (anfang >> 8) & 0xFF, (anfang >> 16) & 0xFF));
   if (!gewaehlt.isValid()) return std::nullopt;
   return static_cast<std::uint32_t>(gewaehlt.red()) | static_cast<std::uint32_t>(gewaehlt.green()) << 8 |
          static_cast<std::uint32_t>(gewaehlt.blue()) << 16;
@@ -77,7 +78,8 @@ Farbe::Farbe(const QString& name, std::function<QString()> slotText, QWidget* pa
     taste->setIcon(farbfeld(farbe));
     raster->addWidget(taste, 1 + spalte / 4, spalte % 4);
     ++spalte;
-    connect(taste, &QToolButton::clicked, this, [this, t = taste] { Ereignis([this, t] { TasteDruecken(t); }); });
+    connect(taste, &QToolButton::clicked, this,
+            [this, t = taste] { Ereignis([this, t] { TasteDruecken(t); }); });
   }
   raster->addWidget(A, 1 + spalte / 4, spalte % 4);
   connect(A, &QToolButton::pressed, this, [this] { Ereignis([this] { A_MouseDown(1, 0, 0, 0); }); });
@@ -167,7 +169,9 @@ void Farbe::ReadProperties(const QVariantMap& gespeichert) {
 }
 
 QVariantMap Farbe::WriteProperties() const {
-  return {{QStringLiteral("Farbe"), farbe()}, {QStringLiteral("Transparenz"), Transparenz()}, {QStringLiteral("Name"), Name()}};
+  return {{QStringLiteral("Farbe"), farbe()},
+          {QStringLiteral("Transparenz"), Transparenz()},
+          {QStringLiteral("Name"), Name()}};
 }
 
 }  // namespace vovida

@@ -35,9 +35,13 @@ class Fensterliste {
     return fenster;
   }
   template <class T>
-  bool geladen() const { return finden(T::kName) != nullptr; }
+  bool geladen() const {
+    return finden(T::kName) != nullptr;
+  }
   template <class T>
-  void entladen() { entladen(T::kName); }
+  void entladen() {
+    entladen(T::kName);
+  }
 
   // Takes the window off the list, runs its Form_Unload (an Entladbar) once, then lets it
   // go. Unloading a window that is not loaded, or again from its own Form_Unload, does

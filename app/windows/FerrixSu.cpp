@@ -69,7 +69,9 @@ FerrixSuGlobale& ferrixSu() {
 
 void ferrixSuZuruecksetzen() { ferrixSu() = FerrixSuGlobale{}; }
 
-QString ArtikelSuchDialog() { return suchDialog<FMArtsu>(ferrixSu().ArtikelSuchErgebnis, &FMArtsu::Form_Load); }
+QString ArtikelSuchDialog() {
+  return suchDialog<FMArtsu>(ferrixSu().ArtikelSuchErgebnis, &FMArtsu::Form_Load);
+}
 
 QString LieferantenSuchDialog() {
   return suchDialog<FMLnrsu>(ferrixSu().LieferantenSuchErgebnis, &FMLnrsu::Form_Load);

@@ -35,10 +35,14 @@ QLineEdit* feld(QFormLayout* form, const char* name, const QString& beschriftung
 
 const char* navText(Navschritt s) {
   switch (s) {
-    case Navschritt::Erster: return "|<";
-    case Navschritt::Zurueck: return "<";
-    case Navschritt::Weiter: return ">";
-    case Navschritt::Letzter: return ">|";
+    case Navschritt::Erster:
+      return "|<";
+    case Navschritt::Zurueck:
+      return "<";
+    case Navschritt::Weiter:
+      return ">";
+    case Navschritt::Letzter:
+      return ">|";
   }
   return "";
 }
@@ -63,7 +67,8 @@ void Registerleiste::setTab(int tab) {
   if (gewechselt) gewechselt(tab);
 }
 
-Navigation::Navigation(const char* name, Navschritt links, Navschritt rechts, QWidget* parent) : QWidget(parent) {
+Navigation::Navigation(const char* name, Navschritt links, Navschritt rechts, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QString::fromLatin1(name));
   auto* zeile = new QHBoxLayout(this);
   zeile->setContentsMargins(0, 0, 0, 0);
@@ -154,8 +159,8 @@ void FrmSchriftdef::aufbauen() {
   cmbZoom = benannt(new QComboBox, "cmbZoom");
   cmbZoom->setEditable(true);
   cmbZoom->addItems({QStringLiteral("Ganze Seite"), QStringLiteral("Seitenbreite"), QStringLiteral("25%"),
-                     QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
-                     QStringLiteral("200%"), QStringLiteral("400%")});
+                     QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                     QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%")});
   cmbZoom->setEditText(QStringLiteral("Seitenbreite"));
   Raster = benannt(new QCheckBox(QStringLiteral("Raster")), "Raster");
   leiste->addWidget(Vorschautext, 1);
@@ -219,10 +224,11 @@ void FrmSchriftdef::verbinden() {
 
   // Digits before the decimal comma of each numeric box; one digit after it.
   const std::pair<QLineEdit*, int> zahlen[] = {
-      {SchriftGroesze, 3}, {Kommastellen, 3}, {Waehrungskz, 3}, {Nebenwaehrung, 3}, {NwKommast, 3},
-      {NwWaehrungskz, 3}, {RandKorrektur, 2}, {TopKorrektur, 2}, {ZeichenAbstand, 2}, {ZeilenAbstand, 2},
-      {SchattenabstandHor, 2}, {SchattenabstandVer, 2}, {KommastellenHoehe, 2}, {WaehrungskzHoehe, 2},
-      {NebenwaehrungHoehe, 2}, {NwKommastHoehe, 2}, {NwWaehrungskzHoehe, 2}};
+      {SchriftGroesze, 3},    {Kommastellen, 3},     {Waehrungskz, 3},        {Nebenwaehrung, 3},
+      {NwKommast, 3},         {NwWaehrungskz, 3},    {RandKorrektur, 2},      {TopKorrektur, 2},
+      {ZeichenAbstand, 2},    {ZeilenAbstand, 2},    {SchattenabstandHor, 2}, {SchattenabstandVer, 2},
+      {KommastellenHoehe, 2}, {WaehrungskzHoehe, 2}, {NebenwaehrungHoehe, 2}, {NwKommastHoehe, 2},
+      {NwWaehrungskzHoehe, 2}};
   for (const auto& [box, stellen] : zahlen) {
     connect(box, &QLineEdit::textChanged, this, [box = box, stellen = stellen] {
       Ereignis([box, stellen] {

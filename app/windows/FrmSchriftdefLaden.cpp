@@ -24,7 +24,8 @@ namespace {
 QString schluessel(int slot) { return QStringLiteral("FONT%1").arg(slot, 3, 10, QLatin1Char('0')); }
 
 QString beschreibungsEintrag(int slot) {
-  return schluessel(slot) + QStringLiteral(": ") + ParameterText(QStringLiteral("PLAKAT"), schluessel(slot), true);
+  return schluessel(slot) + QStringLiteral(": ") +
+         ParameterText(QStringLiteral("PLAKAT"), schluessel(slot), true);
 }
 
 QString farbText(const Farbe& f) { return QString::number(f.farbe()); }
@@ -116,8 +117,8 @@ void FrmSchriftdef::RegisterSchrift_Click(int tab) {
 }
 
 std::array<QLineEdit*, 10> FrmSchriftdef::preisZusatzFelder() const {
-  return {Kommastellen, KommastellenHoehe, Waehrungskz, WaehrungskzHoehe, Nebenwaehrung,
-          NebenwaehrungHoehe, NwKommast, NwKommastHoehe, NwWaehrungskz, NwWaehrungskzHoehe};
+  return {Kommastellen,       KommastellenHoehe, Waehrungskz,    WaehrungskzHoehe, Nebenwaehrung,
+          NebenwaehrungHoehe, NwKommast,         NwKommastHoehe, NwWaehrungskz,    NwWaehrungskzHoehe};
 }
 
 QString FrmSchriftdef::preisZusatz() const {
@@ -193,13 +194,20 @@ void FrmSchriftdef::Speichern_Click() {
 
 QString FrmSchriftdef::KennungAusFarbe(std::uint32_t farbe) {
   switch (farbe) {
-    case 0: return QStringLiteral("S");
-    case 255: return QStringLiteral("R");
-    case 65280: return QStringLiteral("G");
-    case 16711680: return QStringLiteral("B");
-    case 16711935: return QStringLiteral("N");
-    case 16777215: return QStringLiteral("W");
-    default: return QStringLiteral("A");
+    case 0:
+      return QStringLiteral("S");
+    case 255:
+      return QStringLiteral("R");
+    case 65280:
+      return QStringLiteral("G");
+    case 16711680:
+      return QStringLiteral("B");
+    case 16711935:
+      return QStringLiteral("N");
+    case 16777215:
+      return QStringLiteral("W");
+    default:
+      return QStringLiteral("A");
   }
 }
 

@@ -37,7 +37,8 @@ void FrmSchriftdef::VorschauZeichnen() {
   const std::int16_t hoehe = a3 ? 420 : 297;
   const QString drucker = a3 ? QStringLiteral("PRTPLA3N") : QStringLiteral("PRTPLA4N");
   const QString vorgabe = ParameterText(QStringLiteral("PLAKAT"), drucker);
-  Vorschau.setPrinterName(kesto::registry::GetSetting("Vovida", "Drucker", drucker.toStdString(), vorgabe.toStdString()));
+  Vorschau.setPrinterName(
+      kesto::registry::GetSetting("Vovida", "Drucker", drucker.toStdString(), vorgabe.toStdString()));
   Vorschau.setPaperSize(a3 ? 8 : 9);
 
   Vorschau.StartDoc();
@@ -51,14 +52,14 @@ void FrmSchriftdef::VorschauZeichnen() {
   if (art == u"E") {
     hintergrund();
     Length textHoehe, summe;
-    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau, mm(0),
-                        mm(20), mm(210.0), textHoehe, summe, false);
+    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau,
+                        mm(0), mm(20), mm(210.0), textHoehe, summe, false);
   } else if (art == u"B") {
     RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
     RahmenZeichnen(mm(20), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, kSchwarz, 0);
     TextboxStil stil{7, 1, 0, 0};
-    SchriftTextDrucken(Vorschautext->text(), mm(20), mm(20), mm(breite - 40), mm(0), static_cast<std::int16_t>(n),
-                       QStringLiteral("Helvetica"), Vorschau, stil);
+    SchriftTextDrucken(Vorschautext->text(), mm(20), mm(20), mm(breite - 40), mm(0),
+                       static_cast<std::int16_t>(n), QStringLiteral("Helvetica"), Vorschau, stil);
   } else if (art == u"P") {
     hintergrund();
     QString preis = QStringLiteral("1.987.65");

@@ -64,7 +64,8 @@ Kontosuche::Kontosuche(const Kontoart& art) : art_(art) {
 }
 
 void Kontosuche::Form_Load() {
-  const Spalte spalten[] = {{art_.ersteSpalte, 8}, {"K Bezeichnung", 20}, {"Name", 30}, {"PLZ", 8}, {"Straße", 44}};
+  const Spalte spalten[] = {
+      {art_.ersteSpalte, 8}, {"K Bezeichnung", 20}, {"Name", 30}, {"PLZ", 8}, {"Straße", 44}};
   constexpr int kTwipsJePixel = 15;
   for (int s = 1; s <= 5; ++s) {
     Liste->setColumnHeader(s, QString::fromUtf8(spalten[s - 1].kopf));
@@ -90,8 +91,8 @@ void Kontosuche::Form_Load() {
 
 void Kontosuche::BUSuch_Click() {
   if (SKBEZ->text().isEmpty()) {
-    kesto::services::messageBox("Der Suchbegriff muss mindestens 1 Zeichen Lang sein", "Fehler: Suchbegriffseingabe",
-                                MB_OK);
+    kesto::services::messageBox("Der Suchbegriff muss mindestens 1 Zeichen Lang sein",
+                                "Fehler: Suchbegriffseingabe", MB_OK);
     return;
   }
   kesto::services::setCursorShape(kesto::services::CursorShape::Wait);
@@ -139,8 +140,9 @@ void Kontosuche::Liste_RowRequest(int zeile) {
 
 void Kontosuche::Liste_Pick() {
   const int zeile = Liste->CurRow();
-  art_.ergebnis() =
-      zeile >= 1 && zeile <= FerrixSuGlobale::kMaxKontoTreffer ? art_.treffer()[std::size_t(zeile)].Nummer : QString();
+  art_.ergebnis() = zeile >= 1 && zeile <= FerrixSuGlobale::kMaxKontoTreffer
+                        ? art_.treffer()[std::size_t(zeile)].Nummer
+                        : QString();
   fensterliste().entladen(objectName().toUtf8().constData());
 }
 

@@ -30,10 +30,10 @@ struct Kontoart {
   const char* filterKlasse;
   const char* filterAbfrage;
   std::vector<const char*> filterParameter;  // after the company
-  bool leererEintragZuerst;                   // customer: an empty item, nothing shown
-  bool erstenEintragZeigen;                   // supplier: the first row as the text
+  bool leererEintragZuerst;                  // customer: an empty item, nothing shown
+  bool erstenEintragZeigen;                  // supplier: the first row as the text
   QString (*filterWert)(const QString& text);
-  const char* kontoKennung;                   // "L" or "K"
+  const char* kontoKennung;  // "L" or "K"
   const char* listenName;
   const char* ersteSpalte;
   std::vector<KontoTreffer>& (*treffer)();

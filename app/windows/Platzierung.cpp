@@ -61,7 +61,8 @@ void setzen(QWidget& fenster, const QRect& rahmen, const QMargins& rand) {
 // still stands beside the owner, that one gives the room back when it closes.
 class Rueckgabe : public QObject {
  public:
-  Rueckgabe(QWidget& fenster, QWidget& besitzer) : QObject(&besitzer), fenster_(&fenster), besitzer_(&besitzer) {
+  Rueckgabe(QWidget& fenster, QWidget& besitzer)
+      : QObject(&besitzer), fenster_(&fenster), besitzer_(&besitzer) {
     fenster.installEventFilter(this);
     connect(&fenster, &QObject::destroyed, this, [this] {
       zurueckgeben();
@@ -121,32 +122,37 @@ void platzieren(QWidget& fenster, QWidget& besitzer) {
   // A window never shown takes the size it will open with: at least what its layout
   // needs, which showing it enforces.
   if (!fenster.testAttribute(Qt::WA_Resized)) fenster.adjustSize();
-  if (const QSize mindestens = fenster.size().expandedTo(fenster.minimumSizeHint()).boundedTo(fenster.maximumSize());
+  if (const QSize mindestens =
+          fenster.size().expandedTo(fenster.minimumSizeHint()).boundedTo(fenster.maximumSize());
       mindestens != fenster.size())
     fenster.resize(mindestens);
   const QMargins rand = rahmenRand(fenster, &besitzer);
   const QSize groesse = fenster.size().grownBy(rand);
-  const QRect besitzerRahmen = besitzer.isVisible() ? besitzer.frameGeometry() : besitzer.geometry().marginsAdded(rand);
+  const QRect besitzerRahmen =
+      besitzer.isVisible() ? besitzer.frameGeometry() : besitzer.geometry().marginsAdded(rand);
   QRect ziel;
   const auto* teil = qobject_cast<const QWidget*>(besitzer.property(kFreiTeil).value<QObject*>());
   if (teil) {
     const QRect frei(teil->mapTo(&besitzer, QPoint(0, 0)) + besitzer.geometry().topLeft(), teil->size());
-    const int mindestBreite = fenster.minimumSizeHint().expandedTo(fenster.minimumSize()).width() + rand.left() + rand.right();
+    const int mindestBreite =
+        fenster.minimumSizeHint().expandedTo(fenster.minimumSize()).width() + rand.left() + rand.right();
     // The owner keeps its free part and at least this much of the rest in view.
     constexpr int kRestImBlick = 320;
-    const int besitzerMindestBreite = std::max(frei.right() + 1 - besitzerRahmen.left() + kRestImBlick,
-                                               besitzer.minimumSizeHint().width() + rand.left() + rand.right());
+    const int besitzerMindestBreite =
+        std::max(frei.right() + 1 - besitzerRahmen.left() + kRestImBlick,
+                 besitzer.minimumSizeHint().width() + rand.left() + rand.right());
     // A maximised owner stays as the user wants it.
     const bool beweglich = besitzer.isVisible() && !besitzer.isMaximized() && !besitzer.isFullScreen();
-    const Nebeneinander platz = PlatzNeben(groesse, mindestBreite, besitzerRahmen, frei,
-                                           beweglich ? std::optional<int>(besitzerMindestBreite) : std::nullopt, bereich);
+    const Nebeneinander platz =
+        PlatzNeben(groesse, mindestBreite, besitzerRahmen, frei,
+                   beweglich ? std::optional<int>(besitzerMindestBreite) : std::nullopt, bereich);
     ziel = platz.fenster;
     // The owner makes room once the window is up: changing the owner while the window is
     // being placed and shown would stir the owner's handlers in the middle of it.
     if (beweglich && platz.besitzer != besitzerRahmen)
       QTimer::singleShot(0, &besitzer,
-                         [b = QPointer<QWidget>(&besitzer), f = QPointer<QWidget>(&fenster), ziel = platz.besitzer,
-                          vorher = besitzerRahmen] {
+                         [b = QPointer<QWidget>(&besitzer), f = QPointer<QWidget>(&fenster),
+                          ziel = platz.besitzer, vorher = besitzerRahmen] {
                            if (!b || !b->isVisible()) return;
                            setzen(*b, ziel, randVon(*b));
                            if (f) Rueckgabe::zu(*f, *b).merken(vorher, b->size());
@@ -174,7 +180,8 @@ class Platzhalter : public QObject {
       }
     } else if (ereignis->type() == QEvent::Expose) {
       auto* handle = qobject_cast<QWindow*>(objekt);
-      if (QWidget* w = handle && handle->isExposed() ? widgetVon(*handle) : nullptr; w && w->property(kFrisch).toBool()) {
+      if (QWidget* w = handle && handle->isExposed() ? widgetVon(*handle) : nullptr;
+          w && w->property(kFrisch).toBool()) {
         w->setProperty(kFrisch, false);
         QTimer::singleShot(0, w, [w] { ImVerfuegbarenBereich(*w); });
       }
@@ -195,7 +202,8 @@ class Platzhalter : public QObject {
 // the owner is on the screen, the window is shown again beside it.
 class Nachzieher : public QObject {
  public:
-  Nachzieher(QWidget& fenster, QWidget& besitzer) : QObject(&fenster), fenster_(&fenster), besitzer_(&besitzer) {
+  Nachzieher(QWidget& fenster, QWidget& besitzer)
+      : QObject(&fenster), fenster_(&fenster), besitzer_(&besitzer) {
     besitzer.windowHandle()->installEventFilter(this);
   }
 
@@ -245,7 +253,8 @@ Nebeneinander PlatzNeben(QSize groesse, int mindestBreite, const QRect& besitzer
   const QRect neu =
       besitzerMindestBreite
           ? QRect(bereich.left(), besitzer.top(),
-                  std::clamp(bereich.width() - w, std::min(*besitzerMindestBreite, besitzer.width()), besitzer.width()),
+                  std::clamp(bereich.width() - w, std::min(*besitzerMindestBreite, besitzer.width()),
+                             besitzer.width()),
                   besitzer.height())
           : besitzer;
   // The window keeps its width there: narrowed beside a narrowed owner, neither would serve.

@@ -26,7 +26,9 @@ QLabel* zeile(QFormLayout* form, const char* name, const QString& beschriftung) 
   return l;
 }
 
-QString euro(const char* schluessel) { return ParameterText(QStringLiteral("EURO"), QString::fromLatin1(schluessel)); }
+QString euro(const char* schluessel) {
+  return ParameterText(QStringLiteral("EURO"), QString::fromLatin1(schluessel));
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ void Preisinfo::Anzeige() {
   KASSAHW->setText(euro("KASSAHW"));
   WWSHW->setText(euro("WWSHW"));
   Code->setText(euro("EURFWC"));
-  const QVariant faktor = ParameterLesen(QStringLiteral("EURO"), QStringLiteral("EURFAKT"), false, QStringLiteral("13,7603"));
+  const QVariant faktor =
+      ParameterLesen(QStringLiteral("EURO"), QStringLiteral("EURFAKT"), false, QStringLiteral("13,7603"));
   Faktor->setText(TextErsetzen(faktor.toString(), QStringLiteral("."), QStringLiteral(",")));
 }
 

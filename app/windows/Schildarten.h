@@ -12,11 +12,11 @@ namespace vovida {
 
 struct Schildart {
   const char* code;
-  const char* option;       // objectName of the option button
+  const char* option;  // objectName of the option button
   const char* beschriftung;
-  int menueFeld;            // field of parameter "MENUE"
-  int papier;               // paper-size code, 0 = none
-  const char* drucker;      // printer key, "" = none
+  int menueFeld;        // field of parameter "MENUE"
+  int papier;           // paper-size code, 0 = none
+  const char* drucker;  // printer key, "" = none
 };
 
 inline constexpr std::array<Schildart, 12> kSchildarten{{
@@ -39,12 +39,12 @@ const Schildart* SchildartZu(QStringView code);
 
 // What a sign module offers the main window for one code. Every part may be empty.
 struct SchildartDienste {
-  std::function<void()> vorAuswahl;    // before paper and printer are set (badge start cell)
-  std::function<void()> nachAuswahl;   // after them (tile labelling switch)
-  std::function<void()> editorZeigen;  // CBDaten: the editor window of the code
-  std::function<void()> zeichnen;      // the layout entry: the whole preview document
-  std::function<void()> blattAnzeigen; // after a redraw: the page of the editor's article
-  std::function<bool()> druckFreigabe; // before the print dialog: false prints nothing
+  std::function<void()> vorAuswahl;     // before paper and printer are set (badge start cell)
+  std::function<void()> nachAuswahl;    // after them (tile labelling switch)
+  std::function<void()> editorZeigen;   // CBDaten: the editor window of the code
+  std::function<void()> zeichnen;       // the layout entry: the whole preview document
+  std::function<void()> blattAnzeigen;  // after a redraw: the page of the editor's article
+  std::function<bool()> druckFreigabe;  // before the print dialog: false prints nothing
 };
 
 void SchildartEintragen(const QString& code, SchildartDienste dienste);

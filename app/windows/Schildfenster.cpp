@@ -19,7 +19,9 @@ EigenbauDruckauswahl& druckauswahl() {
 
 }  // namespace
 
-void SchildfensterEintragen(const QString& code, Schildfenster fenster) { tabelle()[code] = std::move(fenster); }
+void SchildfensterEintragen(const QString& code, Schildfenster fenster) {
+  tabelle()[code] = std::move(fenster);
+}
 
 const Schildfenster* SchildfensterZu(const QString& code) {
   const auto it = tabelle().find(code);

@@ -12,8 +12,8 @@
 namespace vovida {
 
 struct Schildfenster {
-  std::function<QStringList()> ArtNr;                  // the entries; loads the window when needed
-  std::function<void(const QString&)> artikelZeigen;   // sets the ArtNr text, then reloads the window
+  std::function<QStringList()> ArtNr;                 // the entries; loads the window when needed
+  std::function<void(const QString&)> artikelZeigen;  // sets the ArtNr text, then reloads the window
 };
 
 void SchildfensterEintragen(const QString& code, Schildfenster fenster);

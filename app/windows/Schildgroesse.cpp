@@ -60,7 +60,8 @@ bool MassGeprueft(QLineEdit& feld, int vorkomma, int nachkomma) {
   return false;
 }
 
-std::optional<double> MassImBereich(const QString& text, const QString& feldname, double kleinst, double groesst) {
+std::optional<double> MassImBereich(const QString& text, const QString& feldname, double kleinst,
+                                    double groesst) {
   const std::optional<double> wert = zahlAusText(text.trimmed());
   QString meldung;
   if (!wert)
@@ -73,7 +74,8 @@ std::optional<double> MassImBereich(const QString& text, const QString& feldname
     meldung = QStringLiteral("%1 zu groß eingegeben!\r\nErlaubt sind Werte von %2 bis %3.")
                   .arg(feldname, zahlText(kleinst), zahlText(groesst));
   if (meldung.isEmpty()) return wert;
-  kesto::services::messageBox(meldung.toStdString(), "Fehler Wertgrenzen Überschritten!", MB_OK | MB_ICONEXCLAMATION);
+  kesto::services::messageBox(meldung.toStdString(), "Fehler Wertgrenzen Überschritten!",
+                              MB_OK | MB_ICONEXCLAMATION);
   return std::nullopt;
 }
 
@@ -82,11 +84,12 @@ void SchildgroesseLesen(const QString& schluessel, QLineEdit& breite, QLineEdit&
   const auto teil = [](const QString& text, int nr) { return TeilString(text, QStringLiteral("@"), nr); };
   if (!wert.isEmpty() && !(istMass(teil(wert, 1)) && istMass(teil(wert, 2)))) {
     const QString ersatz = vorgabe(schluessel);
-    kesto::services::messageBox(QStringLiteral("Die gespeicherte Größe \"%1\" (%2) ist keine gültige Zahl.\r\n"
-                                               "Es gilt die Vorgabe %3.")
-                                    .arg(wert, schluessel, ersatz)
-                                    .toStdString(),
-                                "Vovida", MB_OK | MB_ICONEXCLAMATION);
+    kesto::services::messageBox(
+        QStringLiteral("Die gespeicherte Größe \"%1\" (%2) ist keine gültige Zahl.\r\n"
+                       "Es gilt die Vorgabe %3.")
+            .arg(wert, schluessel, ersatz)
+            .toStdString(),
+        "Vovida", MB_OK | MB_ICONEXCLAMATION);
     wert = ersatz;
   }
   breite.setText(teil(wert, 1));

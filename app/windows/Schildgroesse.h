@@ -20,7 +20,8 @@ bool MassGeprueft(QLineEdit& feld, int vorkomma, int nachkomma);
 
 // The number of a size or margin box when it lies from kleinst to groesst; otherwise says
 // so in German, naming the field ("Breite", "Seitenränder links"), and gives nothing.
-std::optional<double> MassImBereich(const QString& text, const QString& feldname, double kleinst, double groesst);
+std::optional<double> MassImBereich(const QString& text, const QString& feldname, double kleinst,
+                                    double groesst);
 
 // Reads the parameter into the boxes, piece 1 and piece 2. A missing parameter leaves
 // them empty; a stored value that is no pair of numbers fills in the default and says so

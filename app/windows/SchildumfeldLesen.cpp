@@ -20,8 +20,8 @@ Schildumfeld SchildumfeldLesen() {
   u.grundpreis = start.Grundpreis->isChecked();
   u.raster = start.Raster->isChecked();
   u.neuerStil = g.NeuerStil;
-  u.waehrungen = {preise.ETHW->text(), preise.Faktor->text(), g.WaehrungszeichenHW, g.WaehrungszeichenNW,
-                  start.ZweiPreise->isChecked(), preise.WWSHW->text()};
+  u.waehrungen = {preise.ETHW->text(),  preise.Faktor->text(),         g.WaehrungszeichenHW,
+                  g.WaehrungszeichenNW, start.ZweiPreise->isChecked(), preise.WWSHW->text()};
   u.personalName = kestoapi().PersonalName;
   return u;
 }

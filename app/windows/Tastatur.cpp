@@ -125,7 +125,11 @@ void leseFolge(QLayout* layout, std::vector<QWidget*>& folge) {
 class Dialogtasten final : public QObject {
  public:
   Dialogtasten(QWidget& fenster, QWidget* erstesFeld, QAbstractButton* ok, std::function<void()> abbrechen)
-      : QObject(&fenster), fenster_(fenster), erstesFeld_(erstesFeld), ok_(ok), abbrechen_(std::move(abbrechen)) {}
+      : QObject(&fenster),
+        fenster_(fenster),
+        erstesFeld_(erstesFeld),
+        ok_(ok),
+        abbrechen_(std::move(abbrechen)) {}
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override {

@@ -11,8 +11,8 @@
 namespace vovida {
 
 // The headline of the first option that is on; none on gives sonst.
-inline Ueberschrift UeberschriftGewaehlt(std::initializer_list<std::pair<const QRadioButton*, Ueberschrift>> optionen,
-                                         Ueberschrift sonst) {
+inline Ueberschrift UeberschriftGewaehlt(
+    std::initializer_list<std::pair<const QRadioButton*, Ueberschrift>> optionen, Ueberschrift sonst) {
   for (const auto& [option, art] : optionen)
     if (option->isChecked()) return art;
   return sonst;

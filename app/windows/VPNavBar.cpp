@@ -42,7 +42,8 @@ constexpr std::array<Zoomwort, 4> kZoomworte{{
 constexpr std::array<int, 4> kListenplatz{3, 2, 0, 1};
 
 // The kinds whose editor follows the page; the others have no article list per page.
-constexpr std::array<const char*, 8> kNachziehendeArten{"A4N", "A4F", "A3N", "A3F", "SCHILD", "A7", "FVK", "EIGENBAU"};
+constexpr std::array<const char*, 8> kNachziehendeArten{"A4N",    "A4F", "A3N", "A3F",
+                                                        "SCHILD", "A7",  "FVK", "EIGENBAU"};
 
 int int16(int wert, const char* was) {
   if (wert < std::numeric_limits<std::int16_t>::min() || wert > std::numeric_limits<std::int16_t>::max())
@@ -57,15 +58,17 @@ double GetVal(QStringView s) {
   return Val(p >= 0 ? s.left(p) : s);
 }
 
-VPNavBar::VPNavBar(kesto::activex::VSPrinter* vorschau, QWidget* parent) : QWidget(parent), vorschau_(vorschau) {
+VPNavBar::VPNavBar(kesto::activex::VSPrinter* vorschau, QWidget* parent)
+    : QWidget(parent), vorschau_(vorschau) {
   setObjectName(QString::fromLatin1(kName));
   cmbZoom = new QComboBox;
   cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
   cmbZoom->setEditable(true);
   cmbZoom->setInsertPolicy(QComboBox::NoInsert);
-  cmbZoom->addItems({QStringLiteral("Ganze Seite"), QStringLiteral("Seitenbreite"), QStringLiteral("Zwei Seiten"),
-                     QStringLiteral("Alle Seiten"), QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("100%"),
-                     QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%")});
+  cmbZoom->addItems({QStringLiteral("Ganze Seite"), QStringLiteral("Seitenbreite"),
+                     QStringLiteral("Zwei Seiten"), QStringLiteral("Alle Seiten"), QStringLiteral("25%"),
+                     QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("150%"),
+                     QStringLiteral("200%"), QStringLiteral("400%")});
   cmbZoom->setCurrentIndex(0);
   cmbZoom->setToolTip(QStringLiteral("Zommstufen"));
   Label1 = new QLabel(QStringLiteral("Zoom"));
@@ -86,7 +89,8 @@ VPNavBar::VPNavBar(kesto::activex::VSPrinter* vorschau, QWidget* parent) : QWidg
   spalte->addWidget(lblPage);
 
   connect(cmbZoom, &QComboBox::activated, this, [this] { Ereignis([this] { cmbZoom_Click(); }); });
-  connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { Ereignis([this] { cmbZoom_KeyDown(13); }); });
+  connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { Ereignis([this] { cmbZoom_KeyDown(13); }); });
   cmbZoom->installEventFilter(this);
   connect(scrlPage, &QScrollBar::valueChanged, this, [this] { Ereignis([this] { scrlPage_Change(); }); });
 }

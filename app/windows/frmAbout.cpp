@@ -102,8 +102,10 @@ frmAbout::frmAbout() {
   lblTitle = label("lblTitle", {}, this);
   lblVersion = label("lblVersion", {}, this);
   lblDescription = label("lblDescription", QStringLiteral("Plakatdruckprogramm mit Vorschaufunktion"), this);
-  ctHyperLink1 = verweis("ctHyperLink1", QStringLiteral("https://www.example.com/"), QStringLiteral("www.example.com"), this);
-  ctHyperLink2 = verweis("ctHyperLink2", QStringLiteral("mailto:info@example.com"), QStringLiteral("info@example.com"), this);
+  ctHyperLink1 = verweis("ctHyperLink1", QStringLiteral("https://www.example.com/"),
+                         QStringLiteral("www.example.com"), this);
+  ctHyperLink2 = verweis("ctHyperLink2", QStringLiteral("mailto:info@example.com"),
+                         QStringLiteral("info@example.com"), this);
   cmdOK = knopf("cmdOK", QStringLiteral("OK"), this);
   cmdSysInfo = knopf("cmdSysInfo", QStringLiteral("&Systeminfo..."), this);
 
@@ -114,7 +116,8 @@ frmAbout::frmAbout() {
   raster->addWidget(lblVersion, 1, 2);
   raster->addWidget(label(nullptr, QStringLiteral("Beschreibung"), this), 2, 1);
   raster->addWidget(lblDescription, 2, 2);
-  raster->addWidget(label(nullptr, QStringLiteral("Erstellt am 21.03.'00 Letzte Korrektur 24.02.'03"), this), 3, 1, 1, 2);
+  raster->addWidget(label(nullptr, QStringLiteral("Erstellt am 21.03.'00 Letzte Korrektur 24.02.'03"), this),
+                    3, 1, 1, 2);
   raster->addWidget(ctHyperLink1, 4, 1, 1, 2);
   raster->addWidget(ctHyperLink2, 5, 1, 1, 2);
   auto* knoepfe = new QHBoxLayout;
@@ -139,9 +142,11 @@ void frmAbout::cmdOK_Click() { fensterliste().entladen<frmAbout>(); }
 
 void frmAbout::StartSysInfo() {
   QString pfad;
-  if (GetKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"), pfad)) {
+  if (GetKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                  QStringLiteral("PATH"), pfad)) {
     if (starten(PfadAbbilden(pfad))) return;
-  } else if (GetKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"), pfad)) {
+  } else if (GetKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                         QStringLiteral("MSINFO"), pfad)) {
     const QString datei = PfadAbbilden(pfad + QStringLiteral("\\MSINFO32.EXE"));
     if (QFileInfo(datei).isFile() && starten(datei)) return;
   }

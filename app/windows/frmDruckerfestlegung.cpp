@@ -24,7 +24,7 @@ constexpr const char* kAnwendung = "Vovida";
 constexpr const char* kAbschnitt = "Drucker";
 
 // The rows as the user sees them; the keys are read and written in kDruckerschluessel's order.
-constexpr const char* kZeilen[] = {"PRTREGAL", "PRTPLA4N", "PRTPLA4F", "PRTPLA3N", "PRTPLA3F",
+constexpr const char* kZeilen[] = {"PRTREGAL",  "PRTPLA4N",   "PRTPLA4F", "PRTPLA3N",  "PRTPLA3F",
                                    "PRTPERSON", "PRTGARTENS", "PRTFLSCH", "PRTFLBESCH"};
 
 std::size_t index(const char* schluessel) {
@@ -75,7 +75,8 @@ void frmDruckerfestlegung::Form_Load() {
   for (std::size_t i = 0; i < kDruckerschluessel.size(); ++i) {
     const char* schluessel = kDruckerschluessel[i].schluessel;
     const QString server = ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
-    const std::string name = kesto::registry::GetSetting(kAnwendung, kAbschnitt, schluessel, server.toStdString());
+    const std::string name =
+        kesto::registry::GetSetting(kAnwendung, kAbschnitt, schluessel, server.toStdString());
     felder_[i]->setText(QString::fromStdString(name));
   }
 }

@@ -25,13 +25,15 @@ frmProgrammverlauf::frmProgrammverlauf() {
   Verlauf = new QTreeWidget(this);
   Verlauf->setObjectName(QStringLiteral("Verlauf"));
   Verlauf->setColumnCount(kSpalten);
-  Verlauf->setHeaderLabels({QStringLiteral("Programmteil"), QStringLiteral("Text"), QStringLiteral("Parameter")});
+  Verlauf->setHeaderLabels(
+      {QStringLiteral("Programmteil"), QStringLiteral("Text"), QStringLiteral("Parameter")});
   Verlauf->setRootIsDecorated(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Verlauf);
 }
 
-void frmProgrammverlauf::StatusText(const QString& Programmteil, const QString& Text, const QString& Parameter) {
+void frmProgrammverlauf::StatusText(const QString& Programmteil, const QString& Text,
+                                    const QString& Parameter) {
   const QString zeile = Programmteil + u';' + Text + u';' + Parameter;
   Verlauf->insertTopLevelItem(0, new QTreeWidgetItem(spalten(zeile)));
   while (Verlauf->topLevelItemCount() > kZeilenGrenze)

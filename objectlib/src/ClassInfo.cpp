@@ -28,8 +28,7 @@ std::string wrongFormat() { return std::string(text(TextId::WrongListFormat)); }
 // The data of the one element at p; "Wrong list format" when it is not text.
 ListElement requireTextElement(const std::uint8_t* p, const std::uint8_t* end) {
   const auto element = ListPeekItem(p, end);
-  if (!element || element->undefined ||
-      (element->type != kListNarrow && element->type != kListWide))
+  if (!element || element->undefined || (element->type != kListNarrow && element->type != kListWide))
     RaiseClientError(wrongFormat());
   return *element;
 }
@@ -61,21 +60,36 @@ std::vector<ArgumentInfo> parseArgumentCodes(std::u16string_view codes) {
 
 ServerType MapServerType(int code) {
   switch (code) {
-    case 0: return {VT_EMPTY, kConvNone};
-    case 1: return {VT_BSTR, kConvBinary};
-    case 2: return {VT_DATE, kConvDate};
-    case 3: return {VT_R8, kConvDouble};
-    case 4: return {VT_DISPATCH, kConvObject};
-    case 5: return {VT_I4, kConvInteger};
-    case 6: return {VT_DISPATCH, kConvList};
-    case 8: return {VT_DATE, kConvTimeOrStatus};
-    case 11: return {VT_BSTR, kConvTimeOrStatus};
-    case 12: return {VT_DISPATCH, kConvBinary};
-    case 13: return {VT_DISPATCH, kConvCharStream};
-    case 14: return {VT_R8, kConvNumber};
-    case 15: return {VT_CY, kConvCurrency};
-    case 16: return {VT_BOOL, kConvBoolean};
-    default: return {VT_BSTR, kConvText};
+    case 0:
+      return {VT_EMPTY, kConvNone};
+    case 1:
+      return {VT_BSTR, kConvBinary};
+    case 2:
+      return {VT_DATE, kConvDate};
+    case 3:
+      return {VT_R8, kConvDouble};
+    case 4:
+      return {VT_DISPATCH, kConvObject};
+    case 5:
+      return {VT_I4, kConvInteger};
+    case 6:
+      return {VT_DISPATCH, kConvList};
+    case 8:
+      return {VT_DATE, kConvTimeOrStatus};
+    case 11:
+      return {VT_BSTR, kConvTimeOrStatus};
+    case 12:
+      return {VT_DISPATCH, kConvBinary};
+    case 13:
+      return {VT_DISPATCH, kConvCharStream};
+    case 14:
+      return {VT_R8, kConvNumber};
+    case 15:
+      return {VT_CY, kConvCurrency};
+    case 16:
+      return {VT_BOOL, kConvBoolean};
+    default:
+      return {VT_BSTR, kConvText};
   }
 }
 

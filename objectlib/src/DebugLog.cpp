@@ -24,13 +24,11 @@ void writeStamp(std::FILE* file, std::time_t when) {
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::tm t{};
   if (localtime_r(&when, &t) == nullptr) t = std::tm{};
-  std::fprintf(file, "%s %s %2d %02d:%02d:%02d %d\n", days[t.tm_wday % 7], months[t.tm_mon % 12],
-               t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  std::fprintf(file, "%s %s %2d %02d:%02d:%02d %d\n", days[t.tm_wday % 7], months[t.tm_mon % 12], t.tm_mday,
+               t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-void writeText(std::FILE* file, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), file);
-}
+void writeText(std::FILE* file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
 
 }  // namespace
 

@@ -51,14 +51,13 @@ d_Object::d_Object(d_Database* db, const char* className, const char* id, int) :
   const std::u16string wideId = exported::fromAnsi(id);
   const Bytes idBytes(reinterpret_cast<const std::uint8_t*>(wideId.data()), wideId.size() * 2);
   const Variant concurrency(std::int16_t{0});
-  m_proxy = adoptProxy(factory->Open(ServerLink::kOpenById, exported::fromAnsi(className),
-                                     idBytes, concurrency.get()));
+  m_proxy = adoptProxy(
+      factory->Open(ServerLink::kOpenById, exported::fromAnsi(className), idBytes, concurrency.get()));
 }
 
 d_Object::d_Object(d_Database* db, void* proxy) : m_db(db) {
   auto* found = static_cast<NativeObject*>(proxy);
-  if (found && found->nativeKind() == NativeObject::Kind::Proxy)
-    m_proxy = static_cast<ObjInstance*>(found);
+  if (found && found->nativeKind() == NativeObject::Kind::Proxy) m_proxy = static_cast<ObjInstance*>(found);
 }
 
 d_Object::d_Object(const d_Object& other) : m_proxy(other.m_proxy), m_db(other.m_db) {
@@ -123,8 +122,7 @@ std::optional<Bytes> instanceCall(ObjInstance* proxy, const std::string& name) {
   ListBuilder body;
   body.number(proxy->reference()).wide(exported::fromAnsi(name.c_str())).narrow("1").narrow("");
   Bytes payload;
-  if (factory.Channel().CallMethod(ServerLink::kInstanceMethod, body, payload) < 0)
-    return std::nullopt;
+  if (factory.Channel().CallMethod(ServerLink::kInstanceMethod, body, payload) < 0) return std::nullopt;
   return payload;
 }
 
@@ -150,9 +148,8 @@ BSTR d_Object::Sys_MethodS(const std::string& name, int form) {
 }
 
 BSTR d_Object::GetErrorText(long code, const VARIANT& p1, const VARIANT& p2, const VARIANT& p3,
-                            const VARIANT& p4, const VARIANT& p5, const VARIANT& p6,
-                            const VARIANT& p7, const VARIANT& p8, const VARIANT& p9,
-                            const VARIANT& p10) {
+                            const VARIANT& p4, const VARIANT& p5, const VARIANT& p6, const VARIANT& p7,
+                            const VARIANT& p8, const VARIANT& p9, const VARIANT& p10) {
   Factory* factory = factoryOf(m_db);
   if (!factory) return nullptr;
   std::vector<Arg> args{Arg(Variant(static_cast<std::int32_t>(code)))};

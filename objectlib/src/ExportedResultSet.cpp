@@ -14,8 +14,7 @@ using kesto::automation::Variant;
 
 namespace {
 
-std::shared_ptr<QueryCursor> openCursor(d_Database* db, bool classProxyMade,
-                                        std::u16string_view className,
+std::shared_ptr<QueryCursor> openCursor(d_Database* db, bool classProxyMade, std::u16string_view className,
                                         std::u16string_view queryOrStatement, bool dynamic) {
   Factory* factory = db ? db->factory() : nullptr;
   if (!factory || !classProxyMade) return nullptr;
@@ -31,16 +30,15 @@ std::shared_ptr<QueryCursor> openCursor(d_Database* db, bool classProxyMade,
 d_ResultSet::d_ResultSet(d_Database* db, const char* className, const char* queryName)
     : d_Object(db, className, 1) {
   m_params.fill(Variant::missing());
-  m_cursor = openCursor(db, m_proxy != nullptr, exported::fromAnsi(className),
-                        exported::fromAnsi(queryName), false);
+  m_cursor =
+      openCursor(db, m_proxy != nullptr, exported::fromAnsi(className), exported::fromAnsi(queryName), false);
   valid = m_cursor ? 1 : 0;
 }
 
-d_ResultSet::d_ResultSet(d_Database* db, const char* statement)
-    : d_Object(db, "%DynamicQuery", 1) {
+d_ResultSet::d_ResultSet(d_Database* db, const char* statement) : d_Object(db, "%DynamicQuery", 1) {
   m_params.fill(Variant::missing());
-  m_cursor = openCursor(db, m_proxy != nullptr, Factory::kDynamicQueryClass,
-                        exported::fromAnsi(statement), true);
+  m_cursor =
+      openCursor(db, m_proxy != nullptr, Factory::kDynamicQueryClass, exported::fromAnsi(statement), true);
   valid = m_cursor ? 1 : 0;
 }
 
@@ -85,7 +83,9 @@ short d_ResultSet::GetColumnCount() { return cursor().ColumnCount(); }
 VARIANT d_ResultSet::GetData(short column) { return cursor().GetData(column).detach(); }
 int d_ResultSet::Close() { return cursor().Close(); }
 BSTR d_ResultSet::GetColumnName(short column) { return exported::newBstr(cursor().GetColumnName(column)); }
-BSTR d_ResultSet::GetColumnHeader(short column) { return exported::newBstr(cursor().GetColumnHeader(column)); }
+BSTR d_ResultSet::GetColumnHeader(short column) {
+  return exported::newBstr(cursor().GetColumnHeader(column));
+}
 short d_ResultSet::GetParamCount() { return cursor().ParamCount(); }
 BSTR d_ResultSet::GetParamName(short param) { return exported::newBstr(cursor().GetParamName(param)); }
 int d_ResultSet::ContainsID() { return cursor().IdColumn(); }
@@ -115,11 +115,20 @@ int d_ResultSet::SetParamDate(short slot, double date) { return store(slot, Vari
 
 int d_ResultSet::SetParam(short slot, const VARIANT& value) {
   switch (value.vt) {
-    case VT_I2: return store(slot, Variant(static_cast<std::int32_t>(value.iVal)));
-    case VT_BOOL: return store(slot, Variant(static_cast<std::int32_t>(value.boolVal)));
-    case VT_I4: return store(slot, Variant(static_cast<std::int32_t>(value.lVal)));
-    case VT_R4: return store(slot, Variant(static_cast<double>(value.fltVal)));
-    case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR: return store(slot, Variant(value));
-    default: return 0;
+    case VT_I2:
+      return store(slot, Variant(static_cast<std::int32_t>(value.iVal)));
+    case VT_BOOL:
+      return store(slot, Variant(static_cast<std::int32_t>(value.boolVal)));
+    case VT_I4:
+      return store(slot, Variant(static_cast<std::int32_t>(value.lVal)));
+    case VT_R4:
+      return store(slot, Variant(static_cast<double>(value.fltVal)));
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+      return store(slot, Variant(value));
+    default:
+      return 0;
   }
 }

@@ -56,7 +56,9 @@ void d_Stream::SetBuffer(const VARIANT& value) {
 
 int d_Stream::ReadFromFile(const char* path) { return m_stream && m_stream->FileRead(pathOf(path)) ? 1 : 0; }
 
-int d_Stream::WriteIntoFile(const char* path) { return m_stream && m_stream->FileWrite(pathOf(path)) ? 1 : 0; }
+int d_Stream::WriteIntoFile(const char* path) {
+  return m_stream && m_stream->FileWrite(pathOf(path)) ? 1 : 0;
+}
 
 void d_Stream::ReadFromServer() {
   if (m_stream) m_stream->ReadFromServer();

@@ -19,8 +19,7 @@ void releaseQuietly(T*& object) noexcept {
   if (!object) return;
   try {
     object->Release();
-  } catch (...) {
-  }
+  } catch (...) {}
   object = nullptr;
 }
 
@@ -41,12 +40,8 @@ inline BSTR detachBstr(automation::Variant& value) {
   return raw.bstrVal;
 }
 
-inline std::string lastErrorAnsi() {
-  return toAnsi(kesto::text::utf8ToUtf16(moduleState().LastErrorText));
-}
+inline std::string lastErrorAnsi() { return toAnsi(kesto::text::utf8ToUtf16(moduleState().LastErrorText)); }
 
-[[noreturn]] inline void raiseTypeMismatch() {
-  RaiseClientError(std::string(text(TextId::TypeMismatch)));
-}
+[[noreturn]] inline void raiseTypeMismatch() { RaiseClientError(std::string(text(TextId::TypeMismatch))); }
 
 }  // namespace kesto::object::exported

@@ -45,23 +45,53 @@ void storeValue(Variant& value, VARTYPE wanted, void* out, d_Database* db) {
     return;
   }
   switch (wanted) {
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR:
-    case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN: case VT_UI1: break;
-    default: return;  // a type that takes no value
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+    case VT_UI1:
+      break;
+    default:
+      return;  // a type that takes no value
   }
   Variant v;
   if (FAILED(VariantChangeType(v.get(), value.get(), 0, wanted))) raiseTypeMismatch();
   const VARIANT& r = v.raw();
   switch (wanted) {
-    case VT_I2: put(out, r.iVal); break;
-    case VT_I4: put(out, static_cast<std::int32_t>(r.lVal)); break;
-    case VT_R4: put(out, r.fltVal); break;
-    case VT_R8: put(out, r.dblVal); break;
-    case VT_DATE: put(out, r.date); break;
-    case VT_CY: put(out, r.cyVal); break;
-    case VT_ERROR: put(out, static_cast<std::int32_t>(r.scode)); break;
-    case VT_BOOL: put(out, r.boolVal != VARIANT_FALSE ? 1 : 0); break;
-    case VT_UI1: put(out, r.bVal); break;
+    case VT_I2:
+      put(out, r.iVal);
+      break;
+    case VT_I4:
+      put(out, static_cast<std::int32_t>(r.lVal));
+      break;
+    case VT_R4:
+      put(out, r.fltVal);
+      break;
+    case VT_R8:
+      put(out, r.dblVal);
+      break;
+    case VT_DATE:
+      put(out, r.date);
+      break;
+    case VT_CY:
+      put(out, r.cyVal);
+      break;
+    case VT_ERROR:
+      put(out, static_cast<std::int32_t>(r.scode));
+      break;
+    case VT_BOOL:
+      put(out, r.boolVal != VARIANT_FALSE ? 1 : 0);
+      break;
+    case VT_UI1:
+      put(out, r.bVal);
+      break;
     case VT_BSTR:
       *static_cast<std::string*>(out) =
           toAnsi(std::u16string_view(r.bstrVal ? r.bstrVal : u"", SysStringLen(r.bstrVal)));
@@ -70,8 +100,11 @@ void storeValue(Variant& value, VARTYPE wanted, void* out, d_Database* db) {
       if (r.punkVal) r.punkVal->AddRef();
       put(out, r.punkVal);
       break;
-    case VT_DISPATCH: put(out, objectResult(r.pdispVal, db)); break;
-    default: break;
+    case VT_DISPATCH:
+      put(out, objectResult(r.pdispVal, db));
+      break;
+    default:
+      break;
   }
 }
 
@@ -83,21 +116,31 @@ Variant propertyValue(VARTYPE type, void* value) {
     return d;
   };
   switch (type) {
-    case VT_I2: return Variant(static_cast<std::int16_t>(number));
-    case VT_I4: return Variant(static_cast<std::int32_t>(number));
-    case VT_DISPATCH: return Variant(static_cast<IDispatch*>(value));
-    case VT_BSTR: return Variant(std::u16string_view(fromAnsi(static_cast<const char*>(value))));
-    case VT_BOOL: return Variant(value && *static_cast<const int*>(value) != 0);
-    case VT_R4: return Variant(static_cast<float>(eightBytes()));
-    case VT_R8: return Variant(eightBytes());
-    case VT_DATE: return Variant::date(eightBytes());
+    case VT_I2:
+      return Variant(static_cast<std::int16_t>(number));
+    case VT_I4:
+      return Variant(static_cast<std::int32_t>(number));
+    case VT_DISPATCH:
+      return Variant(static_cast<IDispatch*>(value));
+    case VT_BSTR:
+      return Variant(std::u16string_view(fromAnsi(static_cast<const char*>(value))));
+    case VT_BOOL:
+      return Variant(value && *static_cast<const int*>(value) != 0);
+    case VT_R4:
+      return Variant(static_cast<float>(eightBytes()));
+    case VT_R8:
+      return Variant(eightBytes());
+    case VT_DATE:
+      return Variant::date(eightBytes());
     case VT_CY: {
       CY cy{};
       if (value) std::memcpy(&cy, value, sizeof cy);
       return Variant(cy);
     }
-    case VT_ERROR: return Variant::error(0);
-    default: raiseTypeMismatch();  // no value of that type can be built
+    case VT_ERROR:
+      return Variant::error(0);
+    default:
+      raiseTypeMismatch();  // no value of that type can be built
   }
 }
 
@@ -120,31 +163,53 @@ std::vector<Variant> readArguments(const BYTE* types, va_list arguments) {
       continue;
     }
     switch (vt) {
-      case VT_I2: values.emplace_back(static_cast<std::int16_t>(va_arg(arguments, int))); break;
-      case VT_I4: values.emplace_back(static_cast<std::int32_t>(va_arg(arguments, int))); break;
-      case VT_R4: case VT_R8: values.emplace_back(va_arg(arguments, double)); break;
-      case VT_DATE: values.push_back(Variant::date(va_arg(arguments, double))); break;
+      case VT_I2:
+        values.emplace_back(static_cast<std::int16_t>(va_arg(arguments, int)));
+        break;
+      case VT_I4:
+        values.emplace_back(static_cast<std::int32_t>(va_arg(arguments, int)));
+        break;
+      case VT_R4:
+      case VT_R8:
+        values.emplace_back(va_arg(arguments, double));
+        break;
+      case VT_DATE:
+        values.push_back(Variant::date(va_arg(arguments, double)));
+        break;
       case VT_CY: {
         const CY* cy = va_arg(arguments, const CY*);
         if (!cy) raiseTypeMismatch();
         values.emplace_back(*cy);
         break;
       }
-      case VT_BSTR: values.emplace_back(va_arg(arguments, const OLECHAR*)); break;
+      case VT_BSTR:
+        values.emplace_back(va_arg(arguments, const OLECHAR*));
+        break;
       case kAnsiText:
         values.emplace_back(std::u16string_view(fromAnsi(va_arg(arguments, const char*))));
         break;
-      case VT_DISPATCH: values.emplace_back(va_arg(arguments, IDispatch*)); break;
-      case VT_UNKNOWN: values.emplace_back(va_arg(arguments, IUnknown*)); break;
-      case VT_ERROR: values.push_back(Variant::error(va_arg(arguments, int))); break;
-      case VT_BOOL: values.emplace_back(va_arg(arguments, int) != 0); break;
-      case VT_UI1: values.emplace_back(static_cast<std::uint8_t>(va_arg(arguments, int))); break;
+      case VT_DISPATCH:
+        values.emplace_back(va_arg(arguments, IDispatch*));
+        break;
+      case VT_UNKNOWN:
+        values.emplace_back(va_arg(arguments, IUnknown*));
+        break;
+      case VT_ERROR:
+        values.push_back(Variant::error(va_arg(arguments, int)));
+        break;
+      case VT_BOOL:
+        values.emplace_back(va_arg(arguments, int) != 0);
+        break;
+      case VT_UI1:
+        values.emplace_back(static_cast<std::uint8_t>(va_arg(arguments, int)));
+        break;
       case VT_VARIANT: {
         const VARIANT* given = va_arg(arguments, const VARIANT*);
         values.push_back(given ? Variant(*given) : Variant::missing());
         break;
       }
-      default: raiseTypeMismatch();
+      default:
+        raiseTypeMismatch();
     }
   }
   return values;
@@ -160,8 +225,7 @@ void callMethod(ObjInstance& proxy, d_Database* db, DISPID id, VARTYPE returnTyp
   params.rgvarg = reversed.data();
   params.cArgs = static_cast<UINT>(reversed.size());
   Variant result;
-  if (!proxy.CallMethod(id, params, returnType == VT_EMPTY ? nullptr : result.put()))
-    RaiseLastError();
+  if (!proxy.CallMethod(id, params, returnType == VT_EMPTY ? nullptr : result.put())) RaiseLastError();
   if (returnType != VT_EMPTY) storeValue(result, returnType, out, db);
 }
 

@@ -37,8 +37,7 @@ NativeObject* nativeObject(IUnknown* object) {
   return static_cast<NativeObject*>(found);
 }
 
-Factory::Factory()
-    : channel_(std::make_unique<ServerLink>()), identity_(nextIdentity++) {
+Factory::Factory() : channel_(std::make_unique<ServerLink>()), identity_(nextIdentity++) {
   AddLiveFactory(this);
   pending_.reserve(kPendingCapacity);
   logOn_ = ReadDebugSetting();
@@ -48,14 +47,12 @@ Factory::~Factory() {
   // Final release: nothing may escape a destructor, errors go to the last error and log.
   try {
     FlushPendingSets();
-  } catch (...) {
-  }
+  } catch (...) {}
   try {
     ClearClassInfos();
     if (IsConnected()) channel_->PurgeQueries();
     channel_->FreeConnection();
-  } catch (...) {
-  }
+  } catch (...) {}
   StopTimer();
   RemoveLiveFactory(this);
 }
@@ -119,8 +116,8 @@ bool Factory::Disconnect() {
   if (!liveProxies_.empty() && channel_->Lost()) AbandonSession();
   if (!liveProxies_.empty()) {
     const std::u16string& name = liveProxies_.front()->className();
-    services::messageBox(formatText(TextId::ClassNotReleased, text::utf16ToUtf8(name)),
-                         text(TextId::Title), MB_OK);
+    services::messageBox(formatText(TextId::ClassNotReleased, text::utf16ToUtf8(name)), text(TextId::Title),
+                         MB_OK);
     return false;
   }
   ClearClassInfos();
@@ -148,9 +145,7 @@ std::optional<std::string> Factory::ConnectDlg(const char* title) {
   return chosen.substr(pos);
 }
 
-void Factory::Log(std::string_view text) {
-  object::Log(logOn_, identity_, connectText_, text);
-}
+void Factory::Log(std::string_view text) { object::Log(logOn_, identity_, connectText_, text); }
 
 void Factory::Raise(std::string text, std::uint16_t code) {
   Log(text);

@@ -31,15 +31,13 @@ Variant boolResult(bool value) { return Variant(value); }
 
 // Open, OpenEx and OpenId differ only in the request and how the identifier is sent.
 automation::Member<Factory> openMember(std::u16string name, DISPID id, std::uint8_t code) {
-  return member<Factory>(std::move(name), id, kMethod,
-                         {in(VT_BSTR), in(VT_BSTR), optional(VT_VARIANT)}, VT_DISPATCH,
-                         [code](Factory& f, DispatchCall& c) {
-                           const std::string identifier = c.arg(1).toBytes();
-                           const Bytes bytes(reinterpret_cast<const std::uint8_t*>(identifier.data()),
-                                             identifier.size());
-                           c.result() = objectResult(
-                               f.Open(code, c.arg(0).toString(), bytes, c.arg(2).get()));
-                         });
+  return member<Factory>(
+      std::move(name), id, kMethod, {in(VT_BSTR), in(VT_BSTR), optional(VT_VARIANT)}, VT_DISPATCH,
+      [code](Factory& f, DispatchCall& c) {
+        const std::string identifier = c.arg(1).toBytes();
+        const Bytes bytes(reinterpret_cast<const std::uint8_t*>(identifier.data()), identifier.size());
+        c.result() = objectResult(f.Open(code, c.arg(0).toString(), bytes, c.arg(2).get()));
+      });
 }
 
 // The numbered item of the module's server error list (1-based).
@@ -101,8 +99,7 @@ Variant identifierPart(const DispatchCall& c, long number) {
 }
 
 void transaction(Factory& f, int (ServerLink::*command)()) {
-  if (f.FlushPendingSets() < 0 || (f.Channel().*command)() != 1)
-    f.Raise(moduleState().LastErrorText);
+  if (f.FlushPendingSets() < 0 || (f.Channel().*command)() != 1) f.Raise(moduleState().LastErrorText);
 }
 
 std::u16string textArg(const DispatchCall& c, std::size_t i) {

@@ -38,16 +38,14 @@ bool isMissing(const VARIANT* v) {
 }  // namespace
 
 IDispatch* Factory::New(std::u16string_view className, const VARIANT* init) {
-  if (!IsConnected())
-    Raise("Factory.New " + utf8(className) + "  " + NotConnectedText());
+  if (!IsConnected()) Raise("Factory.New " + utf8(className) + "  " + NotConnectedText());
   if (FlushPendingSets() < 0)
     Raise(formatText(TextId::CreateFailed, utf8(className)) + "  " + moduleState().LastErrorText);
   if (className.empty()) Raise(std::string(text(TextId::ClassNameMissing)));
   // The initial value goes in its server text form, as a property value would.
   ListBuilder inner;
   ServerText initial;
-  if (!isMissing(init) &&
-      !ValueToServerText(*init, kConvNone, initial, ObjInstance::ReferenceText))
+  if (!isMissing(init) && !ValueToServerText(*init, kConvNone, initial, ObjInstance::ReferenceText))
     Raise(formatText(TextId::CreateFailed, utf8(className)) + "  " + moduleState().LastErrorText);
   if (initial.Raw)
     inner.wide(text::toWide(initial.Bytes, text::CodePage::Ansi));
@@ -145,8 +143,7 @@ IDispatch* Factory::Static(std::u16string_view className) {
   return proxy->dispatch();
 }
 
-IDispatch* Factory::MakeResultSet(std::u16string_view className, std::u16string_view query,
-                                  bool dynamic) {
+IDispatch* Factory::MakeResultSet(std::u16string_view className, std::u16string_view query, bool dynamic) {
   if (className.empty()) Raise(std::string(text(TextId::ClassNameMissing)));
   if (query.empty()) Raise(std::string(text(TextId::QueryNameMissing)));
   // A class proxy of its own, not shared through Static: the result set holds it.

@@ -58,8 +58,8 @@ int Factory::SendPending() {
     const std::uint8_t* next = ListDecodeItem(p, end, outer.data(), outer.size(), length, type);
     if (next && length > 0) {
       std::size_t innerLength = 0;
-      (void)ListDecodeItem(outer.data(), outer.data() + length, inner.data(), inner.size(),
-                           innerLength, type);
+      (void)ListDecodeItem(outer.data(), outer.data() + length, inner.data(), inner.size(), innerLength,
+                           type);
     }
     p = next;
   }
@@ -99,8 +99,8 @@ int Factory::AppendPending(Bytes record, bool deferred) {
   if (record.size() + pending_.size() > kPendingFlushAt && FlushPendingSets() < 0) return -1;
   const std::size_t used = pending_.size();
   pending_.resize(kPendingCapacity);
-  const std::size_t written = ListEncodeItem(pending_.data() + used, kPendingCapacity - used,
-                                             record.data(), record.size(), kListNarrow);
+  const std::size_t written = ListEncodeItem(pending_.data() + used, kPendingCapacity - used, record.data(),
+                                             record.size(), kListNarrow);
   pending_.resize(used + written);
   if (written == 0) {
     auto& state = moduleState();
@@ -117,8 +117,7 @@ int Factory::AppendPending(Bytes record, bool deferred) {
   return 1;
 }
 
-int Factory::QueuePropertySet(long ref, std::u16string_view property, Bytes value, bool raw,
-                              bool deferred) {
+int Factory::QueuePropertySet(long ref, std::u16string_view property, Bytes value, bool raw, bool deferred) {
   ListBuilder record(channel_->EncodeBuffer());
   record.narrow(std::string_view("S")).number(ref).wide(property);
   if (raw)

@@ -40,8 +40,7 @@ const std::array<ServedClass, 4>& servedClasses() {
       {{kClsidSyslist, "KestoObject.syslist", "KestoObject syslist"}, &newSyslist},
       {{kClsidBinaryStream, std::string(CBinaryStream::kProgId), "KestoObject BinaryStream"},
        &newBinaryStream},
-      {{kClsidCharStream, std::string(CCharStream::kProgId), "KestoObject CharStream"},
-       &newCharStream},
+      {{kClsidCharStream, std::string(CCharStream::kProgId), "KestoObject CharStream"}, &newCharStream},
   }};
   return classes;
 }
@@ -108,9 +107,7 @@ KESTO_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** objec
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-KESTO_EXPORT HRESULT DllCanUnloadNow() {
-  return kesto::automation::moduleLockCount() == 0 ? S_OK : S_FALSE;
-}
+KESTO_EXPORT HRESULT DllCanUnloadNow() { return kesto::automation::moduleLockCount() == 0 ? S_OK : S_FALSE; }
 
 KESTO_EXPORT HRESULT DllRegisterServer() { return RegisterServer(registrations(), thisLibrary()); }
 

@@ -12,8 +12,7 @@ namespace kesto::object {
 
 Bytes bstrBytes(const char16_t* bstr) {
   if (!bstr) return {};
-  return {reinterpret_cast<const std::uint8_t*>(bstr),
-          SysStringByteLen(const_cast<BSTR>(bstr))};
+  return {reinterpret_cast<const std::uint8_t*>(bstr), SysStringByteLen(const_cast<BSTR>(bstr))};
 }
 
 ListBuilder::ListBuilder(std::size_t capacity) : capacity_(capacity) {}
@@ -65,8 +64,7 @@ ListBuilder& ListBuilder::number(long value) {
 }
 
 ListBuilder& ListBuilder::wide(std::u16string_view text) {
-  return element(text.data() ? static_cast<const void*>(text.data()) : "", text.size() * 2,
-                 kListWide);
+  return element(text.data() ? static_cast<const void*>(text.data()) : "", text.size() * 2, kListWide);
 }
 
 ListBuilder& ListBuilder::value(Bytes utf16le, bool unicodeServer) {
@@ -74,8 +72,7 @@ ListBuilder& ListBuilder::value(Bytes utf16le, bool unicodeServer) {
     // An odd byte count is rounded up: the byte after a BSTR's data is its terminator.
     std::vector<std::uint8_t> even(utf16le.begin(), utf16le.end());
     if (even.size() % 2) even.push_back(0);
-    return element(even.empty() ? static_cast<const void*>("") : even.data(), even.size(),
-                   kListWide);
+    return element(even.empty() ? static_cast<const void*>("") : even.data(), even.size(), kListWide);
   }
   std::vector<std::uint8_t> ansi(utf16le.begin(), utf16le.end());
   ansi.resize(WideToAnsiInPlace(ansi.data(), ansi.size()));
@@ -83,8 +80,7 @@ ListBuilder& ListBuilder::value(Bytes utf16le, bool unicodeServer) {
 }
 
 ListBuilder& ListBuilder::value(std::u16string_view text, bool unicodeServer) {
-  return value(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * 2),
-               unicodeServer);
+  return value(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * 2), unicodeServer);
 }
 
 ListBuilder& ListBuilder::raw(Bytes bytes) {

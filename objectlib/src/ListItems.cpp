@@ -31,8 +31,8 @@ std::optional<ListElement> ListPeekItem(const std::uint8_t* p, const std::uint8_
   return element;
 }
 
-std::size_t ListEncodeItem(std::uint8_t* dst, std::size_t capacity, const void* data,
-                           std::size_t n, std::uint8_t type) {
+std::size_t ListEncodeItem(std::uint8_t* dst, std::size_t capacity, const void* data, std::size_t n,
+                           std::uint8_t type) {
   if (data == nullptr && n == 0) {
     if (capacity < 1) return 0;
     dst[0] = kListUndefinedByte;

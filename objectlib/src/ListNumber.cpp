@@ -9,8 +9,7 @@
 
 namespace kesto::object {
 
-int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type,
-                     std::size_t length) {
+int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type, std::size_t length) {
   if (type < 0 || type > 0xFF || !listvalue::isNumberType(static_cast<std::uint8_t>(type)))
     return kListNumberNotNumber;
   listvalue::Element e;
@@ -43,10 +42,9 @@ int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type,
 }
 
 std::size_t ListFormatNumber(const ListNumber& number, char* dst, std::size_t capacity) {
-  const auto converted =
-      number.kind == 0
-          ? std::to_chars(dst, dst + capacity, number.integer)
-          : std::to_chars(dst, dst + capacity, number.real, std::chars_format::fixed, 6);
+  const auto converted = number.kind == 0
+                             ? std::to_chars(dst, dst + capacity, number.integer)
+                             : std::to_chars(dst, dst + capacity, number.real, std::chars_format::fixed, 6);
   if (converted.ec != std::errc()) return 0;
   return static_cast<std::size_t>(converted.ptr - dst);
 }

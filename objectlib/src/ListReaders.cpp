@@ -28,13 +28,11 @@ struct ItemText {
 
 [[noreturn]] void raiseWrongFormat() { RaiseClientError(std::string(text(TextId::WrongListFormat))); }
 
-[[noreturn]] void raiseCannotExtract(int type) {
-  RaiseError(0, formatText(TextId::CannotExtract, type));
-}
+[[noreturn]] void raiseCannotExtract(int type) { RaiseError(0, formatText(TextId::CannotExtract, type)); }
 
 // False when malformed; throws for the undefined element and unreadable types.
-bool readItemText(const std::uint8_t* p, const std::uint8_t* end,
-                             char (&scratch)[kListNumberTextMax], ItemText& out) {
+bool readItemText(const std::uint8_t* p, const std::uint8_t* end, char (&scratch)[kListNumberTextMax],
+                  ItemText& out) {
   const auto element = ListPeekItem(p, end);
   if (!element) return false;
   if (element->undefined) RaiseClientError(std::string(text(TextId::UndefinedElement)));
@@ -89,9 +87,8 @@ std::string_view asChars(const ItemText& item) {
 
 }  // namespace
 
-const std::uint8_t* ListDecodeItem(const std::uint8_t* element, const std::uint8_t* end,
-                                   std::uint8_t* dst, std::size_t capacity,
-                                   std::size_t& outLength, int& outType) {
+const std::uint8_t* ListDecodeItem(const std::uint8_t* element, const std::uint8_t* end, std::uint8_t* dst,
+                                   std::size_t capacity, std::size_t& outLength, int& outType) {
   char scratch[kListNumberTextMax];
   ItemText item;
   if (!readItemText(element, end, scratch, item)) return nullptr;
@@ -105,18 +102,16 @@ const std::uint8_t* ListDecodeItem(const std::uint8_t* element, const std::uint8
   return item.next;
 }
 
-const std::uint8_t* ListReadInteger(const std::uint8_t* p, const std::uint8_t* end,
-                                    int& value) {
+const std::uint8_t* ListReadInteger(const std::uint8_t* p, const std::uint8_t* end, int& value) {
   char scratch[kListNumberTextMax];
   value = 0;
   const ItemText item = requireItemText(p, end, scratch);
-  value = item.type == kListWide ? text::wtoi(wideFromBytes(item.data, item.length))
-                                 : text::atoi(asChars(item));
+  value =
+      item.type == kListWide ? text::wtoi(wideFromBytes(item.data, item.length)) : text::atoi(asChars(item));
   return item.next;
 }
 
-const std::uint8_t* ListReadWide(const std::uint8_t* p, const std::uint8_t* end,
-                                 std::u16string& result) {
+const std::uint8_t* ListReadWide(const std::uint8_t* p, const std::uint8_t* end, std::u16string& result) {
   char scratch[kListNumberTextMax];
   const ItemText item = requireItemText(p, end, scratch);
   if (item.type == kListWide)
@@ -126,8 +121,7 @@ const std::uint8_t* ListReadWide(const std::uint8_t* p, const std::uint8_t* end,
   return item.next;
 }
 
-const std::uint8_t* ListReadNarrow(const std::uint8_t* p, const std::uint8_t* end,
-                                   std::string& result) {
+const std::uint8_t* ListReadNarrow(const std::uint8_t* p, const std::uint8_t* end, std::string& result) {
   char scratch[kListNumberTextMax];
   const ItemText item = requireItemText(p, end, scratch);
   result = item.type == kListWide
@@ -136,8 +130,7 @@ const std::uint8_t* ListReadNarrow(const std::uint8_t* p, const std::uint8_t* en
   return item.next;
 }
 
-const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t* end,
-                                      VARIANT* out) {
+const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t* end, VARIANT* out) {
   const auto element = ListPeekItem(p, end);
   if (!element) raiseWrongFormat();
   VariantClear(out);
@@ -149,8 +142,8 @@ const std::uint8_t* ListItemToVariant(const std::uint8_t* p, const std::uint8_t*
   if (listvalue::isTextType(type)) {
     BSTR value;
     if (type == kListNarrow) {
-      const std::u16string wide = text::toWide(
-          {reinterpret_cast<const char*>(element->data), element->length}, text::CodePage::Ansi);
+      const std::u16string wide =
+          text::toWide({reinterpret_cast<const char*>(element->data), element->length}, text::CodePage::Ansi);
       value = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
     } else {
       value = SysAllocStringByteLen(reinterpret_cast<const char*>(element->data),

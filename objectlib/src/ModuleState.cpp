@@ -93,12 +93,11 @@ void FillExceptionRecord(EXCEPINFO* record) {
   state.LastErrorCode = kErrorNone;
 }
 
-bool Log(std::uint32_t logOn, long factoryIdentity, std::string_view connectText,
-         std::string_view text) {
+bool Log(std::uint32_t logOn, long factoryIdentity, std::string_view connectText, std::string_view text) {
   if (logOn == 0) return false;
   ModuleState& state = moduleState();
   return state.LogFile.write(std::time(nullptr), factoryIdentity, connectText,
-                      text.empty() ? std::string_view(state.LastErrorText) : text);
+                             text.empty() ? std::string_view(state.LastErrorText) : text);
 }
 
 }  // namespace kesto::object

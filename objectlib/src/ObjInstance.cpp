@@ -26,8 +26,7 @@ ObjInstance* ObjInstance::native(IUnknown* object) {
 
 bool ObjInstance::ReferenceText(IDispatch* object, int conversion, ServerText& out) {
   // A stream property takes the reference of the stream object assigned to it.
-  if (conversion == kConvBinary || conversion == kConvCharStream)
-    return StreamReferenceText(object, out);
+  if (conversion == kConvBinary || conversion == kConvCharStream) return StreamReferenceText(object, out);
   out = ServerText{};
   if (ObjInstance* proxy = native(object); proxy && proxy->reference() >= 0) {
     const std::string digits = std::to_string(proxy->reference());
@@ -39,14 +38,16 @@ bool ObjInstance::ReferenceText(IDispatch* object, int conversion, ServerText& o
 bool ObjInstance::RefuseForeignValue(const VARIANT& value) const {
   const VARIANT* v = &value;
   if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal) v = v->pvarVal;
-  IDispatch* object = v->vt == VT_DISPATCH                              ? v->pdispVal
+  IDispatch* object = v->vt == VT_DISPATCH                                ? v->pdispVal
                       : v->vt == (VT_DISPATCH | VT_BYREF) && v->ppdispVal ? *v->ppdispVal
-                                                                        : nullptr;
+                                                                          : nullptr;
   if (!object) return false;
   // Its reference is a number of another connection: here it would name something else.
   const Factory* from = nullptr;
-  if (const ObjInstance* proxy = native(object)) from = &proxy->Owner();
-  else if (const ServerStream* stream = ServerStream::native(object)) from = stream->OwnerFactory();
+  if (const ObjInstance* proxy = native(object))
+    from = &proxy->Owner();
+  else if (const ServerStream* stream = ServerStream::native(object))
+    from = stream->OwnerFactory();
   if (!from || from == owner_.get()) return false;
   moduleState().LastErrorText = std::string(kForeignObject);
   return true;
@@ -60,9 +61,8 @@ ObjInstance::ObjInstance(Factory& owner, std::u16string_view className, bool cla
     if (owner.FlushPendingSets() < 0) return;
     ServerLink& link = owner.Channel();
     auto fetched = std::make_shared<ClassInfo>(
-        className_, [&link](std::u16string_view name, std::string_view key) {
-          return link.DescribeClass(name, key);
-        });
+        className_,
+        [&link](std::u16string_view name, std::string_view key) { return link.DescribeClass(name, key); });
     if (!fetched->Valid()) return;
     owner.StoreClassInfo(className_, fetched);
     description_ = std::move(fetched);
@@ -95,8 +95,7 @@ void ObjInstance::releaseOnServer() noexcept {
   }
   try {
     owner_->LeaveProxy(this);
-  } catch (...) {
-  }
+  } catch (...) {}
   // The caller's last error comes first, what the release produced after it.
   if (!kept.empty())
     state.LastErrorText = state.LastErrorText.empty() ? kept : kept + "\n" + state.LastErrorText;
@@ -128,8 +127,7 @@ HRESULT ObjInstance::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   return E_NOTIMPL;
 }
 
-HRESULT ObjInstance::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID,
-                                   DISPID* ids) {
+HRESULT ObjInstance::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   if (!names || !ids || count == 0) return E_INVALIDARG;
   for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
@@ -150,9 +148,12 @@ bool objectArgumentsAccepted(const DISPPARAMS& params) {
     const VARIANT* arg = &params.rgvarg[i];
     while (arg->vt == (VT_VARIANT | VT_BYREF) && arg->pvarVal) arg = arg->pvarVal;
     IDispatch* object = nullptr;
-    if (arg->vt == VT_DISPATCH) object = arg->pdispVal;
-    else if (arg->vt == (VT_DISPATCH | VT_BYREF) && arg->ppdispVal) object = *arg->ppdispVal;
-    else continue;
+    if (arg->vt == VT_DISPATCH)
+      object = arg->pdispVal;
+    else if (arg->vt == (VT_DISPATCH | VT_BYREF) && arg->ppdispVal)
+      object = *arg->ppdispVal;
+    else
+      continue;
     if (!object) continue;  // no object converts to the empty text
     if (!ObjInstance::native(object) && !CSyslist::native(object)) {
       moduleState().LastErrorText = formatText(TextId::UnsupportedVariant, long{VT_DISPATCH});
@@ -164,8 +165,8 @@ bool objectArgumentsAccepted(const DISPPARAMS& params) {
 
 }  // namespace
 
-HRESULT ObjInstance::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* excepInfo, UINT*) {
+HRESULT ObjInstance::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                            EXCEPINFO* excepInfo, UINT*) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   DISPPARAMS none{};
   DISPPARAMS& args = params ? *params : none;

@@ -51,8 +51,10 @@ bool ObjInstance::CallMethod(DISPID id, DISPPARAMS& params, VARIANT* result) {
   for (ServerProxy* proxy : owner_->LiveProxies()) proxy->clearPrefetch();
   if (owner_->FlushPendingSets() < 0) return fail(message, true);
   ListBuilder body;
-  if (isClassProxy_) body.wide(className_);
-  else body.number(ref_);
+  if (isClassProxy_)
+    body.wide(className_);
+  else
+    body.number(ref_);
   body.wide(method->ServerName).narrow(method->hasReturn() ? "1" : "0").list(arguments);
   ServerLink& link = owner_->Channel();
   Bytes payload;
@@ -77,8 +79,7 @@ bool ObjInstance::CallMethod(DISPID id, DISPPARAMS& params, VARIANT* result) {
     ServerText answer;
     readAnswer(p, end, method->ReturnConversion, answer);
     automation::Variant value;
-    if (!toValue(answer, method->ReturnType, method->ReturnConversion, value))
-      return fail(message, true);
+    if (!toValue(answer, method->ReturnType, method->ReturnConversion, value)) return fail(message, true);
     VariantClear(result);
     *result = value.detach();
   }
@@ -88,8 +89,10 @@ bool ObjInstance::CallMethod(DISPID id, DISPPARAMS& params, VARIANT* result) {
 
 bool ObjInstance::queueDeferredCall(const MethodInfo& method, const ListBuilder& arguments) {
   ListBuilder record;
-  if (isClassProxy_) record.narrow("C").wide(className_);
-  else record.narrow("M").number(ref_);
+  if (isClassProxy_)
+    record.narrow("C").wide(className_);
+  else
+    record.narrow("M").number(ref_);
   record.wide(method.ServerName).narrow("0").list(arguments);
   return owner_->QueueRecord(record, true) >= 0;
 }

@@ -47,10 +47,8 @@ bool ObjInstance::readAnswer(const std::uint8_t* p, const std::uint8_t* end, int
   return true;
 }
 
-bool ObjInstance::toValue(const ServerText& answer, VARTYPE type, int conversion,
-                          automation::Variant& out) {
-  if (type != VT_DISPATCH || conversion == kConvList)
-    return ServerTextToValue(answer, type, conversion, out);
+bool ObjInstance::toValue(const ServerText& answer, VARTYPE type, int conversion, automation::Variant& out) {
+  if (type != VT_DISPATCH || conversion == kConvList) return ServerTextToValue(answer, type, conversion, out);
   if (conversion != kConvObject) return StreamValue(*owner_, answer, conversion, out);
   const long ref = text::wtoi(answer.Text);
   if (ref == 0) {
@@ -130,8 +128,7 @@ bool ObjInstance::readPrefetched(const PropertyInfo& property, VARIANT* result) 
 }
 
 bool ObjInstance::loadPrefetched() {
-  if (owner_->PendingCount() > 0 && owner_->FlushPendingSets() < 0)
-    return fail("Get Property", true);
+  if (owner_->PendingCount() > 0 && owner_->FlushPendingSets() < 0) return fail("Get Property", true);
   std::vector<PrefetchedValue*> waiting;
   for (auto& [id, record] : prefetched_) {
     if (record.Property->Batched) {

@@ -71,16 +71,36 @@ VARIANT readThrough(const VARIANT& value) {
     plain.vt = inner;
     if (!p) return VARIANT{};
     switch (inner) {
-      case VT_I2: plain.iVal = *static_cast<SHORT*>(p); break;
-      case VT_I4: plain.lVal = *static_cast<LONG*>(p); break;
-      case VT_R4: plain.fltVal = *static_cast<float*>(p); break;
-      case VT_R8: plain.dblVal = *static_cast<double*>(p); break;
-      case VT_CY: plain.cyVal = *static_cast<CY*>(p); break;
-      case VT_DATE: plain.date = *static_cast<DATE*>(p); break;
-      case VT_BSTR: plain.bstrVal = *static_cast<BSTR*>(p); break;
-      case VT_DISPATCH: plain.pdispVal = *static_cast<IDispatch**>(p); break;
-      case VT_BOOL: plain.boolVal = *static_cast<VARIANT_BOOL*>(p); break;
-      default: plain.vt = inner | VT_BYREF; return plain;  // no server form; reported below
+      case VT_I2:
+        plain.iVal = *static_cast<SHORT*>(p);
+        break;
+      case VT_I4:
+        plain.lVal = *static_cast<LONG*>(p);
+        break;
+      case VT_R4:
+        plain.fltVal = *static_cast<float*>(p);
+        break;
+      case VT_R8:
+        plain.dblVal = *static_cast<double*>(p);
+        break;
+      case VT_CY:
+        plain.cyVal = *static_cast<CY*>(p);
+        break;
+      case VT_DATE:
+        plain.date = *static_cast<DATE*>(p);
+        break;
+      case VT_BSTR:
+        plain.bstrVal = *static_cast<BSTR*>(p);
+        break;
+      case VT_DISPATCH:
+        plain.pdispVal = *static_cast<IDispatch**>(p);
+        break;
+      case VT_BOOL:
+        plain.boolVal = *static_cast<VARIANT_BOOL*>(p);
+        break;
+      default:
+        plain.vt = inner | VT_BYREF;
+        return plain;  // no server form; reported below
     }
   }
   return plain;
@@ -91,9 +111,7 @@ bool refuse(VARTYPE type) {
   return false;
 }
 
-std::string bytesOf(BSTR text) {
-  return {reinterpret_cast<const char*>(text), SysStringByteLen(text)};
-}
+std::string bytesOf(BSTR text) { return {reinterpret_cast<const char*>(text), SysStringByteLen(text)}; }
 
 std::u16string textOf(BSTR text) { return {text ? text : u"", SysStringLen(text)}; }
 
@@ -145,15 +163,22 @@ DATE TimeFromServerText(std::u16string_view text) { return parseReal(text) / kSe
 
 namespace {
 
-bool convertValue(const VARIANT& given, int conversion, ServerText& out,
-                  ObjectToText objectText) {
+bool convertValue(const VARIANT& given, int conversion, ServerText& out, ObjectToText objectText) {
   const VARIANT value = readThrough(given);
   out = ServerText{};
   switch (value.vt) {
-    case VT_I2: out.Text = formatInteger(value.iVal); return true;
-    case VT_I4: out.Text = formatInteger(value.lVal); return true;
-    case VT_R4: out.Text = formatReal(value.fltVal, std::chars_format::fixed); return true;
-    case VT_R8: out.Text = formatReal(value.dblVal, std::chars_format::fixed); return true;
+    case VT_I2:
+      out.Text = formatInteger(value.iVal);
+      return true;
+    case VT_I4:
+      out.Text = formatInteger(value.lVal);
+      return true;
+    case VT_R4:
+      out.Text = formatReal(value.fltVal, std::chars_format::fixed);
+      return true;
+    case VT_R8:
+      out.Text = formatReal(value.dblVal, std::chars_format::fixed);
+      return true;
     case VT_CY: {
       BSTR text = nullptr;
       if (FAILED(VarBstrFromCy(value.cyVal, LOCALE_USER_DEFAULT, 0, &text))) return refuse(VT_CY);
@@ -162,8 +187,8 @@ bool convertValue(const VARIANT& given, int conversion, ServerText& out,
       return true;
     }
     case VT_DATE:
-      out.Text = conversion == kConvTimeOrStatus ? TimeToServerText(value.date)
-                                                 : DateToServerText(value.date);
+      out.Text =
+          conversion == kConvTimeOrStatus ? TimeToServerText(value.date) : DateToServerText(value.date);
       return true;
     case VT_BSTR:
       if (conversion == kConvBinary) {
@@ -173,7 +198,9 @@ bool convertValue(const VARIANT& given, int conversion, ServerText& out,
         out.Text = textOf(value.bstrVal);
       }
       return true;
-    case VT_BOOL: out.Text = value.boolVal ? u"1" : u"0"; return true;
+    case VT_BOOL:
+      out.Text = value.boolVal ? u"1" : u"0";
+      return true;
     case VT_DISPATCH:
       if (conversion == kConvList) {
         out.Raw = true;
@@ -184,14 +211,14 @@ bool convertValue(const VARIANT& given, int conversion, ServerText& out,
         return true;
       }
       return objectText ? objectText(value.pdispVal, conversion, out) : refuse(VT_DISPATCH);
-    default: return refuse(value.vt);
+    default:
+      return refuse(value.vt);
   }
 }
 
 }  // namespace
 
-bool ValueToServerText(const VARIANT& value, int conversion, ServerText& out,
-                       ObjectToText objectText) {
+bool ValueToServerText(const VARIANT& value, int conversion, ServerText& out, ObjectToText objectText) {
   if (!convertValue(value, conversion, out, objectText)) return false;
   // Binary and list values always travel as bytes; a text given for one goes as ANSI.
   if (!out.Raw && (conversion == kConvBinary || conversion == kConvList)) {
@@ -209,14 +236,21 @@ void AppendServerText(ListBuilder& body, const ServerText& value, bool unicodeSe
     body.value(value.Text, unicodeServer);
 }
 
-bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion,
-                       automation::Variant& out) {
+bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion, automation::Variant& out) {
   const std::u16string& text = value.Text;
   switch (type) {
-    case VT_I2: out = static_cast<std::int16_t>(text::wtoi(text)); return true;
-    case VT_I4: out = static_cast<std::int32_t>(text::wtoi(text)); return true;
-    case VT_R4: out = static_cast<float>(parseReal(text)); return true;
-    case VT_R8: out = parseReal(text); return true;
+    case VT_I2:
+      out = static_cast<std::int16_t>(text::wtoi(text));
+      return true;
+    case VT_I4:
+      out = static_cast<std::int32_t>(text::wtoi(text));
+      return true;
+    case VT_R4:
+      out = static_cast<float>(parseReal(text));
+      return true;
+    case VT_R8:
+      out = parseReal(text);
+      return true;
     case VT_CY: {
       CY cy{0};
       if (FAILED(VarCyFromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &cy))) cy.int64 = 0;
@@ -231,7 +265,9 @@ bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion,
       out = conversion == kConvBinary ? automation::Variant::bytes(value.Bytes)
                                       : automation::Variant(std::u16string_view(text));
       return true;
-    case VT_BOOL: out = text::wtoi(text) != 0; return true;
+    case VT_BOOL:
+      out = text::wtoi(text) != 0;
+      return true;
     case VT_DISPATCH:
       if (conversion != kConvList) return false;
       {
@@ -240,7 +276,8 @@ bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion,
         out = automation::Variant(static_cast<IDispatch*>(list.get()));
       }
       return true;
-    default: return refuse(type);
+    default:
+      return refuse(type);
   }
 }
 
@@ -249,7 +286,13 @@ namespace {
 // The types a by-reference variable can take a server value in.
 bool takesServerText(VARTYPE type) {
   switch (type) {
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
     case VT_BOOL:
       return true;
     default:
@@ -285,20 +328,35 @@ bool ServerTextToByRef(const ServerText& value, int conversion, VARIANT& target)
   if (!ServerTextToValue(value, type, conversion, converted)) return false;
   const VARIANT& v = converted.raw();
   switch (type) {
-    case VT_I2: *static_cast<SHORT*>(p) = v.iVal; return true;
-    case VT_I4: *static_cast<LONG*>(p) = v.lVal; return true;
-    case VT_R4: *static_cast<float*>(p) = v.fltVal; return true;
-    case VT_R8: *static_cast<double*>(p) = v.dblVal; return true;
-    case VT_CY: *static_cast<CY*>(p) = v.cyVal; return true;
-    case VT_DATE: *static_cast<DATE*>(p) = v.date; return true;
-    case VT_BOOL: *static_cast<VARIANT_BOOL*>(p) = v.boolVal; return true;
+    case VT_I2:
+      *static_cast<SHORT*>(p) = v.iVal;
+      return true;
+    case VT_I4:
+      *static_cast<LONG*>(p) = v.lVal;
+      return true;
+    case VT_R4:
+      *static_cast<float*>(p) = v.fltVal;
+      return true;
+    case VT_R8:
+      *static_cast<double*>(p) = v.dblVal;
+      return true;
+    case VT_CY:
+      *static_cast<CY*>(p) = v.cyVal;
+      return true;
+    case VT_DATE:
+      *static_cast<DATE*>(p) = v.date;
+      return true;
+    case VT_BOOL:
+      *static_cast<VARIANT_BOOL*>(p) = v.boolVal;
+      return true;
     case VT_BSTR: {
       BSTR& slot = *static_cast<BSTR*>(p);
       SysFreeString(slot);
       slot = converted.detach().bstrVal;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

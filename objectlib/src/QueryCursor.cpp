@@ -17,9 +17,7 @@ using automation::Variant;
 
 namespace {
 
-[[noreturn]] void raiseWrongFormat() {
-  RaiseClientError(std::string(text(TextId::WrongListFormat)));
-}
+[[noreturn]] void raiseWrongFormat() { RaiseClientError(std::string(text(TextId::WrongListFormat))); }
 
 ListElement requireElement(const std::uint8_t* p, const std::uint8_t* end) {
   const auto element = ListPeekItem(p, end);
@@ -121,8 +119,8 @@ bool QueryCursor::describe(const ListBuilder& args) {
   return true;
 }
 
-bool QueryCursor::call(const std::u16string& method, char marker, const ListBuilder& args,
-                       bool checkStatus, Results* results) {
+bool QueryCursor::call(const std::u16string& method, char marker, const ListBuilder& args, bool checkStatus,
+                       Results* results) {
   if (!owner_->CheckSession(session_)) return false;
   ListBuilder body;
   body.wide(className_).wide(method).narrow(std::string_view(&marker, 1)).list(args);
@@ -146,22 +144,18 @@ bool QueryCursor::call(const std::u16string& method, char marker, const ListBuil
   return true;
 }
 
-bool QueryCursor::appendParams(ListBuilder& args, std::span<const Variant> params,
-                               std::size_t limit) const {
+bool QueryCursor::appendParams(ListBuilder& args, std::span<const Variant> params, std::size_t limit) const {
   const std::size_t count = std::min({limit, params.size(), params_.size()});
   for (std::size_t k = 0; k < count && !params[k].isMissing(); ++k) {
     ServerText value;
-    if (!ValueToServerText(params[k].raw(), params_[k].conversion, value,
-                           ObjInstance::ReferenceText))
+    if (!ValueToServerText(params[k].raw(), params_[k].conversion, value, ObjInstance::ReferenceText))
       return false;
     AppendServerText(args, value, owner_->UnicodeServer());
   }
   return true;
 }
 
-void QueryCursor::raiseServerError() const {
-  RaiseError(kErrorNone, moduleState().LastErrorText);
-}
+void QueryCursor::raiseServerError() const { RaiseError(kErrorNone, moduleState().LastErrorText); }
 
 void QueryCursor::raiseConversionError() const {
   owner_->Log("Class " + text::utf16ToUtf8(className_) + " ResultSet.Prepare\n" +

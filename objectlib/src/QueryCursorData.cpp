@@ -47,17 +47,14 @@ std::basic_string<Char> rewriteMarkers(std::basic_string_view<Char> statement) {
 bool QueryCursor::isServerEmptyString(const Field& field, const std::uint8_t* element,
                                       const std::uint8_t* next) {
   if (field.conversion != kConvText || field.type != VT_BSTR) return false;
-  const auto e = listvalue::peekElement({reinterpret_cast<const char*>(element), static_cast<std::size_t>(next - element)});
+  const auto e = listvalue::peekElement(
+      {reinterpret_cast<const char*>(element), static_cast<std::size_t>(next - element)});
   return e && listvalue::isEmptyTextMark(*e);
 }
 
-std::u16string RewriteStatementMarkers(std::u16string_view statement) {
-  return rewriteMarkers(statement);
-}
+std::u16string RewriteStatementMarkers(std::u16string_view statement) { return rewriteMarkers(statement); }
 
-std::string RewriteStatementMarkers(std::string_view statement) {
-  return rewriteMarkers(statement);
-}
+std::string RewriteStatementMarkers(std::string_view statement) { return rewriteMarkers(statement); }
 
 const std::uint8_t* QueryCursor::columnElement(int column) const {
   if (!hasRow_ || column > static_cast<int>(columns_.size()) || columns_.empty()) return nullptr;

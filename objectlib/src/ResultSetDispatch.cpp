@@ -74,8 +74,9 @@ const DispatchTable<CResultSet>& CResultSet::dispatchTable() {
                     [](R& r, DispatchCall& c) { r.cursor().Prepare(arguments(c)); }),
           member<R>(u"Get", 15, kMethod, {in(VT_BSTR)}, VT_VARIANT,
                     [](R& r, DispatchCall& c) { c.result() = r.dataByName(c.arg(0).toString()); }),
-          member<R>(u"IsDataNull", 16, kMethod, {in(VT_I2)}, VT_BOOL,
-                    [](R& r, DispatchCall& c) { c.result() = Variant(r.cursor().IsDataNull(number(c)) != 0); }),
+          member<R>(
+              u"IsDataNull", 16, kMethod, {in(VT_I2)}, VT_BOOL,
+              [](R& r, DispatchCall& c) { c.result() = Variant(r.cursor().IsDataNull(number(c)) != 0); }),
       });
   return table;
 }

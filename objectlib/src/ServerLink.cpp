@@ -100,8 +100,7 @@ int ServerLink::Send(std::uint8_t code, std::uint8_t kind, Bytes body) {
   mlink::putU32(m.Buffer + mlink::kPosProcess, kProcessPseudoHandle);
   if (namespace_.size() > mlink::kMaxItem || body.size() > mlink::kMaxItem ||
       !m.AppendDataToMessage(namespace_.data(), static_cast<short>(namespace_.size())) ||
-      !m.AppendDataToMessage(reinterpret_cast<const char*>(body.data()),
-                             static_cast<short>(body.size()))) {
+      !m.AppendDataToMessage(reinterpret_cast<const char*>(body.data()), static_cast<short>(body.size()))) {
     Fail(kErrorClient, kRequestTooLarge);
     return 0;
   }
@@ -241,8 +240,7 @@ std::string ServerLink::ErrorText(Bytes errorItem) {
   return ansiToUtf8(answer);
 }
 
-std::optional<Bytes> ServerLink::DescribeClass(std::u16string_view className,
-                                               std::string_view key) {
+std::optional<Bytes> ServerLink::DescribeClass(std::u16string_view className, std::string_view key) {
   ListBuilder body;
   body.wide(className).narrow(key);
   return Exchange(kDescribeClass, body);
@@ -276,8 +274,8 @@ int ServerLink::ClassNameOfRef(long ref, std::u16string& className) {
   return 1;
 }
 
-int ServerLink::OpenObject(std::u16string_view className, const ListBuilder& inner,
-                           std::uint8_t code, long& ref, std::u16string& actualClass) {
+int ServerLink::OpenObject(std::u16string_view className, const ListBuilder& inner, std::uint8_t code,
+                           long& ref, std::u16string& actualClass) {
   ListBuilder body;
   body.wide(className).list(inner);
   const auto payload = Exchange(code, body);
@@ -304,9 +302,8 @@ int ServerLink::CheckMethodStatus(Bytes payload) {
   auto* scratch = reinterpret_cast<std::uint8_t*>(m.Scratch);
   std::size_t length = 0;
   int type = 0;
-  const std::uint8_t* next = ListDecodeItem(payload.data(), payload.data() + payload.size(),
-                                            scratch, static_cast<std::size_t>(m.Capacity),
-                                            length, type);
+  const std::uint8_t* next = ListDecodeItem(payload.data(), payload.data() + payload.size(), scratch,
+                                            static_cast<std::size_t>(m.Capacity), length, type);
   if (!next) {
     Fail(kErrorClient, text(TextId::WrongListFormat));
     return 0;

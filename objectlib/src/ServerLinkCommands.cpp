@@ -30,8 +30,7 @@ int ServerLink::Command(std::string_view commandText, bool boxWhenSendFails) {
   // Sending over a link that is down cannot succeed; one box is enough.
   if (!IsConnected()) return NotConnected();
   const int sent = Send(kClassMethod, mlink::CommandText,
-                        Bytes(reinterpret_cast<const std::uint8_t*>(commandText.data()),
-                              commandText.size()));
+                        Bytes(reinterpret_cast<const std::uint8_t*>(commandText.data()), commandText.size()));
   if (sent == 0) return 0;
   if (sent < 0) {
     LinkBroke();
@@ -115,14 +114,13 @@ void ServerLink::DeliverOutput(std::u16string_view output) {
   arg.bstrVal = value.get();
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{&arg, &named, 1, 1};
-  outputTarget_->Invoke(textMember_, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT,
-                        &params, nullptr, nullptr, nullptr);
+  outputTarget_->Invoke(textMember_, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
+                        nullptr, nullptr);
 }
 
 int ServerLink::OnLinkMessage(MLink* link) {
   MMsg& m = *message_;
-  if ((outputTarget_ || sink_) &&
-      static_cast<std::uint8_t>(m.Buffer[mlink::kPosType]) == mlink::Output) {
+  if ((outputTarget_ || sink_) && static_cast<std::uint8_t>(m.Buffer[mlink::kPosType]) == mlink::Output) {
     outputBuffer_.resize(kOutputBufferSize);
     short length = 0;
     bool complete = true;
@@ -130,8 +128,8 @@ int ServerLink::OnLinkMessage(MLink* link) {
       complete = complete && m.RetrieveDataFromMessage(&length, outputBuffer_.data(), max) != 0;
     if (complete) {
       try {
-        DeliverOutput(text::toWide(std::string_view(outputBuffer_.data(),
-                                                    static_cast<unsigned short>(length))));
+        DeliverOutput(
+            text::toWide(std::string_view(outputBuffer_.data(), static_cast<unsigned short>(length))));
       } catch (...) {
         // The server waits for the acknowledgement whatever the handler did.
       }

@@ -43,9 +43,7 @@ File openFile(const std::string& path, const char* mode) {
   return file;
 }
 
-std::string_view asText(Bytes bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+std::string_view asText(Bytes bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 // A reply element read as 8-bit text (UTF-16 narrowed to ANSI); nothing reads as "".
 std::string narrowResult(const std::vector<std::uint8_t>& element) {
@@ -85,8 +83,7 @@ std::vector<std::uint8_t> ServerStream::call(std::string_view method, bool reads
   ListBuilder body;
   body.number(ref_).narrow(method).narrow(readsResult ? "1" : "0").list(arguments);
   Bytes payload;
-  if (owner_->Channel().CallMethod(ServerLink::kInstanceMethod, body, payload) < 0)
-    RaiseLastError();
+  if (owner_->Channel().CallMethod(ServerLink::kInstanceMethod, body, payload) < 0) RaiseLastError();
   const std::uint8_t* end = payload.data() + payload.size();
   const std::size_t size = payload.empty() ? 0 : ListElementSize(payload.data(), end);
   if (!payload.empty() && size == 0) RaiseClientError(std::string(text(TextId::WrongListFormat)));
@@ -110,8 +107,7 @@ void ServerStream::ReadFromServer() {
     const std::string piece = narrowResult(call("Read", true, count));
     if (piece.empty()) break;
     // A server that never ends the stream must not take all memory.
-    if (content.size() + piece.size() > kMaxContentBytes)
-      RaiseError(0, std::string(kNotEnoughMemory));
+    if (content.size() + piece.size() > kMaxContentBytes) RaiseError(0, std::string(kNotEnoughMemory));
     content.insert(content.end(), piece.begin(), piece.end());
   }
   replaceBuffer(std::move(content));
@@ -164,8 +160,8 @@ void ServerStream::PutData(const VARIANT& value) {
   if (binary_) {
     replaceBuffer({bytes.begin(), bytes.end()});
   } else {
-    const std::string ansi = text::toNarrow(
-        std::u16string_view(text ? text : u"", SysStringLen(text)), text::CodePage::Ansi);
+    const std::string ansi =
+        text::toNarrow(std::u16string_view(text ? text : u"", SysStringLen(text)), text::CodePage::Ansi);
     replaceBuffer({ansi.begin(), ansi.end()});
   }
   WriteToServer();

@@ -27,17 +27,14 @@ inline std::string ansiArg(const automation::DispatchCall& c, std::size_t i) {
 }
 
 // A path argument as the file system takes it.
-inline std::string pathArg(const automation::DispatchCall& c, std::size_t i) {
-  return c.arg(i).toUtf8();
-}
+inline std::string pathArg(const automation::DispatchCall& c, std::size_t i) { return c.arg(i).toUtf8(); }
 
 template <class T>
 std::vector<automation::Member<T>> commonMembers(const MemberIds& ids) {
   using namespace automation;
   const DISPID attr = ids.getAttribute;
   return {
-      member<T>(u"Data", 1, kGet, {}, VT_VARIANT,
-                [](T& s, DispatchCall& c) { c.result() = s.GetData(); }),
+      member<T>(u"Data", 1, kGet, {}, VT_VARIANT, [](T& s, DispatchCall& c) { c.result() = s.GetData(); }),
       member<T>(u"Data", 1, kPut, {in(VT_VARIANT)}, VT_EMPTY,
                 [](T& s, DispatchCall& c) { s.PutData(c.arg(0).raw()); }),
       member<T>(u"oref", 2, kGet, {}, VT_I4,
@@ -57,10 +54,9 @@ std::vector<automation::Member<T>> commonMembers(const MemberIds& ids) {
       member<T>(u"Rewind", ids.rewind, kMethod, {}, VT_BOOL,
                 [](T& s, DispatchCall& c) { c.result() = Variant(s.Rewind()); }),
       member<T>(u"Clear", ids.clear, kMethod, {}, VT_EMPTY, [](T& s, DispatchCall&) { s.Clear(); }),
-      member<T>(u"GetAttribute", attr, kMethod, {in(VT_BSTR), in(VT_BSTR)}, VT_BSTR,
-                [](T& s, DispatchCall& c) {
-                  c.result() = Variant(s.GetAttribute(ansiArg(c, 0), ansiArg(c, 1)));
-                }),
+      member<T>(
+          u"GetAttribute", attr, kMethod, {in(VT_BSTR), in(VT_BSTR)}, VT_BSTR,
+          [](T& s, DispatchCall& c) { c.result() = Variant(s.GetAttribute(ansiArg(c, 0), ansiArg(c, 1))); }),
       member<T>(u"SetAttribute", attr + 1, kMethod, {in(VT_BSTR), in(VT_BSTR)}, VT_EMPTY,
                 [](T& s, DispatchCall& c) { s.SetAttribute(ansiArg(c, 0), ansiArg(c, 1)); }),
       member<T>(u"IsDefinedAttribute", attr + 2, kMethod, {in(VT_BSTR)}, VT_BOOL,

@@ -24,11 +24,9 @@ const DispatchTable<CSyslist>& CSyslist::dispatchTable() {
           member<CSyslist>(u"Get", 4, kMethod, {}, VT_BSTR,
                            [](CSyslist& l, DispatchCall& c) {
                              const auto b = l.bytes();
-                             c.result() = Variant::bytes(
-                                 {reinterpret_cast<const char*>(b.data()), b.size()});
+                             c.result() = Variant::bytes({reinterpret_cast<const char*>(b.data()), b.size()});
                            }),
-          member<CSyslist>(u"Clear", 5, kMethod, {}, VT_EMPTY,
-                           [](CSyslist& l, DispatchCall&) { l.clear(); }),
+          member<CSyslist>(u"Clear", 5, kMethod, {}, VT_EMPTY, [](CSyslist& l, DispatchCall&) { l.clear(); }),
           member<CSyslist>(u"Remove", 6, kMethod, {in(VT_I2)}, VT_EMPTY,
                            [](CSyslist& l, DispatchCall& c) { l.remove(c.arg(0).toInt16()); }),
           member<CSyslist>(u"Add", 7, kMethod, {in(VT_VARIANT)}, VT_EMPTY,
@@ -38,10 +36,9 @@ const DispatchTable<CSyslist>& CSyslist::dispatchTable() {
                              const ComPtr<CSyslist> inner = l.itemList(c.arg(0).toInt16());
                              c.result() = Variant(static_cast<IDispatch*>(inner.get()));
                            }),
-          member<CSyslist>(u"ItemList", 8, kPutRef, {in(VT_I2), in(VT_DISPATCH)}, VT_EMPTY,
-                           [](CSyslist& l, DispatchCall& c) {
-                             l.putItemList(c.arg(0).toInt16(), c.arg(1).dispatch());
-                           }),
+          member<CSyslist>(
+              u"ItemList", 8, kPutRef, {in(VT_I2), in(VT_DISPATCH)}, VT_EMPTY,
+              [](CSyslist& l, DispatchCall& c) { l.putItemList(c.arg(0).toInt16(), c.arg(1).dispatch()); }),
           member<CSyslist>(u"Item", 9, kGet, {in(VT_I2)}, VT_VARIANT,
                            [](CSyslist& l, DispatchCall& c) { c.result() = l.item(c.arg(0).toInt16()); }),
           member<CSyslist>(u"Item", 9, kPut, {in(VT_I2), in(VT_VARIANT)}, VT_EMPTY,

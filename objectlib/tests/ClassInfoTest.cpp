@@ -18,8 +18,8 @@ ListBuilder property(std::u16string_view name, long id, long type, long flagA, l
   return item;
 }
 
-ListBuilder method(std::u16string_view name, long id, long returns, std::u16string_view args,
-                   long flagC, long kind = 2) {
+ListBuilder method(std::u16string_view name, long id, long returns, std::u16string_view args, long flagC,
+                   long kind = 2) {
   ListBuilder item;
   item.number(kind).wide(name).number(id).number(returns).wide(args).number(flagC);
   return item;
@@ -38,8 +38,7 @@ struct FakeDescribe {
   std::map<std::string, std::vector<std::uint8_t>> pieces;
   std::vector<std::string> keysAsked;
   ClassInfo::DescribeRequest request() {
-    return [this](std::u16string_view, std::string_view key)
-               -> std::optional<std::span<const std::uint8_t>> {
+    return [this](std::u16string_view, std::string_view key) -> std::optional<std::span<const std::uint8_t>> {
       keysAsked.emplace_back(key);
       const auto it = pieces.find(std::string(key));
       if (it == pieces.end()) return std::nullopt;
@@ -81,10 +80,8 @@ TEST_F(ClassInfoTest, FlagsAndTypesOfItems) {
   FakeDescribe server;
   server.pieces[""] = piece({property(u"Bez1", 1, 10, 1, 1), property(u"Haupt", 2, 4, 1, 0),
                              property(u"Liste", 3, 6, 1, 0), property(u"Preis", 4, 15, 0, 0),
-                             method(u"Tausch", 1001, 5, u"136,2", 0),
-                             method(u"Merken", 1002, 0, u"10", 1, 3),
-                             method(u"%Is%Valid", 1003, 16, u"", 1),
-                             method(u"Skipped", 1004, 0, u"", 0, 7)},
+                             method(u"Tausch", 1001, 5, u"136,2", 0), method(u"Merken", 1002, 0, u"10", 1, 3),
+                             method(u"%Is%Valid", 1003, 16, u"", 1), method(u"Skipped", 1004, 0, u"", 0, 7)},
                             "");
   const ClassInfo info(u"FRX.Art", server.request());
   ASSERT_TRUE(info.Valid());
@@ -122,7 +119,9 @@ TEST_F(ClassInfoTest, FailuresLeaveItInvalidWithTheReason) {
   };
   const std::vector<Case> cases = {
       {"request fails", {}, true, "Failure in GetClassInfo for FRX.Art\nserver said no"},
-      {"undefined outer element", {0x01, 0x03, 0x01, 0x00}, false,
+      {"undefined outer element",
+       {0x01, 0x03, 0x01, 0x00},
+       false,
        "Failure in GetClassInfo for FRX.Art\nWrong list format\nserver said no"},
       {"outer list without data", piece({}, ""), false,
        "Failure in GetClassInfo for FRX.Art\nWrong list format\nserver said no"},

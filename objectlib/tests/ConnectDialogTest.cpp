@@ -35,8 +35,7 @@ void pickDemoWhenShown() {
     auto* list = window->findChild<QListWidget*>(QStringLiteral("Verbindungen"));
     QListWidgetItem* item = list->findItems(QStringLiteral("Demo"), Qt::MatchExactly).at(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
 }
 

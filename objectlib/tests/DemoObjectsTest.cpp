@@ -75,7 +75,8 @@ TEST_F(DemoObjectsTest, AStreamObjectAssignedToAStreamPropertyCarriesItsContent)
 TEST_F(DemoObjectsTest, DynamicSqlMayOnlyRead) {
   Dispatch factory = connected(server_.address());
   auto articles = [&] {
-    Dispatch rows(factory.call("DynamicSQL", "SELECT COUNT(*) FROM FRX.ArtHaupt1 WHERE Firma = ?").dispatch());
+    Dispatch rows(
+        factory.call("DynamicSQL", "SELECT COUNT(*) FROM FRX.ArtHaupt1 WHERE Firma = ?").dispatch());
     EXPECT_TRUE(rows.call("Execute", "1").toBool());
     EXPECT_TRUE(rows.call("Next").toBool());
     return rows.call("GetData", 1).toInt32();
@@ -102,21 +103,17 @@ TEST_F(DemoObjectsTest, NewSendsItsInitialValueInServerForm) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {Arg(Variant(2.5)), u"2.500000"},
-      {Arg(Variant::date(45000.5)), u"66548,43200"},
-      {Arg(Variant(true)), u"1"},
-      {Arg(Variant(std::int16_t{-3})), u"-3"},
+      {Arg(Variant(2.5)), u"2.500000"},     {Arg(Variant::date(45000.5)), u"66548,43200"},
+      {Arg(Variant(true)), u"1"},           {Arg(Variant(std::int16_t{-3})), u"-3"},
       {Arg(Variant(u"Zement")), u"Zement"},
   };
   for (const Case& c : cases) {
     relay.clear();
-    Dispatch made(factory.invokeNamed("New", DISPATCH_METHOD,
-                                      std::vector<Arg>{Arg("FRX.ArtHaupt1"), c.init})
+    Dispatch made(factory.invokeNamed("New", DISPATCH_METHOD, std::vector<Arg>{Arg("FRX.ArtHaupt1"), c.init})
                       .dispatch());
     made.call("SYS_Close");
     const auto requests = relay.requests();
-    const auto it = std::find_if(requests.begin(), requests.end(),
-                                 [](const auto& r) { return r.code == 9; });
+    const auto it = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.code == 9; });
     ASSERT_NE(it, requests.end());
     // [class name][one element holding the initial value]
     const auto* p = reinterpret_cast<const std::uint8_t*>(it->body.data());

@@ -8,8 +8,7 @@
 #include <functional>
 #include <string>
 
-inline void expectDispatchError(const std::function<void()>& call, int code,
-                                const std::string& text) {
+inline void expectDispatchError(const std::function<void()>& call, int code, const std::string& text) {
   try {
     call();
     ADD_FAILURE() << "no exception";

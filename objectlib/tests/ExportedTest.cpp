@@ -172,10 +172,10 @@ TEST_F(ExportedTest, ObjectMembers) {
 
   const Variant param(u"Band");
   const Variant unset = Variant::missing();
-  const std::string message = Bstr::attach(row.GetErrorText(5015, param.raw(), unset.raw(), unset.raw(), unset.raw(),
-                                                            unset.raw(), unset.raw(), unset.raw(), unset.raw(),
-                                                            unset.raw(), unset.raw()))
-                                  .toUtf8();
+  const std::string message =
+      Bstr::attach(row.GetErrorText(5015, param.raw(), unset.raw(), unset.raw(), unset.raw(), unset.raw(),
+                                    unset.raw(), unset.raw(), unset.raw(), unset.raw(), unset.raw()))
+          .toUtf8();
   EXPECT_TRUE(message.ends_with(": Band")) << message;
 
   d_Object copy(row);

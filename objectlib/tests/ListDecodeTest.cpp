@@ -63,8 +63,7 @@ TEST(ListDecode, ElementsToText) {
       {"-257", {0x04, 0x05, 0xFF, 0xFE}, "-257", 1},
       {"int32 min", {0x06, 0x05, 0x00, 0x00, 0x00, 0x80}, "-2147483648", 1},
       {"beyond int32", {0x06, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}, "4294967295.000000", 1},
-      {"4-byte negative below int32", {0x06, 0x05, 0x00, 0x00, 0x00, 0x00},
-       "-4294967296.000000", 1},
+      {"4-byte negative below int32", {0x06, 0x05, 0x00, 0x00, 0x00, 0x00}, "-4294967296.000000", 1},
       {"5-byte integer", {0x07, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00}, "1.000000", 1},
       {"decimal 0.15", {0x04, 0x06, 0xFE, 0x0F}, "0.150000", 1},
       {"decimal -1.5", {0x04, 0x07, 0xFF, 0xF1}, "-1.500000", 1},
@@ -96,10 +95,10 @@ TEST(ListDecode, ShortAndLongFormData) {
 
 TEST(ListDecode, MalformedElementsGiveNull) {
   const Bytes cases[] = {
-      {},                       // nothing left
-      {0x00, 0x00, 0x00},       // long form without room for a type
-      {0x00, 0x05},             // long-form header cut off
-      {0x05, 0x01, 'a', 'b'},   // data runs past the end
+      {},                      // nothing left
+      {0x00, 0x00, 0x00},      // long form without room for a type
+      {0x00, 0x05},            // long-form header cut off
+      {0x05, 0x01, 'a', 'b'},  // data runs past the end
       {0x00, 0x10, 0x00, 0x01, 'a'},
   };
   for (const Bytes& bytes : cases) {
@@ -134,17 +133,14 @@ TEST(ListDecode, DestinationTooSmallRaisesInsteadOfOverrunning) {
   std::uint8_t out[4] = {0xCC, 0xCC, 0xCC, 0xCC};
   std::size_t length = 0;
   int type = 0;
-  EXPECT_THROW((void)ListDecodeItem(element.data(), element.data() + element.size(), out, 2,
-                                    length, type),
+  EXPECT_THROW((void)ListDecodeItem(element.data(), element.data() + element.size(), out, 2, length, type),
                DispatchException);
   EXPECT_EQ(out[0], 0xCC);
   // Number texts need room for their terminating NUL.
   const Bytes number{0x03, 0x04, 0x07};
-  EXPECT_THROW(
-      (void)ListDecodeItem(number.data(), number.data() + number.size(), out, 1, length, type),
-      DispatchException);
-  ASSERT_NE(ListDecodeItem(number.data(), number.data() + number.size(), out, 2, length, type),
-            nullptr);
+  EXPECT_THROW((void)ListDecodeItem(number.data(), number.data() + number.size(), out, 1, length, type),
+               DispatchException);
+  ASSERT_NE(ListDecodeItem(number.data(), number.data() + number.size(), out, 2, length, type), nullptr);
   EXPECT_EQ(out[0], '7');
   EXPECT_EQ(out[1], 0);
 }

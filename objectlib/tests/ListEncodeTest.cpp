@@ -49,11 +49,8 @@ TEST(ListEncode, WritesNothingWhenTheElementDoesNotFit) {
     std::size_t capacity;
   };
   const Case cases[] = {
-      {nullptr, 0, 0},
-      {data.data(), 0, 1},
-      {data.data(), 3, 4},
-      {data.data(), 253, 254},
-      {data.data(), 254, 257},
+      {nullptr, 0, 0},         {data.data(), 0, 1},     {data.data(), 3, 4},
+      {data.data(), 253, 254}, {data.data(), 254, 257},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);

@@ -97,9 +97,11 @@ TEST_F(ModuleStateTest, LogEntryHasTimeFactoryAndText) {
   EXPECT_TRUE(Log(1, 7, "cn_iptcp:127.0.0.1[1973]", "Failure to create FRX.Artikel."));
   EXPECT_TRUE(Log(1, 7, "cn_iptcp:127.0.0.1[1973]", ""));  // falls back to the last error
   const std::string stamp = R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\n)";
-  const std::regex entries(stamp + "Factory 7 connected to cn_iptcp:127\\.0\\.0\\.1\\[1973\\]\n"
+  const std::regex entries(stamp +
+                           "Factory 7 connected to cn_iptcp:127\\.0\\.0\\.1\\[1973\\]\n"
                            "Failure to create FRX\\.Artikel\\.\n\n" +
-                           stamp + "Factory 7 connected to cn_iptcp:127\\.0\\.0\\.1\\[1973\\]\n"
+                           stamp +
+                           "Factory 7 connected to cn_iptcp:127\\.0\\.0\\.1\\[1973\\]\n"
                            "Factory not connected to server\n\n");
   EXPECT_TRUE(std::regex_match(readLog(), entries)) << readLog();
 }
@@ -137,8 +139,7 @@ TEST_F(ModuleStateTest, UnopenableLogDropsTheEntryAndTriesAgain) {
 // Releasing takes the Factory out of the module's list, as the real one does.
 class FakeFactory : public LiveFactory {
  public:
-  explicit FakeFactory(std::vector<FakeFactory*>* alsoRelease = nullptr)
-      : alsoRelease_(alsoRelease) {
+  explicit FakeFactory(std::vector<FakeFactory*>* alsoRelease = nullptr) : alsoRelease_(alsoRelease) {
     AddLiveFactory(this);
   }
   void releaseFromModule() override {

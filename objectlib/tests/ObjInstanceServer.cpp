@@ -37,9 +37,7 @@ const model::Catalog& proxyCatalog() {
     model::MethodDef echo;
     echo.name = "Echo";
     echo.args = {{TypeCode::Text, true}, {TypeCode::Text, false}};
-    echo.handler = [](model::CallContext&, std::span<const std::string> args) {
-      return args[1];
-    };
+    echo.handler = [](model::CallContext&, std::span<const std::string> args) { return args[1]; };
     model::MethodDef check;
     check.name = "Pruefen";
     check.returns = TypeCode::Status;
@@ -185,9 +183,10 @@ ProxyServer::ProxyServer(server::objproto::ServerOptions options) {
       folder_,
       [](model::Database& db) {
         model::createClassTables(db, proxyCatalog());
-        db.exec("INSERT INTO FRX.ProxyArt (ID, Firma, ArtNr, Bez1, VK, Menge, Datum, Aktiv, Haupt) "
-                "VALUES ('1||100', '1', '100', 'Zement', 6.99, 25, '2024-03-15', 1, NULL), "
-                "('1||200', '1', '200', 'Moertel', 12.5, 0, NULL, 0, '1||100')");
+        db.exec(
+            "INSERT INTO FRX.ProxyArt (ID, Firma, ArtNr, Bez1, VK, Menge, Datum, Aktiv, Haupt) "
+            "VALUES ('1||100', '1', '100', 'Zement', 6.99, 25, '2024-03-15', 1, NULL), "
+            "('1||200', '1', '200', 'Moertel', 12.5, 0, NULL, 0, '1||100')");
       },
       true);
   options.port = 0;

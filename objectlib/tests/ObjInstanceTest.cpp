@@ -45,8 +45,8 @@ class ObjInstanceTest : public TempRootTest {
   }
   static Dispatch openId(Factory& factory, std::u16string_view id) {
     const Bytes bytes{reinterpret_cast<const std::uint8_t*>(id.data()), id.size() * 2};
-    return Dispatch(ComPtr<IDispatch>::attach(
-        factory.Open(ServerLink::kOpenById, u"FRX.ProxyArt", bytes, nullptr)));
+    return Dispatch(
+        ComPtr<IDispatch>::attach(factory.Open(ServerLink::kOpenById, u"FRX.ProxyArt", bytes, nullptr)));
   }
   static Dispatch classProxy(Factory& factory, std::u16string_view name) {
     return Dispatch(ComPtr<IDispatch>::attach(factory.Static(name)));
@@ -139,8 +139,7 @@ TEST_F(ObjInstanceTest, DeferredWritesGoTogetherBeforeTheNextRequest) {
   EXPECT_TRUE(server.relay().codes().empty());
   art.get("Datum");
   EXPECT_EQ(server.relay().codes(), (std::vector<int>{3, 5}));
-  EXPECT_EQ(recordKinds(server.relay().requests().at(0).body),
-            (std::vector<std::string>{"S", "S"}));
+  EXPECT_EQ(recordKinds(server.relay().requests().at(0).body), (std::vector<std::string>{"S", "S"}));
   EXPECT_EQ(art.get("Menge").toInt32(), 31);
 }
 
@@ -205,10 +204,8 @@ TEST_F(ObjInstanceTest, FailuresReachTheCallersRecord) {
       {"write on a class proxy", [&] { cls.put("Bez1", u"x"); }, "SetProperty on Static"},
       {"read on a class proxy", [&] { cls.get("Bez1"); }, "Get Property on Static Object"},
       {"write of o_ref", [&] { art.put("o_ref", std::int32_t{1}); }, "SetProperty DispID = 0"},
-      {"too many arguments", [&] { art.call("Echo", u"a", u"b", u"c"); },
-       "Wrong number of arguments"},
-      {"a foreign object argument",
-       [&] { art.call("Echo", static_cast<IDispatch*>(factory.get()), u"b"); },
+      {"too many arguments", [&] { art.call("Echo", u"a", u"b", u"c"); }, "Wrong number of arguments"},
+      {"a foreign object argument", [&] { art.call("Echo", static_cast<IDispatch*>(factory.get()), u"b"); },
        "Variant of Variant ByRef Data type 9  is not currently supported "},
   };
   for (const auto& c : cases) {

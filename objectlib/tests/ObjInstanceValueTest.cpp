@@ -99,8 +99,7 @@ TEST(ObjInstanceValueTest, ListObjectsTravelAsTheirBytes) {
   auto list = CSyslist::createEmpty();
   list->add(Variant(u"a"));
   ServerText out;
-  ASSERT_TRUE(ValueToServerText(Variant(static_cast<IDispatch*>(list.get())).raw(), kConvList,
-                                out, nullptr));
+  ASSERT_TRUE(ValueToServerText(Variant(static_cast<IDispatch*>(list.get())).raw(), kConvList, out, nullptr));
   EXPECT_TRUE(out.Raw);
   EXPECT_EQ(out.Bytes, std::string("\x04\x02\x61\x00", 4));
 

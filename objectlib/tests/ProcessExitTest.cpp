@@ -27,7 +27,8 @@ int runHost(const std::string& connect, const std::string& failing, std::string&
   }
   ::close(err[1]);
   std::array<char, 4096> buf{};
-  for (ssize_t n; (n = ::read(err[0], buf.data(), buf.size())) > 0;) errors.append(buf.data(), static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(err[0], buf.data(), buf.size())) > 0;)
+    errors.append(buf.data(), static_cast<std::size_t>(n));
   ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -16,10 +16,8 @@ using namespace kesto::object;
 using kesto::registry::Hive;
 
 const kesto::automation::ClassRegistration kClasses[] = {
-    {{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0, 0, 0, 0, 0, 0x01}}, "KestoObject.Factory",
-     "Factory"},
-    {{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0, 0, 0, 0, 0, 0x02}}, "KestoObject.syslist",
-     "syslist"},
+    {{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0, 0, 0, 0, 0, 0x01}}, "KestoObject.Factory", "Factory"},
+    {{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0, 0, 0, 0, 0, 0x02}}, "KestoObject.syslist", "syslist"},
 };
 
 std::string clsidKey(const kesto::automation::ClassRegistration& cls) {

@@ -119,7 +119,7 @@ TEST_F(ResultSetTest, StatesAndTheirErrors) {
 
   ASSERT_TRUE(rs.call("Execute", u"1", u"").toBool());
   expectDispatchError([&] { rs.call("Execute", u"1", u""); }, 9991,
-              "Query already open.  Call Close() before Execute().");
+                      "Query already open.  Call Close() before Execute().");
   ASSERT_TRUE(rs.call("Next").toBool());
   EXPECT_TRUE(rs.call("Close").toBool());
   ASSERT_TRUE(rs.call("Execute", u"1", u"").toBool());

@@ -23,7 +23,8 @@ namespace {
 class ServerProcessTest : public TempRootBoxesTest {
  protected:
   static void SetUpTestSuite() {
-    server_ = std::make_unique<kesto::testing::KestoServerProcess>(std::vector<std::string>{"--lock-wait-ms", "200"});
+    server_ = std::make_unique<kesto::testing::KestoServerProcess>(
+        std::vector<std::string>{"--lock-wait-ms", "200"});
   }
   static void TearDownTestSuite() { server_.reset(); }
 
@@ -113,7 +114,8 @@ TEST_F(ServerProcessTest, CharacterStreamsGiveOneTextThroughDataAndRead) {
   EXPECT_EQ(article.call("sys_Save").toInt32(), 1);
   article.call("SYS_Close");
   // SQL readers see the same letters.
-  Dispatch rows(factory.call("DynamicSQL", "SELECT Notiz FROM FRX.ArtBild WHERE ID = '1||100001'").dispatch());
+  Dispatch rows(
+      factory.call("DynamicSQL", "SELECT Notiz FROM FRX.ArtBild WHERE ID = '1||100001'").dispatch());
   EXPECT_TRUE(rows.call("Execute").toBool());
   EXPECT_TRUE(rows.call("Next").toBool());
   EXPECT_EQ(rows.call("GetData", 1).toUtf8(), "äöüß €");
@@ -143,8 +145,10 @@ TEST_F(ServerProcessTest, DynamicSqlRunsOnlyOneReadingStatementWithListedFunctio
   }
   EXPECT_FALSE(std::filesystem::exists(copy));
   for (const std::string& sql : {std::string("SELECT upper(Notiz), length(Notiz) FROM FRX.ArtBild; -- Ende"),
-                                std::string("SELECT printf('%05d', count(*)) FROM FRX.ArtBild")})
-    EXPECT_EQ(raised([&] { Dispatch(factory.call("DynamicSQL", sql).dispatch()).call("Execute"); }), "no error") << sql;
+                                 std::string("SELECT printf('%05d', count(*)) FROM FRX.ArtBild")})
+    EXPECT_EQ(raised([&] { Dispatch(factory.call("DynamicSQL", sql).dispatch()).call("Execute"); }),
+              "no error")
+        << sql;
 }
 
 TEST_F(ServerProcessTest, AMisspelledQueryNamesClassAndQuery) {
@@ -173,7 +177,8 @@ TEST_F(ServerProcessTest, StreamContentPastTheLimitIsRefusedWithTheReason) {
   } cases[] = {
       {"past the library's limit", *server_, kesto::object::ServerStream::kMaxContentBytes + 1,
        "the largest the server keeps"},
-      {"past the server's limit", small, 2u << 20, "the largest value the server keeps (kestoserver --max-value-mb)"},
+      {"past the server's limit", small, 2u << 20,
+       "the largest value the server keeps (kestoserver --max-value-mb)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,7 +187,8 @@ TEST_F(ServerProcessTest, StreamContentPastTheLimitIsRefusedWithTheReason) {
     Dispatch article(factory.call("OpenId", "FRX.ArtBild", "1||100002").dispatch());
     Dispatch picture(article.get("Bild").dispatch());
     const std::string before = picture.get("Data").toBytes();
-    EXPECT_THAT(raised([&] { picture.put("Data", Variant::bytes(std::string(c.bytes, 'x'))); }), HasSubstr(c.reason));
+    EXPECT_THAT(raised([&] { picture.put("Data", Variant::bytes(std::string(c.bytes, 'x'))); }),
+                HasSubstr(c.reason));
     article.call("SYS_Close");
     Dispatch other(kesto::object::Factory::create());
     ASSERT_TRUE(other.call("Connect", c.server.connectText()).toBool());

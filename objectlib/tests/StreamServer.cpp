@@ -26,8 +26,9 @@ const model::Catalog& streamCatalog() {
     };
     model::QueryDef q;
     q.name = "NachBereich";
-    q.sql = "SELECT ID, Nr, Bez FROM FRX.StreamArt WHERE Firma = ?1 AND Nr >= ?2 AND Nr <= ?3"
-            " ORDER BY Nr";
+    q.sql =
+        "SELECT ID, Nr, Bez FROM FRX.StreamArt WHERE Firma = ?1 AND Nr >= ?2 AND Nr <= ?3"
+        " ORDER BY Nr";
     q.params = {{"Firma", TypeCode::Text}, {"Von", TypeCode::Text}, {"Bis", TypeCode::Text}};
     q.columns = {{"ID", TypeCode::Text, "", model::TextForm::Display},
                  {"Nr", TypeCode::Text, "Nummer", model::TextForm::Display},
@@ -78,8 +79,8 @@ StreamServer::StreamServer(server::objproto::ServerOptions options) {
         model::createClassTables(db, streamCatalog());
         for (int i = 1; i <= 12; ++i) {
           const std::string nr = (i < 10 ? "0" : "") + std::to_string(i);
-          db.exec("INSERT INTO FRX.StreamArt (ID, Firma, Nr, Bez) VALUES ('1||" + nr + "', '1', '" +
-                  nr + "', 'Teil " + nr + "')");
+          db.exec("INSERT INTO FRX.StreamArt (ID, Firma, Nr, Bez) VALUES ('1||" + nr + "', '1', '" + nr +
+                  "', 'Teil " + nr + "')");
         }
         db.exec("INSERT INTO FRX.StreamArt (ID, Firma, Nr, Bez) VALUES ('2||01', '2', '01', 'Fremd')");
       },

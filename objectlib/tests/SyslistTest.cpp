@@ -187,8 +187,7 @@ TEST(Syslist, NestedListsThroughItemList) {
 
   expectDispatchError(
       [&] {
-        outer.d.putRef("ItemList", std::int16_t(1),
-                       Variant(static_cast<IDispatch*>(outer.object.get())));
+        outer.d.putRef("ItemList", std::int16_t(1), Variant(static_cast<IDispatch*>(outer.object.get())));
       },
       0, "Recursion not allowed.");
 }

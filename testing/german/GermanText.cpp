@@ -63,13 +63,15 @@ rc::Gen<std::string> number() {
 }
 
 rc::Gen<std::string> partNumber() {
-  return rc::gen::oneOf(rc::gen::map(rc::gen::inRange(100000, 1000000), [](int n) { return std::to_string(n); }),
-                        rc::gen::element<std::string>("CEM-II/A", "DN-110", "T123-456", "1000510", "4006381333931"));
+  return rc::gen::oneOf(
+      rc::gen::map(rc::gen::inRange(100000, 1000000), [](int n) { return std::to_string(n); }),
+      rc::gen::element<std::string>("CEM-II/A", "DN-110", "T123-456", "1000510", "4006381333931"));
 }
 
 rc::Gen<std::string> price() {
   return rc::gen::map(rc::gen::inRange(1, 1000000), [](int cent) {
-    return std::to_string(cent / 100) + "," + (cent % 100 < 10 ? "0" : "") + std::to_string(cent % 100) + " €";
+    return std::to_string(cent / 100) + "," + (cent % 100 < 10 ? "0" : "") + std::to_string(cent % 100) +
+           " €";
   });
 }
 
@@ -83,7 +85,8 @@ rc::Gen<std::string> sharpS() {
 const std::vector<std::string>& germanWords() {
   static const std::vector<std::string> words = [] {
     std::ifstream in(kWordList);
-    if (!in) throw std::runtime_error(std::string("German word list missing: ") + kWordList + " (package wngerman)");
+    if (!in)
+      throw std::runtime_error(std::string("German word list missing: ") + kWordList + " (package wngerman)");
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);)
       if (!line.empty()) out.push_back(line);
@@ -104,31 +107,34 @@ std::size_t characters(const std::string& text) {
 constexpr int kVolleGroesse = rc::kNominalSize;
 
 rc::Gen<std::string> germanWord() {
-  return rc::gen::resize(kVolleGroesse, rc::gen::weightedOneOf<std::string>({{12, listed()},
-                                              {3, compound()},
-                                              {1, sharpS()},
-                                              {1, number()},
-                                              {1, partNumber()},
-                                              {1, price()}}));
+  return rc::gen::resize(
+      kVolleGroesse,
+      rc::gen::weightedOneOf<std::string>(
+          {{12, listed()}, {3, compound()}, {1, sharpS()}, {1, number()}, {1, partNumber()}, {1, price()}}));
 }
 
 rc::Gen<std::string> germanText(std::size_t maxChars) {
   return rc::gen::resize(kVolleGroesse, rc::gen::exec([maxChars] {
-    const std::size_t target = *rc::gen::inRange<std::size_t>(0, maxChars + 1);
-    std::string text;
-    while (true) {
-      std::string word = *germanWord();
-      switch (*rc::gen::inRange(0, 12)) {
-        case 0: word = "„" + word + "“"; break;
-        case 1: word = "– " + word; break;
-        default: break;
-      }
-      const std::string next = text.empty() ? word : text + " " + word;
-      if (characters(next) > target) break;
-      text = next;
-    }
-    return text;
-  }));
+                           const std::size_t target = *rc::gen::inRange<std::size_t>(0, maxChars + 1);
+                           std::string text;
+                           while (true) {
+                             std::string word = *germanWord();
+                             switch (*rc::gen::inRange(0, 12)) {
+                               case 0:
+                                 word = "„" + word + "“";
+                                 break;
+                               case 1:
+                                 word = "– " + word;
+                                 break;
+                               default:
+                                 break;
+                             }
+                             const std::string next = text.empty() ? word : text + " " + word;
+                             if (characters(next) > target) break;
+                             text = next;
+                           }
+                           return text;
+                         }));
 }
 
 }  // namespace kesto::test

@@ -60,8 +60,8 @@ double flaeche(const QPolygonF& p) {
 std::string zeigen(const Area& f) {
   std::ostringstream out;
   const QRectF r = f.outline.boundingRect();
-  out << "\"" << f.text << "\" (" << std::round(r.x() * 10) / 10 << ", " << std::round(r.y() * 10) / 10 << ", "
-      << std::round(r.width() * 10) / 10 << " x " << std::round(r.height() * 10) / 10 << " mm)";
+  out << "\"" << f.text << "\" (" << std::round(r.x() * 10) / 10 << ", " << std::round(r.y() * 10) / 10
+      << ", " << std::round(r.width() * 10) / 10 << " x " << std::round(r.height() * 10) / 10 << " mm)";
   return out.str();
 }
 
@@ -71,14 +71,17 @@ bool enthaelt(const Outline& s, const QRectF& r) {
 }
 
 // Adds a line for each area that does not lie inside the sign holding its middle.
-void ausserhalb(const std::vector<Area>& alle, std::span<const Outline> signs, std::vector<std::string>& befunde) {
+void ausserhalb(const std::vector<Area>& alle, std::span<const Outline> signs,
+                std::vector<std::string>& befunde) {
   for (const Area& f : alle) {
     const QRectF r = f.outline.boundingRect();
     const QPointF mitte = r.center();
     const Outline* schild = nullptr;
     for (const Outline& s : signs)
-      if (mitte.x() >= s.x && mitte.x() <= s.x + s.b && mitte.y() >= s.y && mitte.y() <= s.y + s.h) schild = &s;
-    if (!schild || !enthaelt(*schild, r)) befunde.push_back(zeigen(f) + " liegt nicht ganz auf seinem Schild");
+      if (mitte.x() >= s.x && mitte.x() <= s.x + s.b && mitte.y() >= s.y && mitte.y() <= s.y + s.h)
+        schild = &s;
+    if (!schild || !enthaelt(*schild, r))
+      befunde.push_back(zeigen(f) + " liegt nicht ganz auf seinem Schild");
   }
 }
 
@@ -92,8 +95,8 @@ std::vector<Area> areas(std::span<const DrawOp> ops, const Grouping& group) {
       if (box->frame && box->box.height.units() > 0) {
         // A filled band covers what lies under it.
         const QRectF r(0, 0, box->box.width.units(), box->box.height.units());
-        out.push_back({"(Band)", gedreht({box->box.left, box->box.top}, box->style.angle).map(QPolygonF(r)), i,
-                       g(ops, i), false});
+        out.push_back({"(Band)", gedreht({box->box.left, box->box.top}, box->style.angle).map(QPolygonF(r)),
+                       i, g(ops, i), false});
       }
       if (leer(box->text)) continue;
       if (box->richText) {
@@ -119,9 +122,10 @@ std::vector<Area> areas(std::span<const DrawOp> ops, const Grouping& group) {
     } else if (const auto* text = std::get_if<TextOp>(&ops[i])) {
       if (leer(text->text)) continue;
       const QFont font = activex::makeFont(text->style.font);
-      out.push_back({text->text,
-                     tinte(font, text->text, 0, QFontMetricsF(font).ascent(), gedreht(text->at, text->style.angle)),
-                     i, g(ops, i), false});
+      out.push_back(
+          {text->text,
+           tinte(font, text->text, 0, QFontMetricsF(font).ascent(), gedreht(text->at, text->style.angle)), i,
+           g(ops, i), false});
     } else if (const auto* picture = std::get_if<activex::PictureOp>(&ops[i])) {
       const activex::Box b = activex::drawnBox(*picture);
       const QRectF r(b.left.mm(), b.top.mm(), b.width.mm(), b.height.mm());
@@ -132,7 +136,7 @@ std::vector<Area> areas(std::span<const DrawOp> ops, const Grouping& group) {
 }
 
 std::vector<std::string> checkLayout(std::span<const DrawOp> ops, std::span<const Outline> signs,
-                                          const Grouping& group) {
+                                     const Grouping& group) {
   const std::vector<Area> alle = areas(ops, group);
   std::vector<std::string> befunde;
   ausserhalb(alle, signs, befunde);
@@ -160,8 +164,10 @@ std::vector<std::string> hiddenTexts(std::span<const DrawOp> ops) {
     const QRectF band(0, 0, box->box.width.units(), box->box.height.units());
     for (const activex::FittedLine& line : f.lines) {
       if (leer(line.text)) continue;
-      const QPolygonF ganz = tinte(font, line.text, line.left.units(), (line.top + f.ascent).units(), QTransform());
-      const QPolygonF sichtbar = tinte(font, line.text, line.left.units(), (line.top + f.ascent).units(), QTransform(), band);
+      const QPolygonF ganz =
+          tinte(font, line.text, line.left.units(), (line.top + f.ascent).units(), QTransform());
+      const QPolygonF sichtbar =
+          tinte(font, line.text, line.left.units(), (line.top + f.ascent).units(), QTransform(), band);
       if (flaeche(sichtbar) < 0.5 * flaeche(ganz))
         befunde.push_back("\"" + line.text + "\" steht in einem Band, das ihn nicht zeigt");
     }
@@ -189,8 +195,9 @@ void savePageImages(std::span<const activex::Page> pages, const std::string& nam
   for (char& c : file)
     if (c == '/') c = '_';
   for (std::size_t i = 0; i < pages.size(); ++i)
-    activex::renderPageImage(pages[i], 100).save(QString::fromStdString(
-        (std::filesystem::path(ordner) / (file + "-page-" + std::to_string(i + 1) + ".png")).string()));
+    activex::renderPageImage(pages[i], 100)
+        .save(QString::fromStdString(
+            (std::filesystem::path(ordner) / (file + "-page-" + std::to_string(i + 1) + ".png")).string()));
 }
 
 }  // namespace kesto::test

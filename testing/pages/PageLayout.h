@@ -20,9 +20,9 @@ namespace kesto::test {
 // outline is the glyphs' ink as the box sets them, after fitting.
 struct Area {
   std::string text;    // the line; "(Bild)" for a picture, "(Band)" for a filled text box
-  QPolygonF outline;    // mm
+  QPolygonF outline;   // mm
   std::size_t op = 0;  // index of the op on the page
-  int group = 0;      // areas of one non-zero group may lie on each other
+  int group = 0;       // areas of one non-zero group may lie on each other
   bool picture = false;
 };
 
@@ -35,7 +35,7 @@ std::vector<Area> areas(std::span<const activex::DrawOp> ops, const Grouping& gr
 // One German line per finding; empty when the page is right. Each area must lie inside the
 // sign that holds its middle; `signs` lists the signs of the page.
 std::vector<std::string> checkLayout(std::span<const activex::DrawOp> ops, std::span<const Outline> signs,
-                                          const Grouping& group = {});
+                                     const Grouping& group = {});
 
 // One German line per text set in a filled band that clips away most of it: the paper does
 // not show it, yet the file holds it for search and copy.

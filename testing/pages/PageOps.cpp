@@ -9,7 +9,9 @@ std::ostream& operator<<(std::ostream& out, const Outline& u) {
   return out << "(" << u.x << ", " << u.y << ", " << u.b << ", " << u.h << ")";
 }
 
-Outline inMm(const activex::Box& box) { return {box.left.mm(), box.top.mm(), box.width.mm(), box.height.mm()}; }
+Outline inMm(const activex::Box& box) {
+  return {box.left.mm(), box.top.mm(), box.width.mm(), box.height.mm()};
+}
 
 Outline inMm(const activex::PolygonOp& polygon) {
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -27,7 +29,8 @@ bool equalWithin(const Outline& a, const Outline& c, double tolerance) {
   return nah(a.x, c.x) && nah(a.y, c.y) && nah(a.b, c.b) && nah(a.h, c.h);
 }
 
-std::vector<const activex::TextBoxOp*> textBoxes(std::span<const activex::DrawOp> ops, std::string_view text) {
+std::vector<const activex::TextBoxOp*> textBoxes(std::span<const activex::DrawOp> ops,
+                                                 std::string_view text) {
   std::vector<const activex::TextBoxOp*> out;
   for (const auto* t : opsOf<activex::TextBoxOp>(ops))
     if (t->text == text) out.push_back(t);

@@ -30,7 +30,8 @@ std::vector<std::string> pdfPageTexts(const std::string& file, bool raw) {
   const std::optional<QString> info = ausgabe(QStringLiteral("pdfinfo"), {pfad});
   if (!info) return {};
   const auto treffer =
-      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(*info);
+      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+          .match(*info);
   if (!treffer.hasMatch()) return {};
   std::vector<std::string> pages;
   for (int s = 1, n = treffer.captured(1).toInt(); s <= n; ++s) {
@@ -45,11 +46,13 @@ std::vector<std::string> pdfPageTexts(const std::string& file, bool raw) {
 
 std::vector<std::vector<PdfWord>> pdfWords(const std::string& file) {
   const std::optional<QString> html =
-      ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QString::fromStdString(file), QStringLiteral("-")});
+      ausgabe(QStringLiteral("pdftotext"),
+              {QStringLiteral("-bbox"), QString::fromStdString(file), QStringLiteral("-")});
   if (!html) return {};
   std::vector<std::vector<PdfWord>> pages;
   static const QRegularExpression element(
-      QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">(.*?)</word>"));
+      QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                     "yMax=\"([-0-9.]+)\">(.*?)</word>"));
   for (auto it = element.globalMatch(*html); it.hasNext();) {
     const auto m = it.next();
     if (m.captured(0).startsWith(QStringLiteral("<page"))) {
@@ -59,8 +62,8 @@ std::vector<std::vector<PdfWord>> pdfWords(const std::string& file) {
     if (pages.empty()) continue;
     const QString text = QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText();
     pages.back().push_back({text.toStdString(), m.captured(1).toDouble() * kPunktInMm,
-                             m.captured(2).toDouble() * kPunktInMm, m.captured(3).toDouble() * kPunktInMm,
-                             m.captured(4).toDouble() * kPunktInMm});
+                            m.captured(2).toDouble() * kPunktInMm, m.captured(3).toDouble() * kPunktInMm,
+                            m.captured(4).toDouble() * kPunktInMm});
   }
   return pages;
 }

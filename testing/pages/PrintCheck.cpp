@@ -48,9 +48,9 @@ QImage seitenbild(const std::string& file, std::size_t seite, const QString& ord
   const QString nr = QString::number(seite + 1);
   const QString praefix = ordner + QStringLiteral("/seite");
   QProcess prozess;
-  prozess.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), nr,
-                                             QStringLiteral("-l"), nr, QStringLiteral("-singlefile"),
-                                             QString::fromStdString(file), praefix});
+  prozess.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), nr, QStringLiteral("-l"),
+                 nr, QStringLiteral("-singlefile"), QString::fromStdString(file), praefix});
   if (!prozess.waitForFinished() || prozess.exitCode() != 0) return {};
   return QImage(praefix + QStringLiteral(".ppm"));
 }
@@ -75,7 +75,9 @@ bool sichtbar(const QImage& picture, const PdfWord& w) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) {
       const QRgb c = picture.pixel(x, y);
-      if (std::abs(qRed(c) - qRed(grund)) + std::abs(qGreen(c) - qGreen(grund)) + std::abs(qBlue(c) - qBlue(grund)) > 96)
+      if (std::abs(qRed(c) - qRed(grund)) + std::abs(qGreen(c) - qGreen(grund)) +
+              std::abs(qBlue(c) - qBlue(grund)) >
+          96)
         ++abweichend;
     }
   return abweichend >= 2;
@@ -94,9 +96,9 @@ std::vector<std::string> missingTexts(const std::string& pageText, std::span<con
 }
 
 std::vector<std::string> checkPrint(std::span<const activex::Page> pages,
-                                      const std::vector<std::vector<std::string>>& expected,
-                                      const std::vector<std::vector<Outline>>& frames, const std::string& name,
-                                      const Grouping& group) {
+                                    const std::vector<std::vector<std::string>>& expected,
+                                    const std::vector<std::vector<Outline>>& frames, const std::string& name,
+                                    const Grouping& group) {
   std::vector<std::string> befunde;
   QTemporaryDir ordner;
   std::string file = ordner.filePath(QStringLiteral("druck.pdf")).toStdString();
@@ -111,7 +113,8 @@ std::vector<std::string> checkPrint(std::span<const activex::Page> pages,
   const std::vector<std::string> texte = pdfPageTexts(file, true);
   const std::vector<std::vector<PdfWord>> woerter = pdfWords(file);
   if (texte.size() != pages.size() || woerter.size() != pages.size()) {
-    befunde.push_back("Das PDF hat " + std::to_string(texte.size()) + " Seiten statt " + std::to_string(pages.size()));
+    befunde.push_back("Das PDF hat " + std::to_string(texte.size()) + " Seiten statt " +
+                      std::to_string(pages.size()));
     return befunde;
   }
   for (std::size_t s = 0; s < pages.size(); ++s) {
@@ -130,8 +133,8 @@ std::vector<std::string> checkPrint(std::span<const activex::Page> pages,
       bool drin = false;
       for (const Outline& r : felder) drin = drin || innerhalb(w, r);
       if (!drin)
-        befunde.push_back(seite + "\"" + w.text + "\" (" + zahl(w.x0) + ", " + zahl(w.y0) + " bis " + zahl(w.x1) +
-                          ", " + zahl(w.y1) + " mm) liegt außerhalb des Rahmens");
+        befunde.push_back(seite + "\"" + w.text + "\" (" + zahl(w.x0) + ", " + zahl(w.y0) + " bis " +
+                          zahl(w.x1) + ", " + zahl(w.y1) + " mm) liegt außerhalb des Rahmens");
     }
     for (const std::string& b : checkLayout(p.ops, felder, group)) befunde.push_back(seite + b);
     for (const std::string& b : hiddenTexts(p.ops)) befunde.push_back(seite + b);

@@ -25,8 +25,8 @@ std::vector<std::string> missingTexts(const std::string& pageText, std::span<con
 // a folder, beside the pictures of savePageImages). expected[i] and frames[i] belong to page
 // i + 1; a page without frames is checked against its sheet.
 std::vector<std::string> checkPrint(std::span<const activex::Page> pages,
-                                      const std::vector<std::vector<std::string>>& expected,
-                                      const std::vector<std::vector<Outline>>& frames, const std::string& name,
-                                      const Grouping& group = {});
+                                    const std::vector<std::vector<std::string>>& expected,
+                                    const std::vector<std::vector<Outline>>& frames, const std::string& name,
+                                    const Grouping& group = {});
 
 }  // namespace kesto::test

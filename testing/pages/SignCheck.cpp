@@ -17,18 +17,21 @@ std::string shownText(std::span<const activex::DrawOp> ops) {
 std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std::span<const Outline> signs,
                                        std::span<const std::string> expected, const Grouping& group) {
   std::vector<std::string> befunde;
-  for (const std::string& f : missingTexts(shownText(ops), expected)) befunde.push_back("\"" + f + "\" fehlt auf der Seite");
+  for (const std::string& f : missingTexts(shownText(ops), expected))
+    befunde.push_back("\"" + f + "\" fehlt auf der Seite");
   for (std::string& b : checkLayout(ops, signs, group)) befunde.push_back(std::move(b));
   for (std::string& b : checkShapes(ops, signs)) befunde.push_back(std::move(b));
   return befunde;
 }
 
-bool namesFieldWithText(const std::string& message, std::span<const std::pair<std::string, std::string>> fields) {
+bool namesFieldWithText(const std::string& message,
+                        std::span<const std::pair<std::string, std::string>> fields) {
   for (const auto& [name, text] : fields) {
     const std::string shown = QString::fromStdString(text).simplified().toStdString();
     if (shown.empty()) continue;
     // By its name, or where the page only knows the box, by its text.
-    if (message.find("„" + name + "“") != std::string::npos || message.find("„" + shown + "“") != std::string::npos)
+    if (message.find("„" + name + "“") != std::string::npos ||
+        message.find("„" + shown + "“") != std::string::npos)
       return true;
   }
   return false;

@@ -23,7 +23,8 @@ std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std
 
 // Whether a message that stopped a print names a field that holds text, by its name
 // („name“) or by its text („text“); fields are (name, text) pairs.
-bool namesFieldWithText(const std::string& message, std::span<const std::pair<std::string, std::string>> fields);
+bool namesFieldWithText(const std::string& message,
+                        std::span<const std::pair<std::string, std::string>> fields);
 
 // One line per letter drawn character by character (a headline on its oval mark) that
 // reaches outside the page's one ellipse; a line saying so where the page has no such

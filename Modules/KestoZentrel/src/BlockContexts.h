@@ -10,8 +10,15 @@ namespace kesto::zentrel {
 class Parser;
 
 enum class ContextKind : std::uint8_t {
-  RoutineBody = 1, IfLine = 2, ForLine = 3, ElseLine = 4, IfBlock = 5, IfBlockAfterElse = 6,
-  ForBlock = 7, WhileBlock = 8, DoBlock = 9,
+  RoutineBody = 1,
+  IfLine = 2,
+  ForLine = 3,
+  ElseLine = 4,
+  IfBlock = 5,
+  IfBlockAfterElse = 6,
+  ForBlock = 7,
+  WhileBlock = 8,
+  DoBlock = 9,
 };
 
 class BlockContext {
@@ -23,8 +30,8 @@ class BlockContext {
     return kind_ == ContextKind::IfLine || kind_ == ContextKind::ForLine || kind_ == ContextKind::ElseLine;
   }
   bool isLoop() const {
-    return kind_ == ContextKind::ForLine || kind_ == ContextKind::ForBlock || kind_ == ContextKind::WhileBlock ||
-           kind_ == ContextKind::DoBlock;
+    return kind_ == ContextKind::ForLine || kind_ == ContextKind::ForBlock ||
+           kind_ == ContextKind::WhileBlock || kind_ == ContextKind::DoBlock;
   }
   bool isRoutineBody() const { return kind_ == ContextKind::RoutineBody; }
   bool isBraceBlock() const { return static_cast<int>(kind_) >= 5; }

@@ -26,11 +26,16 @@ class LanguageObject final : public ILanguageService,
   // IUnknown, shared by all five interfaces.
   HRESULT QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
-    if (riid == IUnknown::iid || riid == ILanguageService::iid) *object = static_cast<ILanguageService*>(this);
-    else if (riid == ILineColourizer::iid) *object = static_cast<ILineColourizer*>(this);
-    else if (riid == ILanguageInfo::iid) *object = static_cast<ILanguageInfo*>(this);
-    else if (riid == IRoutineLabels::iid) *object = static_cast<IRoutineLabels*>(this);
-    else if (riid == IKeywordExpander::iid) *object = static_cast<IKeywordExpander*>(this);
+    if (riid == IUnknown::iid || riid == ILanguageService::iid)
+      *object = static_cast<ILanguageService*>(this);
+    else if (riid == ILineColourizer::iid)
+      *object = static_cast<ILineColourizer*>(this);
+    else if (riid == ILanguageInfo::iid)
+      *object = static_cast<ILanguageInfo*>(this);
+    else if (riid == IRoutineLabels::iid)
+      *object = static_cast<IRoutineLabels*>(this);
+    else if (riid == IKeywordExpander::iid)
+      *object = static_cast<IKeywordExpander*>(this);
     else {
       *object = nullptr;
       return E_NOINTERFACE;
@@ -67,10 +72,11 @@ class LanguageObject final : public ILanguageService,
   HRESULT Reserved8(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return E_NOTIMPL; }
 
   // ILineColourizer
-  HRESULT ColourLines(IAllocator* allocator, IAllocator* stateAllocator, ISourceScanner* source, std::uint32_t flags,
-                      std::int32_t firstLine, std::int32_t lineCount, std::int32_t* startLine,
-                      std::int32_t* linesDone) override {
-    return colourLines(mac_, allocator, stateAllocator, source, flags, firstLine, lineCount, startLine, linesDone);
+  HRESULT ColourLines(IAllocator* allocator, IAllocator* stateAllocator, ISourceScanner* source,
+                      std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount,
+                      std::int32_t* startLine, std::int32_t* linesDone) override {
+    return colourLines(mac_, allocator, stateAllocator, source, flags, firstLine, lineCount, startLine,
+                       linesDone);
   }
 
   // ILanguageInfo
@@ -91,8 +97,8 @@ class LanguageObject final : public ILanguageService,
   }
 
   // IKeywordExpander
-  HRESULT ExpandKeyword(BSTR word, std::uint32_t attributeWord, std::int32_t direction, std::int32_t caseStyle,
-                        std::uint32_t flags, BSTR* result) override {
+  HRESULT ExpandKeyword(BSTR word, std::uint32_t attributeWord, std::int32_t direction,
+                        std::int32_t caseStyle, std::uint32_t flags, BSTR* result) override {
     return expandKeyword(word, attributeWord, direction, caseStyle, flags, result);
   }
 

@@ -7,7 +7,7 @@
 
 namespace kesto::zentrel {
 
-void parseFunctionReference(Parser& parser);  // Macros.cpp
+void parseFunctionReference(Parser& parser);                                           // Macros.cpp
 void parseEmbeddedSql(Parser& parser, std::int32_t siteOpen, std::int32_t siteClose);  // Embedded.cpp
 
 namespace {
@@ -18,15 +18,37 @@ constexpr const char* kFile = "cmpParsePreproc";
 constexpr std::uint32_t kSpaced = peek::kArgument;
 
 enum Directive : std::int32_t {
-  kClass = 0, kClassContext = 1, kClassMethod = 2, kDefine = 3, kDef1Arg = 4, kElse = 5, kElseIf = 6,
-  kEmbed = 7, kEndClass = 8, kEndClassContext = 9, kEndClassMethod = 10, kEndIf = 11, kEndModule = 12,
-  kExecute = 13, kIf = 14, kIfDef = 15, kIfNDef = 16, kImport = 17, kInclude = 18, kLibrary = 19,
-  kModule = 20, kNoShow = 21, kShow = 22, kSqlCompile = 23, kUndef = 24,
+  kClass = 0,
+  kClassContext = 1,
+  kClassMethod = 2,
+  kDefine = 3,
+  kDef1Arg = 4,
+  kElse = 5,
+  kElseIf = 6,
+  kEmbed = 7,
+  kEndClass = 8,
+  kEndClassContext = 9,
+  kEndClassMethod = 10,
+  kEndIf = 11,
+  kEndModule = 12,
+  kExecute = 13,
+  kIf = 14,
+  kIfDef = 15,
+  kIfNDef = 16,
+  kImport = 17,
+  kInclude = 18,
+  kLibrary = 19,
+  kModule = 20,
+  kNoShow = 21,
+  kShow = 22,
+  kSqlCompile = 23,
+  kUndef = 24,
 };
 
 void restOfLine(Parser& parser) {
   TokenStream& t = parser.tokens();
-  for (std::int32_t k; (k = t.look(kSpaced)) != tok::kEndOfLine;) t.expect(k == tok::kString ? attr::String : attr::Normal);
+  for (std::int32_t k; (k = t.look(kSpaced)) != tok::kEndOfLine;)
+    t.expect(k == tok::kString ? attr::String : attr::Normal);
 }
 
 bool isName(std::int32_t k) { return k == tok::kName || k == tok::kPercent; }
@@ -97,7 +119,8 @@ void macroBody(Parser& parser) {
         continue;
       }
       t.expect(attr::PreprocessorFunction);
-      if (k != tok::kHashHash || t.look(peek::kAdjacent) != tok::kName || !textEqualsUpper(t.text(), "CONTINUE"))
+      if (k != tok::kHashHash || t.look(peek::kAdjacent) != tok::kName ||
+          !textEqualsUpper(t.text(), "CONTINUE"))
         continue;
       t.expect(attr::PreprocessorFunction);
       if (t.look(peek::kCommand) != tok::kEndOfLine) parser.fail(40, 11, kFile);
@@ -161,7 +184,11 @@ void parseDirective(Parser& parser) {
   if (id >= kKeywordUnknown) parser.fail(2, 11, kFile);
   t.expect(attr::PreprocessorCommand);
   switch (id) {
-    case kClass: case kClassMethod: case kEndClass: case kEndClassMethod: case kImport:
+    case kClass:
+    case kClassMethod:
+    case kEndClass:
+    case kEndClassMethod:
+    case kImport:
       nameList(parser);
       break;
     case kClassContext:
@@ -171,13 +198,17 @@ void parseDirective(Parser& parser) {
       return macroDefinition(parser, 0, 255);
     case kDef1Arg:
       return macroDefinition(parser, 1, 1);
-    case kIf: case kElseIf:
+    case kIf:
+    case kElseIf:
       parser.parseExpression(kSpaced);
       break;
-    case kIfDef: case kIfNDef: case kUndef:
+    case kIfDef:
+    case kIfNDef:
+    case kUndef:
       optionalName(parser, peek::kUnderscore);
       break;
-    case kEmbed: case kInclude:
+    case kEmbed:
+    case kInclude:
       optionalName(parser, peek::kDotted);
       break;
     case kLibrary:

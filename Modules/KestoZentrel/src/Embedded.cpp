@@ -15,7 +15,6 @@ constexpr const char* kFile = "cmpParseEmbedded";
 constexpr int kSqlField = 38;
 constexpr std::uint32_t kOptionSuffix = 2;  // the syntax setting that allows {name*C}
 
-
 HRESULT bindEmbeddedLanguage(const char16_t* language, ILanguageService** service) {
   const std::u16string display = u"lang:" + std::u16string(language);
   std::int32_t eaten = 0;
@@ -116,7 +115,8 @@ bool embeddedBlockFollows(Parser& parser) {
   ParserCheckPoint checkpoint(parser);
   checkpoint.save();
   t.expect(attr::Operator);
-  const bool block = t.look(peek::kAdjacent) == tok::kName && (textEqualsUpper(t.text(), "SQL") || isHtmlName(t.text()));
+  const bool block =
+      t.look(peek::kAdjacent) == tok::kName && (textEqualsUpper(t.text(), "SQL") || isHtmlName(t.text()));
   checkpoint.restore();
   return block;
 }
@@ -134,7 +134,8 @@ ParseNode* parseSqlField(Parser& parser) {
     t.expect(attr::Sql);
     const std::int32_t k = t.look(kField);
     const TokenText suffix = t.text();
-    if (k != tok::kArgumentWord || !(textEqualsUpper(suffix, "C") || textEqualsUpper(suffix, "O") || textEqualsUpper(suffix, "N")))
+    if (k != tok::kArgumentWord ||
+        !(textEqualsUpper(suffix, "C") || textEqualsUpper(suffix, "O") || textEqualsUpper(suffix, "N")))
       parser.fail(23, 15, kFile);
     t.expect(attr::Sql);
   }

@@ -118,7 +118,8 @@ class ColourAttributeEnumerator final : public Enumerator<IEnumColourAttributes>
 
 class RoutineLabelEnumerator final : public Enumerator<IEnumRoutineLabels> {
  public:
-  explicit RoutineLabelEnumerator(std::shared_ptr<const RoutineLabelList> labels) : labels_(std::move(labels)) {}
+  explicit RoutineLabelEnumerator(std::shared_ptr<const RoutineLabelList> labels)
+      : labels_(std::move(labels)) {}
 
   HRESULT Count(std::uint32_t* count) override { return count ? (*count = size(), S_OK) : E_POINTER; }
   // S_FALSE exactly when fewer than n labels were delivered.
@@ -162,7 +163,9 @@ class RoutineLabelEnumerator final : public Enumerator<IEnumRoutineLabels> {
 
 }  // namespace
 
-IEnumColourAttributes* newColourAttributeEnumerator() { return new (std::nothrow) ColourAttributeEnumerator(); }
+IEnumColourAttributes* newColourAttributeEnumerator() {
+  return new (std::nothrow) ColourAttributeEnumerator();
+}
 
 IEnumRoutineLabels* newRoutineLabelEnumerator(std::shared_ptr<const RoutineLabelList> labels) {
   if (!labels) return nullptr;

@@ -10,15 +10,32 @@ namespace kesto::zentrel {
 namespace {
 
 constexpr const char* kParseErrorNames[] = {
-    "NoError", "errCOLON", "errCommand", "errDelim", "errDoProperty", "errDQUOTE", "errEQUAL",
-    "errKeyword", "errLPARN", "errRBRACK", "errRPARN", "errTerm", "errRepCounts", "errSetMethod",
-    "errVBAR", "errName", "errWrongNumberOfparms", "errInternal_1", "errGeneral",
+    "NoError",
+    "errCOLON",
+    "errCommand",
+    "errDelim",
+    "errDoProperty",
+    "errDQUOTE",
+    "errEQUAL",
+    "errKeyword",
+    "errLPARN",
+    "errRBRACK",
+    "errRPARN",
+    "errTerm",
+    "errRepCounts",
+    "errSetMethod",
+    "errVBAR",
+    "errName",
+    "errWrongNumberOfparms",
+    "errInternal_1",
+    "errGeneral",
 };
 
 }  // namespace
 
 std::string parseErrorName(std::int32_t kind) {
-  if (kind >= 0 && kind < static_cast<std::int32_t>(std::size(kParseErrorNames))) return kParseErrorNames[kind];
+  if (kind >= 0 && kind < static_cast<std::int32_t>(std::size(kParseErrorNames)))
+    return kParseErrorNames[kind];
   return "errKind" + std::to_string(kind);
 }
 

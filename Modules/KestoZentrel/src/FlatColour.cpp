@@ -68,8 +68,8 @@ struct StateBlocks {
 // The lines' bytes follow one another in `data`, which has room for all of them.
 class AttributeLines {
  public:
-  AttributeLines(ITextSourceInfo* source, std::uint8_t** lines, std::uint8_t* data, const std::uint16_t* lengths,
-                 std::size_t count)
+  AttributeLines(ITextSourceInfo* source, std::uint8_t** lines, std::uint8_t* data,
+                 const std::uint16_t* lengths, std::size_t count)
       : source_(source), lines_(lines), data_(data), lengths_(lengths), count_(count) {}
 
   // Writes the lines below `end` not written yet.
@@ -231,7 +231,8 @@ ZENTREL_API std::int32_t NewSyntaxColor(std::int32_t mac, std::int32_t lineCount
     factory->Release();
     if (FAILED(hr) || !object.p || FAILED(object.p->Init(collection.p, 1, 0))) return 0;
     Released<ITextSourceInfo> source;
-    if (FAILED(object.p->QueryInterface(ITextSourceInfo::iid, reinterpret_cast<void**>(&source.p))) || !source.p)
+    if (FAILED(object.p->QueryInterface(ITextSourceInfo::iid, reinterpret_cast<void**>(&source.p))) ||
+        !source.p)
       return 0;
 
     // Room for every line's attribute bytes and two zero bytes behind them; the bytes and the
@@ -239,7 +240,8 @@ ZENTREL_API std::int32_t NewSyntaxColor(std::int32_t mac, std::int32_t lineCount
     // few lines of many touches only those.
     std::unique_ptr<std::uint8_t*, GivenBack> attributeLines{allocateLines(total, attributeBytes)};
     if (!attributeLines) return 0;
-    AttributeLines attributes(source.p, attributeLines.get(), dataOf(attributeLines.get(), total), lengths, total);
+    AttributeLines attributes(source.p, attributeLines.get(), dataOf(attributeLines.get(), total), lengths,
+                              total);
     StateBlocks states;
     try {
       Scanner scanner(object.p);

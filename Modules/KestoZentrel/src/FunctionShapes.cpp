@@ -12,14 +12,16 @@ namespace {
 struct ShapeRow {
   std::u16string_view names;  // full names, separated by blanks
   std::uint8_t min;
-  std::uint8_t max;           // 255: the last code repeats
-  std::string_view codes;     // letters e E S V Z R G T B W C; "?" after a letter: may be omitted
+  std::uint8_t max;        // 255: the last code repeats
+  std::string_view codes;  // letters e E S V Z R G T B W C; "?" after a letter: may be omitted
 };
 
 constexpr ShapeRow kRows[] = {
-    {u"LISTLENGTH QLENGTH RANDOM REVERSE ZABS ZARCCOS ZARCSIN ZARCTAN ZBITCOUNT ZBITLEN ZBITNOT ZCOS ZCOT ZCSC "
+    {u"LISTLENGTH QLENGTH RANDOM REVERSE ZABS ZARCCOS ZARCSIN ZARCTAN ZBITCOUNT ZBITLEN ZBITNOT ZCOS ZCOT "
+     u"ZCSC "
      u"ZCYC ZEXP ZHEX ZISWIDE ZLN ZLOG ZOBJNEW ZOBJNEXT ZOBJSTATE ZSEARCH ZSEC ZSIN ZSQR ZTAN ZVERSION "
-     u"ZWBPACK ZWBUNPACK ZWPACK ZWUNPACK", 1, 1, "E"},
+     u"ZWBPACK ZWBUNPACK ZWPACK ZWUNPACK",
+     1, 1, "E"},
     {u"ASCII BITCOUNT LENGTH LISTDATA NORMALIZE STACK ZBITSTR ZLASCII ZSEEK ZWASCII", 1, 2, "EE"},
     {u"QSUBSCRIPT ZBITAND ZBITGET ZBITOR ZOBJOID ZPOWER", 2, 2, "EE"},
     {u"BITFIND FIND FNUMBER INUMBER JUSTIFY TRANSLATE ZBITFIND ZCRC ZPOSITION", 2, 3, "EEE"},

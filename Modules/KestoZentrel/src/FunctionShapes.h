@@ -9,8 +9,17 @@ namespace kesto::zentrel {
 // Argument codes: what may stand at one position of a function's argument list.
 namespace argcode {
 enum : std::uint8_t {
-  ByRefOrExpr = 0, Expr = 1, SetTarget = 2, Variable = 3, ObjValOrTarget = 4, SubscriptedVariable = 5,
-  GlobalOrIndirection = 6, EntryRef = 7, Byte = 8, Word = 9, SourceRef = 10,
+  ByRefOrExpr = 0,
+  Expr = 1,
+  SetTarget = 2,
+  Variable = 3,
+  ObjValOrTarget = 4,
+  SubscriptedVariable = 5,
+  GlobalOrIndirection = 6,
+  EntryRef = 7,
+  Byte = 8,
+  Word = 9,
+  SourceRef = 10,
 };
 }  // namespace argcode
 

@@ -12,8 +12,15 @@ namespace kesto::zentrel {
 
 namespace attr {
 enum : std::uint32_t {
-  Mnemonic = 21, Special = 26, ObjectClass = 32, InstanceVar = 33, ReferenceVar = 34, ObjectThis = 37,
-  VBForm = 38, VBControl = 39, VBProperty = 40,
+  Mnemonic = 21,
+  Special = 26,
+  ObjectClass = 32,
+  InstanceVar = 33,
+  ReferenceVar = 34,
+  ObjectThis = 37,
+  VBForm = 38,
+  VBControl = 39,
+  VBProperty = 40,
 };
 }  // namespace attr
 
@@ -21,8 +28,16 @@ namespace grammar {
 
 // Node codes the callers test: reference classes of variables and members.
 enum RefClass : std::uint8_t {
-  kLocal = 1, kGlobal = 2, kStructured = 3, kSpecialVariable = 4, kIndirect = 5, kFunction = 6,
-  kProperty = 8, kByRef = 10, kMethod = 12, kMethodWithArgs = 13,
+  kLocal = 1,
+  kGlobal = 2,
+  kStructured = 3,
+  kSpecialVariable = 4,
+  kIndirect = 5,
+  kFunction = 6,
+  kProperty = 8,
+  kByRef = 10,
+  kMethod = 12,
+  kMethodWithArgs = 13,
 };
 
 // ---- expressions ----

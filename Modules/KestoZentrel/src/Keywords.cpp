@@ -265,7 +265,8 @@ std::vector<KeywordEntry> entriesOf(const NameTriple* triples, std::initializer_
     if (std::find(without.begin(), without.end(), id) != without.end()) continue;
     std::u16string_view first = withoutDollar(triples[id].shortForm);
     std::u16string_view second = withoutDollar(triples[id].upper);
-    entries.push_back({first, first == second ? std::u16string_view() : second, static_cast<std::int16_t>(id)});
+    entries.push_back(
+        {first, first == second ? std::u16string_view() : second, static_cast<std::int16_t>(id)});
   }
   return entries;
 }
@@ -314,7 +315,8 @@ KeywordTable::KeywordTable(std::vector<KeywordEntry> entries, const NameTriple* 
   // Names that have no entry of their own still keep their letter's bucket open, so that
   // they are unknown words rather than user Z words.
   for (int id = 0; triples && triples[id].shortForm; ++id)
-    if (int b = bucketFor(withoutDollar(triples[id].shortForm)); b >= 0) present_[static_cast<std::size_t>(b)] = true;
+    if (int b = bucketFor(withoutDollar(triples[id].shortForm)); b >= 0)
+      present_[static_cast<std::size_t>(b)] = true;
   for (char16_t c = u'A'; c <= u'Z'; ++c) letters_[static_cast<std::size_t>(c - u'A')] = lookupWord({&c, 1});
 }
 
@@ -387,26 +389,35 @@ const KeywordTable& variableKeywords() {
 
 const KeywordTable& directiveKeywords() {
   static const KeywordTable table(
-      {{u"CLASS", {}, 0}, {u"CLASSCONTEXT", {}, 1}, {u"CLASSMETHOD", {}, 2}, {u"DEFINE", {}, 3},
-       {u"DEF1ARG", {}, 4}, {u"ELSE", {}, 5}, {u"ELIF", {}, 6}, {u"ELSEIF", {}, 6}, {u"EMBED", {}, 7},
-       {u"ENDCLASS", {}, 8}, {u"ENDCLASSCONTEXT", {}, 9}, {u"ENDCLASSMETHOD", {}, 10}, {u"ENDIF", {}, 11},
-       {u"ENDMODULE", {}, 12}, {u"EXECUTE", {}, 13}, {u"IF", {}, 14}, {u"IFDEF", {}, 15}, {u"IFNDEF", {}, 16},
-       {u"IFUNDEF", {}, 16}, {u"IMPORT", {}, 17}, {u"INCLUDE", {}, 18}, {u"LIBRARY", {}, 19},
-       {u"MODULE", {}, 20}, {u"NOSHOW", {}, 21}, {u"SHOW", {}, 22}, {u"SQLCOMPILE", {}, 23}, {u"UNDEF", {}, 24}},
+      {{u"CLASS", {}, 0},    {u"CLASSCONTEXT", {}, 1},    {u"CLASSMETHOD", {}, 2},
+       {u"DEFINE", {}, 3},   {u"DEF1ARG", {}, 4},         {u"ELSE", {}, 5},
+       {u"ELIF", {}, 6},     {u"ELSEIF", {}, 6},          {u"EMBED", {}, 7},
+       {u"ENDCLASS", {}, 8}, {u"ENDCLASSCONTEXT", {}, 9}, {u"ENDCLASSMETHOD", {}, 10},
+       {u"ENDIF", {}, 11},   {u"ENDMODULE", {}, 12},      {u"EXECUTE", {}, 13},
+       {u"IF", {}, 14},      {u"IFDEF", {}, 15},          {u"IFNDEF", {}, 16},
+       {u"IFUNDEF", {}, 16}, {u"IMPORT", {}, 17},         {u"INCLUDE", {}, 18},
+       {u"LIBRARY", {}, 19}, {u"MODULE", {}, 20},         {u"NOSHOW", {}, 21},
+       {u"SHOW", {}, 22},    {u"SQLCOMPILE", {}, 23},     {u"UNDEF", {}, 24}},
       nullptr);
   return table;
 }
 
 const KeywordTable& pseudoFunctionKeywords() {
-  static const KeywordTable table({{u"BEGINLIT", {}, 0}, {u"CLASS", {}, 1}, {u"ENDLIT", {}, 2}, {u"FUNCTION", {}, 3},
-                                   {u"LIT", {}, 4}, {u"STRIPQ", {}, 5}, {u"THIS", {}, 6}, {u"UNIQUE", {}, 7}},
+  static const KeywordTable table({{u"BEGINLIT", {}, 0},
+                                   {u"CLASS", {}, 1},
+                                   {u"ENDLIT", {}, 2},
+                                   {u"FUNCTION", {}, 3},
+                                   {u"LIT", {}, 4},
+                                   {u"STRIPQ", {}, 5},
+                                   {u"THIS", {}, 6},
+                                   {u"UNIQUE", {}, 7}},
                                   nullptr);
   return table;
 }
 
 const KeywordTable& structuredVariableKeywords() {
-  static const KeywordTable table({{u"G", u"GLOBAL", 0}, {u"J", u"JOB", 1}, {u"L", u"LOCK", 2}, {u"R", u"ROUTINE", 3}},
-                                  nullptr);
+  static const KeywordTable table(
+      {{u"G", u"GLOBAL", 0}, {u"J", u"JOB", 1}, {u"L", u"LOCK", 2}, {u"R", u"ROUTINE", 3}}, nullptr);
   return table;
 }
 

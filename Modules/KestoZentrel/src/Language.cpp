@@ -70,8 +70,8 @@ HRESULT parseExpressionLine(bool mac, IAllocator* allocator, ISourceScanner* sou
 }
 
 HRESULT colourLines(bool mac, IAllocator* allocator, IAllocator* stateAllocator, ISourceScanner* source,
-                    std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount, std::int32_t* startLine,
-                    std::int32_t* linesDone) {
+                    std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount,
+                    std::int32_t* startLine, std::int32_t* linesDone) {
   return run(allocator, source, true, [&](Scanner& scanner) -> HRESULT {
     // Restart at the nearest earlier line with a real stored state; line 1 when none.
     std::int32_t restart = 1;

@@ -12,8 +12,8 @@ namespace kesto::zentrel {
 HRESULT parseLines(bool mac, IAllocator* allocator, ISourceScanner* source, std::uint32_t flags);
 HRESULT parseExpressionLine(bool mac, IAllocator* allocator, ISourceScanner* source, std::uint32_t flags);
 HRESULT colourLines(bool mac, IAllocator* allocator, IAllocator* stateAllocator, ISourceScanner* source,
-                    std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount, std::int32_t* startLine,
-                    std::int32_t* linesDone);
+                    std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount,
+                    std::int32_t* startLine, std::int32_t* linesDone);
 
 // The labels of a routine, read from the first token of each line.
 HRESULT listRoutineLabels(bool mac, ISourceScanner* source, IEnumRoutineLabels** labels);

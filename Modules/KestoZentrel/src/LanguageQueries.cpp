@@ -24,9 +24,12 @@ HRESULT newString(std::u16string_view text, BSTR* out) {
 // "H" alone is HALT without an argument and HANG with one (flags bit 0).
 std::u16string hangOrHalt(char16_t letter, std::int32_t caseStyle, bool argument) {
   switch (caseStyle) {
-    case 1: return argument ? u"HANG" : u"HALT";
-    case 2: return argument ? u"hang" : u"halt";
-    case 3: return argument ? u"Hang" : u"Halt";
+    case 1:
+      return argument ? u"HANG" : u"HALT";
+    case 2:
+      return argument ? u"hang" : u"halt";
+    case 3:
+      return argument ? u"Hang" : u"Halt";
     default:
       if (letter == u'h') return argument ? u"hang" : u"halt";
       return argument ? u"HANG" : u"HALT";
@@ -53,7 +56,8 @@ HRESULT listRoutineLabels(bool mac, ISourceScanner* source, IEnumRoutineLabels**
       try {
         const std::int32_t k = scanner.positionState() == 1 ? tokens.look(peek::kAdjacent) : tok::kEndOfLine;
         TokenText label;
-        if ((k == tok::kName || k == tok::kPercent || k == tok::kDigits) && parser.parseLabel(&label) && !label.empty())
+        if ((k == tok::kName || k == tok::kPercent || k == tok::kDigits) && parser.parseLabel(&label) &&
+            !label.empty())
           list->add(label.view(), scanner.line() - 1);
       } catch (const CZTLParseException&) {
         // A label that cannot be read is left out; the next line is read all the same.
@@ -79,7 +83,8 @@ HRESULT expandKeyword(BSTR word, std::uint32_t attributeWord, std::int32_t direc
   try {
     const std::uint32_t language = (attributeWord >> 10) & 0xF;
     if (language != 0 && language != 1) return S_FALSE;
-    const std::u16string_view text = word ? std::u16string_view(word, SysStringLen(word)) : std::u16string_view();
+    const std::u16string_view text =
+        word ? std::u16string_view(word, SysStringLen(word)) : std::u16string_view();
     const KeywordTable* table = nullptr;
     switch (attributeWord & 0x1FF) {
       case kCommandAttribute:
@@ -87,9 +92,14 @@ HRESULT expandKeyword(BSTR word, std::uint32_t attributeWord, std::int32_t direc
           return newString(hangOrHalt(text[0], caseStyle, flags & 1), result);
         table = &commandKeywords();
         break;
-      case kFunctionAttribute: table = &functionKeywords(); break;
-      case kVariableAttribute: table = &variableKeywords(); break;
-      default: return S_FALSE;
+      case kFunctionAttribute:
+        table = &functionKeywords();
+        break;
+      case kVariableAttribute:
+        table = &variableKeywords();
+        break;
+      default:
+        return S_FALSE;
     }
     std::u16string converted;
     const HRESULT hr = table->convert(text, direction, caseStyle, converted);

@@ -18,11 +18,27 @@ constexpr const char* kFile = "cmpParsePreproc";
 
 // Node kinds of this grammar.
 enum : int {
-  kMacroVar = 4, kMacroFunc = 5, kLitFunc = 6, kFuncFunc = 7, kStripqFunc = 9, kUniqueFunc = 11,
-  kClassObject = 13, kClassCast = 14, kThisObject = 15,
+  kMacroVar = 4,
+  kMacroFunc = 5,
+  kLitFunc = 6,
+  kFuncFunc = 7,
+  kStripqFunc = 9,
+  kUniqueFunc = 11,
+  kClassObject = 13,
+  kClassCast = 14,
+  kThisObject = 15,
 };
 
-enum Pseudo : std::int32_t { kBeginLit = 0, kClass = 1, kEndLit = 2, kFunction = 3, kLit = 4, kStripq = 5, kThis = 6, kUnique = 7 };
+enum Pseudo : std::int32_t {
+  kBeginLit = 0,
+  kClass = 1,
+  kEndLit = 2,
+  kFunction = 3,
+  kLit = 4,
+  kStripq = 5,
+  kThis = 6,
+  kUnique = 7
+};
 
 // Everything between two adjacent tokens of one argument, blanks included.
 constexpr std::uint32_t kInside = peek::kLineStart | peek::kBlank | peek::kAcross;
@@ -55,8 +71,10 @@ void rawArguments(Parser& parser) {
     if (k == tok::kEndOfLine) parser.fail(70, 3, kFile);
     scanner.tokenBegin();
     scanner.advance();
-    if (k == tok::kLParen) ++depth;
-    else if (k == tok::kRParen) --depth;
+    if (k == tok::kLParen)
+      ++depth;
+    else if (k == tok::kRParen)
+      --depth;
     scanner.colourToken(k == tok::kLParen || k == tok::kRParen ? attr::Delimiter : attr::Macro);
   } while (depth > 0);
 }
@@ -108,7 +126,9 @@ void balancedText(Parser& parser) {
     if (k == tok::kEndOfLine) parser.fail(90, 11, kFile);
     if (k == tok::kLParen) ++depth;
     if (k == tok::kRParen) --depth;
-    t.expect(k == tok::kString ? attr::String : k == tok::kLParen || k == tok::kRParen ? attr::Delimiter : attr::Normal);
+    t.expect(k == tok::kString                        ? attr::String
+             : k == tok::kLParen || k == tok::kRParen ? attr::Delimiter
+                                                      : attr::Normal);
   }
 }
 
@@ -192,13 +212,15 @@ ParseNode* parsePreprocessorFunction(Parser& parser, bool castAllowed, bool chai
     case kClass: {
       t.expect(attr::ObjectClass);
       className(parser);
-      if (t.look(peek::kAdjacent) == tok::kDot) return makeNode(kClassObject, {memberChain(parser, nullptr)}, 0, 13);
+      if (t.look(peek::kAdjacent) == tok::kDot)
+        return makeNode(kClassObject, {memberChain(parser, nullptr)}, 0, 13);
       if (!castAllowed) parser.fail(133, 11, kFile);
       return makeNode(kClassCast, {parser.parseElement(peek::kAdjacent)});
     }
     case kThis: {
       t.expect(attr::ObjectThis);
-      if (t.look(peek::kAdjacent) == tok::kDot) return makeNode(kThisObject, {memberChain(parser, nullptr)}, 0, 13);
+      if (t.look(peek::kAdjacent) == tok::kDot)
+        return makeNode(kThisObject, {memberChain(parser, nullptr)}, 0, 13);
       if (chainRequired) parser.fail(134, 11, kFile);
       return makeNode(kThisObject);
     }
@@ -219,7 +241,8 @@ ParseNode* parsePreprocessorFunction(Parser& parser, bool castAllowed, bool chai
     default: {  // UNIQUE
       t.expect(attr::PreprocessorFunction);
       expectDelimiter(parser, tok::kLParen, 150);
-      if (t.look(peek::kAdjacent) != tok::kName || !(textEqualsUpper(t.text(), "NEW") || textEqualsUpper(t.text(), "OLD")))
+      if (t.look(peek::kAdjacent) != tok::kName ||
+          !(textEqualsUpper(t.text(), "NEW") || textEqualsUpper(t.text(), "OLD")))
         parser.fail(151, 11, kFile);
       t.expect(attr::Name);
       expectDelimiter(parser, tok::kRParen, 152);

@@ -10,26 +10,86 @@ constexpr const char* kFile = "cmpParseArgs";
 constexpr std::uint8_t kZObjValCode = 142;
 
 enum : std::int32_t {
-  kBreak = 1, kClose = 2, kDo = 3, kGoto = 6, kHang = 8, kJob = 10, kKill = 11, kLock = 12, kMerge = 13,
-  kNew = 14, kOpen = 15, kPrint = 16, kRead = 18, kSet = 19, kTStart = 23, kUse = 24, kView = 25,
-  kWrite = 27, kXecute = 28, kZAllocate = 29, kZBreak = 30, kZDeallocate = 31, kZDelete = 32, kZErase = 33,
-  kZETrap = 34, kZFile = 35, kZHTrap = 37, kZInsert = 38, kZITrap = 39, kZKill = 40, kZLoad = 41,
-  kZMove = 42, kZNSpace = 43, kZObjClose = 44, kZOmsPack = 45, kZOnError = 46, kZPrint = 47, kZQuit = 48,
-  kZRead = 49, kZRemove = 50, kZSave = 51, kZTransaction = 53, kZTrap = 54, kZUse = 55, kZWrite = 56,
+  kBreak = 1,
+  kClose = 2,
+  kDo = 3,
+  kGoto = 6,
+  kHang = 8,
+  kJob = 10,
+  kKill = 11,
+  kLock = 12,
+  kMerge = 13,
+  kNew = 14,
+  kOpen = 15,
+  kPrint = 16,
+  kRead = 18,
+  kSet = 19,
+  kTStart = 23,
+  kUse = 24,
+  kView = 25,
+  kWrite = 27,
+  kXecute = 28,
+  kZAllocate = 29,
+  kZBreak = 30,
+  kZDeallocate = 31,
+  kZDelete = 32,
+  kZErase = 33,
+  kZETrap = 34,
+  kZFile = 35,
+  kZHTrap = 37,
+  kZInsert = 38,
+  kZITrap = 39,
+  kZKill = 40,
+  kZLoad = 41,
+  kZMove = 42,
+  kZNSpace = 43,
+  kZObjClose = 44,
+  kZOmsPack = 45,
+  kZOnError = 46,
+  kZPrint = 47,
+  kZQuit = 48,
+  kZRead = 49,
+  kZRemove = 50,
+  kZSave = 51,
+  kZTransaction = 53,
+  kZTrap = 54,
+  kZUse = 55,
+  kZWrite = 56,
 };
 
 // Node kind of the commands whose argument is one expression.
 int singleExpressionKind(std::int32_t id) {
   switch (id) {
-    case kHang: return node::ArgHANG;             case kZDelete: return node::ArgZDELETE;
-    case kZErase: return node::ArgZERASE;         case kZETrap: return node::ArgZETRAP;
-    case kZFile: return node::ArgZFILE;           case kZHTrap: return node::ArgZHTRAP;
-    case kZITrap: return node::ArgZITRAP;         case kZMove: return node::ArgZMOVE;
-    case kZNSpace: return node::ArgZNSPACE;       case kZOnError: return node::ArgZONERROR;
-    case kZQuit: return node::ArgZQUIT;           case kZRead: return node::ArgZREAD;
-    case kZTransaction: return node::ArgZTRANSACTION;
-    case kZTrap: return node::ArgZTRAP;
-    default: return 0;
+    case kHang:
+      return node::ArgHANG;
+    case kZDelete:
+      return node::ArgZDELETE;
+    case kZErase:
+      return node::ArgZERASE;
+    case kZETrap:
+      return node::ArgZETRAP;
+    case kZFile:
+      return node::ArgZFILE;
+    case kZHTrap:
+      return node::ArgZHTRAP;
+    case kZITrap:
+      return node::ArgZITRAP;
+    case kZMove:
+      return node::ArgZMOVE;
+    case kZNSpace:
+      return node::ArgZNSPACE;
+    case kZOnError:
+      return node::ArgZONERROR;
+    case kZQuit:
+      return node::ArgZQUIT;
+    case kZRead:
+      return node::ArgZREAD;
+    case kZTransaction:
+      return node::ArgZTRANSACTION;
+    case kZTrap:
+      return node::ArgZTRAP;
+    default:
+      return 0;
   }
 }
 
@@ -120,7 +180,12 @@ ParseNode* parseKillArgument(Parser& parser, std::uint32_t mode) {
   const std::int32_t k = tokens.look(mode);
   if (k == tok::kLParen) return exclusiveNames(parser, node::ArgKILLexcl, 818);
   switch (k) {
-    case tok::kName: case tok::kPercent: case tok::kCaret: case tok::kAt: case tok::kDollar3: case tok::kDotDot:
+    case tok::kName:
+    case tok::kPercent:
+    case tok::kCaret:
+    case tok::kAt:
+    case tok::kDollar3:
+    case tok::kDotDot:
     case tok::kHashHash:
       return makeNode(node::ArgKILLglvn, {parseSetTarget(parser, mode)});
     case tok::kDollar: {
@@ -142,7 +207,8 @@ ParseNode* parseNewArgument(Parser& parser, std::uint32_t mode) {
   if (k == tok::kDollar) {
     ParseNode* variable = parser.parseElement(mode);
     const int code = static_cast<const Node*>(variable)->code();
-    if (static_cast<const Node*>(variable)->refClass() != kSpecialVariable || (code != 173 && code != 174 && code != 206))
+    if (static_cast<const Node*>(variable)->refClass() != kSpecialVariable ||
+        (code != 173 && code != 174 && code != 206))
       parser.fail(951, 11, kFile);
     return makeNode(node::ArgNEWsvn, {variable});
   }
@@ -187,7 +253,8 @@ ParseNode* parseTstartArgument(Parser& parser, std::uint32_t mode) {
 
 ParseNode* parseViewArgument(Parser& parser, std::uint32_t mode) {
   Node* argument = makeNode(node::ArgVIEW, {parser.parseExpression(mode)});
-  for (int i = 0; i < 3 && parser.tokens().look(peek::kAdjacent) == tok::kColon; ++i) argument->add(colonPart(parser));
+  for (int i = 0; i < 3 && parser.tokens().look(peek::kAdjacent) == tok::kColon; ++i)
+    argument->add(colonPart(parser));
   return argument;
 }
 
@@ -206,36 +273,67 @@ ParseNode* Parser::parseArgument(std::int32_t id, std::uint32_t mode) {
   using namespace grammar;
   if (const int kind = singleExpressionKind(id)) return makeNode(kind, {parseExpression(mode)});
   switch (id) {
-    case kDo: return parseDoArgument(*this, mode, false);
-    case kGoto: return parseDoArgument(*this, mode, true);
-    case kJob: return parseJobArgument(*this, mode);
-    case kKill: return parseKillArgument(*this, mode);
-    case kLock: return parseLockArgument(*this, mode);
-    case kMerge: return parseMergeArgument(*this, mode);
-    case kNew: return parseNewArgument(*this, mode);
-    case kOpen: return parseOpenArgument(*this, mode);
-    case kClose: return parseCloseArgument(*this, mode);
-    case kUse: return parseUseArgument(*this, mode, node::ArgUSE);
-    case kZUse: return parseUseArgument(*this, mode, node::ArgZUSE);
-    case kRead: return parseReadArgument(*this, mode);
-    case kWrite: return parseWriteArgument(*this, mode);
-    case kZWrite: return parseZwriteArgument(*this, mode);
-    case kSet: return parseSetArgument(*this, mode);
-    case kTStart: return parseTstartArgument(*this, mode);
-    case kView: return parseViewArgument(*this, mode);
-    case kXecute: return parseXecuteArgument(*this, mode);
-    case kZAllocate: return parseZallocateArgument(*this, mode);
-    case kZDeallocate: return parseZdeallocateArgument(*this, mode);
-    case kZBreak: return parseZbreakArgument(*this, mode);
-    case kZInsert: return parseZinsertArgument(*this, mode);
-    case kZKill: return parseZkillArgument(*this, mode);
-    case kZLoad: return parseRoutineNameArgument(*this, mode, node::ArgZLOAD);
-    case kZSave: return parseRoutineNameArgument(*this, mode, node::ArgZSAVE);
-    case kPrint: case kZPrint: return parseLineRefArgument(*this, mode, node::ArgZPRINT);
-    case kZRemove: return parseLineRefArgument(*this, mode, node::ArgZREMOVE);
-    case kZObjClose: return parseZobjcloseArgument(*this, mode);
-    case kZOmsPack: return parseZomspackArgument(*this, mode);
-    default: return parseExpression(mode);  // BREAK
+    case kDo:
+      return parseDoArgument(*this, mode, false);
+    case kGoto:
+      return parseDoArgument(*this, mode, true);
+    case kJob:
+      return parseJobArgument(*this, mode);
+    case kKill:
+      return parseKillArgument(*this, mode);
+    case kLock:
+      return parseLockArgument(*this, mode);
+    case kMerge:
+      return parseMergeArgument(*this, mode);
+    case kNew:
+      return parseNewArgument(*this, mode);
+    case kOpen:
+      return parseOpenArgument(*this, mode);
+    case kClose:
+      return parseCloseArgument(*this, mode);
+    case kUse:
+      return parseUseArgument(*this, mode, node::ArgUSE);
+    case kZUse:
+      return parseUseArgument(*this, mode, node::ArgZUSE);
+    case kRead:
+      return parseReadArgument(*this, mode);
+    case kWrite:
+      return parseWriteArgument(*this, mode);
+    case kZWrite:
+      return parseZwriteArgument(*this, mode);
+    case kSet:
+      return parseSetArgument(*this, mode);
+    case kTStart:
+      return parseTstartArgument(*this, mode);
+    case kView:
+      return parseViewArgument(*this, mode);
+    case kXecute:
+      return parseXecuteArgument(*this, mode);
+    case kZAllocate:
+      return parseZallocateArgument(*this, mode);
+    case kZDeallocate:
+      return parseZdeallocateArgument(*this, mode);
+    case kZBreak:
+      return parseZbreakArgument(*this, mode);
+    case kZInsert:
+      return parseZinsertArgument(*this, mode);
+    case kZKill:
+      return parseZkillArgument(*this, mode);
+    case kZLoad:
+      return parseRoutineNameArgument(*this, mode, node::ArgZLOAD);
+    case kZSave:
+      return parseRoutineNameArgument(*this, mode, node::ArgZSAVE);
+    case kPrint:
+    case kZPrint:
+      return parseLineRefArgument(*this, mode, node::ArgZPRINT);
+    case kZRemove:
+      return parseLineRefArgument(*this, mode, node::ArgZREMOVE);
+    case kZObjClose:
+      return parseZobjcloseArgument(*this, mode);
+    case kZOmsPack:
+      return parseZomspackArgument(*this, mode);
+    default:
+      return parseExpression(mode);  // BREAK
   }
 }
 

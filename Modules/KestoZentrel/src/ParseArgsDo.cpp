@@ -70,7 +70,8 @@ namespace grammar {
 ParseNode* parseDoArgument(Parser& parser, std::uint32_t mode, bool gotoForm) {
   TokenStream& tokens = parser.tokens();
   const std::int32_t k = tokens.look(mode);
-  if (k == tok::kDollar && parser.scanner().tokenKind() == tok::kName) return dollarArgument(parser, mode, gotoForm);
+  if (k == tok::kDollar && parser.scanner().tokenKind() == tok::kName)
+    return dollarArgument(parser, mode, gotoForm);
   if (!gotoForm) {
     if (k == tok::kDollar3) {
       if (!parser.mac()) parser.fail(277, 3, kFile);
@@ -78,8 +79,7 @@ ParseNode* parseDoArgument(Parser& parser, std::uint32_t mode, bool gotoForm) {
     }
     if (k == tok::kUnderscore)  // a form's method, called with any arguments
       return withPostconditional(parser, makeNode(node::ArgDO, {grammar::parseFormReference(parser)}));
-    if (k == tok::kHashHash || k == tok::kDotDot || k == tok::kLParen)
-      return parseDoObject(parser, mode);
+    if (k == tok::kHashHash || k == tok::kDotDot || k == tok::kLParen) return parseDoObject(parser, mode);
   }
   // label[+offset][^routine][(actuals)], or an object method named by a local.
   ParserCheckPoint checkpoint(parser);
@@ -108,7 +108,8 @@ ParseNode* parseJobArgument(Parser& parser, std::uint32_t mode) {
   if (!parser.parseEntryReference(mode)) parser.fail(758, 3, kFile);
   if (tokens.look(peek::kAdjacent) == tok::kLParen) parser.parseActualParameters();
   const std::int32_t opener = tokens.look(peek::kAdjacent);
-  if ((opener == tok::kBar || opener == tok::kLBracket) && !parser.parseEnvironment()) parser.fail(776, 3, kFile);
+  if ((opener == tok::kBar || opener == tok::kLBracket) && !parser.parseEnvironment())
+    parser.fail(776, 3, kFile);
   if (tokens.look(peek::kAdjacent) == tok::kColon) {
     tokens.expect(attr::Delimiter);
     if (tokens.look(peek::kAdjacent) != tok::kColon) jobParameters(parser);

@@ -27,7 +27,8 @@ ParseNode* operand(Parser& parser, BitLogicState& state) {
   NestingGuard guard(parser);
   TokenStream& tokens = parser.tokens();
   switch (tokens.look(peek::kAdjacent)) {
-    case tok::kName: case tok::kPercent:
+    case tok::kName:
+    case tok::kPercent:
       return grammar::parseAnyVariable(parser, peek::kAdjacent, false);
     case tok::kCaret:
       return parser.parseGlobal(peek::kAdjacent);
@@ -52,13 +53,20 @@ ParseNode* operand(Parser& parser, BitLogicState& state) {
 
 int operatorKind(std::int32_t k) {
   switch (k) {
-    case tok::kAmpersand: return node::BinaryBitLogicAND;
-    case tok::kBar: return node::BinaryBitLogicOR;
-    case tok::kCaret: return node::BinaryBitLogicXOR;
-    case tok::kBitAnd: return node::BinaryBitLogicSUMMARYAND;
-    case tok::kBitOr: return node::BinaryBitLogicSUMMARYOR;
-    case tok::kBitXor: return node::BinaryBitLogicSUMMARYXOR;
-    default: return 0;
+    case tok::kAmpersand:
+      return node::BinaryBitLogicAND;
+    case tok::kBar:
+      return node::BinaryBitLogicOR;
+    case tok::kCaret:
+      return node::BinaryBitLogicXOR;
+    case tok::kBitAnd:
+      return node::BinaryBitLogicSUMMARYAND;
+    case tok::kBitOr:
+      return node::BinaryBitLogicSUMMARYOR;
+    case tok::kBitXor:
+      return node::BinaryBitLogicSUMMARYXOR;
+    default:
+      return 0;
   }
 }
 

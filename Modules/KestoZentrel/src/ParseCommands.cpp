@@ -17,63 +17,63 @@ struct CommandRow {
 };
 
 constexpr CommandRow kCommands[] = {
-    {Shape::Generic, 0},                        // 0
-    {Shape::Generic, node::CmdBREAK},           // 1 BREAK
-    {Shape::Generic, 0},                        // 2 CLOSE
-    {Shape::Generic, node::CmdDO},              // 3 DO
-    {Shape::Else, node::CmdELSE},               // 4 ELSE
-    {Shape::For, node::CmdFOR},                 // 5 FOR
-    {Shape::Generic, 0},                        // 6 GOTO
-    {Shape::NoArgument, node::CmdHALT},         // 7 HALT
-    {Shape::Generic, node::CmdHALT},            // 8 HANG
-    {Shape::If, 0},                             // 9 IF
-    {Shape::Generic, 0},                        // 10 JOB
-    {Shape::Generic, node::CmdKILL},            // 11 KILL
-    {Shape::Generic, node::CmdLOCK},            // 12 LOCK
-    {Shape::Generic, 0},                        // 13 MERGE
-    {Shape::Generic, node::CmdNEW},             // 14 NEW
-    {Shape::Generic, 0},                        // 15 OPEN
-    {Shape::Generic, node::CmdPRINT},           // 16 PRINT
-    {Shape::Quit, node::CmdQUIT},               // 17 QUIT
-    {Shape::Generic, 0},                        // 18 READ
-    {Shape::Generic, 0},                        // 19 SET
-    {Shape::NoArgument, node::CmdTCOMMIT},      // 20 TCOMMIT
-    {Shape::NoArgument, node::CmdTRESTART},     // 21 TRESTART
-    {Shape::NoArgument, node::CmdTROLLBACK},    // 22 TROLLBACK
-    {Shape::Generic, node::CmdTSTART},          // 23 TSTART
-    {Shape::Generic, 0},                        // 24 USE
-    {Shape::Generic, 0},                        // 25 VIEW
-    {Shape::While, 0},                          // 26 WHILE
-    {Shape::Generic, node::CmdWRITE},           // 27 WRITE
-    {Shape::Generic, 0},                        // 28 XECUTE
-    {Shape::Generic, 0},                        // 29 ZALLOCATE
-    {Shape::Generic, 0},                        // 30 ZBREAK
-    {Shape::Generic, node::CmdZDEALLOCATE},     // 31 ZDEALLOCATE
-    {Shape::Generic, 0},                        // 32 ZDELETE
-    {Shape::Generic, 0},                        // 33 ZERASE
-    {Shape::Generic, 0},                        // 34 ZETRAP
-    {Shape::Generic, 0},                        // 35 ZFILE
-    {Shape::Generic, 0},                        // 36 (no name)
-    {Shape::Generic, 0},                        // 37 ZHTRAP
-    {Shape::Generic, 0},                        // 38 ZINSERT
-    {Shape::Generic, 0},                        // 39 ZITRAP
-    {Shape::Generic, 0},                        // 40 ZKILL
-    {Shape::Generic, node::CmdZLOAD},           // 41 ZLOAD
-    {Shape::Generic, 0},                        // 42 ZMOVE
-    {Shape::Generic, 0},                        // 43 ZNSPACE
-    {Shape::Generic, 0},                        // 44 ZOBJCLOSE
-    {Shape::Generic, 0},                        // 45 ZOMSPACK
-    {Shape::Generic, 0},                        // 46 ZONERROR
-    {Shape::Generic, node::CmdZPRINT},          // 47 ZPRINT
-    {Shape::Generic, node::CmdZQUIT},           // 48 ZQUIT
-    {Shape::Generic, 0},                        // 49 ZREAD
-    {Shape::Generic, node::CmdZREMOVE},         // 50 ZREMOVE
-    {Shape::Generic, node::CmdZSAVE},           // 51 ZSAVE
-    {Shape::NoArgument, node::CmdZSYNC},        // 52 ZSYNC
-    {Shape::Generic, 0},                        // 53 ZTRANSACTION
-    {Shape::Generic, node::CmdZTRAP},           // 54 ZTRAP
-    {Shape::Generic, 0},                        // 55 ZUSE
-    {Shape::Generic, node::CmdZWRITE},          // 56 ZWRITE
+    {Shape::Generic, 0},                      // 0
+    {Shape::Generic, node::CmdBREAK},         // 1 BREAK
+    {Shape::Generic, 0},                      // 2 CLOSE
+    {Shape::Generic, node::CmdDO},            // 3 DO
+    {Shape::Else, node::CmdELSE},             // 4 ELSE
+    {Shape::For, node::CmdFOR},               // 5 FOR
+    {Shape::Generic, 0},                      // 6 GOTO
+    {Shape::NoArgument, node::CmdHALT},       // 7 HALT
+    {Shape::Generic, node::CmdHALT},          // 8 HANG
+    {Shape::If, 0},                           // 9 IF
+    {Shape::Generic, 0},                      // 10 JOB
+    {Shape::Generic, node::CmdKILL},          // 11 KILL
+    {Shape::Generic, node::CmdLOCK},          // 12 LOCK
+    {Shape::Generic, 0},                      // 13 MERGE
+    {Shape::Generic, node::CmdNEW},           // 14 NEW
+    {Shape::Generic, 0},                      // 15 OPEN
+    {Shape::Generic, node::CmdPRINT},         // 16 PRINT
+    {Shape::Quit, node::CmdQUIT},             // 17 QUIT
+    {Shape::Generic, 0},                      // 18 READ
+    {Shape::Generic, 0},                      // 19 SET
+    {Shape::NoArgument, node::CmdTCOMMIT},    // 20 TCOMMIT
+    {Shape::NoArgument, node::CmdTRESTART},   // 21 TRESTART
+    {Shape::NoArgument, node::CmdTROLLBACK},  // 22 TROLLBACK
+    {Shape::Generic, node::CmdTSTART},        // 23 TSTART
+    {Shape::Generic, 0},                      // 24 USE
+    {Shape::Generic, 0},                      // 25 VIEW
+    {Shape::While, 0},                        // 26 WHILE
+    {Shape::Generic, node::CmdWRITE},         // 27 WRITE
+    {Shape::Generic, 0},                      // 28 XECUTE
+    {Shape::Generic, 0},                      // 29 ZALLOCATE
+    {Shape::Generic, 0},                      // 30 ZBREAK
+    {Shape::Generic, node::CmdZDEALLOCATE},   // 31 ZDEALLOCATE
+    {Shape::Generic, 0},                      // 32 ZDELETE
+    {Shape::Generic, 0},                      // 33 ZERASE
+    {Shape::Generic, 0},                      // 34 ZETRAP
+    {Shape::Generic, 0},                      // 35 ZFILE
+    {Shape::Generic, 0},                      // 36 (no name)
+    {Shape::Generic, 0},                      // 37 ZHTRAP
+    {Shape::Generic, 0},                      // 38 ZINSERT
+    {Shape::Generic, 0},                      // 39 ZITRAP
+    {Shape::Generic, 0},                      // 40 ZKILL
+    {Shape::Generic, node::CmdZLOAD},         // 41 ZLOAD
+    {Shape::Generic, 0},                      // 42 ZMOVE
+    {Shape::Generic, 0},                      // 43 ZNSPACE
+    {Shape::Generic, 0},                      // 44 ZOBJCLOSE
+    {Shape::Generic, 0},                      // 45 ZOMSPACK
+    {Shape::Generic, 0},                      // 46 ZONERROR
+    {Shape::Generic, node::CmdZPRINT},        // 47 ZPRINT
+    {Shape::Generic, node::CmdZQUIT},         // 48 ZQUIT
+    {Shape::Generic, 0},                      // 49 ZREAD
+    {Shape::Generic, node::CmdZREMOVE},       // 50 ZREMOVE
+    {Shape::Generic, node::CmdZSAVE},         // 51 ZSAVE
+    {Shape::NoArgument, node::CmdZSYNC},      // 52 ZSYNC
+    {Shape::Generic, 0},                      // 53 ZTRANSACTION
+    {Shape::Generic, node::CmdZTRAP},         // 54 ZTRAP
+    {Shape::Generic, 0},                      // 55 ZUSE
+    {Shape::Generic, node::CmdZWRITE},        // 56 ZWRITE
 };
 
 constexpr std::int32_t kDo = 3, kGoto = 6, kJob = 10, kLock = 12, kZAllocate = 29;
@@ -91,7 +91,8 @@ ParseNode* conditionItem(Parser& parser, std::uint32_t mode) {
     checkpoint.save();
     tokens.expect(attr::Indirection);
     ParseNode* element = parser.parseElement(peek::kAdjacent);
-    if (!grammar::continuesExpression(tokens.look(peek::kAdjacent))) return makeNode(node::CmdIF_ArgInd, {element});
+    if (!grammar::continuesExpression(tokens.look(peek::kAdjacent)))
+      return makeNode(node::CmdIF_ArgInd, {element});
     checkpoint.restore();
   }
   return parser.parseExpression(mode);
@@ -135,8 +136,10 @@ ParseNode* parseFor(Parser& parser, std::uint32_t mode) {
       }
     }
   }
-  if (tokens.look(peek::kCommand) == tok::kLBrace) parser.pushContext(mode, context(parser, ContextKind::ForBlock));
-  else parser.pushContext(peek::kRestricted, context(parser, ContextKind::ForLine));
+  if (tokens.look(peek::kCommand) == tok::kLBrace)
+    parser.pushContext(mode, context(parser, ContextKind::ForBlock));
+  else
+    parser.pushContext(peek::kRestricted, context(parser, ContextKind::ForLine));
   return command;
 }
 
@@ -175,8 +178,10 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
     case Shape::If:
       if (tokens_->look(peek::kArgument) == tok::kLBrace) fail(30, 27, kFile);
       if (argumentFollows()) parseConditionList();
-      if (tokens_->look(peek::kCommand) == tok::kLBrace) pushContext(mode, context(*this, ContextKind::IfBlock));
-      else pushContext(peek::kRestricted, context(*this, ContextKind::IfLine));
+      if (tokens_->look(peek::kCommand) == tok::kLBrace)
+        pushContext(mode, context(*this, ContextKind::IfBlock));
+      else
+        pushContext(peek::kRestricted, context(*this, ContextKind::IfLine));
       return nullptr;
     case Shape::While:
       if (!argumentFollows()) fail(40, 16, kFile);
@@ -232,7 +237,8 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
       // A name indirection, or an indirect element that an operator or (for DO, GOTO and JOB) a
       // routine or postconditional continues: the command's own parser reads the whole argument.
       const bool entry = id == kDo || id == kGoto || id == kJob;
-      const bool goesOn = grammar::continuesExpression(n) || (entry && (n == tok::kColon || n == tok::kCaret));
+      const bool goesOn =
+          grammar::continuesExpression(n) || (entry && (n == tok::kColon || n == tok::kCaret));
       if (goesOn) {
         checkpoint.restore();
         checkpoint.release();

@@ -12,25 +12,68 @@ constexpr std::uint32_t kOptionShortcut = 0x40;
 
 int binaryKind(std::int32_t k) {
   switch (k) {
-    case tok::kMinus: return node::BinaryMINUS;       case tok::kPlus: return node::BinaryPLUS;
-    case tok::kStar: return node::BinaryMULT;         case tok::kSlash: return node::BinaryDIVIDE;
-    case tok::kHash: return node::BinaryMODULO;       case tok::kBackslash: return node::BinaryDIVIDE;
-    case tok::kUnderscore: return node::BinaryCONCAT; case tok::kEquals: return node::BinaryEQUAL;
-    case tok::kLess: return node::BinaryLESS;         case tok::kGreater: return node::BinaryGREATER;
-    case tok::kLBracket: return node::BinaryCONTAINS; case tok::kRBracket: return node::BinaryFOLLOWS;
-    case tok::kAmpersand: return node::BinaryAND;     case tok::kBang: return node::BinaryOR;
-    case tok::kQuestion: return node::BinaryPattern;  case tok::kAndAnd: return node::BinarySHORTCUTAND;
-    case tok::kOrOr: return node::BinarySHORTCUTOR;   case tok::kPower: return node::BinaryEXP;
-    case tok::kNotLess: return node::BinaryNOTLESS;   case tok::kNotGreater: return node::BinaryNOTGREATER;
-    case tok::kNotEqual: return node::BinaryNOTEQUAL; case tok::kNotPattern: return node::BinaryNotPattern;
-    case tok::kNotAnd: return node::BinaryNOTAND;     case tok::kNotOr: return node::BinaryNOTOR;
-    case tok::kNotContains: return node::BinaryNOTCONTAINS;
-    case tok::kNotFollows: return node::BinaryNOTFOLLOWS;
-    case tok::kNotSortsAfter: return node::BinaryNOTSORTSAFTER;
-    case tok::kNotSortsAfterOrEqual: return node::BinaryNOTSORTSAFTEROREQUALS;
-    case tok::kSortsAfter: return node::BinarySORTSAFTER;
-    case tok::kSortsAfterOrEqual: return node::BinarySORTSAFTEROREQUALS;
-    default: return 0;
+    case tok::kMinus:
+      return node::BinaryMINUS;
+    case tok::kPlus:
+      return node::BinaryPLUS;
+    case tok::kStar:
+      return node::BinaryMULT;
+    case tok::kSlash:
+      return node::BinaryDIVIDE;
+    case tok::kHash:
+      return node::BinaryMODULO;
+    case tok::kBackslash:
+      return node::BinaryDIVIDE;
+    case tok::kUnderscore:
+      return node::BinaryCONCAT;
+    case tok::kEquals:
+      return node::BinaryEQUAL;
+    case tok::kLess:
+      return node::BinaryLESS;
+    case tok::kGreater:
+      return node::BinaryGREATER;
+    case tok::kLBracket:
+      return node::BinaryCONTAINS;
+    case tok::kRBracket:
+      return node::BinaryFOLLOWS;
+    case tok::kAmpersand:
+      return node::BinaryAND;
+    case tok::kBang:
+      return node::BinaryOR;
+    case tok::kQuestion:
+      return node::BinaryPattern;
+    case tok::kAndAnd:
+      return node::BinarySHORTCUTAND;
+    case tok::kOrOr:
+      return node::BinarySHORTCUTOR;
+    case tok::kPower:
+      return node::BinaryEXP;
+    case tok::kNotLess:
+      return node::BinaryNOTLESS;
+    case tok::kNotGreater:
+      return node::BinaryNOTGREATER;
+    case tok::kNotEqual:
+      return node::BinaryNOTEQUAL;
+    case tok::kNotPattern:
+      return node::BinaryNotPattern;
+    case tok::kNotAnd:
+      return node::BinaryNOTAND;
+    case tok::kNotOr:
+      return node::BinaryNOTOR;
+    case tok::kNotContains:
+      return node::BinaryNOTCONTAINS;
+    case tok::kNotFollows:
+      return node::BinaryNOTFOLLOWS;
+    case tok::kNotSortsAfter:
+      return node::BinaryNOTSORTSAFTER;
+    case tok::kNotSortsAfterOrEqual:
+      return node::BinaryNOTSORTSAFTEROREQUALS;
+    case tok::kSortsAfter:
+      return node::BinarySORTSAFTER;
+    case tok::kSortsAfterOrEqual:
+      return node::BinarySORTSAFTEROREQUALS;
+    default:
+      return 0;
   }
 }
 
@@ -67,7 +110,8 @@ ParseNode* parseRelativeMember(Parser& parser) {
       parser.parseActualParameters();
     }
   }
-  Node* member = makeNode(node::VarDotDotLVN, {}, 0, form == 1 ? grammar::kProperty : grammar::kMethodWithArgs);
+  Node* member =
+      makeNode(node::VarDotDotLVN, {}, 0, form == 1 ? grammar::kProperty : grammar::kMethodWithArgs);
   member->setForm(form);
   return member;
 }
@@ -163,10 +207,12 @@ ParseNode* Parser::parseElement(std::uint32_t mode) {
   const std::int32_t k = tokens_->look(mode);
   ParseNode* element = nullptr;
   switch (k) {
-    case tok::kName: case tok::kPercent:
+    case tok::kName:
+    case tok::kPercent:
       element = grammar::localVariable(*this, k, false, false);
       break;
-    case tok::kDigits: case tok::kDot:
+    case tok::kDigits:
+    case tok::kDot:
       return numberFrom(k);
     case tok::kCaret:
       element = parseGlobal(mode);
@@ -179,13 +225,16 @@ ParseNode* Parser::parseElement(std::uint32_t mode) {
       return makeNode(node::StrLiteral);
     case tok::kLParen:
       return parseParenthesised(*this);
-    case tok::kDollar: case tok::kDollar2: case tok::kDollar3:
+    case tok::kDollar:
+    case tok::kDollar2:
+    case tok::kDollar3:
       element = parseDollar(mode);
       break;
     case tok::kApostrophe:
       tokens_->expect(attr::Operator);
       return makeNode(node::UnaryNOT, {parseElement(peek::kAdjacent)});
-    case tok::kMinus: case tok::kPlus: {
+    case tok::kMinus:
+    case tok::kPlus: {
       const std::uint32_t after = scanner_.tokenKind();
       if (after == tok::kDigits || after == tok::kDot) return numberFrom(k);
       tokens_->expect(attr::Operator);

@@ -15,7 +15,8 @@ std::int32_t idOf(std::u16string_view name) { return functionKeywords().lookup(n
 ParseNode* byRefOrExpression(Parser& parser) {
   if (parser.tokens().look(peek::kAdjacent) == tok::kDot) {
     const std::uint32_t after = parser.scanner().tokenKind();
-    if (after == tok::kName || after == tok::kPercent || after == tok::kAt) return grammar::parseByRefActual(parser);
+    if (after == tok::kName || after == tok::kPercent || after == tok::kAt)
+      return grammar::parseByRefActual(parser);
   }
   return parser.parseExpression(peek::kAdjacent);
 }
@@ -36,7 +37,8 @@ ParseNode* objValOrTarget(Parser& parser) {
   ParserCheckPoint checkpoint(parser);
   checkpoint.save();
   ParseNode* call = grammar::parseDollarElement(parser, peek::kAdjacent, 0);
-  if (static_cast<const Node*>(call)->code() == kZObjValCode && static_cast<const Node*>(call)->refClass() == 6)
+  if (static_cast<const Node*>(call)->code() == kZObjValCode &&
+      static_cast<const Node*>(call)->refClass() == 6)
     return call;
   checkpoint.restore();
   return grammar::parseSetTarget(parser, peek::kAdjacent);
@@ -62,19 +64,29 @@ ParseNode* entryReference(Parser& parser) {
 
 ParseNode* argumentByCode(Parser& parser, std::uint8_t code) {
   switch (code) {
-    case argcode::ByRefOrExpr: return byRefOrExpression(parser);
-    case argcode::SetTarget: return grammar::parseSetTarget(parser, peek::kAdjacent);
+    case argcode::ByRefOrExpr:
+      return byRefOrExpression(parser);
+    case argcode::SetTarget:
+      return grammar::parseSetTarget(parser, peek::kAdjacent);
     case argcode::Variable:
       if (parser.tokens().look(peek::kAdjacent) == tok::kDot) parser.tokens().expect(attr::Delimiter);
       return grammar::parseAnyVariable(parser, peek::kAdjacent, false);
-    case argcode::ObjValOrTarget: return objValOrTarget(parser);
-    case argcode::SubscriptedVariable: return grammar::parseAnyVariable(parser, peek::kAdjacent, true);
-    case argcode::GlobalOrIndirection: return grammar::parseGlobalOrIndirection(parser, peek::kAdjacent);
-    case argcode::EntryRef: return entryReference(parser);
-    case argcode::Byte: return digits(parser, 255, 274, 288);
-    case argcode::Word: return digits(parser, 32767, 298, 312);
-    case argcode::SourceRef: return sourceReference(parser);
-    default: return parser.parseExpression(peek::kAdjacent);
+    case argcode::ObjValOrTarget:
+      return objValOrTarget(parser);
+    case argcode::SubscriptedVariable:
+      return grammar::parseAnyVariable(parser, peek::kAdjacent, true);
+    case argcode::GlobalOrIndirection:
+      return grammar::parseGlobalOrIndirection(parser, peek::kAdjacent);
+    case argcode::EntryRef:
+      return entryReference(parser);
+    case argcode::Byte:
+      return digits(parser, 255, 274, 288);
+    case argcode::Word:
+      return digits(parser, 32767, 298, 312);
+    case argcode::SourceRef:
+      return sourceReference(parser);
+    default:
+      return parser.parseExpression(peek::kAdjacent);
   }
 }
 
@@ -143,7 +155,8 @@ ParseNode* parseCase(Parser& parser, int context) {
   TokenStream& tokens = parser.tokens();
   if (!(parser.options() & kOptionCase)) parser.fail(1155, 24, kFile);
   tokens.expect(attr::Delimiter);
-  Node* fn = makeNode(context == 0 ? node::CaseExpr : node::CaseDoArg, {parser.parseExpression(peek::kAdjacent)});
+  Node* fn =
+      makeNode(context == 0 ? node::CaseExpr : node::CaseDoArg, {parser.parseExpression(peek::kAdjacent)});
   if (tokens.look(peek::kAdjacent) != tok::kComma) parser.fail(1166, 3, kFile);
   for (bool lastWasDefault = false;;) {
     tokens.expect(attr::Delimiter);  // ","
@@ -216,8 +229,8 @@ void parseArgumentList(Parser& parser, Node* list, const FunctionShape& shape) {
 
 ParseNode* parseDollarFunction(Parser& parser, std::int32_t id, int context) {
   static const std::int32_t kSelect = idOf(u"SELECT"), kText = idOf(u"TEXT"), kBit = idOf(u"BIT"),
-                            kBitLogic = idOf(u"BITLOGIC"), kCase = idOf(u"CASE"), kZObjNext = idOf(u"ZOBJNEXT"),
-                            kZObjNew = idOf(u"ZOBJNEW");
+                            kBitLogic = idOf(u"BITLOGIC"), kCase = idOf(u"CASE"),
+                            kZObjNext = idOf(u"ZOBJNEXT"), kZObjNew = idOf(u"ZOBJNEW");
   if (parser.tokens().look(peek::kAdjacent) != tok::kLParen) parser.fail(392, 15, kFile);
   if (id == kCase) return parseCase(parser, context);
   const int kind = functionNodeKind(id == kZObjNext ? kZObjNew : id);

@@ -15,15 +15,22 @@ constexpr std::uint32_t kOptionRoutineBodies = 2;
 
 bool Parser::parseLine(bool* beganInside, bool* endsInside) {
   try {
-    const std::uint32_t startState = tokens_->held() ? (tokens_->normalState() ? 1u : 0u) : scanner_.positionState();
+    const std::uint32_t startState =
+        tokens_->held() ? (tokens_->normalState() ? 1u : 0u) : scanner_.positionState();
     if (beganInside) *beganInside = startState != 1;
     const std::int32_t first = tokens_->look(peek::kAdjacent);
     if (first != tok::kEndOfLine && scanner_.positionState() != 2 && startState == 1) {
       switch (first) {
-        case tok::kName: case tok::kPercent: case tok::kDigits:
+        case tok::kName:
+        case tok::kPercent:
+        case tok::kDigits:
           parseLabelHeader();
           break;
-        case tok::kDollar3: case tok::kRBrace: case tok::kHash: case tok::kHashHash: case tok::kHashSemicolon:
+        case tok::kDollar3:
+        case tok::kRBrace:
+        case tok::kHash:
+        case tok::kHashHash:
+        case tok::kHashSemicolon:
           break;
         default:
           fail(84, 3, kFile);
@@ -95,7 +102,8 @@ void Parser::parseLabelHeader() {
     tokens_->expect(attr::Delimiter);
   }
   const std::int32_t word = tokens_->look(peek::kCommand);
-  if (word == tok::kName && (textEqualsUpper(tokens_->text(), "PUBLIC") || textEqualsUpper(tokens_->text(), "PRIVATE"))) {
+  if (word == tok::kName &&
+      (textEqualsUpper(tokens_->text(), "PUBLIC") || textEqualsUpper(tokens_->text(), "PRIVATE"))) {
     const bool isPublic = textEqualsUpper(tokens_->text(), "PUBLIC");
     if (!(options_ & kOptionRoutineBodies)) fail(isPublic ? 246 : 265, 22, kFile);
     if (!formals) fail(isPublic ? 251 : 270, 7, kFile);
@@ -118,7 +126,8 @@ void Parser::parseCommand(bool first) {
   const std::int32_t k = tokens_->look(mode);
   const bool gap = (tokens_->separatorState() & 0x03) != 0;
   const std::int32_t before = tokens_->previousKind();
-  if (k != tok::kRBrace && !first && !gap && before != tok::kLBrace && before != tok::kRBrace) fail(443, 2, kFile);
+  if (k != tok::kRBrace && !first && !gap && before != tok::kLBrace && before != tok::kRBrace)
+    fail(443, 2, kFile);
   switch (k) {
     case tok::kName: {
       const std::int32_t id = commandKeywords().lookup(tokens_->text().view());

@@ -10,7 +10,8 @@ constexpr const char* kFile = "cmpParseLock";
 ParseNode* lockReference(Parser& parser, std::uint32_t mode) {
   TokenStream& tokens = parser.tokens();
   switch (tokens.look(mode)) {
-    case tok::kName: case tok::kPercent:
+    case tok::kName:
+    case tok::kPercent:
       tokens.expect(attr::Name);
       grammar::parseOptionalSubscripts(parser, false, false);
       return makeNode(node::NRef, {makeNode(node::VarLVN, {}, 39, grammar::kLocal)});

@@ -39,9 +39,22 @@ bool readCount(Parser& parser, Count& count) {
 
 std::uint32_t codeBit(char16_t c) {
   switch (c >= u'a' && c <= u'z' ? c - 32 : c) {
-    case u'A': return 0x01; case u'C': return 0x02; case u'E': return 0x04; case u'L': return 0x08;
-    case u'N': return 0x10; case u'P': return 0x20; case u'U': return 0x40;
-    default: return 0;
+    case u'A':
+      return 0x01;
+    case u'C':
+      return 0x02;
+    case u'E':
+      return 0x04;
+    case u'L':
+      return 0x08;
+    case u'N':
+      return 0x10;
+    case u'P':
+      return 0x20;
+    case u'U':
+      return 0x40;
+    default:
+      return 0;
   }
 }
 

@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kFile = "cmpParse";
 
 // Special variables that SET may change.
-constexpr std::uint8_t kSettableVariables[] = {170, 171, 174, 176, 179, 188, 189, 194, 199, 201, 206, 207, 209, 210};
+constexpr std::uint8_t kSettableVariables[] = {170, 171, 174, 176, 179, 188, 189,
+                                               194, 199, 201, 206, 207, 209, 210};
 
 bool contains(std::initializer_list<int> values, int value) {
   return std::find(values.begin(), values.end(), value) != values.end();
@@ -40,7 +41,16 @@ ParseNode* checkSetTarget(Parser& parser, ParseNode* target, bool forbidZObjProp
   const auto* n = static_cast<const Node*>(target);
   bool ok = false;
   switch (n->refClass()) {
-    case 1: case 2: case 3: case 5: case 8: case 9: case 11: case 13: case 14: case 16:
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 8:
+    case 9:
+    case 11:
+    case 13:
+    case 14:
+    case 16:
       ok = true;
       break;
     case 4:

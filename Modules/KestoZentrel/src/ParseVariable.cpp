@@ -67,11 +67,14 @@ void parseSubscriptList(Parser& parser, bool emptyAllowed) {
 }
 
 void parseOptionalSubscripts(Parser& parser, bool subscriptsRequired, bool emptyAllowed) {
-  if (parser.tokens().look(peek::kAdjacent) == tok::kLParen) parseSubscriptList(parser, emptyAllowed);
-  else if (subscriptsRequired) parser.fail(94, 18, kFile);
+  if (parser.tokens().look(peek::kAdjacent) == tok::kLParen)
+    parseSubscriptList(parser, emptyAllowed);
+  else if (subscriptsRequired)
+    parser.fail(94, 18, kFile);
 }
 
-ParseNode* parseLocalVariable(Parser& parser, std::uint32_t mode, bool subscriptsRequired, bool emptyAllowed) {
+ParseNode* parseLocalVariable(Parser& parser, std::uint32_t mode, bool subscriptsRequired,
+                              bool emptyAllowed) {
   return localVariable(parser, parser.tokens().look(mode), subscriptsRequired, emptyAllowed);
 }
 
@@ -135,7 +138,8 @@ int parseRestartVariables(Parser& parser, std::uint32_t mode, Node* list) {
 ParseNode* parseAnyVariable(Parser& parser, std::uint32_t mode, bool subscriptsRequired) {
   TokenStream& tokens = parser.tokens();
   switch (const std::int32_t k = tokens.look(mode)) {
-    case tok::kName: case tok::kPercent:
+    case tok::kName:
+    case tok::kPercent:
       return localVariable(parser, k, subscriptsRequired, false);
     case tok::kCaret:
       return parser.parseGlobal(mode);
@@ -154,9 +158,10 @@ ParseNode* parseSetTarget(Parser& parser, std::uint32_t mode) {
   if (k == tok::kDotDot || k == tok::kHashHash) {
     ParseNode* target = parser.parseElement(mode);
     const auto* n = static_cast<const Node*>(target);
-    const bool ok = k == tok::kDotDot ? (n->kind() == node::VarDotDotLVN ? n->form() == 2 : n->refClass() == kMethodWithArgs)
-                                      : (n->assignAnswer() == 2 || n->refClass() == kProperty ||
-                                         n->refClass() == kMethodWithArgs);
+    const bool ok =
+        k == tok::kDotDot
+            ? (n->kind() == node::VarDotDotLVN ? n->form() == 2 : n->refClass() == kMethodWithArgs)
+            : (n->assignAnswer() == 2 || n->refClass() == kProperty || n->refClass() == kMethodWithArgs);
     if (!ok) parser.fail(807, 11, kFile);
     return target;
   }
@@ -175,10 +180,14 @@ ParseNode* parseSetTarget(Parser& parser, std::uint32_t mode) {
 
 ParseNode* parseGlobalOrIndirection(Parser& parser, std::uint32_t mode) {
   switch (parser.tokens().look(mode)) {
-    case tok::kCaret: return parser.parseGlobal(mode);
-    case tok::kAt: return parser.parseIndirection(mode);
-    case tok::kDollar3: return macroReference(parser, 889);
-    default: parser.fail(906, 11, kFile);
+    case tok::kCaret:
+      return parser.parseGlobal(mode);
+    case tok::kAt:
+      return parser.parseIndirection(mode);
+    case tok::kDollar3:
+      return macroReference(parser, 889);
+    default:
+      parser.fail(906, 11, kFile);
   }
 }
 

@@ -17,8 +17,14 @@ ParseNode* Node::child(int index) const {
 
 Parser::Parser(Scanner& scanner, IAllocator* allocator, bool mac, std::uint32_t options, bool lineMode,
                std::uint32_t flags)
-    : scanner_(scanner), tokens_(std::make_unique<TokenStream>(scanner, mac, lineMode)), allocator_(allocator),
-      mac_(mac), options_(options), syntaxLevel_((flags & 2) ? 1 : (flags & 4) ? 2 : 0) {}
+    : scanner_(scanner),
+      tokens_(std::make_unique<TokenStream>(scanner, mac, lineMode)),
+      allocator_(allocator),
+      mac_(mac),
+      options_(options),
+      syntaxLevel_((flags & 2)   ? 1
+                   : (flags & 4) ? 2
+                                 : 0) {}
 
 Parser::~Parser() {
   while (!contexts_.empty()) {
@@ -244,9 +250,12 @@ void Parser::parseActualParameters() {
     if (k == tok::kDot) {
       tokens_->expect(attr::Delimiter);
       k = tokens_->look(peek::kAdjacent);
-      if (k == tok::kDigits) parseNumber(peek::kAdjacent);
-      else if (k == tok::kAt) parseIndirection(peek::kAdjacent);
-      else parseVariable(peek::kAdjacent);
+      if (k == tok::kDigits)
+        parseNumber(peek::kAdjacent);
+      else if (k == tok::kAt)
+        parseIndirection(peek::kAdjacent);
+      else
+        parseVariable(peek::kAdjacent);
     } else {
       parseExpression(peek::kAdjacent);
       // $SELECT and $CASE pair their arguments with ":".
@@ -256,8 +265,10 @@ void Parser::parseActualParameters() {
       }
     }
     k = tokens_->look(peek::kAdjacent);
-    if (k == tok::kComma) tokens_->expect(attr::Delimiter);
-    else if (k != tok::kRParen) fail(712, 10);
+    if (k == tok::kComma)
+      tokens_->expect(attr::Delimiter);
+    else if (k != tok::kRParen)
+      fail(712, 10);
   }
   tokens_->expect(attr::Delimiter);
 }

@@ -18,11 +18,34 @@ class BlockContext;
 
 namespace attr {
 enum : std::uint32_t {
-  Error = 0, Normal = 1, Label = 3, Dots = 4, Command = 5, String = 6, Comment = 7, ObjectDot = 8,
-  Macro = 12, Delimiter = 13, ExtrinsicFunction = 15, Format = 16, Function = 17, Global = 18,
-  Indirection = 19, Local = 20, Name = 22, Number = 23, Operator = 24, Routine = 25,
-  Structured = 27, SystemVariable = 28, ObjectProperty = 30, ObjectMethod = 35, ObjectAttribute = 36,
-  Pattern = 41, Brace = 42, Keep = 255,
+  Error = 0,
+  Normal = 1,
+  Label = 3,
+  Dots = 4,
+  Command = 5,
+  String = 6,
+  Comment = 7,
+  ObjectDot = 8,
+  Macro = 12,
+  Delimiter = 13,
+  ExtrinsicFunction = 15,
+  Format = 16,
+  Function = 17,
+  Global = 18,
+  Indirection = 19,
+  Local = 20,
+  Name = 22,
+  Number = 23,
+  Operator = 24,
+  Routine = 25,
+  Structured = 27,
+  SystemVariable = 28,
+  ObjectProperty = 30,
+  ObjectMethod = 35,
+  ObjectAttribute = 36,
+  Pattern = 41,
+  Brace = 42,
+  Keep = 255,
 };
 }  // namespace attr
 
@@ -57,7 +80,7 @@ class Parser {
   bool inBraceBlock() const;
   std::size_t contextCount() const { return contexts_.size(); }
   std::int32_t changeCounter() const { return changes_; }
-  std::uint8_t* buildLineState(IAllocator* allocator) const;  // null allocator: C heap
+  std::uint8_t* buildLineState(IAllocator* allocator) const;        // null allocator: C heap
   void appendLineState(std::pmr::vector<std::uint8_t>& out) const;  // the same block, at the end of `out`
   void restoreLineState(const std::uint8_t* state);
 

@@ -17,7 +17,6 @@
 namespace kesto::zentrel {
 namespace {
 
-
 std::u16string wide(std::string_view utf8) { return kesto::text::utf8ToUtf16(utf8); }
 
 // The absolute path of this library, so that a host loads exactly the registered file.
@@ -64,7 +63,8 @@ HRESULT setDefault(IRegistryEditor* editor, const char16_t* key, const std::u16s
 HRESULT writeClassRegistration(const ClassEntry& entry, bool add) {
   Released<IRegistryEditor> editor;
   Steps step;
-  step(COM_CreateInstance(CLSID_RegistryEditor, nullptr, IRegistryEditor::iid, reinterpret_cast<void**>(&editor.p)));
+  step(COM_CreateInstance(CLSID_RegistryEditor, nullptr, IRegistryEditor::iid,
+                          reinterpret_cast<void**>(&editor.p)));
   if (!step.ok()) return step.result();
   const std::u16string clsid = wide(kesto::automation::formatGuid(*entry.clsid));
   const std::u16string progId = entry.progId;
@@ -80,7 +80,8 @@ HRESULT writeClassRegistration(const ClassEntry& entry, bool add) {
           setDefault(editor.p, u"Description", text))(editor.p->CloseKey())(editor.p->CloseKey());
     }
     step(editor.p->CreateKey(u"Moniker", 1))(editor.p->CreateKey(u"lang", 1));
-    for (const auto& name : splitNames(entry.monikerNames)) step(editor.p->SetValue(name.c_str(), clsid.c_str()));
+    for (const auto& name : splitNames(entry.monikerNames))
+      step(editor.p->SetValue(name.c_str(), clsid.c_str()));
     step(editor.p->CloseKey())(editor.p->CloseKey());
     step(editor.p->CreateKey(progId.c_str(), 1));
     step(setDefault(editor.p, u"CLSID", clsid))(editor.p->CloseKey());
@@ -111,7 +112,8 @@ HRESULT registerCategories(const ClassEntry& entry, bool add, Released<ICategory
   }
   Steps step;
   for (const GUID* const* c = entry.categories; *c; ++c)
-    step(add ? registrar.p->RegisterCategory(**c, *entry.clsid) : registrar.p->UnregisterCategory(**c, *entry.clsid));
+    step(add ? registrar.p->RegisterCategory(**c, *entry.clsid)
+             : registrar.p->UnregisterCategory(**c, *entry.clsid));
   return step.result();
 }
 

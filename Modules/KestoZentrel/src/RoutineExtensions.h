@@ -15,7 +15,13 @@ class ParseNode;
 
 // Attributes of this grammar (the shared ones are in Parser.h and Grammar.h).
 namespace attr {
-enum : std::uint32_t { Sql = 9, PreprocessorFunction = 10, PreprocessorCommand = 11, Html = 29, ObjectName = 31 };
+enum : std::uint32_t {
+  Sql = 9,
+  PreprocessorFunction = 10,
+  PreprocessorCommand = 11,
+  Html = 29,
+  ObjectName = 31
+};
 }  // namespace attr
 
 // "#" held in command position: one directive to the end of its line (or of its

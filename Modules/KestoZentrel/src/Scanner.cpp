@@ -68,8 +68,12 @@ void Scanner::restore(ScannerCheckpoint& checkpoint) {
 HRESULT Scanner::seekLine(std::int32_t line) {
   return check(moving([&](ISourceScanner* o) { return o->SeekLine(line); }), 56);
 }
-HRESULT Scanner::askTokenBegin() { return check(moving([&](ISourceScanner* o) { return o->TokenBegin(); }), 67); }
-HRESULT Scanner::askTokenEnd() { return check(moving([&](ISourceScanner* o) { return o->TokenEnd(); }), 78); }
+HRESULT Scanner::askTokenBegin() {
+  return check(moving([&](ISourceScanner* o) { return o->TokenBegin(); }), 67);
+}
+HRESULT Scanner::askTokenEnd() {
+  return check(moving([&](ISourceScanner* o) { return o->TokenEnd(); }), 78);
+}
 
 std::int32_t Scanner::colourRest(std::uint32_t attribute) {
   if (direct_ && attribute <= 0x3DFF) {
@@ -90,9 +94,11 @@ std::int32_t Scanner::colourRest(std::uint32_t attribute) {
   std::int32_t result = 0;
   auto colour = [&](ISourceScanner* o) { return o->ColourRest(attribute, &result); };
   if (attribute == 7) {
-    check(moving([](ISourceScanner* o) { return o->BeginRaw(); }), 46, "..\\..\\Include\\Parser\\parseScannerNoTokens");
+    check(moving([](ISourceScanner* o) { return o->BeginRaw(); }), 46,
+          "..\\..\\Include\\Parser\\parseScannerNoTokens");
     check(moving(colour), 95);
-    check(moving([](ISourceScanner* o) { return o->EndRaw(); }), 54, "..\\..\\Include\\Parser\\parseScannerNoTokens");
+    check(moving([](ISourceScanner* o) { return o->EndRaw(); }), 54,
+          "..\\..\\Include\\Parser\\parseScannerNoTokens");
   } else {
     check(moving(colour), 101);
   }

@@ -60,7 +60,8 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 
 // At the end of the line there is nothing to look ahead to.
 std::uint32_t TokenStream::readLineEnd(std::uint32_t flags) {
-  separators_ = ((flags & peek::kSingleRaw) ? peek::kSingleRaw : ((flags & ~peek::kDotLevel) | 7)) & peek::kClassBits;
+  separators_ =
+      ((flags & peek::kSingleRaw) ? peek::kSingleRaw : ((flags & ~peek::kDotLevel) | 7)) & peek::kClassBits;
   return holdNothing(flags);
 }
 
@@ -82,7 +83,8 @@ std::uint32_t TokenStream::holdNothing(std::uint32_t flags) {
 }
 
 std::uint32_t TokenStream::readApart(std::uint32_t flags) {
-  const std::uint32_t readFlags = (flags & peek::kSingleRaw) ? peek::kSingleRaw : ((flags & ~peek::kDotLevel) | 7);
+  const std::uint32_t readFlags =
+      (flags & peek::kSingleRaw) ? peek::kSingleRaw : ((flags & ~peek::kDotLevel) | 7);
   // Reading the held token again from its checkpoint gives what the last read gave, as long
   // as the scanner still stands where that read left it and no flag that shaped it differs.
   if (held_ && lookahead_ && scanner_.line() == readEndLine_ && scanner_.offset() == readEndOffset_ &&
@@ -90,8 +92,10 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
     return holdAgain(flags, readFlags);
   if (!lookahead_ && scanner_.tokenKind() == tok::kEndOfLine) return readLineEnd(flags);
   if (!lookahead_ && blankEndsRead(readFlags)) return readBlankEnd(flags);
-  if (lookahead_) restoreLookahead();
-  else newLookahead();
+  if (lookahead_)
+    restoreLookahead();
+  else
+    newLookahead();
   const std::uint32_t state = scanner_.positionState();
   const std::int32_t offset = scanner_.offset();
   const std::int32_t line = scanner_.line();
@@ -234,9 +238,14 @@ bool TokenStream::readsAlike(std::uint32_t readFlags) {
       if (!(separators_ & kWalkedBits)) shaping &= ~peek::kSingleRaw;
       break;
     case tok::kDollar:
-    case tok::kHash: shaping |= peek::kArgumentWord; break;
-    case tok::kPlus: shaping |= peek::kBitLogic; break;
-    default: break;
+    case tok::kHash:
+      shaping |= peek::kArgumentWord;
+      break;
+    case tok::kPlus:
+      shaping |= peek::kBitLogic;
+      break;
+    default:
+      break;
   }
   return ((readFlags ^ readFlags_) & shaping) == 0;
 }
@@ -277,8 +286,10 @@ std::uint32_t TokenStream::newRecord() {
 }
 
 void TokenStream::restoreLookahead() {
-  if (scanner_.deferred(&lookRecord_.checkpoint)) scanner_.rewindDeferred();
-  else scanner_.restore(lookRecord_.checkpoint);
+  if (scanner_.deferred(&lookRecord_.checkpoint))
+    scanner_.rewindDeferred();
+  else
+    scanner_.restore(lookRecord_.checkpoint);
 }
 
 void TokenStream::releaseLookahead(bool restore) {
@@ -489,7 +500,8 @@ std::int32_t TokenStream::glue(std::int32_t c, std::uint32_t flags) {
         }
       }
       next();
-      if (flags & peek::kDotted) takeDottedName();
+      if (flags & peek::kDotted)
+        takeDottedName();
       else
         while (isNamePart(scanner_.tokenKind())) scanner_.advance();
       return c;
@@ -520,19 +532,34 @@ std::int32_t TokenStream::glue(std::int32_t c, std::uint32_t flags) {
       const std::int32_t k = next();
       std::int32_t compound = 0;
       switch (k) {
-        case tok::kEquals: compound = tok::kNotEqual; break;
-        case tok::kLess: compound = tok::kNotLess; break;
-        case tok::kGreater: compound = tok::kNotGreater; break;
-        case tok::kLBracket: compound = tok::kNotContains; break;
-        case tok::kAmpersand: compound = tok::kNotAnd; break;
-        case tok::kBang: compound = tok::kNotOr; break;
-        case tok::kQuestion: compound = tok::kNotPattern; break;
+        case tok::kEquals:
+          compound = tok::kNotEqual;
+          break;
+        case tok::kLess:
+          compound = tok::kNotLess;
+          break;
+        case tok::kGreater:
+          compound = tok::kNotGreater;
+          break;
+        case tok::kLBracket:
+          compound = tok::kNotContains;
+          break;
+        case tok::kAmpersand:
+          compound = tok::kNotAnd;
+          break;
+        case tok::kBang:
+          compound = tok::kNotOr;
+          break;
+        case tok::kQuestion:
+          compound = tok::kNotPattern;
+          break;
         case tok::kRBracket:
           if (next() != tok::kRBracket) return tok::kNotFollows;
           if (next() != tok::kEquals) return tok::kNotSortsAfter;
           next();
           return tok::kNotSortsAfterOrEqual;
-        default: return c;
+        default:
+          return c;
       }
       next();
       return compound;
@@ -597,15 +624,19 @@ void TokenStream::skipCommand() {
   const bool follows = look(peek::kRestricted) != tok::kEndOfLine;
   dropLookahead(false);
   scanner_.recover();
-  if (!follows) scanner_.colourRest(kError);
-  else expect(kError);
+  if (!follows)
+    scanner_.colourRest(kError);
+  else
+    expect(kError);
 }
 
 bool TokenStream::skipLine() {
   held_ = false;
   releaseLookahead(true);
-  if (scanner_.atLineEnd() || scanner_.tokenKind() == tok::kEndOfLine) scanner_.recover();
-  else scanner_.colourRest(kError);
+  if (scanner_.atLineEnd() || scanner_.tokenKind() == tok::kEndOfLine)
+    scanner_.recover();
+  else
+    scanner_.colourRest(kError);
   return nextLine();
 }
 

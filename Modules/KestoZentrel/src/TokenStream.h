@@ -26,7 +26,8 @@ class TokenStream {
 
   std::uint32_t peek(std::uint32_t flags) {
     if (held_) {
-      if ((flags & peek::kTakeHeld) || (!(flags & peek::kAcross) && ((heldFlags_ ^ flags) & peek::kCompared) == 0))
+      if ((flags & peek::kTakeHeld) ||
+          (!(flags & peek::kAcross) && ((heldFlags_ ^ flags) & peek::kCompared) == 0))
         return flags;
       // Read again under the flags it was read with, from where that read left the scanner:
       // the same token, nothing to read (the general case is read's).

@@ -20,7 +20,8 @@ inline std::vector<std::filesystem::path> corpusRoutines(const std::filesystem::
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().extension() == ".m") files.push_back(entry.path());
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   // The package holds many routines twice (plain and UTF-8 builds); each text counts once.
   std::set<std::size_t> seen;
   std::vector<fs::path> unique;

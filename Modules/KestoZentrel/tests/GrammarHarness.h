@@ -28,8 +28,10 @@ inline std::string dump(const ParseNode* n) {
   for (char16_t c : nodeDebugName(n->kind())) out += static_cast<char>(c);
   if (dumpsForm(n->kind())) {
     const std::uint32_t form = static_cast<const Node*>(n)->form();
-    out += "[" + (n->kind() == node::PatAtom ? std::to_string(form >> 16) + "." + std::to_string(form & 0xFFFF)
-                                              : std::to_string(form)) + "]";
+    out += "[" +
+           (n->kind() == node::PatAtom ? std::to_string(form >> 16) + "." + std::to_string(form & 0xFFFF)
+                                       : std::to_string(form)) +
+           "]";
   }
   if (n->childCount() == 0) return out;
   out += "(";

@@ -70,7 +70,8 @@ StubFactory htmlFactory((5u << 10) | 29);
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** object) {
+extern "C" __attribute__((visibility("default"))) HRESULT GetClassObject(REFCLSID clsid, REFIID riid,
+                                                                         void** object) {
   if (clsid == kSqlStub) return sqlFactory.QueryInterface(riid, object);
   if (clsid == kHtmlStub) return htmlFactory.QueryInterface(riid, object);
   return CLASS_E_CLASSNOTAVAILABLE;

@@ -42,7 +42,8 @@ inline std::int32_t lastLineError(const std::u16string& text, bool mac, std::uin
     while (scanner.line() < count && parser.parseLine(nullptr, nullptr)) {}
     try {
       TokenStream& tokens = parser.tokens();
-      for (bool first = true; tokens.look(peek::kCommand) != tok::kEndOfLine; first = false) parser.parseCommand(first);
+      for (bool first = true; tokens.look(peek::kCommand) != tok::kEndOfLine; first = false)
+        parser.parseCommand(first);
       parser.endOfLineContexts();
     } catch (const CZTLParseException& e) {
       kind = e.kind();
@@ -67,7 +68,8 @@ inline std::vector<std::string> lineStates(const std::u16string& text, bool mac)
     const std::uint8_t* state = nullptr;
     source->LineState(&state, line);
     std::string s = state ? "" : "?";
-    if (state && state[0] == 0xFF && state[1] == 0xFF) s = "-";
+    if (state && state[0] == 0xFF && state[1] == 0xFF)
+      s = "-";
     else if (state)
       for (int i = 0; i < state[0] + 256 * state[1]; ++i) s += static_cast<char>('0' + state[2 + i]);
     states.push_back(s);
@@ -82,7 +84,8 @@ class FreshRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("ztlshell-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("ztlshell-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     ::setenv("KESTO_ROOT", root_.c_str(), 1);

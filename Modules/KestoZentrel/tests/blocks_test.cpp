@@ -38,14 +38,10 @@ TEST(CodeBlocks, Rejections) {
     std::int32_t kind;
     std::uint32_t options = 0xFFFFFFFFu;
   } cases[] = {
-      {u" do {\n } foo", 33},
-      {u" if a {\n } else {\n } elseif b {", 32},
-      {u" if a {\n } else", 26},
-      {u" if a {\n } elseif b", 26},
-      {u" S x=1\n }", 29},
-      {u" if x {", 23, 0xFFFFFFFFu & ~4u},
-      {u"Foo(a) {\n }  S x=1", 30},
-      {u" if a {\n } else {\n }", 0},
+      {u" do {\n } foo", 33},       {u" if a {\n } else {\n } elseif b {", 32},
+      {u" if a {\n } else", 26},    {u" if a {\n } elseif b", 26},
+      {u" S x=1\n }", 29},          {u" if x {", 23, 0xFFFFFFFFu & ~4u},
+      {u"Foo(a) {\n }  S x=1", 30}, {u" if a {\n } else {\n }", 0},
       {u" do {\n } WHILE x", 0},
   };
   for (const auto& c : cases) {
@@ -61,11 +57,8 @@ TEST(CodeBlocks, RoutineBodyOpening) {
     std::uint8_t outer;  // context already open, 0: none
     std::int32_t kind;
   } cases[] = {
-      {0xFFFFFFFFu, 0, 0},
-      {0xFFFFFFFFu & ~2u, 0, 22},
-      {0xFFFFFFFFu, 1, 3},
-      {0xFFFFFFFFu, 5, 3},
-      {0xFFFFFFFFu, 2, 0},
+      {0xFFFFFFFFu, 0, 0}, {0xFFFFFFFFu & ~2u, 0, 22}, {0xFFFFFFFFu, 1, 3},
+      {0xFFFFFFFFu, 5, 3}, {0xFFFFFFFFu, 2, 0},
   };
   for (const auto& c : cases) {
     const std::u16string text = u" {";

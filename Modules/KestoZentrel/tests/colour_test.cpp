@@ -36,7 +36,8 @@ TEST(ColourMask, OrdinaryLines) {
   for (const auto& c : cases) {
     auto result = colour(c.line);
     ASSERT_EQ(result.hr, S_OK);
-    EXPECT_EQ(result.masks.at(0), c.mask) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+    EXPECT_EQ(result.masks.at(0), c.mask)
+        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
   }
 }
 

@@ -26,7 +26,8 @@ TEST_F(Host, RegistrationWritesClassesNamesAndCategory) {
     EXPECT_EQ(reg::toText(value), name == "INT" ? intClsid : macClsid) << name;
   char resolved[PATH_MAX];
   ASSERT_NE(realpath(ZENTREL_LIBRARY, resolved), nullptr);
-  EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot, "CLSID\\" + macClsid + "\\InprocServer32", ""), std::string(resolved));
+  EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot, "CLSID\\" + macClsid + "\\InprocServer32", ""),
+            std::string(resolved));
   EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot, "CLSID\\" + macClsid, ""), "KestoZentrel_MAC");
   EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot, "KestoZentrel\\CLSID", ""), intClsid);
   EXPECT_TRUE(reg::keyExists(reg::Hive::ClassesRoot, "CLSID\\" + intClsid + "\\Implemented Categories\\" +
@@ -44,8 +45,8 @@ TEST_F(Host, RegistrationWritesClassesNamesAndCategory) {
 }
 
 TEST_F(Host, BothClassesAnswerTheirInterfaces) {
-  const IID interfaces[] = {IUnknown::iid, ILanguageService::iid, ILineColourizer::iid, ILanguageInfo::iid,
-                            IRoutineLabels::iid, IKeywordExpander::iid};
+  const IID interfaces[] = {IUnknown::iid,      ILanguageService::iid, ILineColourizer::iid,
+                            ILanguageInfo::iid, IRoutineLabels::iid,   IKeywordExpander::iid};
   for (const CLSID& clsid : {CLSID_KestoZentrel, CLSID_KestoZentrel_MAC}) {
     Ref<ILanguageService> object;
     create(clsid, object);
@@ -110,16 +111,18 @@ TEST_F(Host, ExpandsKeywords) {
     HRESULT hr;
     const char* result;
   } cases[] = {
-      {u"h", 5, 0, 0, 1, S_OK, "hang"},        {u"h", 5, 0, 0, 0, S_OK, "halt"},
-      {u"H", 5, 0, 3, 0, S_OK, "Halt"},        {u"H", 5, 0, 1, 1, S_OK, "HANG"},
-      {u"s", 5, 0, 1, 0, S_OK, "SET"},         {u"WRITE", 5, 1, 0, 0, S_OK, "W"},
-      {u"$p", 17, 0, 3, 0, S_OK, "$Piece"},    {u"$h", 28, 0, 1, 0, S_OK, "$HOROLOG"},
-      {u"s", 0x0811, 0, 1, 0, S_FALSE, ""},    {u"s", 6, 0, 1, 0, S_FALSE, ""},
-      {u"nonsense", 5, 0, 1, 0, S_FALSE, ""},  {u"s", 5, 2, 1, 0, E_INVALIDARG, ""},
+      {u"h", 5, 0, 0, 1, S_OK, "hang"},       {u"h", 5, 0, 0, 0, S_OK, "halt"},
+      {u"H", 5, 0, 3, 0, S_OK, "Halt"},       {u"H", 5, 0, 1, 1, S_OK, "HANG"},
+      {u"s", 5, 0, 1, 0, S_OK, "SET"},        {u"WRITE", 5, 1, 0, 0, S_OK, "W"},
+      {u"$p", 17, 0, 3, 0, S_OK, "$Piece"},   {u"$h", 28, 0, 1, 0, S_OK, "$HOROLOG"},
+      {u"s", 0x0811, 0, 1, 0, S_FALSE, ""},   {u"s", 6, 0, 1, 0, S_FALSE, ""},
+      {u"nonsense", 5, 0, 1, 0, S_FALSE, ""}, {u"s", 5, 2, 1, 0, E_INVALIDARG, ""},
   };
   for (const auto& c : cases) {
     Bstr word(c.word), result;
-    EXPECT_EQ(expander->ExpandKeyword(word.get(), c.attribute, c.direction, c.caseStyle, c.flags, result.put()), c.hr)
+    EXPECT_EQ(
+        expander->ExpandKeyword(word.get(), c.attribute, c.direction, c.caseStyle, c.flags, result.put()),
+        c.hr)
         << word.toUtf8() << " " << c.attribute;
     EXPECT_EQ(result.toUtf8(), c.result) << word.toUtf8();
   }
@@ -141,7 +144,8 @@ TEST_F(Host, ListsLabelsThatOutliveTheSource) {
   std::uint32_t fetched = 0;
   EXPECT_EQ(list->Next(8, items, &fetched), S_FALSE);
   ASSERT_EQ(fetched, 4u);
-  const std::pair<std::u16string, std::int32_t> expected[] = {{u"START", 0}, {u"10", 2}, {u"2ab", 3}, {u"Foo", 4}};
+  const std::pair<std::u16string, std::int32_t> expected[] = {
+      {u"START", 0}, {u"10", 2}, {u"2ab", 3}, {u"Foo", 4}};
   for (std::uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(std::u16string(items[i]->begin, items[i]->end), expected[i].first);
     EXPECT_EQ(items[i]->lineIndex, expected[i].second);
@@ -194,7 +198,8 @@ TEST_F(Host, EnumeratesColourAttributes) {
   Bstr name;
   EXPECT_EQ(info->GetAttribute(43, name.put()), S_OK);
   EXPECT_EQ(name.toUtf8(), "Javascript");
-  for (std::uint32_t bad : {44u, 65536u, 0xFFFFFFFFu}) EXPECT_EQ(info->GetAttribute(bad, name.put()), E_FAIL) << bad;
+  for (std::uint32_t bad : {44u, 65536u, 0xFFFFFFFFu})
+    EXPECT_EQ(info->GetAttribute(bad, name.put()), E_FAIL) << bad;
 }
 
 }  // namespace

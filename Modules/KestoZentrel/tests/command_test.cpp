@@ -45,8 +45,8 @@ TEST(Commands, ArgumentsPostconditionalsAndScopes) {
       {u" F i=1:1:3 Q 1", nullptr, 2},
       {u" F i=1:1:3 { Q 1 }", nullptr, 2},
       {u" F  Q:x  S x=1", "GenCmd(ArgSET(VarLVN,IntLiteral))", 0},
-      {u" F i=1:1:10,20 {", "CmdFOR(VarLVN,CmdArg(ArgFOR(IntLiteral,IntLiteral,IntLiteral)),CmdArg(ArgFOR(IntLiteral)))",
-       0},
+      {u" F i=1:1:10,20 {",
+       "CmdFOR(VarLVN,CmdArg(ArgFOR(IntLiteral,IntLiteral,IntLiteral)),CmdArg(ArgFOR(IntLiteral)))", 0},
       {u" F {", "CmdFOR", 0},
       {u" F o.p=1:1:2 W o.p", "GenCmd(ArgWRITE(VarObject(VarLVN)))", 0},
       {u" F o.m()=1:1 W", nullptr, 13},
@@ -85,7 +85,8 @@ TEST(CommandArguments, SetKillNewMergeTstartViewZbreak) {
       {u" S $P(X,\",\",2)=1,$E(Y,1)=2,$X=0",
        "GenCmd(ArgSET($PIECE(ExprElement(VarLVN),ExprElement(StrLiteral),ExprElement(IntLiteral)),"
        "IntLiteral),ArgSET($EXTRACT(ExprElement(VarLVN),ExprElement(IntLiteral)),"
-       "IntLiteral),ArgSET($X,IntLiteral))", 0},
+       "IntLiteral),ArgSET($X,IntLiteral))",
+       0},
       {u" S A", nullptr, 6},
       {u" S $H=1", nullptr, 11},
       {u" S $L(X)=1", nullptr, 11},
@@ -105,15 +106,16 @@ TEST(CommandArguments, SetKillNewMergeTstartViewZbreak) {
       {u" M A", nullptr, 6},
       {u" TS *:SERIAL", "GenCmd(ArgTSTART(ExprElement))", 0, ".CC.*,mmmmmm"},
       {u" TS ():(T=\"x\",S)", "GenCmd(ArgTSTART(ExprElement,StrLiteral))", 0, ".CC.,,,,m+sss,m,"},
-      {u" TS A:transactionid=\"y\"", "GenCmd(ArgTSTART(ExprElement(VarLVN),StrLiteral))", 0, ".CC.v,mmmmmmmmmmmmm+sss"},
+      {u" TS A:transactionid=\"y\"", "GenCmd(ArgTSTART(ExprElement(VarLVN),StrLiteral))", 0,
+       ".CC.v,mmmmmmmmmmmmm+sss"},
       {u" TS (A,B)", "GenCmd(ArgTSTART(ExprElement(VarLVN,VarLVN)))", 0},
       {u" TS A:FOO", nullptr, 7},
       {u" TS A:T", nullptr, 7},
       {u" TS A:(S;T)", nullptr, 10},
       {u" V A:B::D", "GenCmd(ArgVIEW(VarLVN,VarLVN,VarLVN))", 0},
       {u" X \"W 1\":a", "GenCmd(ArgXECUTE(StrLiteral,VarLVN))", 0},
-      {u" ZB /TRACE:ON,/INTERRUPT:NORMAL,/CLEAR,*X,LABEL^RTN:::5,-LABEL^RTN#3",
-       "GenCmd", 0, ".CC.,nnnnn,nn,,nnnnnnnnn,nnnnnn,,nnnnn,,v,LLLLL,RRR+++9,+LLLLL,RRR,9"},
+      {u" ZB /TRACE:ON,/INTERRUPT:NORMAL,/CLEAR,*X,LABEL^RTN:::5,-LABEL^RTN#3", "GenCmd", 0,
+       ".CC.,nnnnn,nn,,nnnnnnnnn,nnnnnn,,nnnnn,,v,LLLLL,RRR+++9,+LLLLL,RRR,9"},
       {u" ZB /D:1,$:1,--*X:2,-*$ZE#1", "GenCmd", 0, ".CC.,n,9,,+9,++,v+9,+,FFF,9"},
       {u" ZB /FOO", nullptr, 15},
       {u" ZB /T:MAYBE", nullptr, 15},
@@ -144,11 +146,14 @@ TEST(CommandArguments, DoGotoJob) {
       {u" D _Form!Button.Click(1,2):x", "GenCmd(ArgDO(VB,VarLVN))", 0},
       {u" D obj.P", nullptr, 4},
       {u" D $ZU(5,1),$ZOBJMETHOD(o,\"m\")",
-       "GenCmd(ArgDO($ZUTIL(ExprElement(IntLiteral),ExprElement(IntLiteral))),ArgDO($ZOBJMETHOD(ExprElement(VarLVN),"
-       "ExprElement(StrLiteral))))", 0},
+       "GenCmd(ArgDO($ZUTIL(ExprElement(IntLiteral),ExprElement(IntLiteral))),ArgDO($ZOBJMETHOD(ExprElement("
+       "VarLVN),"
+       "ExprElement(StrLiteral))))",
+       0},
       {u" D $P(X,1)", nullptr, 2},
       {u" D $CASE(x,1:A,:B^R)",
-       "GenCmd(ArgDO($CASEdoarg(VarLVN,$CASEexprparm(IntLiteral,ArgDOentref),$CASEexprparm(ArgDOentref))))", 0},
+       "GenCmd(ArgDO($CASEdoarg(VarLVN,$CASEexprparm(IntLiteral,ArgDOentref),$CASEexprparm(ArgDOentref))))",
+       0},
       {u" G $CASE(x,1:A,:B)",
        "GenCmd(ArgGOTO($CASEdoarg(VarLVN,$CASEexprparm(IntLiteral,ArgGOTO),$CASEexprparm(ArgGOTO))))", 0},
       {u" D 5", "GenCmd(ArgDOentref)", 0, ".C.L"},
@@ -174,11 +179,13 @@ TEST(IoCommands, DeviceParametersFormatsAndTargets) {
       {u" R x#5:10", "GenCmd(ArgREADglvn(VarLVN,IntLiteral,IntLiteral))", 0},
       {u" R !,\"Name: \",x:60,*c,/CLEAR",
        "GenCmd(ArgREADformat,ArgREADquote(StrLiteral),ArgREADglvn(VarLVN,IntLiteral),"
-       "ArgREADglvn(VarLVN))", 0, ".C.f,ssssssss,v,99,fv,,mmmmm"},
+       "ArgREADglvn(VarLVN))",
+       0, ".C.f,ssssssss,v,99,fv,,mmmmm"},
       {u" R o.p", "GenCmd(ArgREADglvn(VarObject(VarLVN)))", 0},
       {u" R o.m()", nullptr, 13},
       {u" W !!,?10,x", "GenCmd(ArgWRITEformat,ArgWRITEformat(IntLiteral),ArgWRITE(VarLVN))", 0},
-      {u" W *7,#,/CUP(1,2)", "GenCmd(ArgWRITE(IntLiteral),ArgWRITEformat,ArgWRITEmnemonic)", 0, ".C.f9,f,,mmm,9,9,"},
+      {u" W *7,#,/CUP(1,2)", "GenCmd(ArgWRITE(IntLiteral),ArgWRITEformat,ArgWRITEmnemonic)", 0,
+       ".C.f9,f,,mmm,9,9,"},
       {u" ZW x,^G", "GenCmd(ArgZWRITE(VarLVN),ArgZWRITE(VarGVN))", 0},
   };
   for (const auto& c : cases) check(c);
@@ -230,7 +237,8 @@ TEST(GrammarColours, EachPartHasItsAttribute) {
   for (const auto& c : cases) {
     const auto result = testing::colour(c.line);
     ASSERT_EQ(result.hr, S_OK);
-    EXPECT_EQ(result.masks.at(0), c.mask) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+    EXPECT_EQ(result.masks.at(0), c.mask)
+        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
   }
 }
 

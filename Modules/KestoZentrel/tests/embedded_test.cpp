@@ -76,9 +76,9 @@ TEST(SqlField, BySyntaxSetting) {
     std::uint32_t flags;  // 2: setting 1, 4: setting 2
     std::int32_t kind;
   } cases[] = {
-      {u"{Name}", 2, 0},  {u"{Name}", 4, 0},     {u"{Name}", 0, 20},    {u"{Name*N}", 4, 0},
-      {u"{Name*N}", 2, 21}, {u"{Name*X}", 4, 15}, {u"{Name", 4, 28},     {u"{\"a b\"}", 2, 0},
-      {u"{}", 2, 15},
+      {u"{Name}", 2, 0},   {u"{Name}", 4, 0},    {u"{Name}", 0, 20},
+      {u"{Name*N}", 4, 0}, {u"{Name*N}", 2, 21}, {u"{Name*X}", 4, 15},
+      {u"{Name", 4, 28},   {u"{\"a b\"}", 2, 0}, {u"{}", 2, 15},
   };
   for (const auto& c : cases) {
     const std::u16string text = c.text;

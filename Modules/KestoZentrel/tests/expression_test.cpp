@@ -13,7 +13,9 @@ struct TreeCase {
   std::int32_t error;
 };
 
-std::string narrow(const char16_t* text) { return std::string(text, text + std::char_traits<char16_t>::length(text)); }
+std::string narrow(const char16_t* text) {
+  return std::string(text, text + std::char_traits<char16_t>::length(text));
+}
 
 void check(const TreeCase& c, const testing::Parsed& got) {
   EXPECT_EQ(got.error, c.error) << narrow(c.text);
@@ -58,9 +60,12 @@ TEST(Expressions, ShortcutOperatorsNeedTheirOption) {
 
 TEST(Expressions, BitLogicArgument) {
   const TreeCase cases[] = {
-      {u"$BITLOGIC(a&b+|c)", "$BITLOGIC(BinaryBitLogicSUMMARYOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))", 0},
-      {u"$BITLOGIC(~a|^G(1),2)", "$BITLOGIC(BinaryBitLogicOR(UnaryBitLogicNOT(VarLVN),VarGVN),IntLiteral)", 0},
-      {u"$BITLOGIC((a&b)+^c)", "$BITLOGIC(BinaryBitLogicSUMMARYXOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))", 0},
+      {u"$BITLOGIC(a&b+|c)", "$BITLOGIC(BinaryBitLogicSUMMARYOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))",
+       0},
+      {u"$BITLOGIC(~a|^G(1),2)", "$BITLOGIC(BinaryBitLogicOR(UnaryBitLogicNOT(VarLVN),VarGVN),IntLiteral)",
+       0},
+      {u"$BITLOGIC((a&b)+^c)", "$BITLOGIC(BinaryBitLogicSUMMARYXOR(BinaryBitLogicAND(VarLVN,VarLVN),VarLVN))",
+       0},
       {u"$BITLOGIC(a+&b+|c)", nullptr, 19},
       {u"$BITLOGIC((a+&b)&c)", nullptr, 19},
       {u"$BITLOGIC(a+&b&c)", nullptr, 19},
@@ -94,10 +99,12 @@ TEST(Patterns, CountsCodesStringsAndAlternations) {
        "PatcodeACELNPU[16]))),PatAlternation(PatAtom[1.1](PatCodeList(PatcodeACELNPU[1])))))))",
        0},
       // A count right behind a code run is the next atom, not part of the code name.
-      {u"x'?3N1\"-\"4N", "BinaryNotPattern(VarLVN,Pattern(PatAtom[3.3](PatCodeList(PatcodeACELNPU[16])),"
-                         "PatAtom[1.1](PatStrLit(StrLiteral)),PatAtom[4.4](PatCodeList(PatcodeACELNPU[16]))))",
+      {u"x'?3N1\"-\"4N",
+       "BinaryNotPattern(VarLVN,Pattern(PatAtom[3.3](PatCodeList(PatcodeACELNPU[16])),"
+       "PatAtom[1.1](PatStrLit(StrLiteral)),PatAtom[4.4](PatCodeList(PatcodeACELNPU[16]))))",
        0},
-      {u"x?99999N", "BinaryPattern(VarLVN,Pattern(PatAtom[32767.32767](PatCodeList(PatcodeACELNPU[16]))))", 0},
+      {u"x?99999N", "BinaryPattern(VarLVN,Pattern(PatAtom[32767.32767](PatCodeList(PatcodeACELNPU[16]))))",
+       0},
       {u"x?5.3A", nullptr, 12},
       {u"x?1Q", nullptr, 11},
       {u"x?1AQ", nullptr, 11},
@@ -121,8 +128,8 @@ TEST(Functions, ShapesOmissionsAndCounts) {
       {u"$O(^G(\"\"),-1)", "$ORDER(ExprElement(VarGVN),ExprElement(IntLiteral))", 0},
       {u"$T(^RTN)+$T(L+1^R)", "BinaryPLUS($TEXT,$TEXT)", 0},
       {u"$S(a:1,1:2)", "$SELECT($SELECTparm(VarLVN,IntLiteral),$SELECTparm(IntLiteral,IntLiteral))", 0},
-      {u"$CASE(X,1:\"a\",:\"z\")", "$CASEexpr(VarLVN,$CASEexprparm(IntLiteral,StrLiteral),$CASEexprparm(StrLiteral))",
-       0},
+      {u"$CASE(X,1:\"a\",:\"z\")",
+       "$CASEexpr(VarLVN,$CASEexprparm(IntLiteral,StrLiteral),$CASEexprparm(StrLiteral))", 0},
       {u"$ZOBJNEXT(X)", "$ZOBJNEW(ExprElement(VarLVN))", 0},
       {u"$INDEX(1)", nullptr, 15},
       {u"$ZTFOO(1)", nullptr, 15},
@@ -169,8 +176,8 @@ TEST(Variables, GlobalsStructuredIndirectionAndNumbers) {
       {u"^|\"NS\"|G(1)", "VarGVN", 0},
       {u"^[\"NS\",\"DIR\"]G", "VarGVN", 0},
       {u"^Sample.Person(1)", "VarGVN", 0},
-      {u"^$ROUTINE(\"X\")+^$R(\"X\")+^$LOCK+^$GLOBAL", "BinaryPLUS(BinaryPLUS(BinaryPLUS(VarSSVN,VarSSVN),VarSSVN),VarSSVN)",
-       0},
+      {u"^$ROUTINE(\"X\")+^$R(\"X\")+^$LOCK+^$GLOBAL",
+       "BinaryPLUS(BinaryPLUS(BinaryPLUS(VarSSVN,VarSSVN),VarSSVN),VarSSVN)", 0},
       {u"@A@(1)", "SubscriptIndirection(VarLVN)", 0},
       {u"@A", "IndirectionExpr(VarLVN)", 0},
       {u"5.25+1E5+.5", "BinaryPLUS(BinaryPLUS(IntLiteral,IntLiteral),IntLiteral)", 0},

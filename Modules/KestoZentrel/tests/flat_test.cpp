@@ -24,8 +24,8 @@ struct Lines {
     }
   }
   void colour(Result& r, std::int32_t minLines, const std::uint8_t* const* stored = nullptr) {
-    r.ok = NewSyntaxColor(0, static_cast<std::int32_t>(text.size()), minLines, lengths.data(), pointers.data(),
-                          stored, &r.count, &r.states, &r.attributes);
+    r.ok = NewSyntaxColor(0, static_cast<std::int32_t>(text.size()), minLines, lengths.data(),
+                          pointers.data(), stored, &r.count, &r.states, &r.attributes);
   }
   std::vector<std::u16string> text;
   std::vector<std::uint16_t> lengths;
@@ -44,8 +44,8 @@ TEST(FlatColour, ColoursEveryCharacterAndGivesStartStates) {
   lines.colour(r, 1);
   ASSERT_EQ(r.ok, 1);
   ASSERT_EQ(r.count, 6);
-  const std::vector<std::vector<std::uint8_t>> expected = {state({}), state({1}), state({1, 5}), state({1, 5}),
-                                                           state({1}), state({})};
+  const std::vector<std::vector<std::uint8_t>> expected = {state({}),     state({1}), state({1, 5}),
+                                                           state({1, 5}), state({1}), state({})};
   for (int i = 0; i < 6; ++i) {
     std::vector<std::uint8_t> got(r.states[i], r.states[i] + 2 + r.states[i][0]);
     EXPECT_EQ(got, expected[static_cast<std::size_t>(i)]) << "line " << i;
@@ -113,8 +113,9 @@ TEST(FlatColour, RejectsBadArgumentsAndLeavesOutputsEmpty) {
 
 // Random and mutated lines never crash, hang or read out of bounds; every line is coloured.
 TEST(FlatColour, GarbageLinesAreColouredSafely) {
-  const std::u16string seeds[] = {u" S X=$P(A,\",\",2) W !,X", u"LBL(a) { if a { Q 1 } }", u" F I=1:1:10 D X^Y(.A)",
-                                  u" S ^G(\"a\",1)=$$F^R(@X@(1))", u" I X?1N.A W \"\"\"\" ;c"};
+  const std::u16string seeds[] = {u" S X=$P(A,\",\",2) W !,X", u"LBL(a) { if a { Q 1 } }",
+                                  u" F I=1:1:10 D X^Y(.A)", u" S ^G(\"a\",1)=$$F^R(@X@(1))",
+                                  u" I X?1N.A W \"\"\"\" ;c"};
   const char16_t alphabet[] = u" \t.^@\"($%'-+),;*/#\\_=<>[]&!?:|{}~aZ19\u00e9";
   std::mt19937 random(20240611);
   for (int round = 0; round < 300; ++round) {
@@ -125,8 +126,10 @@ TEST(FlatColour, GarbageLinesAreColouredSafely) {
       for (int e = 0; e < edits; ++e) {
         const char16_t c = alphabet[random() % (std::size(alphabet) - 1)];
         const std::size_t at = random() % (line.size() + 1);
-        if (random() % 2 && at < line.size()) line[at] = c;
-        else line.insert(at, 1, c);
+        if (random() % 2 && at < line.size())
+          line[at] = c;
+        else
+          line.insert(at, 1, c);
       }
       if (random() % 10 == 0) line = std::u16string(random() % 40, alphabet[random() % 10]);
       text.push_back(line);
@@ -137,7 +140,8 @@ TEST(FlatColour, GarbageLinesAreColouredSafely) {
     ASSERT_EQ(r.ok, 1);
     ASSERT_EQ(r.count, 4);
     for (int i = 0; i < 4; ++i)
-      for (std::size_t c = 0; c < text[static_cast<std::size_t>(i)].size(); ++c) ASSERT_LE(r.attributes[i][c], 43);
+      for (std::size_t c = 0; c < text[static_cast<std::size_t>(i)].size(); ++c)
+        ASSERT_LE(r.attributes[i][c], 43);
   }
 }
 

@@ -33,9 +33,9 @@ void colour(bool mac, const std::vector<std::u16string>& lines, std::size_t from
     lengths.push_back(static_cast<std::uint16_t>(lines[i].size()));
     texts.push_back(lines[i].data());
   }
-  call.ok = NewSyntaxColor(mac, static_cast<std::int32_t>(texts.size()), minLines, lengths.data(), texts.data(),
-                           stored.empty() ? nullptr : stored.data() + from, &call.result.count, &call.result.states,
-                           &call.result.attributes);
+  call.ok = NewSyntaxColor(mac, static_cast<std::int32_t>(texts.size()), minLines, lengths.data(),
+                           texts.data(), stored.empty() ? nullptr : stored.data() + from, &call.result.count,
+                           &call.result.states, &call.result.attributes);
 }
 
 // One line per coloured line: its number, its start state in hex ("-" for the null state),
@@ -54,8 +54,10 @@ void dump(std::ostream& out, const std::vector<std::u16string>& lines, std::size
     out << " |";
     const std::uint8_t* attributes = call.result.attributes[i];
     for (std::size_t c = 0; c < lines[from + i].size() + 2; ++c) {
-      if (attributes[c] < 44) out << testing::maskChar(attributes[c]);
-      else out << "<" << int{attributes[c]} << ">";
+      if (attributes[c] < 44)
+        out << testing::maskChar(attributes[c]);
+      else
+        out << "<" << int{attributes[c]} << ">";
     }
     out << "|\n";
   }

@@ -42,8 +42,10 @@ class HostColour : public Host {
     if (!colourFn || !freeFn) return {};
     std::vector<std::u16string> lines(1);
     for (char16_t c : text) {
-      if (c == u'\n') lines.emplace_back();
-      else lines.back().push_back(c);
+      if (c == u'\n')
+        lines.emplace_back();
+      else
+        lines.back().push_back(c);
     }
     std::vector<std::uint16_t> lengths;
     std::vector<const char16_t*> texts;
@@ -75,14 +77,10 @@ TEST_F(HostColour, ValidLinesColourWithoutErrors) {
     const char16_t* text;
     std::vector<std::string> masks;
   } cases[] = {
-      {u" S X=A&B", {".C.v+v+v"}},
-      {u" S X=A&B,Y=A&(B&C)", {".C.v+v+v,v+v+,v+v,"}},
-      {u" I A&B W 1", {".C.v+v.C.9"}},
-      {u"TAG . S X=1", {"LLL.d.C.v+9"}},
-      {u"Q2 ..Q", {"LL.ddC"}},
-      {u"TAG ; c\nT2 . . S X=1\n Q", {"LLL.;;;", "LL.d.d.C.v+9", ".C"}},
-      {u" D X(1).M()", {".C.v,9,oY,,"}},
-      {u" D X(1).M(2):A", {".C.v,9,oY,9,,v"}},
+      {u" S X=A&B", {".C.v+v+v"}},       {u" S X=A&B,Y=A&(B&C)", {".C.v+v+v,v+v+,v+v,"}},
+      {u" I A&B W 1", {".C.v+v.C.9"}},   {u"TAG . S X=1", {"LLL.d.C.v+9"}},
+      {u"Q2 ..Q", {"LL.ddC"}},           {u"TAG ; c\nT2 . . S X=1\n Q", {"LLL.;;;", "LL.d.d.C.v+9", ".C"}},
+      {u" D X(1).M()", {".C.v,9,oY,,"}}, {u" D X(1).M(2):A", {".C.v,9,oY,9,,v"}},
   };
   for (const auto& c : cases) {
     const std::string name(c.text, c.text + std::char_traits<char16_t>::length(c.text));
@@ -98,7 +96,8 @@ TEST_F(HostColour, ValidLinesColourWithoutErrors) {
 // it receives are counted.
 class FailingSource final : public ISourceScanner {
  public:
-  explicit FailingSource(ISourceScanner* inner, bool failSaves = true) : inner_(inner), failSaves_(failSaves) {}
+  explicit FailingSource(ISourceScanner* inner, bool failSaves = true)
+      : inner_(inner), failSaves_(failSaves) {}
   int notified = 0;
 
   HRESULT QueryInterface(REFIID riid, void** object) override {
@@ -124,7 +123,9 @@ class FailingSource final : public ISourceScanner {
   HRESULT SeekLine(std::int32_t l) override { return inner_->SeekLine(l); }
   HRESULT Start(std::int32_t a, std::int32_t b) override { return inner_->Start(a, b); }
   HRESULT CurrentChar(std::uint16_t* c) override { return inner_->CurrentChar(c); }
-  HRESULT BeginEmbedded(const char16_t* l, std::uint32_t o, std::uint32_t c) override { return inner_->BeginEmbedded(l, o, c); }
+  HRESULT BeginEmbedded(const char16_t* l, std::uint32_t o, std::uint32_t c) override {
+    return inner_->BeginEmbedded(l, o, c);
+  }
   HRESULT TokenKind(std::uint32_t* k) override { return inner_->TokenKind(k); }
   HRESULT Advance(std::uint32_t* k) override { return inner_->Advance(k); }
   HRESULT NextKind(std::uint32_t* k) override { return inner_->NextKind(k); }
@@ -147,7 +148,9 @@ class FailingSource final : public ISourceScanner {
   HRESULT TokenBegin() override { return inner_->TokenBegin(); }
   HRESULT TokenEnd() override { return inner_->TokenEnd(); }
   HRESULT TokenText(const char16_t** b, const char16_t** e) override { return inner_->TokenText(b, e); }
-  HRESULT SaveCheckpoint(std::uint32_t* h) override { return failSaves_ ? kFailure : inner_->SaveCheckpoint(h); }
+  HRESULT SaveCheckpoint(std::uint32_t* h) override {
+    return failSaves_ ? kFailure : inner_->SaveCheckpoint(h);
+  }
   HRESULT RestoreCheckpoint(std::uint32_t h) override { return inner_->RestoreCheckpoint(h); }
   HRESULT Reserved31() override { return inner_->Reserved31(); }
   HRESULT Reserved32() override { return inner_->Reserved32(); }

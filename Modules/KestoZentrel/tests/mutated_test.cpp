@@ -24,11 +24,20 @@ void mutate(Lines& lines, std::mt19937& random, int edits) {
     std::u16string& line = lines[random() % lines.size()];
     const char16_t c = kEditCharacters[random() % kEditCharacters.size()];
     switch (line.empty() ? 0 : random() % 5) {
-      case 0: line.insert(line.begin() + static_cast<std::ptrdiff_t>(random() % (line.size() + 1)), c); break;
-      case 1: line.erase(random() % line.size(), 1 + random() % 3); break;
-      case 2: line[random() % line.size()] = c; break;
-      case 3: lines.insert(lines.begin() + random() % lines.size(), lines[random() % lines.size()]); break;
-      default: line = line.substr(0, random() % (line.size() + 1)) + lines[random() % lines.size()].substr(0, 20);
+      case 0:
+        line.insert(line.begin() + static_cast<std::ptrdiff_t>(random() % (line.size() + 1)), c);
+        break;
+      case 1:
+        line.erase(random() % line.size(), 1 + random() % 3);
+        break;
+      case 2:
+        line[random() % line.size()] = c;
+        break;
+      case 3:
+        lines.insert(lines.begin() + random() % lines.size(), lines[random() % lines.size()]);
+        break;
+      default:
+        line = line.substr(0, random() % (line.size() + 1)) + lines[random() % lines.size()].substr(0, 20);
     }
   }
 }
@@ -49,8 +58,8 @@ Colouring colour(bool mac, const Lines& lines, std::size_t first, std::int32_t m
     if (stored) from.push_back(i < stored->size() ? (*stored)[i].data() : nullptr);
   }
   testing::FlatResult r;
-  r.ok = NewSyntaxColor(mac, static_cast<std::int32_t>(lengths.size()), minLines, lengths.data(), texts.data(),
-                        stored ? from.data() : nullptr, &r.count, &r.states, &r.attributes);
+  r.ok = NewSyntaxColor(mac, static_cast<std::int32_t>(lengths.size()), minLines, lengths.data(),
+                        texts.data(), stored ? from.data() : nullptr, &r.count, &r.states, &r.attributes);
   EXPECT_EQ(r.ok, 1);
   Colouring c;
   for (std::int32_t i = 0; i < r.count; ++i) {
@@ -107,12 +116,14 @@ TEST(MutatedRoutines, ColourAsRecorded) {
           add(h, colour(mac, edited, at, 1, &whole.states));
         }
       }
-      const std::string name = file.parent_path().filename().string() + "/" + file.filename().string() +
-                               (mac ? "#mac" : "#int");
+      const std::string name =
+          file.parent_path().filename().string() + "/" + file.filename().string() + (mac ? "#mac" : "#int");
       found << name << " " << h << "\n";
       const auto known = recorded.find(name);
-      if (known == recorded.end()) ADD_FAILURE() << name << " has no recorded digest";
-      else EXPECT_EQ(h, known->second) << name << " is coloured differently from the recorded colouring";
+      if (known == recorded.end())
+        ADD_FAILURE() << name << " has no recorded digest";
+      else
+        EXPECT_EQ(h, known->second) << name << " is coloured differently from the recorded colouring";
     }
   }
   if (const char* record = std::getenv("ZENTREL_MUTATED_RECORD")) std::ofstream(record) << found.str();

@@ -10,27 +10,27 @@ namespace kesto::odbc::api {
 namespace {
 
 bool isTextOption(SQLINTEGER option) {
-    return option == SQL_CURRENT_QUALIFIER || option == SQL_OPT_TRACEFILE || option == SQL_TRANSLATE_DLL;
+  return option == SQL_CURRENT_QUALIFIER || option == SQL_OPT_TRACEFILE || option == SQL_TRANSLATE_DLL;
 }
 
 }  // namespace
 
 SQLRETURN setConnectAttrW(SQLHDBC hdbc, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length) {
-    // The driver keeps none of the text attributes (catalog, trace file, translation library).
-    if (isTextOption(attribute)) return hdbc ? SQL_SUCCESS : SQL_INVALID_HANDLE;
-    return setConnectAttr(hdbc, attribute, value, length);
+  // The driver keeps none of the text attributes (catalog, trace file, translation library).
+  if (isTextOption(attribute)) return hdbc ? SQL_SUCCESS : SQL_INVALID_HANDLE;
+  return setConnectAttr(hdbc, attribute, value, length);
 }
 
 SQLRETURN setConnectOptionW(SQLHDBC hdbc, SQLUSMALLINT option, SQLULEN value) {
-    if (isTextOption(option)) return hdbc ? SQL_SUCCESS : SQL_INVALID_HANDLE;
-    return setConnectOption(hdbc, option, value);
+  if (isTextOption(option)) return hdbc ? SQL_SUCCESS : SQL_INVALID_HANDLE;
+  return setConnectOption(hdbc, option, value);
 }
 
 SQLRETURN getConnectOptionW(SQLHDBC hdbc, SQLUSMALLINT option, SQLPOINTER value) {
-    const SQLRETURN r = getConnectOption(hdbc, option, value);
-    // The one text answer is the empty current qualifier.
-    if (SQL_SUCCEEDED(r) && option == SQL_CURRENT_QUALIFIER && value) static_cast<char16_t*>(value)[0] = u'\0';
-    return r;
+  const SQLRETURN r = getConnectOption(hdbc, option, value);
+  // The one text answer is the empty current qualifier.
+  if (SQL_SUCCEEDED(r) && option == SQL_CURRENT_QUALIFIER && value) static_cast<char16_t*>(value)[0] = u'\0';
+  return r;
 }
 
 }  // namespace kesto::odbc::api

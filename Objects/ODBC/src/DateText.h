@@ -7,11 +7,11 @@
 namespace kesto::odbc {
 
 struct DateParts {
-    int year = 0, month = 0, day = 0;
+  int year = 0, month = 0, day = 0;
 };
 struct TimeParts {
-    int hour = 0, minute = 0, second = 0;
-    unsigned fraction = 0;  // billionths of a second, from digits after the seconds' point
+  int hour = 0, minute = 0, second = 0;
+  unsigned fraction = 0;  // billionths of a second, from digits after the seconds' point
 };
 
 // dddd-dd-dd in the first 10 characters, month and day rules, no year range.

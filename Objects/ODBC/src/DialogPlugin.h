@@ -10,10 +10,10 @@
 namespace kesto::odbc::dialogs {
 
 struct Plugin {
-    int (*setupDialog)(void* parent, const kesto_odbc_setup_host* host);
-    int (*loginPrompt)(void* parent, const char* user, const char* password,
-                       void (*accept)(void*, const char*, const char*), void* context);
-    int (*chooseDataSource)(void* parent, int (*accept)(void*, const char*), void* context);
+  int (*setupDialog)(void* parent, const kesto_odbc_setup_host* host);
+  int (*loginPrompt)(void* parent, const char* user, const char* password,
+                     void (*accept)(void*, const char*, const char*), void* context);
+  int (*chooseDataSource)(void* parent, int (*accept)(void*, const char*), void* context);
 };
 
 // The loaded plug-in; null with `error` saying why it cannot be used.

@@ -11,8 +11,8 @@ namespace kesto::odbc {
 namespace {
 
 struct CodeText {
-    int code;
-    const char* text;
+  int code;
+  const char* text;
 };
 
 constexpr CodeText kTexts[] = {
@@ -65,87 +65,133 @@ constexpr CodeText kTexts[] = {
 };
 
 bool isSyntaxCode(int c) {
-    if (c == 1 || (c >= 3 && c <= 7) || (c >= 9 && c <= 23) || (c >= 25 && c <= 28)) return true;
-    if (c == 32 || (c >= 34 && c <= 37) || c == 41 || c == 42 || c == 51 || c == 53 || c == 56) return true;
-    return c >= 58 && c <= 61;
+  if (c == 1 || (c >= 3 && c <= 7) || (c >= 9 && c <= 23) || (c >= 25 && c <= 28)) return true;
+  if (c == 32 || (c >= 34 && c <= 37) || c == 41 || c == 42 || c == 51 || c == 53 || c == 56) return true;
+  return c >= 58 && c <= 61;
 }
 
 }  // namespace
 
 std::string sqlStateOf(int c) {
-    if (isSyntaxCode(c)) return "37000";
-    switch (c) {
-    case 30: case 33: case 39: return "S0002";
-    case 31: return "S0022";
-    case 62: return "21S01";
-    case 103: return "34000";
-    case 104: case 108: return "23000";
-    case 402: return "28000";
-    case 413: case 452: case 454: case 455: case 461: return "08S01";
+  if (isSyntaxCode(c)) return "37000";
+  switch (c) {
+    case 30:
+    case 33:
+    case 39:
+      return "S0002";
+    case 31:
+      return "S0022";
+    case 62:
+      return "21S01";
+    case 103:
+      return "34000";
+    case 104:
+    case 108:
+      return "23000";
+    case 402:
+      return "28000";
+    case 413:
+    case 452:
+    case 454:
+    case 455:
+    case 461:
+      return "08S01";
     // A link lost under a request is a communication-link failure, whatever the socket said.
-    case 10050: case 10052: case 10053: case 10054: case 10057: case 10058: case 10060: return "08S01";
-    case 450: return "S1T00";
-    case 462: return "S1001";
-    case 463: return "S1002";
-    case 464: return "S1010";
-    case 465: return "S1090";
-    case 466: return "S1093";
-    case 467: return "S1097";
-    case 468: return "S1106";
-    case 469: return "S1C00";
-    case 470: return "01S02";
-    case 471: return "3C000";
-    case 480: return "IM008";
-    case 1004: return "01004";
-    case 1031: return "42000";
-    case 7001: return "07001";
-    case 7006: return "07006";
-    case 22003: return "22003";
-    case 22005: return "22005";
-    case 22008: return "22008";
-    case 22018: return "22018";
-    case 24000: return "24000";
-    default: return "S1000";
-    }
+    case 10050:
+    case 10052:
+    case 10053:
+    case 10054:
+    case 10057:
+    case 10058:
+    case 10060:
+      return "08S01";
+    case 450:
+      return "S1T00";
+    case 462:
+      return "S1001";
+    case 463:
+      return "S1002";
+    case 464:
+      return "S1010";
+    case 465:
+      return "S1090";
+    case 466:
+      return "S1093";
+    case 467:
+      return "S1097";
+    case 468:
+      return "S1106";
+    case 469:
+      return "S1C00";
+    case 470:
+      return "01S02";
+    case 471:
+      return "3C000";
+    case 480:
+      return "IM008";
+    case 1004:
+      return "01004";
+    case 1031:
+      return "42000";
+    case 7001:
+      return "07001";
+    case 7006:
+      return "07006";
+    case 22003:
+      return "22003";
+    case 22005:
+      return "22005";
+    case 22008:
+      return "22008";
+    case 22018:
+      return "22018";
+    case 24000:
+      return "24000";
+    default:
+      return "S1000";
+  }
 }
 
 std::string errorText(int c) {
-    // Resource ids are unsigned 16-bit numbers.
-    const int id = c & 0xFFFF;
-    for (const auto& t : kTexts)
-        if (t.code == id) return t.text;
-    return trace::format("Norvane Kesto ODBC Error %d.", c);
+  // Resource ids are unsigned 16-bit numbers.
+  const int id = c & 0xFFFF;
+  for (const auto& t : kTexts)
+    if (t.code == id) return t.text;
+  return trace::format("Norvane Kesto ODBC Error %d.", c);
 }
 
 std::string diagnosticMessage(std::string_view state, int errorCode, std::string_view programPath,
                               std::string_view text) {
-    std::string m = "[Kesto ODBC][State : ";
-    m += state;
-    m += trace::format("][Native Code %d]", errorCode);
-    m += "\r\n[";
-    m += programPath.substr(0, 80);
-    m += "]\r\n";
-    m += text;
-    return m;
+  std::string m = "[Kesto ODBC][State : ";
+  m += state;
+  m += trace::format("][Native Code %d]", errorCode);
+  m += "\r\n[";
+  m += programPath.substr(0, 80);
+  m += "]\r\n";
+  m += text;
+  return m;
 }
 
 int widenArgument(const SQLCHAR* text, SQLINTEGER length, NarrowText page, std::u16string& out) {
-    out.clear();
-    if (length != SQL_NTS && length < 0) return code::BadLength;
-    if (!text || length == 0) return 0;
-    const std::string_view bytes = length == SQL_NTS ? std::string_view(reinterpret_cast<const char*>(text))
-                                                     : std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    return fromClient(bytes, page, out) ? 0 : code::CharacterValue;
+  out.clear();
+  if (length != SQL_NTS && length < 0) return code::BadLength;
+  if (!text || length == 0) return 0;
+  const std::string_view bytes = length == SQL_NTS ? std::string_view(reinterpret_cast<const char*>(text))
+                                                   : std::string_view(reinterpret_cast<const char*>(text),
+                                                                      static_cast<std::size_t>(length));
+  return fromClient(bytes, page, out) ? 0 : code::CharacterValue;
 }
 
 int wideArgument(const SQLWCHAR* text, SQLINTEGER length, std::u16string& out) {
-    out.clear();
-    if (length != SQL_NTS && length < 0) return code::BadLength;
-    if (!text || length == 0) return 0;
-    const auto* units = reinterpret_cast<const char16_t*>(text);
-    if (length == SQL_NTS) out = units;
-    else out.assign(units, static_cast<std::size_t>(length));
-    return 0;
+  out.clear();
+  if (length != SQL_NTS && length < 0) return code::BadLength;
+  if (!text || length == 0) return 0;
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  if (length == SQL_NTS)
+    out = units;
+  else
+    out.assign(units, static_cast<std::size_t>(length));
+  return 0;
 }
 
 }  // namespace kesto::odbc

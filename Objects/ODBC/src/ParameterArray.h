@@ -17,87 +17,87 @@ namespace kesto::odbc {
 // A value of one row of an array given at execution (SQLParamData, SQLPutData), kept until
 // the array is sent: the requests of an array are only built then.
 struct SuppliedCell {
-    SQLULEN row = 0;
-    std::size_t parameter = 0;  // index in the statement's parameter list
-    std::vector<std::uint8_t> bytes;
-    bool null = false;
-    bool given = false;  // a SQLPutData call came for it
+  SQLULEN row = 0;
+  std::size_t parameter = 0;  // index in the statement's parameter list
+  std::vector<std::uint8_t> bytes;
+  bool null = false;
+  bool given = false;  // a SQLPutData call came for it
 };
 
 // The cells of an execution, asked for row after row, parameter after parameter.
 class SuppliedCells {
-public:
-    void clear() {
-        cells_.clear();
-        position_ = 0;
-    }
-    void add(SQLULEN row, std::size_t parameter) { cells_.push_back({row, parameter, {}, false, false}); }
-    bool empty() const { return cells_.empty(); }
-    // The next cell to ask for, or null when all are given.
-    SuppliedCell* advance() { return position_ < cells_.size() ? &cells_[position_++] : nullptr; }
-    // The cell being given now (after advance), or null.
-    SuppliedCell* current() { return position_ ? &cells_[position_ - 1] : nullptr; }
-    const SuppliedCell* find(SQLULEN row, std::size_t parameter) const;
+ public:
+  void clear() {
+    cells_.clear();
+    position_ = 0;
+  }
+  void add(SQLULEN row, std::size_t parameter) { cells_.push_back({row, parameter, {}, false, false}); }
+  bool empty() const { return cells_.empty(); }
+  // The next cell to ask for, or null when all are given.
+  SuppliedCell* advance() { return position_ < cells_.size() ? &cells_[position_++] : nullptr; }
+  // The cell being given now (after advance), or null.
+  SuppliedCell* current() { return position_ ? &cells_[position_ - 1] : nullptr; }
+  const SuppliedCell* find(SQLULEN row, std::size_t parameter) const;
 
-private:
-    std::vector<SuppliedCell> cells_;
-    std::size_t position_ = 0;
+ private:
+  std::vector<SuppliedCell> cells_;
+  std::size_t position_ = 0;
 };
 
 class ParameterArrayRun {
-public:
-    // A new execution of `sets` rows; rows whose operation entry says SQL_PARAM_IGNORE are
-    // never sent.
-    void start(SQLULEN sets, const SQLUSMALLINT* operations);
-    SQLULEN size() const { return static_cast<SQLULEN>(status_.size()); }
-    bool ignored(SQLULEN row) const { return operations_ && operations_[row] == SQL_PARAM_IGNORE; }
+ public:
+  // A new execution of `sets` rows; rows whose operation entry says SQL_PARAM_IGNORE are
+  // never sent.
+  void start(SQLULEN sets, const SQLUSMALLINT* operations);
+  SQLULEN size() const { return static_cast<SQLULEN>(status_.size()); }
+  bool ignored(SQLULEN row) const { return operations_ && operations_[row] == SQL_PARAM_IGNORE; }
 
-    // The request being built: rows are added as they are written.
-    void beginChunk();
-    // Back to the start of the request in flight, to write it again (a re-send).
-    void rewind();
-    void add(SQLULEN row, bool truncated);
-    // The next row to write, and whether any is left (none after a row that failed).
-    SQLULEN next() const { return next_; }
-    void skipTo(SQLULEN row) { next_ = row; }
-    bool more() const { return next_ < size() && !failed_; }
-    const std::vector<SQLULEN>& chunk() const { return chunk_; }
+  // The request being built: rows are added as they are written.
+  void beginChunk();
+  // Back to the start of the request in flight, to write it again (a re-send).
+  void rewind();
+  void add(SQLULEN row, bool truncated);
+  // The next row to write, and whether any is left (none after a row that failed).
+  SQLULEN next() const { return next_; }
+  void skipTo(SQLULEN row) { next_ = row; }
+  bool more() const { return next_ < size() && !failed_; }
+  const std::vector<SQLULEN>& chunk() const { return chunk_; }
 
-    // A row whose values could not be written: it is the last row of the execution.
-    void refuseRow(SQLULEN row, int code, std::string text);
-    bool refused() const { return failed_; }
-    int refusedCode() const { return failedCode_; }
-    const std::string& refusedText() const { return failedText_; }
+  // A row whose values could not be written: it is the last row of the execution.
+  void refuseRow(SQLULEN row, int code, std::string text);
+  bool refused() const { return failed_; }
+  int refusedCode() const { return failedCode_; }
+  const std::string& refusedText() const { return failedText_; }
 
-    // The server ran every row of the request in flight.
-    void chunkSucceeded();
-    // The server failed the request: at set `failingSet` (1-based within the request) after
-    // running the `ran` sets before it; 0 when it could not say (the link broke, a query).
-    // The rows of the request it did not name are errors when unknown, unused when not run.
-    void chunkFailed(SQLULEN failingSet, SQLULEN ran);
-    // The array row of the request's n-th set (1-based), when there is one.
-    bool rowOfSet(SQLULEN set, SQLULEN& row) const;
+  // The server ran every row of the request in flight.
+  void chunkSucceeded();
+  // The server failed the request: at set `failingSet` (1-based within the request) after
+  // running the `ran` sets before it; 0 when it could not say (the link broke, a query).
+  // The rows of the request it did not name are errors when unknown, unused when not run.
+  void chunkFailed(SQLULEN failingSet, SQLULEN ran);
+  // The array row of the request's n-th set (1-based), when there is one.
+  bool rowOfSet(SQLULEN set, SQLULEN& row) const;
 
-    // Hands the outcomes to the application's status array and processed count (either may
-    // be null): every row a status, the count through the last row that was not unused.
-    void publish(SQLUSMALLINT* status, SQLULEN* processed) const;
+  // Hands the outcomes to the application's status array and processed count (either may
+  // be null): every row a status, the count through the last row that was not unused.
+  void publish(SQLUSMALLINT* status, SQLULEN* processed) const;
 
-private:
-    // The status of a row the server ran.
-    SQLUSMALLINT ranStatus(SQLULEN row) const {
-        return truncated_[row] ? SQL_PARAM_SUCCESS_WITH_INFO : SQL_PARAM_SUCCESS;
-    }
+ private:
+  // The status of a row the server ran.
+  SQLUSMALLINT ranStatus(SQLULEN row) const {
+    return truncated_[row] ? SQL_PARAM_SUCCESS_WITH_INFO : SQL_PARAM_SUCCESS;
+  }
 
-    std::vector<SQLUSMALLINT> status_;
-    std::vector<bool> truncated_;
-    const SQLUSMALLINT* operations_ = nullptr;
-    std::vector<SQLULEN> chunk_;
-    SQLULEN next_ = 0;
-    SQLULEN chunkFirst_ = 0;
-    bool failed_ = false;
-    SQLULEN failedRow_ = 0;
-    int failedCode_ = 0;
-    std::string failedText_;
+  std::vector<SQLUSMALLINT> status_;
+  std::vector<bool> truncated_;
+  const SQLUSMALLINT* operations_ = nullptr;
+  std::vector<SQLULEN> chunk_;
+  SQLULEN next_ = 0;
+  SQLULEN chunkFirst_ = 0;
+  bool failed_ = false;
+  SQLULEN failedRow_ = 0;
+  int failedCode_ = 0;
+  std::string failedText_;
 };
 
 }  // namespace kesto::odbc

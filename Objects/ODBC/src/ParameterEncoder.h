@@ -20,10 +20,10 @@ enum class StringMode { WideToAnsi = 0, Wide = 1, AnsiToWide = 2, Bytes = 3, Hex
 inline constexpr SQLLEN kNoMaximum = SQL_NTS;
 
 struct ValueBinding {
-    SQLSMALLINT cType = SQL_C_CHAR;
-    SQLSMALLINT sqlType = SQL_CHAR;
-    SQLULEN columnSize = 0;        // 0 = no maximum
-    SQLLEN suppliedLength = 0;     // from the application's length slot at execution; 0 = none
+  SQLSMALLINT cType = SQL_C_CHAR;
+  SQLSMALLINT sqlType = SQL_CHAR;
+  SQLULEN columnSize = 0;     // 0 = no maximum
+  SQLLEN suppliedLength = 0;  // from the application's length slot at execution; 0 = none
 };
 
 int writeParameterValue(RequestWriter& w, const void* value, const ValueBinding& binding, SQLLEN length);
@@ -34,7 +34,8 @@ std::u16string wideText(const void* value, SQLLEN length);
 std::string numericStructText(const SQL_NUMERIC_STRUCT& n);
 
 // value: UTF-16 units for the wide modes (length in bytes), bytes otherwise (SQL_NTS measures).
-int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode mode, int sqlType, SQLLEN maximum);
+int writeString(RequestWriter& w, const void* value, SQLLEN length, StringMode mode, int sqlType,
+                SQLLEN maximum);
 // A string element in the connection's form (UTF-16 when the writer's Unicode flag is set);
 // 460 when it exceeds an element.
 int writeWide(RequestWriter& w, std::u16string_view text);

@@ -17,9 +17,9 @@ namespace kesto::odbc::shm {
 std::filesystem::path installationRoot();
 
 struct ServerCommand {
-    std::string program;                 // <root>/bin/kestoserver
-    std::vector<std::string> arguments;  // argv, program name first; no shell ever sees them
-    std::string outputFile;              // standard input and output of the server
+  std::string program;                 // <root>/bin/kestoserver
+  std::vector<std::string> arguments;  // argv, program name first; no shell ever sees them
+  std::string outputFile;              // standard input and output of the server
 };
 
 // argv: program, "-s<root>/mgr", "-U<namespace>" (UTF-8, at most 50 bytes),
@@ -27,8 +27,8 @@ struct ServerCommand {
 ServerCommand serverCommand(const std::filesystem::path& root, std::u16string_view nameSpace);
 
 struct Started {
-    pid_t pid = -1;  // the server's pid when it started
-    int error = 0;   // errno of the failed step otherwise
+  pid_t pid = -1;  // the server's pid when it started
+  int error = 0;   // errno of the failed step otherwise
 };
 
 // Starts the program in its own session, re-parented away from the caller (no zombie).
@@ -41,15 +41,15 @@ bool processEnded(pid_t pid);
 // stops at half the time still left and the sleeps add up to the limit; without one the sleep
 // doubles up to 1024 ms and stays there.
 class StartupPoll {
-public:
-    explicit StartupPoll(Timeout timeout);
-    // The next sleep in milliseconds, or empty when the time is used up.
-    std::optional<long> next();
+ public:
+  explicit StartupPoll(Timeout timeout);
+  // The next sleep in milliseconds, or empty when the time is used up.
+  std::optional<long> next();
 
-private:
-    bool limited_;
-    long remaining_;
-    long sleep_ = 1;
+ private:
+  bool limited_;
+  long remaining_;
+  long sleep_ = 1;
 };
 
 }  // namespace kesto::odbc::shm

@@ -8,27 +8,27 @@
 namespace kesto::odbc {
 
 enum class SqlTokenKind : std::int32_t {
-    Literal = 0,
-    Identifier = 1,
-    Operator = 2,
-    Other = 3,
-    HostVariable = 4,
-    Marker = 5,
-    DateTimeEscape = 6,
-    OpenParen = 7,
-    CloseParen = 8,
-    Comma = 9,
-    NullWord = 10,
-    NotWord = 11,
-    IsWord = 12,
+  Literal = 0,
+  Identifier = 1,
+  Operator = 2,
+  Other = 3,
+  HostVariable = 4,
+  Marker = 5,
+  DateTimeEscape = 6,
+  OpenParen = 7,
+  CloseParen = 8,
+  Comma = 9,
+  NullWord = 10,
+  NotWord = 11,
+  IsWord = 12,
 };
 
 inline constexpr std::size_t kPastEnd = static_cast<std::size_t>(-1);
 
 struct ScanResult {
-    std::size_t tokenStart = kPastEnd;  // kPastEnd: no further token
-    SqlTokenKind kind = SqlTokenKind::Other;
-    char16_t firstChar = 0;
+  std::size_t tokenStart = kPastEnd;  // kPastEnd: no further token
+  SqlTokenKind kind = SqlTokenKind::Other;
+  char16_t firstChar = 0;
 };
 
 // Finds the token at or after position; position becomes the index after it (kPastEnd when the

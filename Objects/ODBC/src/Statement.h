@@ -38,199 +38,200 @@ inline constexpr int BlobSupportOn = 9;
 }  // namespace kind
 
 struct ColumnRecord {
-    SQLLEN* lengthPointer = nullptr;
-    SQLLEN* currentLength = nullptr;
-    SQLULEN precision = 0;
-    SQLSMALLINT scale = 0;
-    SQLSMALLINT nullable = 0;
-    SQLSMALLINT sqlType = 0;
-    SQLSMALLINT cType = 0;
-    SQLLEN bufferLength = 0;
-    bool bound = false;
-    void* data = nullptr;
-    std::u16string name, label, tableName;
-    char* currentData = nullptr;
-    SQLLEN rowStride = 0;
+  SQLLEN* lengthPointer = nullptr;
+  SQLLEN* currentLength = nullptr;
+  SQLULEN precision = 0;
+  SQLSMALLINT scale = 0;
+  SQLSMALLINT nullable = 0;
+  SQLSMALLINT sqlType = 0;
+  SQLSMALLINT cType = 0;
+  SQLLEN bufferLength = 0;
+  bool bound = false;
+  void* data = nullptr;
+  std::u16string name, label, tableName;
+  char* currentData = nullptr;
+  SQLLEN rowStride = 0;
 };
 
 struct Statement : HandleBase {
-    explicit Statement(Connection* c);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+  explicit Statement(Connection* c);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
 
-    std::uint32_t flags = 0;
-    std::u16string streamReference;
-    std::uint32_t streamHandle = 0;
-    std::size_t dataAtExecPosition = 0;
-    std::size_t lastPutParameter = 0;
-    Connection* connection;
-    std::size_t slot = 0;
-    std::uint32_t optionBits = 0;
-    std::uint32_t queryTimeoutSeconds = 2147483647;
-    std::uint32_t cursorType = SQL_CURSOR_FORWARD_ONLY;
-    std::uint32_t staticPosition = 0;
-    std::unique_ptr<ReplyReader> reader;
-    std::u16string sqlText;
-    std::uint32_t statementId = 0;
-    int kind = kind::None;
-    bool hasResultSet = false;
-    bool outputPresent = false;
-    std::vector<ParameterRecord> parameters;
-    std::size_t markerCount = 0;
-    std::vector<ColumnRecord> columns;
-    std::size_t columnCount = 0;
-    std::size_t highestBound = 0;
-    std::size_t columnPosition = 0;
-    bool lastBatch = false;
-    // A row of a forward-only cursor is current: SQLGetData may read it.
-    bool onRow = false;
-    std::size_t dataColumn = 0;
-    // Unread rest of the column SQLGetData read last; streamPending marks an open stream.
-    std::vector<std::uint8_t> remainingPiece;
-    bool streamPending = false;
-    std::string cursorName;
-    SQLULEN rowCount = 0;
-    SQLULEN rowsetSize = 1;
-    SQLULEN maxRows = 0;
-    SQLULEN rowSize = 0;
-    // Rowsets of SQLFetch and SQLFetchScroll (SQLExtendedFetch's are rowsetSize): their size,
-    // an offset added to every bound address, and where the row count and each row's status go.
-    SQLULEN rowArraySize = 1;
-    SQLULEN* rowBindOffset = nullptr;
-    SQLULEN* rowsFetched = nullptr;
-    SQLUSMALLINT* rowStatus = nullptr;
-    // Parameter arrays: the set count (SQLParamOptions, SQL_ATTR_PARAMSET_SIZE), how the sets
-    // lie in the bound buffers (0 = by column, else the size of one row's structure), an
-    // offset added to every bound address, and where each row's outcome and the processed
-    // count go; an operation entry SQL_PARAM_IGNORE leaves its row out.
-    SQLULEN parameterSets = 1;
-    SQLULEN* processedSets = nullptr;
-    SQLULEN parameterBindType = SQL_PARAM_BIND_BY_COLUMN;
-    SQLULEN* parameterBindOffset = nullptr;
-    SQLUSMALLINT* parameterStatus = nullptr;
-    SQLUSMALLINT* parameterOperation = nullptr;
-    ParameterArrayRun arrayRun;
-    SuppliedCells suppliedCells;
+  std::uint32_t flags = 0;
+  std::u16string streamReference;
+  std::uint32_t streamHandle = 0;
+  std::size_t dataAtExecPosition = 0;
+  std::size_t lastPutParameter = 0;
+  Connection* connection;
+  std::size_t slot = 0;
+  std::uint32_t optionBits = 0;
+  std::uint32_t queryTimeoutSeconds = 2147483647;
+  std::uint32_t cursorType = SQL_CURSOR_FORWARD_ONLY;
+  std::uint32_t staticPosition = 0;
+  std::unique_ptr<ReplyReader> reader;
+  std::u16string sqlText;
+  std::uint32_t statementId = 0;
+  int kind = kind::None;
+  bool hasResultSet = false;
+  bool outputPresent = false;
+  std::vector<ParameterRecord> parameters;
+  std::size_t markerCount = 0;
+  std::vector<ColumnRecord> columns;
+  std::size_t columnCount = 0;
+  std::size_t highestBound = 0;
+  std::size_t columnPosition = 0;
+  bool lastBatch = false;
+  // A row of a forward-only cursor is current: SQLGetData may read it.
+  bool onRow = false;
+  std::size_t dataColumn = 0;
+  // Unread rest of the column SQLGetData read last; streamPending marks an open stream.
+  std::vector<std::uint8_t> remainingPiece;
+  bool streamPending = false;
+  std::string cursorName;
+  SQLULEN rowCount = 0;
+  SQLULEN rowsetSize = 1;
+  SQLULEN maxRows = 0;
+  SQLULEN rowSize = 0;
+  // Rowsets of SQLFetch and SQLFetchScroll (SQLExtendedFetch's are rowsetSize): their size,
+  // an offset added to every bound address, and where the row count and each row's status go.
+  SQLULEN rowArraySize = 1;
+  SQLULEN* rowBindOffset = nullptr;
+  SQLULEN* rowsFetched = nullptr;
+  SQLUSMALLINT* rowStatus = nullptr;
+  // Parameter arrays: the set count (SQLParamOptions, SQL_ATTR_PARAMSET_SIZE), how the sets
+  // lie in the bound buffers (0 = by column, else the size of one row's structure), an
+  // offset added to every bound address, and where each row's outcome and the processed
+  // count go; an operation entry SQL_PARAM_IGNORE leaves its row out.
+  SQLULEN parameterSets = 1;
+  SQLULEN* processedSets = nullptr;
+  SQLULEN parameterBindType = SQL_PARAM_BIND_BY_COLUMN;
+  SQLULEN* parameterBindOffset = nullptr;
+  SQLUSMALLINT* parameterStatus = nullptr;
+  SQLUSMALLINT* parameterOperation = nullptr;
+  ParameterArrayRun arrayRun;
+  SuppliedCells suppliedCells;
 
-    // The next batch of rows, asked for before this one is converted (StatementAhead.cpp).
-    enum class Ahead : std::uint8_t { None, Sent, Arrived };
-    Ahead ahead = Ahead::None;
-    bool aheadDue = false;  // a reply with more rows after it came: the next may be asked for
-    int aheadResult = 0;
-    std::unique_ptr<ReplyReader> aheadReader;
+  // The next batch of rows, asked for before this one is converted (StatementAhead.cpp).
+  enum class Ahead : std::uint8_t { None, Sent, Arrived };
+  Ahead ahead = Ahead::None;
+  bool aheadDue = false;  // a reply with more rows after it came: the next may be asked for
+  int aheadResult = 0;
+  std::unique_ptr<ReplyReader> aheadReader;
 
-    bool isCall() const { return kind == kind::Call || kind == kind::CallWithResult; }
-    bool isStatic() const { return cursorType == SQL_CURSOR_STATIC; }
-    // The sets an execution runs: a statement without markers of the application's runs once,
-    // whatever set count an earlier array left on the handle.
-    SQLULEN setsToRun() const {
-        for (std::size_t i = 0; i < std::min(markerCount, parameters.size()); ++i)
-            if (parameters[i].isApplication()) return parameterSets;
-        return 1;
-    }
-    Timeout queryTimeout() const { return Timeout::of(queryTimeoutSeconds); }
-    // Stores code, writes the trace error line, answers -1.
-    SQLRETURN fail(const char* name, int code, const std::string& text);
+  bool isCall() const { return kind == kind::Call || kind == kind::CallWithResult; }
+  bool isStatic() const { return cursorType == SQL_CURSOR_STATIC; }
+  // The sets an execution runs: a statement without markers of the application's runs once,
+  // whatever set count an earlier array left on the handle.
+  SQLULEN setsToRun() const {
+    for (std::size_t i = 0; i < std::min(markerCount, parameters.size()); ++i)
+      if (parameters[i].isApplication()) return parameterSets;
+    return 1;
+  }
+  Timeout queryTimeout() const { return Timeout::of(queryTimeoutSeconds); }
+  // Stores code, writes the trace error line, answers -1.
+  SQLRETURN fail(const char* name, int code, const std::string& text);
 
-    // Bindings and descriptions.
-    void bindColumn(std::size_t column, SQLSMALLINT cType, void* data, SQLLEN bufferLength, SQLLEN* length);
-    void bindParameter(std::size_t number, SQLSMALLINT parameterType, SQLSMALLINT cType, SQLSMALLINT sqlType,
-                       SQLULEN columnSize, SQLSMALLINT scale, void* data, SQLLEN bufferLength, SQLLEN* length);
-    int validateParameters();
-    void readColumnDescriptions();
-    void readParameterDescriptions();
-    void unbindColumns();
-    void resetParameters();
-    void releaseStoreClaim();
-    SQLRETURN releaseStatement();
-    // The n-th (1-based) of the application's records, or null.
-    ParameterRecord* applicationParameter(std::size_t n);
+  // Bindings and descriptions.
+  void bindColumn(std::size_t column, SQLSMALLINT cType, void* data, SQLLEN bufferLength, SQLLEN* length);
+  void bindParameter(std::size_t number, SQLSMALLINT parameterType, SQLSMALLINT cType, SQLSMALLINT sqlType,
+                     SQLULEN columnSize, SQLSMALLINT scale, void* data, SQLLEN bufferLength, SQLLEN* length);
+  int validateParameters();
+  void readColumnDescriptions();
+  void readParameterDescriptions();
+  void unbindColumns();
+  void resetParameters();
+  void releaseStoreClaim();
+  SQLRETURN releaseStatement();
+  // The n-th (1-based) of the application's records, or null.
+  ParameterRecord* applicationParameter(std::size_t n);
 
-    // Execution (statement text already widened).
-    SQLRETURN executeDirect(std::u16string_view text);
-    SQLRETURN prepare(std::u16string_view text);
-    SQLRETURN execute();
-    SQLRETURN executeOnce();
-    void rearmDataAtExecution();
-    SQLRETURN paramData(SQLPOINTER* token);
-    SQLRETURN putData(const void* data, SQLLEN length);
+  // Execution (statement text already widened).
+  SQLRETURN executeDirect(std::u16string_view text);
+  SQLRETURN prepare(std::u16string_view text);
+  SQLRETURN execute();
+  SQLRETURN executeOnce();
+  void rearmDataAtExecution();
+  SQLRETURN paramData(SQLPOINTER* token);
+  SQLRETURN putData(const void* data, SQLLEN length);
 
-    // Fetching.
-    int fetchMoreData();
-    int processRow();
-    void prepareRowset();
-    int extendedFetchProcessRow();
-    // A rowset of `size` rows into the bound columns; status (when given) gets one entry a row.
-    SQLRETURN fetchRowset(const char* name, SQLUSMALLINT fetchType, SQLLEN row, SQLULEN size, SQLULEN& fetched,
-                          SQLUSMALLINT* status);
-    int staticCursorFetch(SQLUSMALLINT fetchType, SQLLEN row, SQLULEN size, SQLULEN& fetched);
+  // Fetching.
+  int fetchMoreData();
+  int processRow();
+  void prepareRowset();
+  int extendedFetchProcessRow();
+  // A rowset of `size` rows into the bound columns; status (when given) gets one entry a row.
+  SQLRETURN fetchRowset(const char* name, SQLUSMALLINT fetchType, SQLLEN row, SQLULEN size, SQLULEN& fetched,
+                        SQLUSMALLINT* status);
+  int staticCursorFetch(SQLUSMALLINT fetchType, SQLLEN row, SQLULEN size, SQLULEN& fetched);
 
-    // Column data.
-    SQLRETURN getData(std::size_t column, SQLSMALLINT cType, void* data, SQLLEN bufferLength, SQLLEN* length);
+  // Column data.
+  SQLRETURN getData(std::size_t column, SQLSMALLINT cType, void* data, SQLLEN bufferLength, SQLLEN* length);
 
-    // Catalog and close.
-    SQLRETURN processCatalogQuery(std::string_view code, const std::vector<std::u16string>& arguments);
-    SQLRETURN close();
+  // Catalog and close.
+  SQLRETURN processCatalogQuery(std::string_view code, const std::vector<std::u16string>& arguments);
+  SQLRETURN close();
 
-    // Internal steps shared by the operations above.
-    void startStatement(std::u16string_view text);  // the common start of execute direct and prepare
-    void clearRunState();
-    void beginRequest(std::string_view code);
-    int exchange(Timeout timeout);
-    // exchange, then the return code: 100 marks the last batch, another code is stored and
-    // traced with errorFormat. 0 or -1.
-    int exchangeChecked(Timeout timeout, const char* name, const char* errorFormat);
-    int checkedReply(int r, const char* name, const char* errorFormat);
-    // Asks for the next batch ahead when the rows allow it; the batch asked for ahead into
-    // `reader` (its return code); a batch asked for ahead read and dropped.
-    void fetchAhead();
-    int takeAhead();
-    void forgetAhead();
-    // The next batch into `reader`, ahead or asked for now: 0 or -1 as exchangeChecked.
-    int nextBatch(const char* name);
-    // Moves the cursor to the next element, fetching the next batch at the end of a reply.
-    // 0, 100 (no element left), or a failure code already stored.
-    int stepElement(const char* name);
-    int convertInto(const ColumnRecord& column, void* data, SQLLEN bufferLength, SQLLEN* length, SQLSMALLINT cType);
-    int retrieveStream(SQLSMALLINT cType, SQLLEN bufferLength, void* data, SQLLEN* length);
-    // The bytes of a character a piece of long text (SQLPutData) ended in, for the next piece.
-    std::string pieceCarry;
-    // A piece of long text as Windows-1252, the carry taken first; false for a character
-    // Windows-1252 cannot hold or bytes that are no text.
-    bool textPieceToAnsi(const char* data, std::size_t length, SQLSMALLINT cType, std::string& out);
-    // The rest of the current stream, whole: 0, 1 for a NULL value, -1 with the error stored.
-    int readWholeStream(std::string& out);
-    // Whether a column value is read whole from its stream before it is converted: a value
-    // too long for one element, and a long column's text for a client that does not take its
-    // Windows-1252 bytes as they are.
-    bool readsWhole(const Element& e, const ColumnRecord& c, SQLSMALLINT cType) const;
-    // Reads the value `e` refers to into `held`; `out` becomes an element over it. -1 on failure.
-    int readReferencedValue(const Element& e, const ColumnRecord& c, std::string& held, Element& out);
-    // Writes the set count and the sets of the next request: every set, or for an array of a
-    // statement without rows as many as fit one request. 0, 1 (a value cut) or -1.
-    int writeParameters(bool procedureRules, const char* traceName);
-    // One set's values; 0, 1 (cut) or -1 with the error stored.
-    int writeSet(SQLULEN row, bool procedureRules, const char* traceName);
-    // Where row `row` of a bound parameter lies (the bind type and offset applied).
-    const void* parameterValue(const ParameterRecord& p, SQLULEN row) const;
-    // Its value for the row is given at execution (SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC).
-    bool atExecution(const ParameterRecord& p, SQLULEN row) const;
-    // The row's length slot; false when the parameter has none.
-    bool parameterLength(const ParameterRecord& p, SQLULEN row, SQLLEN& length) const;
-    // The sets of the array, as many requests as they need; `first` sends the first one.
-    SQLRETURN runParameterSets(SQLRETURN (*first)(Statement&));
-    // A failed request: which of its sets failed, when the server said so.
-    void noteFailedSets(int code);
-    int writeStreamParameter(const void* value, SQLLEN length, SQLSMALLINT sqlType);
-    // The statement text of a request: in the request, or uploaded before it when it is longer
-    // than one element holds. Nonzero when it could not be sent (the error is set).
-    int writeStatementText(const char* name);
-    int readOutputParameters();
-    int sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name);
-    void readResultFlags(const ReplyReader& r);
-    void addPreparedEntry();
-    bool takePreparedEntry(bool procedure);
+  // Internal steps shared by the operations above.
+  void startStatement(std::u16string_view text);  // the common start of execute direct and prepare
+  void clearRunState();
+  void beginRequest(std::string_view code);
+  int exchange(Timeout timeout);
+  // exchange, then the return code: 100 marks the last batch, another code is stored and
+  // traced with errorFormat. 0 or -1.
+  int exchangeChecked(Timeout timeout, const char* name, const char* errorFormat);
+  int checkedReply(int r, const char* name, const char* errorFormat);
+  // Asks for the next batch ahead when the rows allow it; the batch asked for ahead into
+  // `reader` (its return code); a batch asked for ahead read and dropped.
+  void fetchAhead();
+  int takeAhead();
+  void forgetAhead();
+  // The next batch into `reader`, ahead or asked for now: 0 or -1 as exchangeChecked.
+  int nextBatch(const char* name);
+  // Moves the cursor to the next element, fetching the next batch at the end of a reply.
+  // 0, 100 (no element left), or a failure code already stored.
+  int stepElement(const char* name);
+  int convertInto(const ColumnRecord& column, void* data, SQLLEN bufferLength, SQLLEN* length,
+                  SQLSMALLINT cType);
+  int retrieveStream(SQLSMALLINT cType, SQLLEN bufferLength, void* data, SQLLEN* length);
+  // The bytes of a character a piece of long text (SQLPutData) ended in, for the next piece.
+  std::string pieceCarry;
+  // A piece of long text as Windows-1252, the carry taken first; false for a character
+  // Windows-1252 cannot hold or bytes that are no text.
+  bool textPieceToAnsi(const char* data, std::size_t length, SQLSMALLINT cType, std::string& out);
+  // The rest of the current stream, whole: 0, 1 for a NULL value, -1 with the error stored.
+  int readWholeStream(std::string& out);
+  // Whether a column value is read whole from its stream before it is converted: a value
+  // too long for one element, and a long column's text for a client that does not take its
+  // Windows-1252 bytes as they are.
+  bool readsWhole(const Element& e, const ColumnRecord& c, SQLSMALLINT cType) const;
+  // Reads the value `e` refers to into `held`; `out` becomes an element over it. -1 on failure.
+  int readReferencedValue(const Element& e, const ColumnRecord& c, std::string& held, Element& out);
+  // Writes the set count and the sets of the next request: every set, or for an array of a
+  // statement without rows as many as fit one request. 0, 1 (a value cut) or -1.
+  int writeParameters(bool procedureRules, const char* traceName);
+  // One set's values; 0, 1 (cut) or -1 with the error stored.
+  int writeSet(SQLULEN row, bool procedureRules, const char* traceName);
+  // Where row `row` of a bound parameter lies (the bind type and offset applied).
+  const void* parameterValue(const ParameterRecord& p, SQLULEN row) const;
+  // Its value for the row is given at execution (SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC).
+  bool atExecution(const ParameterRecord& p, SQLULEN row) const;
+  // The row's length slot; false when the parameter has none.
+  bool parameterLength(const ParameterRecord& p, SQLULEN row, SQLLEN& length) const;
+  // The sets of the array, as many requests as they need; `first` sends the first one.
+  SQLRETURN runParameterSets(SQLRETURN (*first)(Statement&));
+  // A failed request: which of its sets failed, when the server said so.
+  void noteFailedSets(int code);
+  int writeStreamParameter(const void* value, SQLLEN length, SQLSMALLINT sqlType);
+  // The statement text of a request: in the request, or uploaded before it when it is longer
+  // than one element holds. Nonzero when it could not be sent (the error is set).
+  int writeStatementText(const char* name);
+  int readOutputParameters();
+  int sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name);
+  void readResultFlags(const ReplyReader& r);
+  void addPreparedEntry();
+  bool takePreparedEntry(bool procedure);
 };
 
 // Sets one statement option (0..14); SQLSetStmtOption and the connection's stored options

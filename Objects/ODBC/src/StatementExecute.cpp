@@ -15,286 +15,297 @@ bool isClientOption(int k) { return k >= 6 && k <= 9; }
 }  // namespace
 
 void Statement::clearRunState() {
-    forgetAhead();
-    hasResultSet = outputPresent = false;
-    errorCode = 0;
-    lastBatch = false;
-    rowCount = 0;
-    columnPosition = dataColumn = 0;
-    remainingPiece.clear();
-    streamPending = false;
-    streamHandle = 0;
-    dataAtExecPosition = lastPutParameter = 0;
-    for (auto& c : columns) c.rowStride = 0;
-    flags &= Prepared;
-    onRow = false;
-    staticPosition = 0;
+  forgetAhead();
+  hasResultSet = outputPresent = false;
+  errorCode = 0;
+  lastBatch = false;
+  rowCount = 0;
+  columnPosition = dataColumn = 0;
+  remainingPiece.clear();
+  streamPending = false;
+  streamHandle = 0;
+  dataAtExecPosition = lastPutParameter = 0;
+  for (auto& c : columns) c.rowStride = 0;
+  flags &= Prepared;
+  onRow = false;
+  staticPosition = 0;
 }
 
 void Statement::startStatement(std::u16string_view text) {
-    releaseStoreClaim();
-    std::erase_if(parameters, [](const ParameterRecord& p) { return !p.isApplication() || !(p.flags & ParamBound); });
-    clearRunState();
-    PreprocessedSql pp = preprocessSql(text, connection->delimitedIdentifiers != 0, parameters);
-    sqlText = std::move(pp.text);
-    kind = static_cast<int>(pp.kind);
-    markerCount = pp.markerCount;
+  releaseStoreClaim();
+  std::erase_if(parameters,
+                [](const ParameterRecord& p) { return !p.isApplication() || !(p.flags & ParamBound); });
+  clearRunState();
+  PreprocessedSql pp = preprocessSql(text, connection->delimitedIdentifiers != 0, parameters);
+  sqlText = std::move(pp.text);
+  kind = static_cast<int>(pp.kind);
+  markerCount = pp.markerCount;
 }
 
-void Statement::beginRequest(std::string_view requestCode) { connection->beginRequest(requestCode, statementId); }
+void Statement::beginRequest(std::string_view requestCode) {
+  connection->beginRequest(requestCode, statementId);
+}
 
 int Statement::exchangeChecked(Timeout timeout, const char* name, const char* errorFormat) {
-    return checkedReply(exchange(timeout), name, errorFormat);
+  return checkedReply(exchange(timeout), name, errorFormat);
 }
 
 int Statement::checkedReply(int r, const char* name, const char* errorFormat) {
-    if (r < 0) return -1;
-    if (r == code::EndOfData) {
-        lastBatch = true;
-    } else if (r != 0) {
-        errorCode = r;
-        noteFailedSets(r);
-        if (trace) trace::line(trace::Error, name, trace::format(errorFormat, r));
-        return -1;
-    }
-    return 0;
+  if (r < 0) return -1;
+  if (r == code::EndOfData) {
+    lastBatch = true;
+  } else if (r != 0) {
+    errorCode = r;
+    noteFailedSets(r);
+    if (trace) trace::line(trace::Error, name, trace::format(errorFormat, r));
+    return -1;
+  }
+  return 0;
 }
 
 int Statement::exchange(Timeout timeout) {
-    if (const int r = connection->send(timeout)) {
-        if (trace) trace::line(trace::Error, "Send", trace::format("Send returned %d", r));
-        errorCode = code::SendFailed;
-        return -1;
-    }
-    // While the reply is awaited, SQLCancel on another thread may stop the statement.
-    connection->busyStatement.store(statementId);
-    const int r = connection->receive(timeout, *reader);
-    connection->busyStatement.store(0);
-    aheadDue = r == 0;
-    return r;
+  if (const int r = connection->send(timeout)) {
+    if (trace) trace::line(trace::Error, "Send", trace::format("Send returned %d", r));
+    errorCode = code::SendFailed;
+    return -1;
+  }
+  // While the reply is awaited, SQLCancel on another thread may stop the statement.
+  connection->busyStatement.store(statementId);
+  const int r = connection->receive(timeout, *reader);
+  connection->busyStatement.store(0);
+  aheadDue = r == 0;
+  return r;
 }
 
 void Statement::readResultFlags(const ReplyReader& r) {
-    const std::int64_t f = r.readInteger();
-    reader->next();
-    hasResultSet = (f & 1) != 0;
-    outputPresent = f > 1;
+  const std::int64_t f = r.readInteger();
+  reader->next();
+  hasResultSet = (f & 1) != 0;
+  outputPresent = f > 1;
 }
 
 void Statement::addPreparedEntry() {
-    connection->preparedStore.add({sqlText, reader->body(), statementId, true});
+  connection->preparedStore.add({sqlText, reader->body(), statementId, true});
 }
 
 bool Statement::takePreparedEntry(bool procedure) {
-    PreparedEntry* e = connection->preparedStore.claim(sqlText);
-    if (!e) return false;
-    reader->start(e->reply);
-    if (procedure) readResultFlags(*reader);
-    if (hasResultSet) readColumnDescriptions();
-    readParameterDescriptions();
-    statementId = e->statementId;
-    return true;
+  PreparedEntry* e = connection->preparedStore.claim(sqlText);
+  if (!e) return false;
+  reader->start(e->reply);
+  if (procedure) readResultFlags(*reader);
+  if (hasResultSet) readColumnDescriptions();
+  readParameterDescriptions();
+  statementId = e->statementId;
+  return true;
 }
 
 namespace {
 
 // Reads what follows the descriptions of an execute reply: the first rows or the row count.
 void readRowsOrCount(Statement& s, bool staticRows) {
-    if (s.hasResultSet) {
-        if (staticRows || s.reader->atElement()) s.columnPosition = s.columnCount + 1;
-        else s.flags |= EndOfData;
-    } else {
-        // Summed over the requests of a parameter array.
-        s.rowCount += static_cast<SQLULEN>(std::max<std::int64_t>(0, s.reader->readInteger()));
-    }
+  if (s.hasResultSet) {
+    if (staticRows || s.reader->atElement())
+      s.columnPosition = s.columnCount + 1;
+    else
+      s.flags |= EndOfData;
+  } else {
+    // Summed over the requests of a parameter array.
+    s.rowCount += static_cast<SQLULEN>(std::max<std::int64_t>(0, s.reader->readInteger()));
+  }
 }
 
 }  // namespace
 
 static SQLRETURN withTruncation(Statement& s, int written) {
-    if (written == 1) {
-        s.errorCode = code::Truncated;
-        return SQL_SUCCESS_WITH_INFO;
-    }
-    return SQL_SUCCESS;
+  if (written == 1) {
+    s.errorCode = code::Truncated;
+    return SQL_SUCCESS_WITH_INFO;
+  }
+  return SQL_SUCCESS;
 }
 
 // DQ/DX/DU or DS with the text, the set count and the values; then the reply. Used by execute
 // direct and by the re-execution after the server dropped a prepared statement.
 static SQLRETURN sendDirect(Statement& s) {
-    const bool procedure = s.isCall();
-    const char* name = procedure ? "StoredProcedureExecuteDirect" : "ExecuteDirect";
-    s.flags &= ~EndOfData;
-    s.statementId = ++s.connection->statementIdCounter;
-    s.beginRequest(procedure ? "DS" : s.kind == kind::Query ? (s.isStatic() ? "DX" : "DQ") : "DU");
-    if (s.writeStatementText(name)) return SQL_ERROR;
-    const int written = s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
-    if (written < 0) return SQL_ERROR;
-    if (s.exchangeChecked(s.queryTimeout(), name, "Server returned error %d")) return SQL_ERROR;
-    if (procedure) {
-        s.readResultFlags(*s.reader);
-        if (s.hasResultSet) s.readColumnDescriptions();
-        s.readParameterDescriptions();
-        if (s.readOutputParameters() < 0) {
-            if (s.trace) trace::line(trace::Error, name, "Error retrieving output parameters");
-            return SQL_ERROR;
-        }
-        readRowsOrCount(s, false);
-    } else {
-        if (s.hasResultSet) s.readColumnDescriptions();
-        s.readParameterDescriptions();
-        readRowsOrCount(s, s.isStatic());
+  const bool procedure = s.isCall();
+  const char* name = procedure ? "StoredProcedureExecuteDirect" : "ExecuteDirect";
+  s.flags &= ~EndOfData;
+  s.statementId = ++s.connection->statementIdCounter;
+  s.beginRequest(procedure ? "DS" : s.kind == kind::Query ? (s.isStatic() ? "DX" : "DQ") : "DU");
+  if (s.writeStatementText(name)) return SQL_ERROR;
+  const int written =
+      s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
+  if (written < 0) return SQL_ERROR;
+  if (s.exchangeChecked(s.queryTimeout(), name, "Server returned error %d")) return SQL_ERROR;
+  if (procedure) {
+    s.readResultFlags(*s.reader);
+    if (s.hasResultSet) s.readColumnDescriptions();
+    s.readParameterDescriptions();
+    if (s.readOutputParameters() < 0) {
+      if (s.trace) trace::line(trace::Error, name, "Error retrieving output parameters");
+      return SQL_ERROR;
     }
-    s.arrayRun.chunkSucceeded();
-    s.addPreparedEntry();
-    s.flags |= Prepared | Executed;
-    return withTruncation(s, written);
+    readRowsOrCount(s, false);
+  } else {
+    if (s.hasResultSet) s.readColumnDescriptions();
+    s.readParameterDescriptions();
+    readRowsOrCount(s, s.isStatic());
+  }
+  s.arrayRun.chunkSucceeded();
+  s.addPreparedEntry();
+  s.flags |= Prepared | Executed;
+  return withTruncation(s, written);
 }
 
 // PQ/EX/PU or SQ/SU with the set count and the values of the next request; then the reply. A
 // statement the server no longer holds is sent again as text.
 static SQLRETURN sendPrepared(Statement& s) {
-    s.flags &= ~EndOfData;
-    const bool procedure = s.isCall();
-    if (procedure) s.beginRequest(s.hasResultSet ? "SQ" : "SU");
-    else s.beginRequest(s.hasResultSet ? (s.isStatic() ? "EX" : "PQ") : "PU");
-    const int written = s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
-    if (written < 0) return SQL_ERROR;
-    const int r = s.exchange(s.queryTimeout());
-    if (r == 404) {
-        // The server no longer holds the statement: send the text again under a new id.
-        s.connection->preparedStore.remove(s.sqlText, s.statementId);
-        if (s.kind == kind::Query) s.hasResultSet = true;
-        s.arrayRun.rewind();
-        return sendDirect(s);
-    }
-    if (s.checkedReply(r, "Execute", "Server returned error %d")) return SQL_ERROR;
-    s.flags |= Executed;
-    if (procedure && s.readOutputParameters() < 0) {
-        if (s.trace) trace::line(trace::Error, "Execute", "Error retrieving output parameters");
-        return SQL_ERROR;
-    }
-    readRowsOrCount(s, s.isStatic() && !procedure);
-    s.arrayRun.chunkSucceeded();
-    return withTruncation(s, written);
+  s.flags &= ~EndOfData;
+  const bool procedure = s.isCall();
+  if (procedure)
+    s.beginRequest(s.hasResultSet ? "SQ" : "SU");
+  else
+    s.beginRequest(s.hasResultSet ? (s.isStatic() ? "EX" : "PQ") : "PU");
+  const int written =
+      s.writeParameters(procedure, procedure ? "StoredProcedureWriteParameters" : "WriteParameters");
+  if (written < 0) return SQL_ERROR;
+  const int r = s.exchange(s.queryTimeout());
+  if (r == 404) {
+    // The server no longer holds the statement: send the text again under a new id.
+    s.connection->preparedStore.remove(s.sqlText, s.statementId);
+    if (s.kind == kind::Query) s.hasResultSet = true;
+    s.arrayRun.rewind();
+    return sendDirect(s);
+  }
+  if (s.checkedReply(r, "Execute", "Server returned error %d")) return SQL_ERROR;
+  s.flags |= Executed;
+  if (procedure && s.readOutputParameters() < 0) {
+    if (s.trace) trace::line(trace::Error, "Execute", "Error retrieving output parameters");
+    return SQL_ERROR;
+  }
+  readRowsOrCount(s, s.isStatic() && !procedure);
+  s.arrayRun.chunkSucceeded();
+  return withTruncation(s, written);
 }
 
 SQLRETURN Statement::executeDirect(std::u16string_view text) {
-    startStatement(text);
-    if (kind == kind::Query) hasResultSet = true;
-    if (isClientOption(kind)) {
-        flags |= Prepared;
-        if (kind == kind::BlobSupportOff) connection->blobSupport = false;
-        if (kind == kind::BlobSupportOn) connection->blobSupport = true;
-        flags |= Executed;
-        return SQL_SUCCESS;
+  startStatement(text);
+  if (kind == kind::Query) hasResultSet = true;
+  if (isClientOption(kind)) {
+    flags |= Prepared;
+    if (kind == kind::BlobSupportOff) connection->blobSupport = false;
+    if (kind == kind::BlobSupportOn) connection->blobSupport = true;
+    flags |= Executed;
+    return SQL_SUCCESS;
+  }
+  if (markerCount > 0) {
+    const int v = validateParameters();
+    if (v == SQL_NEED_DATA) {
+      if (const SQLRETURN r = prepare(text); r != SQL_SUCCESS) return r;
+      flags |= NeedData;
+      return SQL_NEED_DATA;
     }
-    if (markerCount > 0) {
-        const int v = validateParameters();
-        if (v == SQL_NEED_DATA) {
-            if (const SQLRETURN r = prepare(text); r != SQL_SUCCESS) return r;
-            flags |= NeedData;
-            return SQL_NEED_DATA;
-        }
-        if (v != 0) {
-            if (trace) trace::line(trace::Error, "ExecuteDirect", trace::format("ValidateParameters returned %d", v));
-            return SQL_ERROR;
-        }
+    if (v != 0) {
+      if (trace)
+        trace::line(trace::Error, "ExecuteDirect", trace::format("ValidateParameters returned %d", v));
+      return SQL_ERROR;
     }
-    if (takePreparedEntry(isCall())) {
-        flags |= Prepared;
-        return execute();
-    }
-    return runParameterSets(sendDirect);
+  }
+  if (takePreparedEntry(isCall())) {
+    flags |= Prepared;
+    return execute();
+  }
+  return runParameterSets(sendDirect);
 }
 
 SQLRETURN Statement::prepare(std::u16string_view text) {
-    startStatement(text);
-    if (kind == kind::Query) hasResultSet = true;
-    if (isClientOption(kind)) {
-        flags |= Prepared;
-        return SQL_SUCCESS;
-    }
-    const bool procedure = isCall();
-    const char* name = procedure ? "PrepareStoredProcedure" : "Prepare";
-    if (takePreparedEntry(procedure)) {
-        flags |= Prepared;
-        return SQL_SUCCESS;
-    }
-    statementId = ++connection->statementIdCounter;
-    beginRequest(procedure ? "SP" : "PP");
-    if (writeStatementText(name)) return SQL_ERROR;
-    if (exchangeChecked(queryTimeout(), name, procedure ? "Error in PrepareStoredProcedure: %d" : "Error in Prepare: %d"))
-        return SQL_ERROR;
-    if (procedure) readResultFlags(*reader);
-    if (hasResultSet) readColumnDescriptions();
-    readParameterDescriptions();
-    addPreparedEntry();
+  startStatement(text);
+  if (kind == kind::Query) hasResultSet = true;
+  if (isClientOption(kind)) {
     flags |= Prepared;
     return SQL_SUCCESS;
+  }
+  const bool procedure = isCall();
+  const char* name = procedure ? "PrepareStoredProcedure" : "Prepare";
+  if (takePreparedEntry(procedure)) {
+    flags |= Prepared;
+    return SQL_SUCCESS;
+  }
+  statementId = ++connection->statementIdCounter;
+  beginRequest(procedure ? "SP" : "PP");
+  if (writeStatementText(name)) return SQL_ERROR;
+  if (exchangeChecked(queryTimeout(), name,
+                      procedure ? "Error in PrepareStoredProcedure: %d" : "Error in Prepare: %d"))
+    return SQL_ERROR;
+  if (procedure) readResultFlags(*reader);
+  if (hasResultSet) readColumnDescriptions();
+  readParameterDescriptions();
+  addPreparedEntry();
+  flags |= Prepared;
+  return SQL_SUCCESS;
 }
 
 SQLRETURN Statement::execute() {
-    const SQLRETURN r = executeOnce();
-    rearmDataAtExecution();
-    return r;
+  const SQLRETURN r = executeOnce();
+  rearmDataAtExecution();
+  return r;
 }
 
 SQLRETURN Statement::executeOnce() {
-    forgetAhead();
-    flags &= ~EndOfData;
-    // A new execution starts a new result, whatever the last one left behind.
-    lastBatch = false;
-    rowCount = 0;
-    columnPosition = dataColumn = 0;
-    lastPutParameter = 0;
-    onRow = false;
-    staticPosition = 0;
-    if (isClientOption(kind)) {
-        if (kind == kind::BlobSupportOff) connection->blobSupport = false;
-        if (kind == kind::BlobSupportOn) connection->blobSupport = true;
-        flags |= Executed;
-        return SQL_SUCCESS;
-    }
-    return runParameterSets(sendPrepared);
+  forgetAhead();
+  flags &= ~EndOfData;
+  // A new execution starts a new result, whatever the last one left behind.
+  lastBatch = false;
+  rowCount = 0;
+  columnPosition = dataColumn = 0;
+  lastPutParameter = 0;
+  onRow = false;
+  staticPosition = 0;
+  if (isClientOption(kind)) {
+    if (kind == kind::BlobSupportOff) connection->blobSupport = false;
+    if (kind == kind::BlobSupportOn) connection->blobSupport = true;
+    flags |= Executed;
+    return SQL_SUCCESS;
+  }
+  return runParameterSets(sendPrepared);
 }
 
 SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
-    arrayRun.start(setsToRun(), parameterOperation);
-    SQLRETURN r = first(*this);
-    // The rest of an array of a statement without rows, request after request.
-    while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && !isCall()) {
-        const SQLRETURN next = sendPrepared(*this);
-        if (next != SQL_SUCCESS) r = next;
-    }
-    if (r == SQL_ERROR && !arrayRun.chunk().empty()) arrayRun.chunkFailed(0, 0);
-    if (SQL_SUCCEEDED(r) && arrayRun.refused()) {
-        // The sets before a row whose values could not be written ran; the row is the error.
-        failWith(arrayRun.refusedCode(), arrayRun.refusedText());
-        r = SQL_ERROR;
-    }
-    arrayRun.publish(parameterStatus, processedSets);
-    return r;
+  arrayRun.start(setsToRun(), parameterOperation);
+  SQLRETURN r = first(*this);
+  // The rest of an array of a statement without rows, request after request.
+  while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && !isCall()) {
+    const SQLRETURN next = sendPrepared(*this);
+    if (next != SQL_SUCCESS) r = next;
+  }
+  if (r == SQL_ERROR && !arrayRun.chunk().empty()) arrayRun.chunkFailed(0, 0);
+  if (SQL_SUCCEEDED(r) && arrayRun.refused()) {
+    // The sets before a row whose values could not be written ran; the row is the error.
+    failWith(arrayRun.refusedCode(), arrayRun.refusedText());
+    r = SQL_ERROR;
+  }
+  arrayRun.publish(parameterStatus, processedSets);
+  return r;
 }
 
 void Statement::noteFailedSets(int code) {
-    if (arrayRun.chunk().empty() || breaksLink(code) || code == code::Timeout) return;
-    // A request of several sets that failed at one: its number, the rows the sets before it
-    // changed, and how many of them ran.
-    ReplyReader& r = *reader;
-    SQLULEN values[3] = {};
-    for (SQLULEN& v : values) {
-        if (!r.atElement()) return;
-        v = static_cast<SQLULEN>(std::max<std::int64_t>(0, r.readInteger()));
-        r.next();
-    }
-    SQLULEN row = 0;
-    if (!arrayRun.rowOfSet(values[0], row)) return;
-    rowCount += values[1];
-    const std::string server = connection->fetchServerErrorText(code);
-    failWith(code, trace::format("Parameter set %lu: ", static_cast<unsigned long>(row + 1)) +
-                       (server.empty() ? errorText(code) : server));
-    arrayRun.chunkFailed(values[0], values[2]);
+  if (arrayRun.chunk().empty() || breaksLink(code) || code == code::Timeout) return;
+  // A request of several sets that failed at one: its number, the rows the sets before it
+  // changed, and how many of them ran.
+  ReplyReader& r = *reader;
+  SQLULEN values[3] = {};
+  for (SQLULEN& v : values) {
+    if (!r.atElement()) return;
+    v = static_cast<SQLULEN>(std::max<std::int64_t>(0, r.readInteger()));
+    r.next();
+  }
+  SQLULEN row = 0;
+  if (!arrayRun.rowOfSet(values[0], row)) return;
+  rowCount += values[1];
+  const std::string server = connection->fetchServerErrorText(code);
+  failWith(code, trace::format("Parameter set %lu: ", static_cast<unsigned long>(row + 1)) +
+                     (server.empty() ? errorText(code) : server));
+  arrayRun.chunkFailed(values[0], values[2]);
 }
 
 }  // namespace kesto::odbc

@@ -33,489 +33,525 @@ bool isPieceable(SQLSMALLINT cType) { return isCharOrBinary(cType) || cType == S
 
 // A long text value (the client's narrow text or UTF-16) as the Windows-1252 bytes it goes up as.
 int longTextBytes(const void* value, SQLLEN length, SQLSMALLINT cType, NarrowText page, std::string& out) {
-    std::u16string wide;
-    if (cType == SQL_C_WCHAR) {
-        wide = wideText(value, length);
-    } else {
-        const std::size_t n = length == SQL_NTS ? std::strlen(static_cast<const char*>(value))
-                                                : static_cast<std::size_t>(std::max<SQLLEN>(length, 0));
-        if (!fromClient(std::string_view(static_cast<const char*>(value), n), page, wide)) return code::CharacterValue;
-    }
-    return narrowTo(wide, out) ? 0 : code::CharacterValue;
+  std::u16string wide;
+  if (cType == SQL_C_WCHAR) {
+    wide = wideText(value, length);
+  } else {
+    const std::size_t n = length == SQL_NTS ? std::strlen(static_cast<const char*>(value))
+                                            : static_cast<std::size_t>(std::max<SQLLEN>(length, 0));
+    if (!fromClient(std::string_view(static_cast<const char*>(value), n), page, wide))
+      return code::CharacterValue;
+  }
+  return narrowTo(wide, out) ? 0 : code::CharacterValue;
 }
 
 // Byte count of a value the application gives with a length (SQL_NTS measured).
 std::size_t byteCount(const void* value, SQLLEN length, SQLSMALLINT cType, SQLLEN elementSize) {
-    if (cType == SQL_C_WCHAR && length == SQL_NTS) return value ? wideText(value, SQL_NTS).size() * 2 : 0;
-    if (!isPieceable(cType)) return static_cast<std::size_t>(fixedSize(cType, elementSize));
-    if (length == SQL_NTS) return value ? std::strlen(static_cast<const char*>(value)) : 0;
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+  if (cType == SQL_C_WCHAR && length == SQL_NTS) return value ? wideText(value, SQL_NTS).size() * 2 : 0;
+  if (!isPieceable(cType)) return static_cast<std::size_t>(fixedSize(cType, elementSize));
+  if (length == SQL_NTS) return value ? std::strlen(static_cast<const char*>(value)) : 0;
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 // A number or struct in rows packed by the application is read from a copy aligned for it.
 struct Scratch {
-    alignas(std::max_align_t) unsigned char bytes[32];
+  alignas(std::max_align_t) unsigned char bytes[32];
 };
 const void* alignedValue(const void* value, SQLSMALLINT cType, Scratch& scratch) {
-    const SQLLEN size = fixedSize(cType, 0);
-    if (!value || size <= 0 || static_cast<std::size_t>(size) > sizeof scratch.bytes ||
-        reinterpret_cast<std::uintptr_t>(value) % alignof(std::max_align_t) == 0)
-        return value;
-    std::memcpy(scratch.bytes, value, static_cast<std::size_t>(size));
-    return scratch.bytes;
+  const SQLLEN size = fixedSize(cType, 0);
+  if (!value || size <= 0 || static_cast<std::size_t>(size) > sizeof scratch.bytes ||
+      reinterpret_cast<std::uintptr_t>(value) % alignof(std::max_align_t) == 0)
+    return value;
+  std::memcpy(scratch.bytes, value, static_cast<std::size_t>(size));
+  return scratch.bytes;
 }
 
 // The value as the message shows it: dates and times in their text form, numbers, short texts.
 std::string shownValue(const void* value, SQLLEN length, SQLSMALLINT cType) {
-    if (!value) return {};
-    switch (cType) {
+  if (!value) return {};
+  switch (cType) {
     case SQL_C_DATE: {
-        const auto& d = *static_cast<const DATE_STRUCT*>(value);
-        return trace::format("%04d-%02u-%02u", d.year, d.month, d.day);
+      const auto& d = *static_cast<const DATE_STRUCT*>(value);
+      return trace::format("%04d-%02u-%02u", d.year, d.month, d.day);
     }
     case SQL_C_TIME: {
-        const auto& t = *static_cast<const TIME_STRUCT*>(value);
-        return trace::format("%02u:%02u:%02u", t.hour, t.minute, t.second);
+      const auto& t = *static_cast<const TIME_STRUCT*>(value);
+      return trace::format("%02u:%02u:%02u", t.hour, t.minute, t.second);
     }
     case SQL_C_TIMESTAMP: {
-        const auto& t = *static_cast<const TIMESTAMP_STRUCT*>(value);
-        return trace::format("%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute, t.second);
+      const auto& t = *static_cast<const TIMESTAMP_STRUCT*>(value);
+      return trace::format("%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute,
+                           t.second);
     }
-    case SQL_C_DOUBLE: return trace::format("%.15g", *static_cast<const double*>(value));
-    case SQL_C_FLOAT: return trace::format("%.7g", static_cast<double>(*static_cast<const float*>(value)));
+    case SQL_C_DOUBLE:
+      return trace::format("%.15g", *static_cast<const double*>(value));
+    case SQL_C_FLOAT:
+      return trace::format("%.7g", static_cast<double>(*static_cast<const float*>(value)));
     case SQL_C_CHAR: {
-        const std::size_t n = length == SQL_NTS ? std::strlen(static_cast<const char*>(value)) : length > 0 ? static_cast<std::size_t>(length) : 0;
-        return "'" + std::string(static_cast<const char*>(value), std::min<std::size_t>(n, 40)) + (n > 40 ? "...'" : "'");
+      const std::size_t n = length == SQL_NTS ? std::strlen(static_cast<const char*>(value))
+                            : length > 0      ? static_cast<std::size_t>(length)
+                                              : 0;
+      return "'" + std::string(static_cast<const char*>(value), std::min<std::size_t>(n, 40)) +
+             (n > 40 ? "...'" : "'");
     }
-    default: return {};
-    }
+    default:
+      return {};
+  }
 }
 
 // What the user reads when a bound value cannot be sent: which parameter, which value, why.
-std::string conversionMessage(std::size_t number, const ParameterRecord& p, const void* value, SQLLEN length, int result) {
-    const auto n = static_cast<unsigned>(number);
-    if (result == code::CharacterValue)
-        return trace::format("Parameter %u: the text holds a character that %s", n,
-                             p.cType == SQL_C_CHAR ? "is not text in the client's code page, or that Windows-1252 cannot hold"
-                                                   : "Windows-1252 cannot hold");
-    const std::string shown = shownValue(value, length, p.cType);
-    const std::string what = shown.empty() ? "the value" : "the value " + shown;
-    switch (result) {
+std::string conversionMessage(std::size_t number, const ParameterRecord& p, const void* value, SQLLEN length,
+                              int result) {
+  const auto n = static_cast<unsigned>(number);
+  if (result == code::CharacterValue)
+    return trace::format("Parameter %u: the text holds a character that %s", n,
+                         p.cType == SQL_C_CHAR
+                             ? "is not text in the client's code page, or that Windows-1252 cannot hold"
+                             : "Windows-1252 cannot hold");
+  const std::string shown = shownValue(value, length, p.cType);
+  const std::string what = shown.empty() ? "the value" : "the value " + shown;
+  switch (result) {
     case code::DateTime:
-        return trace::format("Parameter %u: %s is not a valid date or time (years 1841 to 9999)", n, what.c_str());
+      return trace::format("Parameter %u: %s is not a valid date or time (years 1841 to 9999)", n,
+                           what.c_str());
     case code::OutOfRange:
-        return trace::format("Parameter %u: %s is out of range for SQL type %d", n, what.c_str(), p.sqlType);
+      return trace::format("Parameter %u: %s is out of range for SQL type %d", n, what.c_str(), p.sqlType);
     case code::Assignment:
-        return trace::format("Parameter %u: %s is not a number, as SQL type %d needs", n, what.c_str(), p.sqlType);
+      return trace::format("Parameter %u: %s is not a number, as SQL type %d needs", n, what.c_str(),
+                           p.sqlType);
     case code::Limit:
-        return trace::format("Parameter %u: %s is too long for one value; bind it as SQL_LONGVARCHAR or "
-                             "SQL_LONGVARBINARY to send it in parts", n, what.c_str());
+      return trace::format(
+          "Parameter %u: %s is too long for one value; bind it as SQL_LONGVARCHAR or "
+          "SQL_LONGVARBINARY to send it in parts",
+          n, what.c_str());
     default:
-        return trace::format("Parameter %u: a value of C type %s cannot be sent as SQL type %d", n, cTypeName(p.cType),
-                             p.sqlType);
-    }
+      return trace::format("Parameter %u: a value of C type %s cannot be sent as SQL type %d", n,
+                           cTypeName(p.cType), p.sqlType);
+  }
 }
 
 // A long value sent before in chunks is named by its handle, written as an integer element
 // of five bytes (a zero high byte): no value is written so, so a number equal to a handle
 // stays a number.
 void writeStreamHandle(RequestWriter& w, std::uint32_t handle) {
-    std::uint8_t bytes[odbc::protocol::kStreamHandleBytes] = {};
-    for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(handle >> (8 * i));
-    w.writeElement(listvalue::NonNegativeInteger, bytes, sizeof bytes);
+  std::uint8_t bytes[odbc::protocol::kStreamHandleBytes] = {};
+  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(handle >> (8 * i));
+  w.writeElement(listvalue::NonNegativeInteger, bytes, sizeof bytes);
 }
 
 }  // namespace
 
 int Statement::sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kChunk, length - at);
-        const int r = connection->sideExchange(sqlType == SQL_LONGVARBINARY ? "SB" : "SM", statementId, streamHandle,
-                                               bytes ? bytes + at : nullptr, n, queryTimeout());
-        if (r) {
-            errorCode = r;
-            if (trace) trace::line(trace::Error, name, trace::format("Error in %s: %d", name, r));
-            return -1;
-        }
-        streamHandle = static_cast<std::uint32_t>(connection->reader.readInteger());
-        at += n;
-    } while (at < length);
-    return 0;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min(kChunk, length - at);
+    const int r = connection->sideExchange(sqlType == SQL_LONGVARBINARY ? "SB" : "SM", statementId,
+                                           streamHandle, bytes ? bytes + at : nullptr, n, queryTimeout());
+    if (r) {
+      errorCode = r;
+      if (trace) trace::line(trace::Error, name, trace::format("Error in %s: %d", name, r));
+      return -1;
+    }
+    streamHandle = static_cast<std::uint32_t>(connection->reader.readInteger());
+    at += n;
+  } while (at < length);
+  return 0;
 }
 
 int Statement::writeStreamParameter(const void* value, SQLLEN length, SQLSMALLINT sqlType) {
-    if (length == SQL_NULL_DATA) {
-        connection->writer.writeElement(listvalue::Text8, nullptr, 0);
-        return 0;
-    }
-    streamHandle = 0;
-    const std::size_t n = byteCount(value, length, SQL_C_CHAR, 0);
-    if (sendChunk(sqlType, value, n, "WriteStreamParameter")) return -1;
-    writeStreamHandle(connection->writer, streamHandle);
-    streamHandle = 0;
+  if (length == SQL_NULL_DATA) {
+    connection->writer.writeElement(listvalue::Text8, nullptr, 0);
     return 0;
+  }
+  streamHandle = 0;
+  const std::size_t n = byteCount(value, length, SQL_C_CHAR, 0);
+  if (sendChunk(sqlType, value, n, "WriteStreamParameter")) return -1;
+  writeStreamHandle(connection->writer, streamHandle);
+  streamHandle = 0;
+  return 0;
 }
 
 int Statement::writeStatementText(const char* name) {
-    if (sqlText.size() * 2 <= listvalue::kMaxElementData) {
-        if (!writeWide(connection->writer, sqlText)) return 0;
-        fail(name, code::Limit, "Error writing parameters onto the wire");
-        return -1;
-    }
-    // Longer than one element holds: it goes up first, as UTF-16 bytes, and the request names it.
-    const std::string bytes = listvalue::utf16leBytes(sqlText);
-    streamHandle = 0;
-    if (sendChunk(SQL_LONGVARBINARY, bytes.data(), bytes.size(), name)) return -1;
-    writeStreamHandle(connection->writer, streamHandle);
-    streamHandle = 0;
-    return 0;
+  if (sqlText.size() * 2 <= listvalue::kMaxElementData) {
+    if (!writeWide(connection->writer, sqlText)) return 0;
+    fail(name, code::Limit, "Error writing parameters onto the wire");
+    return -1;
+  }
+  // Longer than one element holds: it goes up first, as UTF-16 bytes, and the request names it.
+  const std::string bytes = listvalue::utf16leBytes(sqlText);
+  streamHandle = 0;
+  if (sendChunk(SQL_LONGVARBINARY, bytes.data(), bytes.size(), name)) return -1;
+  writeStreamHandle(connection->writer, streamHandle);
+  streamHandle = 0;
+  return 0;
 }
 
 const void* Statement::parameterValue(const ParameterRecord& p, SQLULEN row) const {
-    if (!p.data) return nullptr;
-    const SQLULEN offset = parameterBindOffset ? *parameterBindOffset : 0;
-    const SQLULEN stride = parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : static_cast<SQLULEN>(p.elementSize);
-    return static_cast<const char*>(p.data) + offset + row * stride;
+  if (!p.data) return nullptr;
+  const SQLULEN offset = parameterBindOffset ? *parameterBindOffset : 0;
+  const SQLULEN stride =
+      parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : static_cast<SQLULEN>(p.elementSize);
+  return static_cast<const char*>(p.data) + offset + row * stride;
 }
 
 bool Statement::parameterLength(const ParameterRecord& p, SQLULEN row, SQLLEN& length) const {
-    if (!p.lengthPointer) return false;
-    const char* base = reinterpret_cast<const char*>(p.lengthPointer) + (parameterBindOffset ? *parameterBindOffset : 0);
-    const SQLULEN stride = parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : sizeof(SQLLEN);
-    // Rows packed by the application need not align their length slots.
-    std::memcpy(&length, base + row * stride, sizeof length);
-    return true;
+  if (!p.lengthPointer) return false;
+  const char* base =
+      reinterpret_cast<const char*>(p.lengthPointer) + (parameterBindOffset ? *parameterBindOffset : 0);
+  const SQLULEN stride = parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : sizeof(SQLLEN);
+  // Rows packed by the application need not align their length slots.
+  std::memcpy(&length, base + row * stride, sizeof length);
+  return true;
 }
 
 int Statement::writeParameters(bool procedureRules, const char* name) {
-    RequestWriter& w = connection->writer;
-    detail.clear();  // a message of an earlier execution must not outlive it
+  RequestWriter& w = connection->writer;
+  detail.clear();  // a message of an earlier execution must not outlive it
+  detailCode = 0;
+  arrayRun.beginChunk();
+  const SQLULEN sets = setsToRun();
+  const bool array = sets != 1 || parameterOperation;
+  // An array of a statement without rows goes in requests that each fit the shared-memory
+  // area; a query's or a call's sets go in one, as their rows and values come in one reply.
+  const bool split = array && !hasResultSet && !procedureRules;
+  std::size_t countAt = 0;
+  if (array)
+    countAt = w.writeUnsignedSlot();
+  else
+    w.writeUnsigned(1);
+  int result = 0;
+  SQLULEN row = arrayRun.next();
+  for (; row < sets; ++row) {
+    if (arrayRun.ignored(row)) continue;
+    if (split && arrayRun.chunk().size() == kMaxSetsPerRequest) break;
+    const std::size_t before = w.size();
+    const int r = writeSet(row, procedureRules, name);
+    if (r < 0) {
+      // The sets before this row still go; the row ends the execution.
+      w.truncate(before);
+      const std::string text =
+          array ? trace::format("Parameter set %lu: ", static_cast<unsigned long>(row + 1)) +
+                      std::string(pendingDetail().empty() ? errorText(errorCode) : pendingDetail())
+                : std::string(pendingDetail());
+      arrayRun.refuseRow(row, errorCode, text);
+      break;
+    }
+    if (split && !arrayRun.chunk().empty() && w.size() > kChunk) {
+      w.truncate(before);
+      break;
+    }
+    arrayRun.add(row, r == 1);
+    if (r == 1) result = 1;
+  }
+  if (!arrayRun.refused()) arrayRun.skipTo(row);
+  if (array) w.patchSlot(countAt, static_cast<std::uint32_t>(arrayRun.chunk().size()));
+  if (arrayRun.refused()) {
+    if (arrayRun.chunk().empty()) {
+      // Nothing to send: the refusal is the answer.
+      failWith(arrayRun.refusedCode(), arrayRun.refusedText());
+      return -1;
+    }
+    errorCode = 0;
+    detail.clear();
     detailCode = 0;
-    arrayRun.beginChunk();
-    const SQLULEN sets = setsToRun();
-    const bool array = sets != 1 || parameterOperation;
-    // An array of a statement without rows goes in requests that each fit the shared-memory
-    // area; a query's or a call's sets go in one, as their rows and values come in one reply.
-    const bool split = array && !hasResultSet && !procedureRules;
-    std::size_t countAt = 0;
-    if (array) countAt = w.writeUnsignedSlot();
-    else w.writeUnsigned(1);
-    int result = 0;
-    SQLULEN row = arrayRun.next();
-    for (; row < sets; ++row) {
-        if (arrayRun.ignored(row)) continue;
-        if (split && arrayRun.chunk().size() == kMaxSetsPerRequest) break;
-        const std::size_t before = w.size();
-        const int r = writeSet(row, procedureRules, name);
-        if (r < 0) {
-            // The sets before this row still go; the row ends the execution.
-            w.truncate(before);
-            const std::string text = array ? trace::format("Parameter set %lu: ", static_cast<unsigned long>(row + 1)) +
-                                                 std::string(pendingDetail().empty() ? errorText(errorCode) : pendingDetail())
-                                           : std::string(pendingDetail());
-            arrayRun.refuseRow(row, errorCode, text);
-            break;
-        }
-        if (split && !arrayRun.chunk().empty() && w.size() > kChunk) {
-            w.truncate(before);
-            break;
-        }
-        arrayRun.add(row, r == 1);
-        if (r == 1) result = 1;
-    }
-    if (!arrayRun.refused()) arrayRun.skipTo(row);
-    if (array) w.patchSlot(countAt, static_cast<std::uint32_t>(arrayRun.chunk().size()));
-    if (arrayRun.refused()) {
-        if (arrayRun.chunk().empty()) {
-            // Nothing to send: the refusal is the answer.
-            failWith(arrayRun.refusedCode(), arrayRun.refusedText());
-            return -1;
-        }
-        errorCode = 0;
-        detail.clear();
-        detailCode = 0;
-    }
-    return result;
+  }
+  return result;
 }
 
 int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
-    RequestWriter& w = connection->writer;
-    Scratch scratch;
-    int result = 0;
-    const std::size_t count = std::min(markerCount, parameters.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        ParameterRecord& p = parameters[i];
-        if (procedureRules && kind == kind::CallWithResult && i == 0) continue;
-        int r = 0;
-        if (p.generatedKind == GeneratedKind::Null) {
-            w.writeElement(listvalue::Text8, nullptr, 0);
-        } else if (p.generatedKind == GeneratedKind::Omitted && procedureRules) {
-            w.writeElementHeader(-1);
-        } else if (p.generatedKind == GeneratedKind::Literal && p.literalForm == LiteralForm::Integer) {
-            w.writeInteger64(p.mantissa);
-        } else if (p.generatedKind == GeneratedKind::Literal && p.literalForm == LiteralForm::Decimal) {
-            w.writeDecimal(p.mantissa, p.exponent);
-        } else if (!p.isApplication()) {
-            r = writeWide(w, p.text);
-        } else if (!(p.flags & ParamInput)) {
-            if (procedureRules) w.writeElementHeader(-1);
-        } else {
-            const bool viaPutData = p.flags & ParamBeingSupplied;
-            SQLLEN length = SQL_NTS;
-            const void* value = nullptr;
-            if (viaPutData) {
-                value = p.supplied.data();
-                length = p.suppliedLength;
-            } else if (const SuppliedCell* cell = suppliedCells.find(row, i)) {
-                // Given at execution for this row; a cell nobody gave is NULL.
-                static constexpr std::uint8_t kNothing[2] = {};
-                value = cell->bytes.empty() ? kNothing : cell->bytes.data();
-                length = cell->null || !cell->given ? SQL_NULL_DATA : static_cast<SQLLEN>(cell->bytes.size());
-            } else {
-                value = alignedValue(parameterValue(p, row), p.cType, scratch);
-                parameterLength(p, row, length);
-            }
-            const ValueBinding binding{p.cType, p.sqlType, p.columnSize, 0};
-            if (procedureRules && length == SQL_DEFAULT_PARAM) {
-                w.writeElementHeader(-1);
-            } else if (!value && length != SQL_NULL_DATA && !viaPutData) {
-                w.writeElement(listvalue::Text8, nullptr, 0);  // no buffer: nothing to send but NULL
-            } else if (viaPutData && p.suppliedAs == SuppliedAs::Null) {
-                w.writeElement(listvalue::Text8, nullptr, 0);
-            } else if (viaPutData && p.suppliedAs == SuppliedAs::StreamHandle) {
-                writeStreamHandle(w, static_cast<std::uint32_t>(std::strtoul(p.supplied.empty() ? "0" : std::string(p.supplied.begin(), p.supplied.end()).c_str(), nullptr, 10)));
-            } else if (!connection->blobSupport || !isLongType(p.sqlType) || viaPutData) {
-                r = (viaPutData && length == 0 && isPieceable(p.cType)) ? writeString(w, "", 0, StringMode::Bytes, p.sqlType, kNoMaximum)
-                                                                         : writeParameterValue(w, value, binding, length);
-                if (r == code::Limit && (p.cType == SQL_C_CHAR || p.cType == SQL_C_WCHAR) && !isBinaryType(p.sqlType)) {
-                    // Text too long for one element goes up as a long value does.
-                    std::string bytes;
-                    r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
-                    if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), SQL_LONGVARCHAR))
-                        return -1;
-                }
-            } else if (!isPieceable(p.cType)) {
-                // A number or a date for a long type (as pyodbc binds by a marker's long-text
-                // description) is short: it goes as the value it is.
-                r = writeParameterValue(w, value, binding, length);
-            } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
-                       length != SQL_NULL_DATA) {
-                // Long text goes up as Windows-1252 bytes.
-                std::string bytes;
-                r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
-                if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), p.sqlType)) return -1;
-            } else if (writeStreamParameter(value, length, p.sqlType)) {
-                return -1;
-            }
-        }
-        if (r == code::Truncated) {
-            result = 1;
-        } else if (r != 0) {
-            const void* shownAt =
-                p.isApplication() && (p.flags & ParamInput) ? alignedValue(parameterValue(p, row), p.cType, scratch) : nullptr;
-            SQLLEN shownLength = SQL_NTS;
-            if (shownAt) parameterLength(p, row, shownLength);
-            failWith(r == code::CharacterValue ? r : code::Limit, conversionMessage(i + 1, p, shownAt, shownLength, r));
-            if (trace) {
-                trace::line(trace::Error, name, trace::format("Conversion error SQLType = %d CType = %d", p.sqlType, p.cType));
-                trace::line(trace::Error, name, "Error writing parameters onto the wire");
-            }
+  RequestWriter& w = connection->writer;
+  Scratch scratch;
+  int result = 0;
+  const std::size_t count = std::min(markerCount, parameters.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    ParameterRecord& p = parameters[i];
+    if (procedureRules && kind == kind::CallWithResult && i == 0) continue;
+    int r = 0;
+    if (p.generatedKind == GeneratedKind::Null) {
+      w.writeElement(listvalue::Text8, nullptr, 0);
+    } else if (p.generatedKind == GeneratedKind::Omitted && procedureRules) {
+      w.writeElementHeader(-1);
+    } else if (p.generatedKind == GeneratedKind::Literal && p.literalForm == LiteralForm::Integer) {
+      w.writeInteger64(p.mantissa);
+    } else if (p.generatedKind == GeneratedKind::Literal && p.literalForm == LiteralForm::Decimal) {
+      w.writeDecimal(p.mantissa, p.exponent);
+    } else if (!p.isApplication()) {
+      r = writeWide(w, p.text);
+    } else if (!(p.flags & ParamInput)) {
+      if (procedureRules) w.writeElementHeader(-1);
+    } else {
+      const bool viaPutData = p.flags & ParamBeingSupplied;
+      SQLLEN length = SQL_NTS;
+      const void* value = nullptr;
+      if (viaPutData) {
+        value = p.supplied.data();
+        length = p.suppliedLength;
+      } else if (const SuppliedCell* cell = suppliedCells.find(row, i)) {
+        // Given at execution for this row; a cell nobody gave is NULL.
+        static constexpr std::uint8_t kNothing[2] = {};
+        value = cell->bytes.empty() ? kNothing : cell->bytes.data();
+        length = cell->null || !cell->given ? SQL_NULL_DATA : static_cast<SQLLEN>(cell->bytes.size());
+      } else {
+        value = alignedValue(parameterValue(p, row), p.cType, scratch);
+        parameterLength(p, row, length);
+      }
+      const ValueBinding binding{p.cType, p.sqlType, p.columnSize, 0};
+      if (procedureRules && length == SQL_DEFAULT_PARAM) {
+        w.writeElementHeader(-1);
+      } else if (!value && length != SQL_NULL_DATA && !viaPutData) {
+        w.writeElement(listvalue::Text8, nullptr, 0);  // no buffer: nothing to send but NULL
+      } else if (viaPutData && p.suppliedAs == SuppliedAs::Null) {
+        w.writeElement(listvalue::Text8, nullptr, 0);
+      } else if (viaPutData && p.suppliedAs == SuppliedAs::StreamHandle) {
+        writeStreamHandle(
+            w, static_cast<std::uint32_t>(std::strtoul(
+                   p.supplied.empty() ? "0" : std::string(p.supplied.begin(), p.supplied.end()).c_str(),
+                   nullptr, 10)));
+      } else if (!connection->blobSupport || !isLongType(p.sqlType) || viaPutData) {
+        r = (viaPutData && length == 0 && isPieceable(p.cType))
+                ? writeString(w, "", 0, StringMode::Bytes, p.sqlType, kNoMaximum)
+                : writeParameterValue(w, value, binding, length);
+        if (r == code::Limit && (p.cType == SQL_C_CHAR || p.cType == SQL_C_WCHAR) &&
+            !isBinaryType(p.sqlType)) {
+          // Text too long for one element goes up as a long value does.
+          std::string bytes;
+          r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
+          if (r == 0 &&
+              writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), SQL_LONGVARCHAR))
             return -1;
         }
+      } else if (!isPieceable(p.cType)) {
+        // A number or a date for a long type (as pyodbc binds by a marker's long-text
+        // description) is short: it goes as the value it is.
+        r = writeParameterValue(w, value, binding, length);
+      } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
+                 length != SQL_NULL_DATA) {
+        // Long text goes up as Windows-1252 bytes.
+        std::string bytes;
+        r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
+        if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), p.sqlType))
+          return -1;
+      } else if (writeStreamParameter(value, length, p.sqlType)) {
+        return -1;
+      }
     }
-    return result;
+    if (r == code::Truncated) {
+      result = 1;
+    } else if (r != 0) {
+      const void* shownAt = p.isApplication() && (p.flags & ParamInput)
+                                ? alignedValue(parameterValue(p, row), p.cType, scratch)
+                                : nullptr;
+      SQLLEN shownLength = SQL_NTS;
+      if (shownAt) parameterLength(p, row, shownLength);
+      failWith(r == code::CharacterValue ? r : code::Limit,
+               conversionMessage(i + 1, p, shownAt, shownLength, r));
+      if (trace) {
+        trace::line(trace::Error, name,
+                    trace::format("Conversion error SQLType = %d CType = %d", p.sqlType, p.cType));
+        trace::line(trace::Error, name, "Error writing parameters onto the wire");
+      }
+      return -1;
+    }
+  }
+  return result;
 }
 
 void Statement::rearmDataAtExecution() {
-    pieceCarry.clear();
-    // Values given at execution are asked for anew by the next execution; a re-run of this
-    // one (the server dropped the statement) sends them again first.
-    for (ParameterRecord& p : parameters) {
-        if (!(p.flags & ParamBeingSupplied)) continue;
-        p.flags &= ~ParamBeingSupplied;
-        p.flags |= ParamDataPending;
-    }
+  pieceCarry.clear();
+  // Values given at execution are asked for anew by the next execution; a re-run of this
+  // one (the server dropped the statement) sends them again first.
+  for (ParameterRecord& p : parameters) {
+    if (!(p.flags & ParamBeingSupplied)) continue;
+    p.flags &= ~ParamBeingSupplied;
+    p.flags |= ParamDataPending;
+  }
 }
 
 bool Statement::textPieceToAnsi(const char* data, std::size_t length, SQLSMALLINT cType, std::string& out) {
-    // A character cut between two pieces waits for the next one.
-    pieceCarry.append(data ? data : "", data ? length : 0);
-    std::size_t whole = pieceCarry.size();
-    std::u16string wide;
-    if (cType == SQL_C_WCHAR) {
-        whole -= whole % 2;
-        if (whole >= 2 && (static_cast<unsigned char>(pieceCarry[whole - 1]) & 0xFC) == 0xD8) whole -= 2;
-        wide.assign(reinterpret_cast<const char16_t*>(pieceCarry.data()), whole / 2);
-    } else {
-        if (connection->narrowText == NarrowText::Utf8) {
-            // Back to the start of the last character; keep it when its bytes are not all here.
-            std::size_t start = whole;
-            while (start > 0 && whole - start < 4 && (static_cast<unsigned char>(pieceCarry[start - 1]) & 0xC0) == 0x80) --start;
-            if (start > 0) {
-                const auto lead = static_cast<unsigned char>(pieceCarry[start - 1]);
-                const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-                if (whole - (start - 1) < need) whole = start - 1;
-            }
-        }
-        if (!fromClient(std::string_view(pieceCarry.data(), whole), connection->narrowText, wide)) return false;
+  // A character cut between two pieces waits for the next one.
+  pieceCarry.append(data ? data : "", data ? length : 0);
+  std::size_t whole = pieceCarry.size();
+  std::u16string wide;
+  if (cType == SQL_C_WCHAR) {
+    whole -= whole % 2;
+    if (whole >= 2 && (static_cast<unsigned char>(pieceCarry[whole - 1]) & 0xFC) == 0xD8) whole -= 2;
+    wide.assign(reinterpret_cast<const char16_t*>(pieceCarry.data()), whole / 2);
+  } else {
+    if (connection->narrowText == NarrowText::Utf8) {
+      // Back to the start of the last character; keep it when its bytes are not all here.
+      std::size_t start = whole;
+      while (start > 0 && whole - start < 4 &&
+             (static_cast<unsigned char>(pieceCarry[start - 1]) & 0xC0) == 0x80)
+        --start;
+      if (start > 0) {
+        const auto lead = static_cast<unsigned char>(pieceCarry[start - 1]);
+        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (whole - (start - 1) < need) whole = start - 1;
+      }
     }
-    pieceCarry.erase(0, whole);
-    return narrowTo(wide, out);
+    if (!fromClient(std::string_view(pieceCarry.data(), whole), connection->narrowText, wide)) return false;
+  }
+  pieceCarry.erase(0, whole);
+  return narrowTo(wide, out);
 }
 
 SQLRETURN Statement::paramData(SQLPOINTER* token) {
-    if (!pieceCarry.empty()) {
-        pieceCarry.clear();
-        return fail("ParamData", code::CharacterValue, "The text ends inside a character");
+  if (!pieceCarry.empty()) {
+    pieceCarry.clear();
+    return fail("ParamData", code::CharacterValue, "The text ends inside a character");
+  }
+  if (!suppliedCells.empty()) {
+    // An array: the row's own address in the bound buffer is the token of each cell.
+    if (const SuppliedCell* cell = suppliedCells.advance()) {
+      if (token) *token = const_cast<void*>(parameterValue(parameters[cell->parameter], cell->row));
+      return SQL_NEED_DATA;
     }
-    if (!suppliedCells.empty()) {
-        // An array: the row's own address in the bound buffer is the token of each cell.
-        if (const SuppliedCell* cell = suppliedCells.advance()) {
-            if (token) *token = const_cast<void*>(parameterValue(parameters[cell->parameter], cell->row));
-            return SQL_NEED_DATA;
-        }
-        flags &= ~NeedData;
-        const SQLRETURN r = execute();
-        suppliedCells.clear();
-        return r;
-    }
-    if (dataAtExecPosition > 0 && streamHandle != 0) {
-        // The long value went to the server in chunks: the parameter's value is its handle.
-        ParameterRecord& p = parameters[dataAtExecPosition - 1];
-        const std::string text = trace::format("%d", static_cast<int>(streamHandle));
-        p.supplied.assign(text.begin(), text.end());
-        p.suppliedLength = static_cast<SQLLEN>(text.size());
-        p.suppliedAs = streamHandle == 0xFFFFFFFFu ? SuppliedAs::Null : SuppliedAs::StreamHandle;
-        if (p.suppliedAs == SuppliedAs::Null) p.suppliedLength = SQL_NULL_DATA;
-        streamHandle = 0;
-    }
-    for (std::size_t i = dataAtExecPosition; i < parameters.size(); ++i) {
-        ParameterRecord& p = parameters[i];
-        if (!(p.flags & ParamDataPending)) continue;
-        if (token) *token = p.boundData;
-        dataAtExecPosition = i + 1;
-        p.flags |= ParamBeingSupplied;
-        p.flags &= ~ParamDataPending;
-        p.supplied.clear();
-        p.suppliedLength = 0;
-        p.suppliedAs = SuppliedAs::Inline;
-        return SQL_NEED_DATA;
-    }
-    dataAtExecPosition = 0;
     flags &= ~NeedData;
-    return execute();
+    const SQLRETURN r = execute();
+    suppliedCells.clear();
+    return r;
+  }
+  if (dataAtExecPosition > 0 && streamHandle != 0) {
+    // The long value went to the server in chunks: the parameter's value is its handle.
+    ParameterRecord& p = parameters[dataAtExecPosition - 1];
+    const std::string text = trace::format("%d", static_cast<int>(streamHandle));
+    p.supplied.assign(text.begin(), text.end());
+    p.suppliedLength = static_cast<SQLLEN>(text.size());
+    p.suppliedAs = streamHandle == 0xFFFFFFFFu ? SuppliedAs::Null : SuppliedAs::StreamHandle;
+    if (p.suppliedAs == SuppliedAs::Null) p.suppliedLength = SQL_NULL_DATA;
+    streamHandle = 0;
+  }
+  for (std::size_t i = dataAtExecPosition; i < parameters.size(); ++i) {
+    ParameterRecord& p = parameters[i];
+    if (!(p.flags & ParamDataPending)) continue;
+    if (token) *token = p.boundData;
+    dataAtExecPosition = i + 1;
+    p.flags |= ParamBeingSupplied;
+    p.flags &= ~ParamDataPending;
+    p.supplied.clear();
+    p.suppliedLength = 0;
+    p.suppliedAs = SuppliedAs::Inline;
+    return SQL_NEED_DATA;
+  }
+  dataAtExecPosition = 0;
+  flags &= ~NeedData;
+  return execute();
 }
 
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
-    const char* name = "PutData";
-    if (SuppliedCell* cell = suppliedCells.current()) {
-        // Kept until the array is sent, long values too: its requests are built only then.
-        const ParameterRecord& p = parameters[cell->parameter];
-        if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA) return fail(name, code::BadLength, "Invalid string or buffer length");
-        const bool parts = isPieceable(p.cType);
-        if (cell->given && (cell->null || length == SQL_NULL_DATA || !parts))
-            return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
-        cell->given = true;
-        if (length == SQL_NULL_DATA) {
-            cell->null = true;
-            return SQL_SUCCESS;
-        }
-        const std::size_t n = data ? byteCount(data, length, p.cType, p.elementSize) : 0;
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        if (n) cell->bytes.insert(cell->bytes.end(), bytes, bytes + n);
-        return SQL_SUCCESS;
-    }
-    ParameterRecord* p = dataAtExecPosition ? &parameters[dataAtExecPosition - 1] : nullptr;
-    if (!p || !(p->flags & ParamBeingSupplied)) return fail(name, code::FunctionSequence, "Parameter out of sequence");
-    if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA) return fail(name, code::BadLength, "Invalid string or buffer length");
-    if (connection->blobSupport && isLongType(p->sqlType)) {
-        if (!isPieceable(p->cType)) return fail(name, code::Limit, kLongConversion);
-        const std::size_t n = byteCount(data, length, p->cType, p->elementSize);
-        // Long text goes up as Windows-1252, piece by piece as it comes.
-        std::string ansi;
-        const bool convert = p->sqlType == SQL_LONGVARCHAR && p->cType != SQL_C_BINARY;
-        if (convert && length != SQL_NULL_DATA && !textPieceToAnsi(static_cast<const char*>(data), n, p->cType, ansi))
-            return fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
-        if (length == SQL_NULL_DATA || streamHandle == 0xFFFFFFFFu) {
-            streamHandle = 0xFFFFFFFFu;
-        } else if (sendChunk(p->sqlType, convert ? ansi.data() : data, convert ? ansi.size() : n, name)) {
-            return SQL_ERROR;
-        }
-        lastPutParameter = dataAtExecPosition;
-        return SQL_SUCCESS;
-    }
-    const bool again = lastPutParameter == dataAtExecPosition;
-    if (again && (!isPieceable(p->cType) || p->suppliedLength == SQL_NULL_DATA))
-        return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
+  const char* name = "PutData";
+  if (SuppliedCell* cell = suppliedCells.current()) {
+    // Kept until the array is sent, long values too: its requests are built only then.
+    const ParameterRecord& p = parameters[cell->parameter];
+    if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA)
+      return fail(name, code::BadLength, "Invalid string or buffer length");
+    const bool parts = isPieceable(p.cType);
+    if (cell->given && (cell->null || length == SQL_NULL_DATA || !parts))
+      return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
+    cell->given = true;
     if (length == SQL_NULL_DATA) {
-        if (again) return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
-        p->supplied.clear();
-        p->suppliedLength = SQL_NULL_DATA;
-    } else {
-        // Copied now: the application may reuse its buffer after this call.
-        const std::size_t n = data ? byteCount(data, length, p->cType, p->elementSize) : 0;
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        if (!again) p->supplied.clear();
-        if (n) p->supplied.insert(p->supplied.end(), bytes, bytes + n);
-        p->suppliedLength = static_cast<SQLLEN>(p->supplied.size());
+      cell->null = true;
+      return SQL_SUCCESS;
+    }
+    const std::size_t n = data ? byteCount(data, length, p.cType, p.elementSize) : 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (n) cell->bytes.insert(cell->bytes.end(), bytes, bytes + n);
+    return SQL_SUCCESS;
+  }
+  ParameterRecord* p = dataAtExecPosition ? &parameters[dataAtExecPosition - 1] : nullptr;
+  if (!p || !(p->flags & ParamBeingSupplied))
+    return fail(name, code::FunctionSequence, "Parameter out of sequence");
+  if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA)
+    return fail(name, code::BadLength, "Invalid string or buffer length");
+  if (connection->blobSupport && isLongType(p->sqlType)) {
+    if (!isPieceable(p->cType)) return fail(name, code::Limit, kLongConversion);
+    const std::size_t n = byteCount(data, length, p->cType, p->elementSize);
+    // Long text goes up as Windows-1252, piece by piece as it comes.
+    std::string ansi;
+    const bool convert = p->sqlType == SQL_LONGVARCHAR && p->cType != SQL_C_BINARY;
+    if (convert && length != SQL_NULL_DATA &&
+        !textPieceToAnsi(static_cast<const char*>(data), n, p->cType, ansi))
+      return fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
+    if (length == SQL_NULL_DATA || streamHandle == 0xFFFFFFFFu) {
+      streamHandle = 0xFFFFFFFFu;
+    } else if (sendChunk(p->sqlType, convert ? ansi.data() : data, convert ? ansi.size() : n, name)) {
+      return SQL_ERROR;
     }
     lastPutParameter = dataAtExecPosition;
     return SQL_SUCCESS;
+  }
+  const bool again = lastPutParameter == dataAtExecPosition;
+  if (again && (!isPieceable(p->cType) || p->suppliedLength == SQL_NULL_DATA))
+    return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
+  if (length == SQL_NULL_DATA) {
+    if (again) return fail(name, code::OutOfRange, "Data can be sent in parts only for char or binary types");
+    p->supplied.clear();
+    p->suppliedLength = SQL_NULL_DATA;
+  } else {
+    // Copied now: the application may reuse its buffer after this call.
+    const std::size_t n = data ? byteCount(data, length, p->cType, p->elementSize) : 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!again) p->supplied.clear();
+    if (n) p->supplied.insert(p->supplied.end(), bytes, bytes + n);
+    p->suppliedLength = static_cast<SQLLEN>(p->supplied.size());
+  }
+  lastPutParameter = dataAtExecPosition;
+  return SQL_SUCCESS;
 }
 
 int Statement::readOutputParameters() {
-    ReplyReader& r = *reader;
-    std::size_t remaining = markerCount;
-    std::size_t index = 0;
-    int result = 0;
-    auto convert = [&](ParameterRecord& p) {
-        const ColumnTarget t{p.cType, p.sqlType, p.boundData, p.elementSize, p.lengthPointer, connection->narrowText};
-        const int c = convertElement(r.current(), t);
-        if (c == code::Truncated) {
-            errorCode = code::Truncated;
-            result = 1;
-            return 0;
-        }
-        return c;
-    };
-    if (kind == kind::CallWithResult) {
-        if (parameters.empty() || !(parameters[0].flags & ParamOutput)) {
-            errorCode = 7001;
-            return -1;
-        }
-        ParameterRecord& p = parameters[0];
-        if (outputPresent) {
-            if (const int c = convert(p)) {
-                errorCode = code::Limit;
-                return -1;
-            }
-            r.next();
-        } else if (p.lengthPointer) {
-            *p.lengthPointer = SQL_NULL_DATA;
-        }
-        remaining = markerCount ? markerCount - 1 : 0;
-        index = 1;
-    } else if (outputPresent) {
-        r.next();  // the return-value slot of a call without one
+  ReplyReader& r = *reader;
+  std::size_t remaining = markerCount;
+  std::size_t index = 0;
+  int result = 0;
+  auto convert = [&](ParameterRecord& p) {
+    const ColumnTarget t{p.cType,       p.sqlType,       p.boundData,
+                         p.elementSize, p.lengthPointer, connection->narrowText};
+    const int c = convertElement(r.current(), t);
+    if (c == code::Truncated) {
+      errorCode = code::Truncated;
+      result = 1;
+      return 0;
     }
-    if (!outputPresent) return 0;
-    for (std::size_t k = 0; k < remaining; ++k, ++index) {
-        if (!r.atElement() || index >= parameters.size()) {
-            errorCode = 7001;
-            return -1;
-        }
-        ParameterRecord& p = parameters[index];
-        if ((p.flags & ParamOutput) && p.boundData && p.lengthPointer) {
-            if (convert(p)) {
-                errorCode = code::Limit;
-                return -1;
-            }
-        }
-        r.next();
+    return c;
+  };
+  if (kind == kind::CallWithResult) {
+    if (parameters.empty() || !(parameters[0].flags & ParamOutput)) {
+      errorCode = 7001;
+      return -1;
     }
-    return result;
+    ParameterRecord& p = parameters[0];
+    if (outputPresent) {
+      if (const int c = convert(p)) {
+        errorCode = code::Limit;
+        return -1;
+      }
+      r.next();
+    } else if (p.lengthPointer) {
+      *p.lengthPointer = SQL_NULL_DATA;
+    }
+    remaining = markerCount ? markerCount - 1 : 0;
+    index = 1;
+  } else if (outputPresent) {
+    r.next();  // the return-value slot of a call without one
+  }
+  if (!outputPresent) return 0;
+  for (std::size_t k = 0; k < remaining; ++k, ++index) {
+    if (!r.atElement() || index >= parameters.size()) {
+      errorCode = 7001;
+      return -1;
+    }
+    ParameterRecord& p = parameters[index];
+    if ((p.flags & ParamOutput) && p.boundData && p.lengthPointer) {
+      if (convert(p)) {
+        errorCode = code::Limit;
+        return -1;
+      }
+    }
+    r.next();
+  }
+  return result;
 }
 
 }  // namespace kesto::odbc

@@ -42,7 +42,7 @@ std::string hexDumpText(const char* title, const std::uint8_t* data, std::size_t
 
 // A handle as the enter lines print it ("%#.8lx").
 inline unsigned long handleNumber(const void* h) {
-    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(h));
+  return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(h));
 }
 
 // Current indent; tests only.

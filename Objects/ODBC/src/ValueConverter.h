@@ -14,12 +14,12 @@
 namespace kesto::odbc {
 
 struct ColumnTarget {
-    SQLSMALLINT cType = SQL_C_CHAR;
-    SQLSMALLINT sqlType = SQL_VARCHAR;  // the column's SQL type
-    void* buffer = nullptr;
-    SQLLEN bufferLength = 0;
-    SQLLEN* indicator = nullptr;        // may be null
-    NarrowText narrowText = NarrowText::Utf8;  // the code page of SQL_C_CHAR text
+  SQLSMALLINT cType = SQL_C_CHAR;
+  SQLSMALLINT sqlType = SQL_VARCHAR;  // the column's SQL type
+  void* buffer = nullptr;
+  SQLLEN bufferLength = 0;
+  SQLLEN* indicator = nullptr;               // may be null
+  NarrowText narrowText = NarrowText::Utf8;  // the code page of SQL_C_CHAR text
 };
 
 // The element's text as the client's narrow text reads it (SQL_C_CHAR), or as UTF-16

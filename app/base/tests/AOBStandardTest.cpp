@@ -19,8 +19,8 @@ TEST(ZahlFiltern, KeepsWhatANumberMayHold) {
     const char* ein;
     const char* aus;
   } faelle[] = {
-      {"12,5,0", "12,50"}, {"-3-4", "-34"}, {"15%", "15%"}, {"1%5", "15"}, {"", "0"},
-      {"abc", ""},         {"1.234,5", "1234,5"}, {"%", "%"}, {"-", "-"}, {" 7 ", "7"},
+      {"12,5,0", "12,50"}, {"-3-4", "-34"},       {"15%", "15%"}, {"1%5", "15"}, {"", "0"},
+      {"abc", ""},         {"1.234,5", "1234,5"}, {"%", "%"},     {"-", "-"},    {" 7 ", "7"},
   };
   for (const auto& f : faelle) {
     EXPECT_EQ(ZahlFiltern(QString::fromUtf8(f.ein)), QString::fromUtf8(f.aus)) << f.ein;
@@ -111,35 +111,56 @@ TEST_P(ZahlPruefenFall, ReportsEachViolation) {
 INSTANTIATE_TEST_SUITE_P(
     Grenzen, ZahlPruefenFall,
     testing::Values(
-        Pruefung{"1234", 3, 2, false, "1234",
+        Pruefung{"1234",
+                 3,
+                 2,
+                 false,
+                 "1234",
                  {"Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 3"}},
-        Pruefung{"1,234", 3, 2, false, "1,234",
+        Pruefung{"1,234",
+                 3,
+                 2,
+                 false,
+                 "1,234",
                  {"Zu viele Nachkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 2"}},
-        Pruefung{"123,45", 3, 2, false, "123,45", {}},
-        Pruefung{"1,230", 3, 2, false, "1,230", {}},
-        Pruefung{"9999,999", 3, 2, false, "9999,999",
+        Pruefung{"123,45", 3, 2, false, "123,45", {}}, Pruefung{"1,230", 3, 2, false, "1,230", {}},
+        Pruefung{"9999,999",
+                 3,
+                 2,
+                 false,
+                 "9999,999",
                  {"Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 3",
                   "Zu viele Nachkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 2"}},
-        Pruefung{"-123", 3, 0, false, "-123",  // the sign is one of the characters
+        Pruefung{"-123",
+                 3,
+                 0,
+                 false,
+                 "-123",  // the sign is one of the characters
                  {"Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 3"}},
-        Pruefung{"150", 100, 0, true, "150",
-                 {"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 100"}},
-        Pruefung{"-5", 100, 0, true, "-5",
-                 {"Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 0"}},
+        Pruefung{"150", 100, 0, true, "150", {"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 100"}},
+        Pruefung{"-5", 100, 0, true, "-5", {"Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 0"}},
         Pruefung{"100", 100, 0, true, "100", {}},
-        Pruefung{"5", 1, 10, true, "5",  // crossed limits: both checks run
+        Pruefung{"5",
+                 1,
+                 10,
+                 true,
+                 "5",  // crossed limits: both checks run
                  {"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 1",
                   "Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 10"}},
         Pruefung{"1,5", 99, 0.5, true, "1,5", {}},
-        Pruefung{"0,25", 99, 0.5, true, "0,25",
-                 {"Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 0,5"}},
+        Pruefung{
+            "0,25", 99, 0.5, true, "0,25", {"Wert zu klein eingegeben!\r\nKleinster erlaubter Wert : 0,5"}},
         Pruefung{"12a,5", 100, 0, true, "12,5", {}},  // the filtered text goes back
-        Pruefung{"150%", 100, 0, true, "150%",        // "%" is no part of the number
+        Pruefung{"150%",
+                 100,
+                 0,
+                 true,
+                 "150%",  // "%" is no part of the number
                  {"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 100"}},
-        Pruefung{"-,", 100, 0, true, "-,", {}},       // still no number: nothing to check
+        Pruefung{"-,", 100, 0, true, "-,", {}},  // still no number: nothing to check
         Pruefung{"-", 100, 0, true, "-", {}},
-        Pruefung{"x,", 100, 0, true, "x,", {}},       // filters to ",": left as typed
-        Pruefung{"", 100, 1, true, "", {}},           // an empty box stays empty
+        Pruefung{"x,", 100, 0, true, "x,", {}},  // filters to ",": left as typed
+        Pruefung{"", 100, 1, true, "", {}},      // an empty box stays empty
         Pruefung{"", 13, 0, false, "", {}}));
 
 TEST(ZahlPruefen, NeverResetsTheErrorFlag) {
@@ -157,11 +178,11 @@ TEST(istPreis, TakesPricesAsTheBoxesShowThem) {
     const char* text;
     bool preis;
   } faelle[] = {
-      {"12", true},       {"12,5", true},      {"12,50", true},  {"12,-", true},   {"1.234,50", true},
-      {"-3,25", true},    {"15%", true},       {"7,5%", true},   {",50", true},    {"99.999.999,99", true},
-      {"12,509", false},  {"12,50x9", false},  {"abc", false},   {"12.50", false}, {"1.23,5", false},
-      {"12,5,0", false},  {"1 000", false},    {"€ 12", false},  {"", false},      {",", false},
-      {"-", false},       {"12%5", false},     {"1..234", false}, {"12,a", false},
+      {"12", true},      {"12,5", true},     {"12,50", true},   {"12,-", true},   {"1.234,50", true},
+      {"-3,25", true},   {"15%", true},      {"7,5%", true},    {",50", true},    {"99.999.999,99", true},
+      {"12,509", false}, {"12,50x9", false}, {"abc", false},    {"12.50", false}, {"1.23,5", false},
+      {"12,5,0", false}, {"1 000", false},   {"€ 12", false},   {"", false},      {",", false},
+      {"-", false},      {"12%5", false},    {"1..234", false}, {"12,a", false},
   };
   for (const auto& f : faelle) EXPECT_EQ(istPreis(QString::fromUtf8(f.text)), f.preis) << f.text;
 }
@@ -179,8 +200,9 @@ TEST(PreisPruefen, ARefusedTextGivesWayToTheLastGoodPrice) {
   EXPECT_FALSE(PreisPruefen(feld));
   EXPECT_EQ(feld.text(), u"12,50");
   ASSERT_EQ(boxen.shown().size(), 1u);
-  EXPECT_EQ(boxen.shown()[0].text, "„abc“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 "
-                                   "Stellen vor dem Komma und 2 danach.");
+  EXPECT_EQ(boxen.shown()[0].text,
+            "„abc“ ist kein Preis; bitte einen Preis wie 12,50 eingeben, mit höchstens 8 "
+            "Stellen vor dem Komma und 2 danach.");
   EXPECT_EQ(boxen.shown()[0].title, "Fehler");
   // Typed and taken: the new last good price.
   feld.selectAll();
@@ -197,8 +219,8 @@ TEST(PreisPruefen, RefusesWhatThePriceFormatCannotHold) {
   const struct {
     const char* eingabe;
     bool passt;
-  } faelle[] = {{"99999999,99", true},  {"-99999999", true},         {"", true},
-                {"12,5%", true},        {"100000000", false},        {"99999999999999999999", false},
+  } faelle[] = {{"99999999,99", true},  {"-99999999", true},  {"", true},
+                {"12,5%", true},        {"100000000", false}, {"99999999999999999999", false},
                 {"-123456789,5", false}};
   for (const auto& f : faelle) {
     FieldWindow fenster;
@@ -213,8 +235,8 @@ TEST(PreisPruefen, RefusesWhatThePriceFormatCannotHold) {
     EXPECT_TRUE(fenster.field().text().isEmpty()) << f.eingabe;
     ASSERT_EQ(boxen.shown().size(), 1u) << f.eingabe;
     EXPECT_EQ(boxen.shown()[0].text, std::string("Der Preis „") + f.eingabe +
-                                           "“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: "
-                                           "99.999.999,99. Bitte einen kleineren Preis eingeben.");
+                                         "“ ist zu groß für das Preisformat.\r\nGrößter erlaubter Preis: "
+                                         "99.999.999,99. Bitte einen kleineren Preis eingeben.");
   }
 }
 
@@ -259,9 +281,10 @@ TEST_F(ArtikelNr, AnEntryWithAnythingButDigitsIsRefusedAsTyped) {
     EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe).trimmed());
     EXPECT_FALSE(ergebnis) << eingabe;
     ASSERT_EQ(boxen.shown().size(), vorher + 1) << eingabe;
-    EXPECT_EQ(boxen.shown().back().text, std::string("Die Eingabe „") + eingabe +
-                                         "“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine "
-                                         "Artikelnummer, 8 oder 13 für eine EAN.");
+    EXPECT_EQ(boxen.shown().back().text,
+              std::string("Die Eingabe „") + eingabe +
+                  "“ ist keine Artikelnummer; bitte nur Ziffern eingeben, 1 bis 6 für eine "
+                  "Artikelnummer, 8 oder 13 für eine EAN.");
     EXPECT_TRUE(fenster.field().hasFocus()) << eingabe;
   }
   EXPECT_TRUE(gefragt.isEmpty());
@@ -275,8 +298,8 @@ TEST_F(ArtikelNr, TheNumberZeroIsRefused) {
     EXPECT_EQ(ermittle(eingabe), QString::fromUtf8(eingabe));
     EXPECT_FALSE(ergebnis) << eingabe;
     ASSERT_EQ(boxen.shown().size(), vorher + 1) << eingabe;
-    EXPECT_EQ(boxen.shown().back().text,
-              std::string("Die Eingabe „") + eingabe + "“ ist keine Artikelnummer; die Nummer 0 gibt es nicht.");
+    EXPECT_EQ(boxen.shown().back().text, std::string("Die Eingabe „") + eingabe +
+                                             "“ ist keine Artikelnummer; die Nummer 0 gibt es nicht.");
   }
 }
 
@@ -299,9 +322,8 @@ TEST_F(ArtikelNr, UnknownEanKeepsTheTextAndReports) {
 
 TEST_F(ArtikelNr, FailedLookUpCountsAsNotFound) {
   fenster.field().setText(QStringLiteral("40063813"));
-  ArtikelNrErmitteln(fenster.field(), [](const QString&) -> QString {
-    throw std::runtime_error("Verbindung verloren");
-  });
+  ArtikelNrErmitteln(fenster.field(),
+                     [](const QString&) -> QString { throw std::runtime_error("Verbindung verloren"); });
   EXPECT_EQ(fenster.field().text(), u"40063813");
   ASSERT_EQ(boxen.shown().size(), 1u);
   EXPECT_EQ(boxen.shown()[0].text, "EAN nicht gefunden");
@@ -310,9 +332,7 @@ TEST_F(ArtikelNr, FailedLookUpCountsAsNotFound) {
 TEST_F(ArtikelNr, ProgramEndIsNotSwallowed) {
   fenster.field().setText(QStringLiteral("40063813"));
   EXPECT_THROW(ArtikelNrErmitteln(fenster.field(),
-                                  [](const QString&) -> QString {
-                                    throw kesto::services::ProgramEnded(0);
-                                  }),
+                                  [](const QString&) -> QString { throw kesto::services::ProgramEnded(0); }),
                kesto::services::ProgramEnded);
 }
 

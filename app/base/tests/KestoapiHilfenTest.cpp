@@ -21,7 +21,7 @@ TEST(EinheitText, FixedCodesNeedNoServer) {
   const struct {
     const char* code;
     const char* name;
-  } faelle[] = {{"CBM", "m³"}, {"CM", "cm"}, {"M", "lfm"}, {"ML", "mm"},
+  } faelle[] = {{"CBM", "m³"}, {"CM", "cm"},  {"M", "lfm"}, {"ML", "mm"},
                 {"QM", "m²"},  {"ST", "stk"}, {"KG", "kg"}};
   for (const auto& f : faelle) {
     EXPECT_EQ(EinheitText(QString::fromUtf8(f.code), suche), QString::fromUtf8(f.name));
@@ -56,7 +56,7 @@ TEST(EANPruefziffer, AppendsOrReturnsTheCheckDigit) {
   EXPECT_EQ(EANPruefziffer(QStringLiteral("400638133393"), false), u"4006381333931");
   EXPECT_EQ(EANPruefziffer(QStringLiteral("400638133393"), true), u"1");
   EXPECT_EQ(EANPruefziffer(QStringLiteral("9638507"), true), u"4");  // EAN-8 96385074
-  EXPECT_EQ(EANPruefziffer(QStringLiteral("55"), true), u"0");  // sum 20: 10 gives 0
+  EXPECT_EQ(EANPruefziffer(QStringLiteral("55"), true), u"0");       // sum 20: 10 gives 0
   try {
     EANPruefziffer(QStringLiteral("40063813339x"), true);
     FAIL() << "no error";

@@ -69,7 +69,8 @@ TEST_F(BilderTest, MapsDriveAndMatchesNamesWithoutCase) {
   ASSERT_TRUE(bild.save(ordner.filePath(QStringLiteral("Bilder/Brisal.BMP")), "BMP"));
   kesto::registry::SaveSetting("Vovida", "Pfade", "T:", ordner.path().toStdString());
 
-  EXPECT_EQ(PfadAbbilden(QStringLiteral("T:\\bilder\\brisal.bmp")), ordner.filePath(QStringLiteral("Bilder/Brisal.BMP")));
+  EXPECT_EQ(PfadAbbilden(QStringLiteral("T:\\bilder\\brisal.bmp")),
+            ordner.filePath(QStringLiteral("Bilder/Brisal.BMP")));
   const auto geladen = BildLaden(QStringLiteral("t:\\BILDER\\brisal.bmp"));
   ASSERT_TRUE(geladen);
   EXPECT_EQ(geladen->size(), QSize(4, 3));

@@ -15,9 +15,12 @@ TEST(ZahlAusText, ReadsGermanNumbers) {
     const char* text;
     std::optional<double> wert;
   } faelle[] = {
-      {"12,5", 12.5},   {"1.234,56", 1234.56}, {" -3 ", -3.0},  {"+7", 7.0},
-      {",5", 0.5},      {"1,", 1.0},           {"-,", std::nullopt}, {"", std::nullopt},
-      {"12.5", 125.0},  {"1,2,3", std::nullopt}, {"abc", std::nullopt}, {"15%", std::nullopt},
+      {"12,5", 12.5},        {"1.234,56", 1234.56},
+      {" -3 ", -3.0},        {"+7", 7.0},
+      {",5", 0.5},           {"1,", 1.0},
+      {"-,", std::nullopt},  {"", std::nullopt},
+      {"12.5", 125.0},       {"1,2,3", std::nullopt},
+      {"abc", std::nullopt}, {"15%", std::nullopt},
   };
   for (const auto& f : faelle) EXPECT_EQ(zahlAusText(QString::fromUtf8(f.text)), f.wert) << f.text;
 }
@@ -81,26 +84,25 @@ TEST_P(FormatNumber, WritesGermanText) {
       << f.wert << " with " << QString::fromUtf16(f.muster).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Muster, FormatNumber,
-    testing::Values(
-        // prices
-        Fall{12, u"##,###,##0.-", u"12,-"}, Fall{12.5, u"##,###,##0.00", u"12,50"},
-        Fall{1234567, u"##,###,##0.-", u"1.234.567,-"},
-        Fall{1234567.891, u"##,###,##0.00", u"1.234.567,89"},
-        Fall{1e20, u"##,###,##0.00", u"100.000.000.000.000.000.000,00"},
-        Fall{0, u"##,###,##0.00", u"0,00"}, Fall{0.5, u"##,###,##0.-", u"1,-"},
-        Fall{999.999, u"##,###,##0.00", u"1.000,00"},
-        // halves away from zero, on the value as written with 15 digits
-        Fall{2.675, u"##0.00", u"2,68"}, Fall{1.005, u"##0.00", u"1,01"},
-        Fall{-2.675, u"##0.00", u"-2,68"}, Fall{0.125, u"0.00", u"0,13"},
-        Fall{-0.004, u"##0.00", u"0,00"}, Fall{-1234.5, u"##,###,##0.00", u"-1.234,50"},
-        // percentages and fixed widths
-        Fall{16, u"##0\\%", u"16%"}, Fall{7.5, u"##0.00\\%", u"7,50%"},
-        Fall{7, u"000", u"007"}, Fall{1234, u"000", u"1234"},
-        // optional digits and literals
-        Fall{0.5, u"#.##", u",5"}, Fall{3, u"#.##", u"3,"}, Fall{3.1, u"0.0#", u"3,1"},
-        Fall{3.14159, u"0.0#", u"3,14"}, Fall{5, u"\"EUR \"0", u"EUR 5"}));
+INSTANTIATE_TEST_SUITE_P(Muster, FormatNumber,
+                         testing::Values(
+                             // prices
+                             Fall{12, u"##,###,##0.-", u"12,-"}, Fall{12.5, u"##,###,##0.00", u"12,50"},
+                             Fall{1234567, u"##,###,##0.-", u"1.234.567,-"},
+                             Fall{1234567.891, u"##,###,##0.00", u"1.234.567,89"},
+                             Fall{1e20, u"##,###,##0.00", u"100.000.000.000.000.000.000,00"},
+                             Fall{0, u"##,###,##0.00", u"0,00"}, Fall{0.5, u"##,###,##0.-", u"1,-"},
+                             Fall{999.999, u"##,###,##0.00", u"1.000,00"},
+                             // halves away from zero, on the value as written with 15 digits
+                             Fall{2.675, u"##0.00", u"2,68"}, Fall{1.005, u"##0.00", u"1,01"},
+                             Fall{-2.675, u"##0.00", u"-2,68"}, Fall{0.125, u"0.00", u"0,13"},
+                             Fall{-0.004, u"##0.00", u"0,00"}, Fall{-1234.5, u"##,###,##0.00", u"-1.234,50"},
+                             // percentages and fixed widths
+                             Fall{16, u"##0\\%", u"16%"}, Fall{7.5, u"##0.00\\%", u"7,50%"},
+                             Fall{7, u"000", u"007"}, Fall{1234, u"000", u"1234"},
+                             // optional digits and literals
+                             Fall{0.5, u"#.##", u",5"}, Fall{3, u"#.##", u"3,"}, Fall{3.1, u"0.0#", u"3,1"},
+                             Fall{3.14159, u"0.0#", u"3,14"}, Fall{5, u"\"EUR \"0", u"EUR 5"}));
 
 TEST(FormatNumberErrors, RejectsWhatItCannotWrite) {
   EXPECT_THROW(formatNumber(std::numeric_limits<double>::quiet_NaN(), u"0"), std::invalid_argument);

@@ -28,26 +28,24 @@ TEST_P(TextKonvertierenFall, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modi, TextKonvertierenFall,
-    testing::Values(
-        Fall{"{berschrift", "Ferrix", false, "äberschrift"},
-        Fall{"[|}~]\\{õ", "Ferrix", false, "ÄöüßÜÖä§"},
-        Fall{"Größe §3", "GUIFerrix", false, "Gr|~e õ3"},
-        Fall{"ÄÖÜäöüß§", "GUIFerrix", false, "[\\]{|}~õ"},
-        Fall{"Straße", "FerrixSUCHE", true, "STRASSE"},
-        Fall{"Öl und Übermaß", "FerrixSUCHE", true, "OEL UND UEBERMASS"},
-        Fall{"Öl äu", "FerrixSUCHE", false, "OEl äu"},
-        Fall{"Maß: ä ö ü Ä Ö Ü", "RTF", false,
-             "Ma\\'df: \\'e4 \\'f6 \\'fc \\'C4 \\'d6 \\'dc"},
-        Fall{"a{b}c\\d ä", "RTF", false, "a\\{b\\}c\\\\d \\'e4"},
-        Fall{"Größe", "ferrix", false, "Größe"},
-        Fall{"größe", "", true, "GRÖßE"}));
+    testing::Values(Fall{"{berschrift", "Ferrix", false, "äberschrift"},
+                    Fall{"[|}~]\\{õ", "Ferrix", false, "ÄöüßÜÖä§"},
+                    Fall{"Größe §3", "GUIFerrix", false, "Gr|~e õ3"},
+                    Fall{"ÄÖÜäöüß§", "GUIFerrix", false, "[\\]{|}~õ"},
+                    Fall{"Straße", "FerrixSUCHE", true, "STRASSE"},
+                    Fall{"Öl und Übermaß", "FerrixSUCHE", true, "OEL UND UEBERMASS"},
+                    Fall{"Öl äu", "FerrixSUCHE", false, "OEl äu"},
+                    Fall{"Maß: ä ö ü Ä Ö Ü", "RTF", false, "Ma\\'df: \\'e4 \\'f6 \\'fc \\'C4 \\'d6 \\'dc"},
+                    Fall{"a{b}c\\d ä", "RTF", false, "a\\{b\\}c\\\\d \\'e4"},
+                    Fall{"Größe", "ferrix", false, "Größe"}, Fall{"größe", "", true, "GRÖßE"}));
 
 // The rich-text control writes the texts it keeps as this conversion writes them into
 // rich-text code, so that either can be searched for in the other's output.
 TEST(TextKonvertieren, RichTextWriterEscapesTheSame) {
   for (const char* text : {"Maß: ä ö ü Ä Ö Ü", "a{b}c\\d ä", "Größe 30 x 30", "ÄÖÜäöüß{}"}) {
     const QString t = QString::fromUtf8(text);
-    EXPECT_EQ(kesto::activex::escapeRtfText(t), TextKonvertieren(t, QStringLiteral("RTF"), false).toStdString())
+    EXPECT_EQ(kesto::activex::escapeRtfText(t),
+              TextKonvertieren(t, QStringLiteral("RTF"), false).toStdString())
         << text;
   }
 }
@@ -69,14 +67,14 @@ TEST(TextErsetzen, UsesFirstCharactersUnlessWholeText) {
       {"a-b-c", "-", "+", false, "a+b+c"},
       {"a-b-c", "-x", "+y", false, "a+b+c"},  // only "-" and "+" count
       {"a--b", "--", "=", true, "a=b"},
-      {"aaa", "aa", "b", true, "ba"},         // scanning goes on after the match
+      {"aaa", "aa", "b", true, "ba"},  // scanning goes on after the match
       {"abc", "b", "", false, "ac"},
       {"abc", "", "x", true, "abc"},
-      {"ABC", "b", "x", false, "ABC"},        // case counts
+      {"ABC", "b", "x", false, "ABC"},  // case counts
   };
   for (const auto& f : faelle) {
-    EXPECT_EQ(TextErsetzen(QString::fromUtf8(f.text), QString::fromUtf8(f.suche),
-                           QString::fromUtf8(f.ersatz), f.ganz),
+    EXPECT_EQ(TextErsetzen(QString::fromUtf8(f.text), QString::fromUtf8(f.suche), QString::fromUtf8(f.ersatz),
+                           f.ganz),
               QString::fromUtf8(f.erwartet))
         << f.text << " / " << f.suche;
   }

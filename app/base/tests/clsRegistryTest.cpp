@@ -51,12 +51,12 @@ struct Fehlerfall {
 TEST_F(ClsRegistry, RaisesItsErrors) {
   reg::createKey(reg::Hive::CurrentUser, "Software\\Da");
   const Fehlerfall faelle[] = {
-      {"empty key", [] { clsRegistry().setKey(QString()); }, clsRegistry::kUngueltigerSchluessel,
-       "Let Key", "Ungültiger Schlüssel"},
+      {"empty key", [] { clsRegistry().setKey(QString()); }, clsRegistry::kUngueltigerSchluessel, "Let Key",
+       "Ungültiger Schlüssel"},
       {"lone backslash", [] { clsRegistry().setKey(QStringLiteral("\\")); },
        clsRegistry::kUngueltigerSchluessel, "Let Key", "Ungültiger Schlüssel"},
-      {"nothing set", [] { clsRegistry().getValue(); }, clsRegistry::kUngueltigerSchluessel,
-       "Let Key", "Ungültiger Schlüssel"},
+      {"nothing set", [] { clsRegistry().getValue(); }, clsRegistry::kUngueltigerSchluessel, "Let Key",
+       "Ungültiger Schlüssel"},
       {"delKey two backslashes", [] { mit(QStringLiteral("HKCU\\Software\\Da\\\\")).delKey(); },
        clsRegistry::kUngueltigerSchluessel, "delKey", "Ungültiger Schlüssel!"},
       {"delKey of a root", [] { mit(QStringLiteral("HKCU\\")).delKey(); },
@@ -71,8 +71,7 @@ TEST_F(ClsRegistry, RaisesItsErrors) {
        clsRegistry::kNichtGeoeffnet, "OpenKey",
        "Kann Schlüssel nicht öffnen \"HKCU\\Fehlt\\Ganz\\\", Error # 2"},
       {"missing value", [] { mit(QStringLiteral("HKCU\\Software\\Da\\Wert")).getValue(); },
-       clsRegistry::kNichtGelesen, "getValue",
-       "Kann Schlüssel nicht lesen \"HKCU\\Software\\Da\\Wert\""},
+       clsRegistry::kNichtGelesen, "getValue", "Kann Schlüssel nicht lesen \"HKCU\\Software\\Da\\Wert\""},
       {"no auto-create",
        [] {
          clsRegistry r = mit(QStringLiteral("HKCU\\Software\\Da\\Neu"));
@@ -86,8 +85,8 @@ TEST_F(ClsRegistry, RaisesItsErrors) {
        [] { mit(QStringLiteral("HKU\\Software\\x")).setValue(QStringLiteral("1"), 1); },
        clsRegistry::kNichtErstellt, "setValue",
        "Fehler beim Erstellen/Zugriff auf Schlüssel \"HKU\\Software\\x\" Error #: 5"},
-      {"writing KeyExists", [] { clsRegistry().setKeyExists(true); }, clsRegistry::kNurLesen,
-       "keyExists", ""},
+      {"writing KeyExists", [] { clsRegistry().setKeyExists(true); }, clsRegistry::kNurLesen, "keyExists",
+       ""},
   };
   for (const Fehlerfall& f : faelle) {
     try {
@@ -120,13 +119,11 @@ TEST_F(ClsRegistry, WritesAndReadsStringsAndNumbers) {
   clsRegistry r = mit(QStringLiteral("HKCU\\Software\\Neu\\Tiefer\\Text"));
   EXPECT_TRUE(r.setValue(QStringLiteral("Größe 30×30"), 1));
   EXPECT_EQ(r.getValue(), u"Größe 30×30");
-  EXPECT_EQ(reg::getString(reg::Hive::CurrentUser, "Software\\Neu\\Tiefer", "Text"),
-            "Größe 30×30");
+  EXPECT_EQ(reg::getString(reg::Hive::CurrentUser, "Software\\Neu\\Tiefer", "Text"), "Größe 30×30");
 
   r.setKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Neu\\Zahl"));
   EXPECT_TRUE(r.setValue(QStringLiteral("12"), 4));
-  EXPECT_EQ(reg::getValue(reg::Hive::CurrentUser, "Software\\Neu", "Zahl"),
-            reg::Value(std::uint32_t{12}));
+  EXPECT_EQ(reg::getValue(reg::Hive::CurrentUser, "Software\\Neu", "Zahl"), reg::Value(std::uint32_t{12}));
   EXPECT_EQ(r.getValue(), u"12");
 
   reg::setValue(reg::Hive::CurrentUser, "Software\\Neu", "Voll", std::uint32_t{4294967295u});

@@ -12,7 +12,8 @@ QStringList DruckartikelZeilen(const QStringList& artikelNummern) {
   for (const QString& nr : artikelNummern) {
     QString bezeichnung;
     try {
-      const ServerObjekt artikel(ObjektOeffnen(QStringLiteral("FRX.ArtHaupt1"), kestoapi().Firma + QStringLiteral("||") + nr));
+      const ServerObjekt artikel(
+          ObjektOeffnen(QStringLiteral("FRX.ArtHaupt1"), kestoapi().Firma + QStringLiteral("||") + nr));
       bezeichnung = Anzeigeform(*artikel, "Bez1", "Bez1LogicalToOdbc");
     } catch (const std::exception&) {
       // Not found or not readable: the page is listed all the same, without a text.

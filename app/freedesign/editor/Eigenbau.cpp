@@ -83,7 +83,7 @@ EigenbauUmfeld eigenbauUmfeld() {
   u.vp = &start.VSPrinter1;
   u.RTF = eigenbauModellOhneLaden().RTF;
   u.RTFText = fensterliste().geladen<frmEigenbau>() ? &fensterliste().holen<frmEigenbau>().RTFTextKoerper()
-                                                     : &zustand().rtfText;
+                                                    : &zustand().rtfText;
   u.SchildBild = start.SchildBild;
   u.SchildTamselBild = start.SchildTamselBild;
   u.umfeld = SchildumfeldLesen();

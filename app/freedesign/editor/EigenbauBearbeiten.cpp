@@ -50,7 +50,8 @@ std::optional<QString> umgerechnet(const QString& text, bool teilen) {
   return PreisFormatieren(rundenGerade(teilen ? *betrag / *faktor : *betrag * *faktor, 2));
 }
 
-void umschalten(bool& gedrueckt, bool& a, bool& b, std::int16_t& ausrichtung, std::int16_t wert, bool& ersatz) {
+void umschalten(bool& gedrueckt, bool& a, bool& b, std::int16_t& ausrichtung, std::int16_t wert,
+                bool& ersatz) {
   if (!gedrueckt) {
     a = true;
     b = true;
@@ -90,14 +91,15 @@ bool EigenbauModell::Laden() {
     DesignlisteFuellen();
     constexpr const char* kTitel = "Vovida Eigenbau Nahmenseingabe";
     while (SpeicherName.Text.isEmpty()) {
-      const std::optional<std::string> name =
-          kesto::services::inputBox("Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!", kTitel);
+      const std::optional<std::string> name = kesto::services::inputBox(
+          "Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!", kTitel);
       if (!name) return false;  // cancelled: the editor closes
       if (QString::fromStdString(*name).trimmed().isEmpty()) {
         // A blank name would be asked again without a word of why.
-        kesto::services::messageBox("Ohne Namen kann das Eigenbauplakat nicht gespeichert werden.\r\n"
-                                    "Bitte geben Sie einen Namen ein!",
-                                    kTitel, MB_OK | MB_ICONEXCLAMATION);
+        kesto::services::messageBox(
+            "Ohne Namen kann das Eigenbauplakat nicht gespeichert werden.\r\n"
+            "Bitte geben Sie einen Namen ein!",
+            kTitel, MB_OK | MB_ICONEXCLAMATION);
         continue;
       }
       SpeicherName.Text = QString::fromStdString(*name);

@@ -54,7 +54,8 @@ QString ZusatzpreisStelle(const QString& gespeichert, int n, bool x) {
 bool EigenbauModell::MassUebernehmen(const QString* feld) {
   for (const Massfeld& f : massfelder(*this)) {
     if (f.wert != feld) continue;
-    auto genommen = std::find_if(genommen_.begin(), genommen_.end(), [&](const auto& g) { return g.first == feld; });
+    auto genommen =
+        std::find_if(genommen_.begin(), genommen_.end(), [&](const auto& g) { return g.first == feld; });
     const bool leererPlatz = f.zusatzpreis && f.wert->trimmed().isEmpty();
     if (leererPlatz || MassImBereich(*f.wert, f.name, f.kleinst, f.groesst)) {
       if (genommen == genommen_.end())

@@ -110,7 +110,8 @@ void frmEigenbau::verbinden() {
   KombifeldTasten(*SpeicherName, QEvent::KeyRelease, [this, &m](int taste) {
     if (taste == kTasteEnter) handeln([&m] { m.SpeicherName_KeyUp(kTasteEnter); });
   });
-  connect(SpeicherName->lineEdit(), &QLineEdit::textEdited, this, [&m](const QString& t) { m.SpeicherName.Text = t; });
+  connect(SpeicherName->lineEdit(), &QLineEdit::textEdited, this,
+          [&m](const QString& t) { m.SpeicherName.Text = t; });
   connect(SpeicherName, &QComboBox::activated, this, [this, &m](int i) {
     handeln([&] {
       m.SpeicherName.Text = SpeicherName->itemText(i);
@@ -124,7 +125,8 @@ void frmEigenbau::verbinden() {
   connect(TabFeld, &QTabBar::currentChanged, this, [this] { handeln([this] { TabFeld_Click(); }); });
 
   // Article.
-  KombifeldTasten(*ArtNr, QEvent::KeyRelease, [this](int taste) { handeln([this, taste] { ArtNr_KeyUp(taste); }); });
+  KombifeldTasten(*ArtNr, QEvent::KeyRelease,
+                  [this](int taste) { handeln([this, taste] { ArtNr_KeyUp(taste); }); });
   connect(ArtNr->lineEdit(), &QLineEdit::textEdited, this, [&m](const QString& t) { m.ArtNr.Text = t; });
   connect(ArtNr, &QComboBox::activated, this, [this, &m](int i) {
     handeln([&] {
@@ -151,10 +153,10 @@ void frmEigenbau::verbinden() {
   textfeld(Preis_Info, feld(&EigenbauModell::Preis_Info));
   textfeld(t_BreiteStern, feld(&EigenbauModell::t_BreiteStern));
   textfeld(t_HöheStern, feld(&EigenbauModell::t_HöheStern));
-  const std::pair<kesto::activex::PushToggle*, std::pair<bool EigenbauModell::*, void (EigenbauModell::*)()>> tasten[] = {
-      {B_LB, {&EigenbauModell::B_LB, &EigenbauModell::B_LB_Click}},
-      {B_Z, {&EigenbauModell::B_Z, &EigenbauModell::B_Z_Click}},
-      {B_RB, {&EigenbauModell::B_RB, &EigenbauModell::B_RB_Click}}};
+  const std::pair<kesto::activex::PushToggle*, std::pair<bool EigenbauModell::*, void (EigenbauModell::*)()>>
+      tasten[] = {{B_LB, {&EigenbauModell::B_LB, &EigenbauModell::B_LB_Click}},
+                  {B_Z, {&EigenbauModell::B_Z, &EigenbauModell::B_Z_Click}},
+                  {B_RB, {&EigenbauModell::B_RB, &EigenbauModell::B_RB_Click}}};
   for (const auto& [taste, ziel] : tasten) {
     taste->Click = [this, &m, taste, ziel] {
       handeln([&] {
@@ -165,12 +167,13 @@ void frmEigenbau::verbinden() {
   }
 
   // Check boxes that only keep their value, and those with a handler.
-  const std::pair<QCheckBox*, int EigenbauModell::*> werte[] = {{t_GrundpreisDatum, &EigenbauModell::t_GrundpreisDatum},
-                                                                {t_Artikelinfo, &EigenbauModell::t_Artikelinfo},
-                                                                {c_Preis, &EigenbauModell::c_Preis},
-                                                                {c_Textmarke, &EigenbauModell::c_Textmarke},
-                                                                {c_Werbetext, &EigenbauModell::c_Werbetext},
-                                                                {chk_Brisal, &EigenbauModell::chk_Brisal}};
+  const std::pair<QCheckBox*, int EigenbauModell::*> werte[] = {
+      {t_GrundpreisDatum, &EigenbauModell::t_GrundpreisDatum},
+      {t_Artikelinfo, &EigenbauModell::t_Artikelinfo},
+      {c_Preis, &EigenbauModell::c_Preis},
+      {c_Textmarke, &EigenbauModell::c_Textmarke},
+      {c_Werbetext, &EigenbauModell::c_Werbetext},
+      {chk_Brisal, &EigenbauModell::chk_Brisal}};
   for (const auto& [box, wert] : werte) {
     connect(box, &QCheckBox::clicked, this, [this, &m, box, wert](bool an) {
       handeln([&] {
@@ -184,14 +187,19 @@ void frmEigenbau::verbinden() {
   // Headline and text mark.
   textfeld(Ueberschrift, feld(&EigenbauModell::Ueberschrift));
   const std::pair<QRadioButton*, void (EigenbauModell::*)()> optionen[] = {
-      {RadioKein, &EigenbauModell::RadioKein_Click},     {RadioPreise1, &EigenbauModell::RadioPreise1_Click},
-      {RadionBestellung, &EigenbauModell::RadionBestellung_Click}, {RadioRest, &EigenbauModell::RadioRest_Click},
-      {RadioPreise, &EigenbauModell::RadioPreise_Click}, {RadioAktion, &EigenbauModell::RadioAktion_Click},
+      {RadioKein, &EigenbauModell::RadioKein_Click},
+      {RadioPreise1, &EigenbauModell::RadioPreise1_Click},
+      {RadionBestellung, &EigenbauModell::RadionBestellung_Click},
+      {RadioRest, &EigenbauModell::RadioRest_Click},
+      {RadioPreise, &EigenbauModell::RadioPreise_Click},
+      {RadioAktion, &EigenbauModell::RadioAktion_Click},
       {RadioWerbung, &EigenbauModell::RadioWerbung_Click}};
-  for (const auto& [option, h] : optionen) connect(option, &QRadioButton::clicked, this, [this, a = aufruf(h)] { handeln(a); });
+  for (const auto& [option, h] : optionen)
+    connect(option, &QRadioButton::clicked, this, [this, a = aufruf(h)] { handeln(a); });
   textfeld(t_BreiteTextmarke, feld(&EigenbauModell::t_BreiteTextmarke),
            aufruf(&EigenbauModell::t_BreiteTextmarke_Change));
-  textfeld(t_HöheTextmarke, feld(&EigenbauModell::t_HöheTextmarke), aufruf(&EigenbauModell::t_HöheTextmarke_Change));
+  textfeld(t_HöheTextmarke, feld(&EigenbauModell::t_HöheTextmarke),
+           aufruf(&EigenbauModell::t_HöheTextmarke_Change));
   knopf(Farbe, [this] { Farbe_Click(); });
 
   // Element fonts.
@@ -223,15 +231,19 @@ void frmEigenbau::verbinden() {
     massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
     massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], {});
   }
-  connect(O_Hoch, &QRadioButton::clicked, this, [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
-  connect(O_Quer, &QRadioButton::clicked, this, [this, a = aufruf(&EigenbauModell::O_Quer_Click)] { handeln(a); });
-  connect(ÜbernehmenName, &QComboBox::currentTextChanged, this, [&m](const QString& t) { m.ÜbernehmenName.Text = t; });
+  connect(O_Hoch, &QRadioButton::clicked, this,
+          [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
+  connect(O_Quer, &QRadioButton::clicked, this,
+          [this, a = aufruf(&EigenbauModell::O_Quer_Click)] { handeln(a); });
+  connect(ÜbernehmenName, &QComboBox::currentTextChanged, this,
+          [&m](const QString& t) { m.ÜbernehmenName.Text = t; });
   knopf(b_SchriftDefÜbernehmen, aufruf(&EigenbauModell::b_SchriftDefÜbernehmen_Click));
 
   // Extra prices.
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    connect(chk_PZ[i], &QCheckBox::clicked, this, [this, &m, n](bool an) { handeln([&] { m.chk_PZ_Click(n, an); }); });
+    connect(chk_PZ[i], &QCheckBox::clicked, this,
+            [this, &m, n](bool an) { handeln([&] { m.chk_PZ_Click(n, an); }); });
     auto element = [&m, i](std::array<QString, 6> EigenbauModell::*a) {
       return [&m, i, a]() -> QString& { return (m.*a)[i]; };
     };
@@ -306,18 +318,27 @@ void frmEigenbau::Anzeigen() {
   liste(SpeicherName, m.SpeicherName.List, m.SpeicherName.Text);
   liste(ÜbernehmenName, m.ÜbernehmenName.List, m.ÜbernehmenName.Text);
   liste(ArtNr, m.ArtNr.List, m.ArtNr.Text);
-  const std::pair<QLineEdit*, const QString*> texte[] = {
-      {t_Fileablage, &m.t_Fileablage}, {Bez1, &m.Bez1},
-      {Bez2, &m.Bez2},                 {Bez3, &m.Bez3},
-      {PreisDB, &m.PreisDB},           {PreisATS, &m.PreisATS},
-      {PreisEUR, &m.PreisEUR},         {Per, &m.Per},
-      {Grundpreis, &m.Grundpreis},     {Preis_Info, &m.Preis_Info},
-      {t_BreiteStern, &m.t_BreiteStern}, {t_HöheStern, &m.t_HöheStern},
-      {Ueberschrift, &m.Ueberschrift}, {t_BreiteTextmarke, &m.t_BreiteTextmarke},
-      {t_HöheTextmarke, &m.t_HöheTextmarke}, {B, &m.B},
-      {H, &m.H},                       {t_EinrückungLR, &m.t_EinrückungLR},
-      {t_EinrückungOU, &m.t_EinrückungOU}, {t_SrLinks, &m.t_SrLinks},
-      {t_SrOben, &m.t_SrOben}};
+  const std::pair<QLineEdit*, const QString*> texte[] = {{t_Fileablage, &m.t_Fileablage},
+                                                         {Bez1, &m.Bez1},
+                                                         {Bez2, &m.Bez2},
+                                                         {Bez3, &m.Bez3},
+                                                         {PreisDB, &m.PreisDB},
+                                                         {PreisATS, &m.PreisATS},
+                                                         {PreisEUR, &m.PreisEUR},
+                                                         {Per, &m.Per},
+                                                         {Grundpreis, &m.Grundpreis},
+                                                         {Preis_Info, &m.Preis_Info},
+                                                         {t_BreiteStern, &m.t_BreiteStern},
+                                                         {t_HöheStern, &m.t_HöheStern},
+                                                         {Ueberschrift, &m.Ueberschrift},
+                                                         {t_BreiteTextmarke, &m.t_BreiteTextmarke},
+                                                         {t_HöheTextmarke, &m.t_HöheTextmarke},
+                                                         {B, &m.B},
+                                                         {H, &m.H},
+                                                         {t_EinrückungLR, &m.t_EinrückungLR},
+                                                         {t_EinrückungOU, &m.t_EinrückungOU},
+                                                         {t_SrLinks, &m.t_SrLinks},
+                                                         {t_SrOben, &m.t_SrOben}};
   for (const auto& [f, w] : texte) text(f, *w);
   haken(c_Werbetext, m.c_Werbetext);
   haken(c_Preis, m.c_Preis);
@@ -457,7 +478,8 @@ bool frmEigenbau::preisBestaetigen(QObject* objekt, bool markieren) {
   if (objekt == PreisEUR) return preis(m.PreisEUR, PreisEUR, [&m] { m.PreisEUR_Change(); });
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    if (objekt == txt_PZ_EUR[i]) return preis(m.txt_PZ_EUR[i], txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); });
+    if (objekt == txt_PZ_EUR[i])
+      return preis(m.txt_PZ_EUR[i], txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); });
   }
   return false;
 }

@@ -37,7 +37,8 @@ class frmEigenbau : public QWidget, public Entladbar {
   static constexpr int kBreite = 8160;
   static constexpr int kLinks = 4440;
   static constexpr const char* kSchaltflaechen =
-      "cfont|csize| |new|open| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| |left|right|centre|bullet";
+      "cfont|csize| |new|open| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| "
+      "|left|right|centre|bullet";
 
   frmEigenbau();
   ~frmEigenbau() override;
@@ -110,7 +111,8 @@ class frmEigenbau : public QWidget, public Entladbar {
 
   // Extra prices 0 to 5.
   std::array<QCheckBox*, 6> chk_PZ{};
-  std::array<QLineEdit*, 6> txt_PZ_Preisinfo{}, txt_PZ_Per{}, txt_PZ_ATS{}, txt_PZ_EUR{}, txt_PZ_X{}, txt_PZ_Y{};
+  std::array<QLineEdit*, 6> txt_PZ_Preisinfo{}, txt_PZ_Per{}, txt_PZ_ATS{}, txt_PZ_EUR{}, txt_PZ_X{},
+      txt_PZ_Y{};
   std::array<kesto::activex::PushToggle*, 6> b_LBZP{}, b_ZZP{}, b_RBZP{};
 
   // Hidden: loads the bodies of the listed articles for the layout.

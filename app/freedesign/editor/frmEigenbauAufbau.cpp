@@ -23,7 +23,6 @@ namespace vovida {
 
 namespace {
 
-
 QLineEdit* textbox(const QString& name) {
   auto* feld = benannt(new QLineEdit, name);
   feld->setMaximumWidth(150);
@@ -39,11 +38,14 @@ QComboBox* kombi(const QString& name) {
   return box;
 }
 
-QString indexName(const char* name, int n) { return QString::fromUtf8(name) + u'(' + QString::number(n) + u')'; }
+QString indexName(const char* name, int n) {
+  return QString::fromUtf8(name) + u'(' + QString::number(n) + u')';
+}
 
 // The three alignment buttons in a row, with their caption.
 QWidget* ausrichtung(kesto::activex::PushToggle*& links, kesto::activex::PushToggle*& mitte,
-                     kesto::activex::PushToggle*& rechts, const QString& l, const QString& m, const QString& r) {
+                     kesto::activex::PushToggle*& rechts, const QString& l, const QString& m,
+                     const QString& r) {
   auto* zeile = new QWidget;
   auto* box = new QHBoxLayout(zeile);
   box->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +74,8 @@ void frmEigenbau::aufbauen() {
   haupt->addLayout(kopf);
 
   TabFeld = benannt(new QTabBar, QStringLiteral("TabFeld"));
-  for (const char* reiter : {"Artikel / Preis", "Werbetext", "Inhalte", "Zusatzpreise 1-3", "Zusatzpreise 4-6"})
+  for (const char* reiter :
+       {"Artikel / Preis", "Werbetext", "Inhalte", "Zusatzpreise 1-3", "Zusatzpreise 4-6"})
     TabFeld->addTab(QString::fromUtf8(reiter));
   haupt->addWidget(TabFeld);
   for (int k = 1; k <= 5; ++k) {
@@ -89,7 +92,8 @@ void frmEigenbau::aufbauen() {
     Read->setToolTip(QStringLiteral("Artikeldaten aus Datenbank holen"));
     Suchen = benannt(new QPushButton(QStringLiteral("...")), QStringLiteral("Suchen"));
     Suchen->setToolTip(QStringLiteral("Artikelnummer suchen"));
-    ArtNrLöschen = benannt(new QPushButton(QStringLiteral("&Artikel Löschen")), QStringLiteral("ArtNrLöschen"));
+    ArtNrLöschen =
+        benannt(new QPushButton(QStringLiteral("&Artikel Löschen")), QStringLiteral("ArtNrLöschen"));
     g->addWidget(new QLabel(QStringLiteral("Artikelnummer:")), 0, 0);
     g->addWidget(ArtNr, 0, 1);
     auto* artikelKnoepfe = new QHBoxLayout;
@@ -103,8 +107,10 @@ void frmEigenbau::aufbauen() {
       g->addWidget(new QLabel(QStringLiteral("Bezeichnung %1").arg(i + 1)), i + 1, 0);
       g->addWidget(*bez[i], i + 1, 1, 1, 2);
     }
-    b_TextÜbernehmen = benannt(new QPushButton(QStringLiteral("Text übernehmen")), QStringLiteral("b_TextÜbernehmen"));
-    b_TextÜbernehmen->setToolTip(QStringLiteral("Stellen Sie sicher das der bestehende Text keine Leerzeilen enthält!"));
+    b_TextÜbernehmen =
+        benannt(new QPushButton(QStringLiteral("Text übernehmen")), QStringLiteral("b_TextÜbernehmen"));
+    b_TextÜbernehmen->setToolTip(
+        QStringLiteral("Stellen Sie sicher das der bestehende Text keine Leerzeilen enthält!"));
     g->addWidget(b_TextÜbernehmen, 3, 3);
     PreisDB = textbox(QStringLiteral("PreisDB"));
     PreisATS = textbox(QStringLiteral("PreisATS"));
@@ -126,8 +132,9 @@ void frmEigenbau::aufbauen() {
     g->addWidget(Grundpreis, 7, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Preisinfo:")), 8, 0);
     g->addWidget(Preis_Info, 8, 1, 1, 2);
-    g->addWidget(ausrichtung(B_LB, B_Z, B_RB, QStringLiteral("B_LB"), QStringLiteral("B_Z"), QStringLiteral("B_RB")), 9,
-                 0, 1, 3);
+    g->addWidget(
+        ausrichtung(B_LB, B_Z, B_RB, QStringLiteral("B_LB"), QStringLiteral("B_Z"), QStringLiteral("B_RB")),
+        9, 0, 1, 3);
     auto* stern = new QGroupBox(QStringLiteral("Abmessungen Preismarke"));
     auto* sg = new QGridLayout(stern);
     t_BreiteStern = textbox(QStringLiteral("t_BreiteStern"));
@@ -137,8 +144,10 @@ void frmEigenbau::aufbauen() {
     sg->addWidget(new QLabel(QStringLiteral("Höhe:")), 1, 0);
     sg->addWidget(t_HöheStern, 1, 1);
     g->addWidget(stern, 4, 3, 3, 1);
-    t_GrundpreisDatum = benannt(new QCheckBox(QStringLiteral("Grundpreis anzeigen?")), QStringLiteral("t_GrundpreisDatum"));
-    t_Artikelinfo = benannt(new QCheckBox(QStringLiteral("Artikelinfo anzeigen?")), QStringLiteral("t_Artikelinfo"));
+    t_GrundpreisDatum =
+        benannt(new QCheckBox(QStringLiteral("Grundpreis anzeigen?")), QStringLiteral("t_GrundpreisDatum"));
+    t_Artikelinfo =
+        benannt(new QCheckBox(QStringLiteral("Artikelinfo anzeigen?")), QStringLiteral("t_Artikelinfo"));
     c_Preis = benannt(new QCheckBox(QStringLiteral("Preis Anzeigen?")), QStringLiteral("c_Preis"));
     g->addWidget(t_GrundpreisDatum, 7, 3);
     g->addWidget(t_Artikelinfo, 8, 3);
@@ -154,14 +163,19 @@ void frmEigenbau::aufbauen() {
     g->addWidget(Ueberschrift, 0, 1, 1, 3);
     auto* standard = new QGroupBox(QStringLiteral("Standardtexte"));
     auto* sv = new QVBoxLayout(standard);
-    const std::pair<QRadioButton**, const char*> optionen[] = {
-        {&RadioKein, "RadioKein"},   {&RadioPreise1, "RadioPreise1"}, {&RadionBestellung, "RadionBestellung"},
-        {&RadioRest, "RadioRest"},   {&RadioPreise, "RadioPreise"},   {&RadioAktion, "RadioAktion"},
-        {&RadioWerbung, "RadioWerbung"}};
-    const char* texte[] = {"Kein Werbetext",    "FÜR SEHENSWERTE PREISE!", "AUF BESTELLUNG!",     "RESTPOSTEN!",
-                           "SEHENSWERTE PREISE", "AKTION!",                 "AUS UNSERER WERBUNG!"};
+    const std::pair<QRadioButton**, const char*> optionen[] = {{&RadioKein, "RadioKein"},
+                                                               {&RadioPreise1, "RadioPreise1"},
+                                                               {&RadionBestellung, "RadionBestellung"},
+                                                               {&RadioRest, "RadioRest"},
+                                                               {&RadioPreise, "RadioPreise"},
+                                                               {&RadioAktion, "RadioAktion"},
+                                                               {&RadioWerbung, "RadioWerbung"}};
+    const char* texte[] = {"Kein Werbetext",      "FÜR SEHENSWERTE PREISE!", "AUF BESTELLUNG!",
+                           "RESTPOSTEN!",         "SEHENSWERTE PREISE",      "AKTION!",
+                           "AUS UNSERER WERBUNG!"};
     for (std::size_t i = 0; i < std::size(optionen); ++i) {
-      *optionen[i].first = benannt(new QRadioButton(QString::fromUtf8(texte[i])), QString::fromUtf8(optionen[i].second));
+      *optionen[i].first =
+          benannt(new QRadioButton(QString::fromUtf8(texte[i])), QString::fromUtf8(optionen[i].second));
       sv->addWidget(*optionen[i].first);
     }
     g->addWidget(standard, 1, 0, 5, 2);
@@ -169,7 +183,8 @@ void frmEigenbau::aufbauen() {
     t_BreiteTextmarke = textbox(QStringLiteral("t_BreiteTextmarke"));
     t_HöheTextmarke = textbox(QStringLiteral("t_HöheTextmarke"));
     Farbe = benannt(new QPushButton(QStringLiteral("Farbe")), QStringLiteral("Farbe"));
-    chk_Brisal = benannt(new QCheckBox(QStringLiteral("Brisal Logo Anzeigen?")), QStringLiteral("chk_Brisal"));
+    chk_Brisal =
+        benannt(new QCheckBox(QStringLiteral("Brisal Logo Anzeigen?")), QStringLiteral("chk_Brisal"));
     g->addWidget(c_Textmarke, 1, 2);
     g->addWidget(Farbe, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Breite Textmarke:")), 2, 2);
@@ -207,14 +222,14 @@ void frmEigenbau::aufbauen() {
       rg->addWidget(b, 1, 1);
       return rahmen;
     };
-    g->addWidget(paar(QStringLiteral("Umrandung Strichliert"), B, QStringLiteral("B"), "Breite", H, QStringLiteral("H"),
-                      "Höhe"),
+    g->addWidget(paar(QStringLiteral("Umrandung Strichliert"), B, QStringLiteral("B"), "Breite", H,
+                      QStringLiteral("H"), "Höhe"),
                  0, 1);
     g->addWidget(paar(QStringLiteral("Rahmen Einrückung"), t_EinrückungLR, QStringLiteral("t_EinrückungLR"),
                       "links/rechts", t_EinrückungOU, QStringLiteral("t_EinrückungOU"), "oben/unten"),
                  1, 1);
-    auto* seite = paar(QStringLiteral("Seitenränder"), t_SrLinks, QStringLiteral("t_SrLinks"), "links", t_SrOben,
-                       QStringLiteral("t_SrOben"), "oben");
+    auto* seite = paar(QStringLiteral("Seitenränder"), t_SrLinks, QStringLiteral("t_SrLinks"), "links",
+                       t_SrOben, QStringLiteral("t_SrOben"), "oben");
     auto* sg = static_cast<QGridLayout*>(seite->layout());
     O_Hoch = benannt(new QRadioButton(QStringLiteral("Hoch")), QStringLiteral("O_Hoch"));
     O_Quer = benannt(new QRadioButton(QStringLiteral("Quer")), QStringLiteral("O_Quer"));
@@ -224,7 +239,8 @@ void frmEigenbau::aufbauen() {
     auto* kopie = new QGroupBox(QStringLiteral("Schriftdefinition übernehmen von ?"));
     auto* kh = new QHBoxLayout(kopie);
     ÜbernehmenName = kombi(QStringLiteral("ÜbernehmenName"));
-    b_SchriftDefÜbernehmen = benannt(new QPushButton(QStringLiteral("Übernehmen")), QStringLiteral("b_SchriftDefÜbernehmen"));
+    b_SchriftDefÜbernehmen =
+        benannt(new QPushButton(QStringLiteral("Übernehmen")), QStringLiteral("b_SchriftDefÜbernehmen"));
     kh->addWidget(ÜbernehmenName, 1);
     kh->addWidget(b_SchriftDefÜbernehmen);
     g->addWidget(kopie, 3, 0, 1, 2);

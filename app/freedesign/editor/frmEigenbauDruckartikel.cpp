@@ -57,9 +57,12 @@ void frmEigenbauDruckartikel::Form_Load() {
 void frmEigenbauDruckartikel::cmd_Auswahl_Click(int index) {
   for (int i = 0; i < lst_ArtNr->ListCount(); ++i) {
     const std::int16_t mark = lst_ArtNr->ItemMark(i);
-    if (index == 0) lst_ArtNr->setItemMark(i, 0);
-    else if (index == 1) lst_ArtNr->setItemMark(i, 1);
-    else if (mark == 0 || mark == 1) lst_ArtNr->setItemMark(i, static_cast<std::int16_t>(1 - mark));
+    if (index == 0)
+      lst_ArtNr->setItemMark(i, 0);
+    else if (index == 1)
+      lst_ArtNr->setItemMark(i, 1);
+    else if (mark == 0 || mark == 1)
+      lst_ArtNr->setItemMark(i, static_cast<std::int16_t>(1 - mark));
   }
 }
 

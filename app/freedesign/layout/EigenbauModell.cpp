@@ -65,10 +65,11 @@ bool stellenGueltig(const std::array<QString, 6>& x, const std::array<QString, 6
   for (std::size_t i = 0; i < 6; ++i) {
     for (const QString& wert : {x[i], y[i]}) {
       if (wert.trimmed().isEmpty() || zahlAusText(wert.trimmed())) continue;
-      meldung(QStringLiteral("Zusatzpreis %1: \"%2\" ist keine Zahl. X und Y sind Millimeter auf der Seite.\r\n"
-                             "Es wurde nichts gespeichert.")
-                  .arg(i + 1)
-                  .arg(wert));
+      meldung(
+          QStringLiteral("Zusatzpreis %1: \"%2\" ist keine Zahl. X und Y sind Millimeter auf der Seite.\r\n"
+                         "Es wurde nichts gespeichert.")
+              .arg(i + 1)
+              .arg(wert));
       return false;
     }
   }
@@ -101,7 +102,9 @@ bool schluesselLoeschen(const QString& schluessel) {
 void ordnerAnlegen(const QString& ordner) {
   if (QDir().mkpath(ordner)) return;
   throw std::runtime_error(
-      QStringLiteral("Der Ordner \"%1\" für die Eigenbau-Texte fehlt und kann nicht angelegt werden.").arg(ordner).toStdString());
+      QStringLiteral("Der Ordner \"%1\" für die Eigenbau-Texte fehlt und kann nicht angelegt werden.")
+          .arg(ordner)
+          .toStdString());
 }
 
 }  // namespace
@@ -112,12 +115,16 @@ void Namensliste::anhaengen(const QString& eintrag) {
 
 QString EigenbauApp() { return kVovida + QStringLiteral("\\Eigenbau"); }
 QString EigenbauDesignApp(const QString& name) { return EigenbauApp() + u'\\' + name; }
-QString EigenbauArtikelApp(const QString& name) { return EigenbauDesignApp(name) + QStringLiteral("\\Artikel"); }
-QString EigenbauZusatzApp(const QString& name, const QString& nr) { return EigenbauArtikelApp(name) + u'\\' + nr; }
+QString EigenbauArtikelApp(const QString& name) {
+  return EigenbauDesignApp(name) + QStringLiteral("\\Artikel");
+}
+QString EigenbauZusatzApp(const QString& name, const QString& nr) {
+  return EigenbauArtikelApp(name) + u'\\' + nr;
+}
 
 QString EigenbauSchluessel(const QString& app) {
-  return QStringLiteral("HKCU\\") + QString::fromStdString(kesto::registry::settingsKeyPath(app.toStdString())) +
-         u'\\';
+  return QStringLiteral("HKCU\\") +
+         QString::fromStdString(kesto::registry::settingsKeyPath(app.toStdString())) + u'\\';
 }
 
 QString einstellungLesen(const QString& app, const QString& abschnitt, const QString& schluessel,
@@ -191,7 +198,8 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     const QString designApp = EigenbauDesignApp(name);
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
-        einstellungSchreiben(designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld),
+        einstellungSchreiben(designApp, QString::fromUtf8(e.abschnitt),
+                             QStringLiteral("Schriftdef") + QString::number(feld),
                              Schriftdefinitionen()(e.slot, feld));
       }
     }
@@ -255,7 +263,8 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
   if (!artikelNr) {
     ArtNr.List.clear();
     try {
-      for (const QString& nr : unterschluessel(EigenbauSchluessel(EigenbauArtikelApp(name)))) ArtNr.List.append(nr);
+      for (const QString& nr : unterschluessel(EigenbauSchluessel(EigenbauArtikelApp(name))))
+        ArtNr.List.append(nr);
     } catch (const std::exception&) {
       // A listing that fails ends here; what was listed stays.
     }
@@ -281,8 +290,10 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
         const QString vorgabe = TeilString(QString::fromUtf8(e.vorgabe), QStringLiteral("|"), feld);
-        Schriftdefinitionen().setzen(e.slot, feld, einstellungLesen(
-            designApp, QString::fromUtf8(e.abschnitt), QStringLiteral("Schriftdef") + QString::number(feld), vorgabe));
+        Schriftdefinitionen().setzen(
+            e.slot, feld,
+            einstellungLesen(designApp, QString::fromUtf8(e.abschnitt),
+                             QStringLiteral("Schriftdef") + QString::number(feld), vorgabe));
       }
     }
     Ueberschrift = lesenA("Werbetext", "SEHENSWERTE PREISE");
@@ -294,15 +305,19 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
     t_BreiteStern = lesenA("Stern Breite", "75");
     t_HöheStern = lesenA("Stern Höhe", "25");
     t_GrundpreisDatum = ganz(lesenA("Grundpreis Datum", "1"), 1);
-    t_Artikelinfo = ganz(einstellungLesen(appKlein, name, QStringLiteral("Artikelinfo"), QStringLiteral("0")), 0);
-    const QString ausrichtung =
-        einstellungLesen(appKlein, name, QStringLiteral("PreisAusrichtung"), QStringLiteral("true|false|true"));
+    t_Artikelinfo =
+        ganz(einstellungLesen(appKlein, name, QStringLiteral("Artikelinfo"), QStringLiteral("0")), 0);
+    const QString ausrichtung = einstellungLesen(appKlein, name, QStringLiteral("PreisAusrichtung"),
+                                                 QStringLiteral("true|false|true"));
     B_LB = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 1));
     B_Z = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 2));
     B_RB = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 3));
-    if (!B_LB) g.EigenbauAusrichtung = 1;
-    else if (!B_Z) g.EigenbauAusrichtung = 2;
-    else if (!B_RB) g.EigenbauAusrichtung = 3;
+    if (!B_LB)
+      g.EigenbauAusrichtung = 1;
+    else if (!B_Z)
+      g.EigenbauAusrichtung = 2;
+    else if (!B_RB)
+      g.EigenbauAusrichtung = 3;
     t_SrOben = lesenA("Einrückung Oben", "15");
     t_SrLinks = lesenA("Einrückung Links", "15");
     t_EinrückungLR = lesenA("Rahmen LR", "5");
@@ -443,7 +458,8 @@ void EigenbauModell::Löschen_Click() {
   const QString name = SpeicherName.Text;
   if (name.isEmpty() || !EigenbauNameGueltig(name)) return;
   Speichern(name);
-  if (QFile::remove(Datei(name + QStringLiteral(".rtf")))) QFile::remove(Datei(name + QStringLiteral(".txt")));
+  if (QFile::remove(Datei(name + QStringLiteral(".rtf"))))
+    QFile::remove(Datei(name + QStringLiteral(".txt")));
   if (!baumLoeschen(name)) return;
   SpeicherName.List.removeOne(name);
   SpeicherName.Text = SpeicherName.List.value(0);

@@ -44,8 +44,8 @@ class EigenbauModell {
   int t_GrundpreisDatum = 1, t_Artikelinfo = 0;
   // Push-button states of the main-price alignment: false is the button put down.
   bool B_LB = true, B_Z = false, B_RB = true;
-  QString t_SrOben = QStringLiteral("15"), t_SrLinks = QStringLiteral("15"), t_EinrückungLR = QStringLiteral("5"),
-          t_EinrückungOU = QStringLiteral("5");
+  QString t_SrOben = QStringLiteral("15"), t_SrLinks = QStringLiteral("15"),
+          t_EinrückungLR = QStringLiteral("5"), t_EinrückungOU = QStringLiteral("5");
   QString t_Fileablage;
   bool O_Hoch = true, O_Quer = false;  // the design's page; applied when it is drawn
   bool c_TextmarkeEnabled = true;

@@ -38,8 +38,8 @@ struct Masse {
 
 // Lines in the slot's style, with the sign layouts' fixed box settings; a line wider than
 // hoechstens (when given) is set smaller to keep to it.
-void zeile(const QString& text, double x, double y, std::int16_t slot, const char* schrift, std::int32_t ausrichtung,
-           VSPrinter& vp, double hoechstens = 0) {
+void zeile(const QString& text, double x, double y, std::int16_t slot, const char* schrift,
+           std::int32_t ausrichtung, VSPrinter& vp, double hoechstens = 0) {
   TextboxStil stil{ausrichtung, 0, 0, 0};
   const QString name = QString::fromUtf8(schrift);
   const Length breite = hoechstens > 0 ? Hoechstbreite(text, slot, name, vp, mm(hoechstens)) : Length();
@@ -88,11 +88,11 @@ struct Zeilen {
   double links() const { return g.L + 2 * g.LR; }
   double breite() const { return innen(g).right() - links(); }
   void zeichnen(VSPrinter& vp) const {
-    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, kSlotGrundpreis, "Helvetica", 0, vp,
-          breite());
+    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, kSlotGrundpreis, "Helvetica", 0,
+          vp, breite());
     const double faktor = s.grundpreisZeile.isEmpty() ? 1.5 : 2.5;
-    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub, kSlotGrundpreis, "Helvetica",
-          0, vp, breite());
+    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub, kSlotGrundpreis,
+          "Helvetica", 0, vp, breite());
   }
   // Where the lines with text lie.
   std::vector<QRectF> flaechen() const {
@@ -107,19 +107,19 @@ struct Zeilen {
 };
 
 // The main price in its style, moved by the page's placement.
-void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s, EigenbauPreisblock& p,
-                VSPrinter& vp) {
+void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
+                EigenbauPreisblock& p, VSPrinter& vp) {
   const Masse g(m);
   const double y = p.preisOben - s.versatz + p.dy;
   Preisetikett etikett{.preis = p.preis,
-                      .waehrung = p.zeichen,
-                      .einheit = s.per,
-                      .info = s.info,
-                      .slot = kSlotPreis,
-                      .y = mm(y),
-                      .optionen = {.hoechstquer = p.hoechstquer},
-                      .nebenpreis = &p.umgerechnet,
-                      .nebenwaehrung = &p.umgerechnetZeichen};
+                       .waehrung = p.zeichen,
+                       .einheit = s.per,
+                       .info = s.info,
+                       .slot = kSlotPreis,
+                       .y = mm(y),
+                       .optionen = {.hoechstquer = p.hoechstquer},
+                       .nebenpreis = &p.umgerechnet,
+                       .nebenwaehrung = &p.umgerechnetZeichen};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
@@ -141,21 +141,21 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
 }
 
 // Extra price k drawn with its anchor at (x, y).
-void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzpreis& z, const PreisOptionen& optionen,
-                        VSPrinter& ziel, double x, double y) {
+void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzpreis& z,
+                        const PreisOptionen& optionen, VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
   EigenbauUmrechnen(z.preis, u, umgerechnet, umgerechnetZeichen);
   QString preis = z.preis, zeichen = u.umfeld.waehrungen.NW;
   const Preisetikett etikett{.preis = preis,
-                            .waehrung = zeichen,
-                            .einheit = z.per,
-                            .info = z.info,
-                            .slot = kSlotZusatzpreis,
-                            .x = mm(x),
-                            .y = mm(y),
-                            .optionen = optionen,
-                            .nebenpreis = &umgerechnet,
-                            .nebenwaehrung = &umgerechnetZeichen};
+                             .waehrung = zeichen,
+                             .einheit = z.per,
+                             .info = z.info,
+                             .slot = kSlotZusatzpreis,
+                             .x = mm(x),
+                             .y = mm(y),
+                             .optionen = optionen,
+                             .nebenpreis = &umgerechnet,
+                             .nebenwaehrung = &umgerechnetZeichen};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett, ausmass);
@@ -178,7 +178,8 @@ bool vorgabeOrt(const QString& wert, const QString& vorgabe) {
 }
 
 bool amVorgabeort(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
-  return vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) && vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k)));
+  return vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) &&
+         vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k)));
 }
 
 // Extra price k's anchor as placed, mm; a place left empty is the default place.
@@ -213,8 +214,9 @@ void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s,
     PreisOptionen optionen = zusatzOptionen(k);
     EigenbauPreisblock::Zusatzort ort{x, y, Length()};
     if (x >= g.L && x <= g.L + g.B && y >= g.T && y <= g.T + g.H) {
-      const QPolygonF etikett = umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, x, y); },
-                                       optionen.hoechstquer, mm(r.width()));
+      const QPolygonF etikett =
+          umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, x, y); },
+                 optionen.hoechstquer, mm(r.width()));
       if (!etikett.isEmpty()) {
         const Preisplatzierung platz = PreisPlatzieren(etikett, r, {}, {});
         ort = {x + platz.dx, y + platz.dy, optionen.hoechstquer};
@@ -256,7 +258,8 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
       const auto zeichnen = [&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, 0, kProbeY); };
       QPolygonF etikett = umriss(zeichnen, optionen.hoechstquer, mm(rahmen.width()));
       if (etikett.isEmpty()) continue;
-      if (anteil < 1) etikett = umriss(zeichnen, optionen.hoechstquer, mm(anteil * etikett.boundingRect().width()));
+      if (anteil < 1)
+        etikett = umriss(zeichnen, optionen.hoechstquer, mm(anteil * etikett.boundingRect().width()));
       const QRectF e = etikett.boundingRect();
       if (links > rahmen.left() && links + e.width() > rahmen.right()) {
         // The row is full: the next one goes above it.
@@ -264,8 +267,8 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
         links = rahmen.left();
         reihe = 0;
       }
-      p.zusatzOrt[k] =
-          EigenbauPreisblock::Zusatzort{links - e.left(), unten - (e.bottom() - kProbeY), optionen.hoechstquer};
+      p.zusatzOrt[k] = EigenbauPreisblock::Zusatzort{links - e.left(), unten - (e.bottom() - kProbeY),
+                                                     optionen.hoechstquer};
       links += e.width() + kZusatzLuft;
       reihe = std::max(reihe, e.height());
       oben = std::min(oben, unten - e.height());
@@ -277,10 +280,11 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
   }
   // Rows that reach up past the body's top would lie on the headline and out of the frame.
   if (!unterKopf)
-    throw Passfehler(QStringLiteral("Die Zusatzpreise %1 passen an ihrem vorgegebenen Platz nicht unter die "
-                                    "Überschrift.\r\nBitte die Lage (X, Y) ändern, einen Zusatzpreis abschalten oder "
-                                    "das Schild größer anlegen.")
-                         .arg(gezeigteZusatzpreise(s)));
+    throw Passfehler(
+        QStringLiteral("Die Zusatzpreise %1 passen an ihrem vorgegebenen Platz nicht unter die "
+                       "Überschrift.\r\nBitte die Lage (X, Y) ändern, einen Zusatzpreis abschalten oder "
+                       "das Schild größer anlegen.")
+            .arg(gezeigteZusatzpreise(s)));
 }
 
 // The extra prices on the sign: those the user placed, then those at the default place.
@@ -293,8 +297,9 @@ void zusatzpreisePlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
   zusatzpreiseReihen(m, u, s, p, innen(g));
   if (!vorher || koerperPasst(m, s, p.koerperUnten)) return;
   throw Passfehler(
-      QStringLiteral("Für Zusatzpreis %1 ist neben dem Text kein freier Platz auf dem Schild. Bitte die Lage (X, Y) "
-                     "ändern oder das Schild größer anlegen.")
+      QStringLiteral(
+          "Für Zusatzpreis %1 ist neben dem Text kein freier Platz auf dem Schild. Bitte die Lage (X, Y) "
+          "ändern oder das Schild größer anlegen.")
           .arg(gezeigteZusatzpreise(s)));
 }
 
@@ -327,7 +332,8 @@ void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
 
 }  // namespace
 
-void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& umgerechnet, QString& zeichen) {
+void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& umgerechnet,
+                       QString& zeichen) {
   const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis));
   const std::optional<double> faktor = zahlAusText(u.umfeld.waehrungen.Faktor);
   if (!u.umfeld.waehrungen.zweiPreise || !betrag || !faktor) {
@@ -393,8 +399,8 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
     // One listed article is drawn from the editor's fields: the number is the one whose data
     // they hold, not the one saved before another was read.
     const QString nr = m.ArtNr.List.size() != 1 ? m.ArtNr.List.value(i)
-                       : m.DatenNr.isEmpty()     ? m.ArtNr.Text
-                                                 : m.DatenNr;
+                       : m.DatenNr.isEmpty()    ? m.ArtNr.Text
+                                                : m.DatenNr;
     s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") +
                   u.heute.toString(QStringLiteral("dd.MM.yyyy"));
   }
@@ -425,8 +431,9 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   constexpr int kSchmaler = 11;  // steps of 1/20 of the frame, down to 45 %
   for (int k = 1; k <= kSchmaler + 1 && platz.hub > 0; ++k) {
     QPolygonF anders;
-    const Preisplatzierung versuch = k <= kSchmaler ? platzieren(rahmen.width() * (1 - k / 20.0), bilder, anders)
-                                                    : platzieren(rahmen.width(), {}, anders);
+    const Preisplatzierung versuch = k <= kSchmaler
+                                         ? platzieren(rahmen.width() * (1 - k / 20.0), bilder, anders)
+                                         : platzieren(rahmen.width(), {}, anders);
     // Never so narrow that the label's info no longer shows whole.
     if (versuch.hub == 0 && !geschnitten) {
       platz = versuch;
@@ -441,7 +448,8 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   // The body ends above the lines and above the label's highest corner.
   p.koerperUnten = p.preisOben - 2.5 * s.abstand - p.hub;
   for (const QRectF& l : linien) p.koerperUnten = std::min(p.koerperUnten, l.top() - p.hub);
-  if (!etikett.isEmpty()) p.koerperUnten = std::min(p.koerperUnten, etikett.boundingRect().top() + p.dy - kRand);
+  if (!etikett.isEmpty())
+    p.koerperUnten = std::min(p.koerperUnten, etikett.boundingRect().top() + p.dy - kRand);
   zusatzpreisePlatzieren(m, u, s, p, g);
 }
 
@@ -483,7 +491,8 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, Ei
     zusatzpreisDrucken(u, z, optionen, vp, stelle.x(), stelle.y());
   }
 
-  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6, vp);
+  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6,
+        vp);
   schnittmarken(g, m, vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);

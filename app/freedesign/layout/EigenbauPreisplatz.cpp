@@ -14,7 +14,7 @@ namespace {
 
 using namespace kesto::activex;
 
-constexpr double kAbstand = 0.5;  // mm kept clear of a text
+constexpr double kAbstand = 0.5;   // mm kept clear of a text
 constexpr double kSchritt = 0.25;  // mm a label or a line is moved at a time
 
 // The corners of a box turned about its top-left corner.
@@ -74,8 +74,8 @@ QPolygonF Etikettumriss(std::span<const DrawOp> ops, double grad) {
   return QPolygonF({zurueck(u0, v0), zurueck(u1, v0), zurueck(u1, v1), zurueck(u0, v1), zurueck(u0, v0)});
 }
 
-Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen, std::span<const QRectF> zeilen,
-                                 std::span<const QRectF> feste) {
+Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
+                                 std::span<const QRectF> zeilen, std::span<const QRectF> feste) {
   const QRectF b = etikett.boundingRect();
   double dx = 0;
   if (b.left() < rahmen.left() || b.width() > rahmen.width())
@@ -88,7 +88,8 @@ Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
   const double tiefstes = rahmen.bottom() - b.bottom();
   const auto hoechstes = [&](double dx) {
     double dy = std::min(0.0, tiefstes);
-    while (!frei(etikett.translated(dx, dy), feste) && b.top() + dy - kSchritt >= rahmen.top()) dy -= kSchritt;
+    while (!frei(etikett.translated(dx, dy), feste) && b.top() + dy - kSchritt >= rahmen.top())
+      dy -= kSchritt;
     if (b.top() + dy < rahmen.top()) dy = std::min(rahmen.top() - b.top(), tiefstes);
     return dy;
   };

@@ -25,7 +25,7 @@ struct Preisplatzierung {
 // frame, up where it reaches below the frame or lies on a picture, and down as far as it
 // must (the frame and the pictures allowing) to clear the lines; where it cannot, the
 // lines rise above it.
-Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen, std::span<const QRectF> zeilen,
-                                 std::span<const QRectF> feste);
+Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
+                                 std::span<const QRectF> zeilen, std::span<const QRectF> feste);
 
 }  // namespace vovida

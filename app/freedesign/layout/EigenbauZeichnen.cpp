@@ -8,8 +8,6 @@
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 
-
-
 #include <cmath>
 #include <exception>
 
@@ -22,7 +20,8 @@ using kesto::activex::units;
 constexpr double kLuecke = 0.05;  // mm the price lines may touch the headline's mark by rounding
 
 // The values of article i when the design lists several: its stored entries and body.
-void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s, const QString& a) {
+void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+                        const QString& a) {
   const QString d = m.SpeicherName.Text;
   const QString app = EigenbauArtikelApp(d);
   s.preis = einstellungLesen(app, a, QStringLiteral("Preis"), QStringLiteral("0.000,-"));
@@ -40,8 +39,7 @@ void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, Eigenb
     if (!geladen) {
       try {
         u.RTFText->LoadFile(PfadAbbilden(u.firmenlogo + QStringLiteral("\\eigenbau.rtf")));
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     }
     s.text = u.RTFText->RichText();
   }
@@ -100,8 +98,8 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
   const double textmarke = zahlWert(m.t_HöheTextmarke);
   s.textOben = ou + oben + textmarke / 4;
   Length hoehe, summe;
-  TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(50), mm(50), std::nullopt,
-                      hoehe, summe, true);
+  TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(50), mm(50),
+                      std::nullopt, hoehe, summe, true);
   if (m.c_Werbetext == 1) {
     double mitte = 0;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
@@ -125,8 +123,8 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
       links = zahlWert(m.t_SrLinks) + lr + 1;
       breite = zahlWert(m.B) - 2 * lr - 2;
     }
-    TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(links), mm(mitte), mm(breite),
-                        hoehe, summe, false);
+    TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(links), mm(mitte),
+                        mm(breite), hoehe, summe, false);
   }
   if (s.textOben < oben) s.textOben = oben;
 }
@@ -134,13 +132,15 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
 // The body box from its top down to a little above the price mark and its lines (to the
 // inner frame without a price). The store-brand header moves only its top: the box reaches
 // as far down as in the plain layout, so that it holds the lines the editor shows.
-void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s, const EigenbauPreisblock& p) {
+void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
+             const EigenbauPreisblock& p) {
   // On a low sign the price and its lines would reach up into the headline.
   if (m.c_Preis == 1 && p.koerperUnten < s.textOben - kLuecke)
-    throw Passfehler(QStringLiteral("„Preis“ und „Überschrift“ passen nicht übereinander auf das Schild (es fehlen "
-                                    "%1 mm).\r\nBitte legen Sie das Schild höher an oder schalten Sie die "
-                                    "Überschrift, den Grundpreis oder die Artikelinfo ab.")
-                         .arg(zahlText(std::ceil(s.textOben - p.koerperUnten))));
+    throw Passfehler(
+        QStringLiteral("„Preis“ und „Überschrift“ passen nicht übereinander auf das Schild (es fehlen "
+                       "%1 mm).\r\nBitte legen Sie das Schild höher an oder schalten Sie die "
+                       "Überschrift, den Grundpreis oder die Artikelinfo ab.")
+            .arg(zahlText(std::ceil(s.textOben - p.koerperUnten))));
   const double hoehe = (p.koerperUnten - (s.textOben + 1)) * 57;
   const double lr = zahlWert(m.t_EinrückungLR);
   // Text without a colour of its own is black, whatever colour the headline left set.
@@ -153,9 +153,10 @@ void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSei
   u.vp->setFontBold(stil.font.bold);
   stil.align = u.vp->TextAlign();
   if (!EigenbauTextPasst(m, s, p.koerperUnten, stil))
-    throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
-                                    "Feld auf dem Schild.\r\nBitte kürzen Sie den Text, verkleinern Sie die "
-                                    "Überschrift oder legen Sie das Schild größer an."));
+    throw Passfehler(
+        QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
+                       "Feld auf dem Schild.\r\nBitte kürzen Sie den Text, verkleinern Sie die "
+                       "Überschrift oder legen Sie das Schild größer an."));
   if (hoehe < 10) return;
   u.vp->setRichText(true);
   u.vp->TextBox(s.text.toStdString(), mm(zahlWert(m.t_SrLinks) + lr + 1), mm(s.textOben + 1),

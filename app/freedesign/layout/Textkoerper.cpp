@@ -12,7 +12,8 @@ namespace vovida {
 namespace {
 
 [[noreturn]] void nichtGeschrieben(const QString& pfad) {
-  throw std::runtime_error(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(pfad).toStdString());
+  throw std::runtime_error(
+      QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(pfad).toStdString());
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ void TextUebernehmen(QTextDocument& dokument, const QString& bez1, const QString
   std::array<QString, 3> zeilen;
   int gelesen = 0;
   if (!dokument.isEmpty()) {
-    for (QTextBlock b = dokument.begin(); b.isValid() && gelesen < 3; b = b.next()) zeilen[gelesen++] = b.text();
+    for (QTextBlock b = dokument.begin(); b.isValid() && gelesen < 3; b = b.next())
+      zeilen[gelesen++] = b.text();
   }
   const std::array<QString, 3> bez{bez1, bez2, bez3};
   for (int k = 0; k < gelesen; ++k) ersetzen(dokument, zeilen[k], bez[k]);

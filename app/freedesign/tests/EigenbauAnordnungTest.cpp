@@ -68,7 +68,8 @@ int gruppe(std::span<const DrawOp> ops, std::size_t i) {
     return false;
   };
   const auto aufrecht = [&](std::size_t k) {
-    return !gedreht(k) && (std::holds_alternative<TextBoxOp>(ops[k]) || std::holds_alternative<TextOp>(ops[k]));
+    return !gedreht(k) &&
+           (std::holds_alternative<TextBoxOp>(ops[k]) || std::holds_alternative<TextOp>(ops[k]));
   };
   if (gedreht(i)) {
     std::size_t anfang = i;
@@ -121,9 +122,18 @@ class EigenbauAnordnung : public FreeDesignTest, public ::testing::WithParamInte
   void ausrichten(Ausrichtung a) {
     switch (a) {
       // The button is down before its click runs.
-      case Ausrichtung::links: model->B_LB = false; model->B_LB_Click(); break;
-      case Ausrichtung::mitte: model->B_Z = false; model->B_Z_Click(); break;
-      case Ausrichtung::rechts: model->B_RB = false; model->B_RB_Click(); break;
+      case Ausrichtung::links:
+        model->B_LB = false;
+        model->B_LB_Click();
+        break;
+      case Ausrichtung::mitte:
+        model->B_Z = false;
+        model->B_Z_Click();
+        break;
+      case Ausrichtung::rechts:
+        model->B_RB = false;
+        model->B_RB_Click();
+        break;
     }
     auto& g = eigenbauGlobale();
     for (auto& zusatz : g.ZusatzpreisAusrichtung) zusatz = g.EigenbauAusrichtung;

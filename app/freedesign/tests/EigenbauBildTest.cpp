@@ -72,7 +72,8 @@ class EigenbauBildTest : public FreeDesignTest {
     model->txt_PZ_Per[0] = QStringLiteral("Stk");
     model->txt_PZ_X[0] = QStringLiteral("150");
     model->txt_PZ_Y[0] = QStringLiteral("60");
-    rtf.setRichText(QStringLiteral("{\\rtf1\\ansi Wandfliese Capri\\par 30 x 60 cm, wei\\'df gl\\'e4nzend\\par}"));
+    rtf.setRichText(
+        QStringLiteral("{\\rtf1\\ansi Wandfliese Capri\\par 30 x 60 cm, wei\\'df gl\\'e4nzend\\par}"));
     start().ZweiPreise->setChecked(true);
     start().Grundpreis->setChecked(true);
   }
@@ -84,14 +85,15 @@ TEST_F(EigenbauBildTest, DemoDesignInBothPriceStyles) {
     SCOPED_TRACE(neu);
     startglobale().NeuerStil = neu;
     const QImage bild = zeichnen(neu ? "eigenbau-neu" : "eigenbau-alt");
-    EXPECT_EQ(bei(bild, 19, 26), QColor(0, 255, 0));   // the text mark, wider than the default
+    EXPECT_EQ(bei(bild, 19, 26), QColor(0, 255, 0));  // the text mark, wider than the default
     // The body shows, though the headline before it was white.
     EXPECT_GT(tinte(bild, 22, 53, 103, 70), 50);
     // The headline and its shadow stay inside their band: no ink in the 4 mm beside it
     // but the upright lines of outline (15, 110) and inner frame (20, 105).
-    const double x1 = 15 + (95 - zahlWert(model->t_BreiteTextmarke)) / 2, x2 = x1 + zahlWert(model->t_BreiteTextmarke);
+    const double x1 = 15 + (95 - zahlWert(model->t_BreiteTextmarke)) / 2,
+                 x2 = x1 + zahlWert(model->t_BreiteTextmarke);
     EXPECT_EQ(nebenTinte(bild, x1 - 4, x1 - 0.3) + nebenTinte(bild, x2 + 0.3, x2 + 4), 0);
-    EXPECT_EQ(bei(bild, 150, 250), QColor(Qt::white)); // nothing outside the sign
+    EXPECT_EQ(bei(bild, 150, 250), QColor(Qt::white));  // nothing outside the sign
   }
 }
 
@@ -100,7 +102,7 @@ TEST_F(EigenbauBildTest, DemoDesignInTheStoreBrandLayout) {
   model->chk_Brisal = 1;
   setBrandPictures();
   const QImage bild = zeichnen("eigenbau-brisal");
-  EXPECT_EQ(bei(bild, 22, 21), QColor(200, 0, 0));  // the header picture at the inner frame
+  EXPECT_EQ(bei(bild, 22, 21), QColor(200, 0, 0));   // the header picture at the inner frame
   EXPECT_EQ(bei(bild, 24, 126), QColor(0, 0, 160));  // the company sign bottom left
 }
 

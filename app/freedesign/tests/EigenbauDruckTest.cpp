@@ -55,9 +55,11 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   eigenbauGlobale().VorlageGeladen = true;
   model->Read_Click();
   model->Preis_Info = QStringLiteral("Statt 1.499,00");
-  std::vector<std::string> texte{model->Bez1.toStdString(), model->Bez2.toStdString(), model->Bez3.toStdString(),
-                                 kVorlagenzeile, model->PreisEUR.toStdString(), model->Preis_Info.toStdString(),
-                                 model->Grundpreis.toStdString(), "Erstellt durch " + kestoapi().PersonalName.toStdString()};
+  std::vector<std::string> texte{
+      model->Bez1.toStdString(),       model->Bez2.toStdString(),
+      model->Bez3.toStdString(),       kVorlagenzeile,
+      model->PreisEUR.toStdString(),   model->Preis_Info.toStdString(),
+      model->Grundpreis.toStdString(), "Erstellt durch " + kestoapi().PersonalName.toStdString()};
   if (zusatz) {
     const char* preise[] = {"4,90", "129,00"};
     const char* infos[] = {"Statt 6,90", "Ab 3 Paketen"};

@@ -80,8 +80,8 @@ TEST_F(EigenbauEditorTest, PriceBoxesSkipWhatIsNoNumber) {
   model->PreisATS = QStringLiteral("137,60");
   model->PreisATS_Change();
   EXPECT_EQ(model->PreisEUR, u"10,-");
-  for (const Fall& f : {Fall{"abc", "13,7603"}, Fall{",", "13,7603"}, Fall{"15%", "13,7603"}, Fall{"-", "13,7603"},
-                        Fall{"100", "0"}, Fall{"100", ""}}) {
+  for (const Fall& f : {Fall{"abc", "13,7603"}, Fall{",", "13,7603"}, Fall{"15%", "13,7603"},
+                        Fall{"-", "13,7603"}, Fall{"100", "0"}, Fall{"100", ""}}) {
     SCOPED_TRACE(std::string(f.ats) + " / " + f.faktor);
     waehrung("ATS", f.faktor);
     model->PreisEUR = QStringLiteral("unverändert");
@@ -108,12 +108,16 @@ TEST_F(EigenbauEditorTest, SizesAreClampedToThePageOfTheOrientation) {
     const char* eingabe;
     const char* ergebnis;
   };
-  for (const Fall& f : {Fall{false, "B", "500", "180"}, Fall{true, "B", "500", "267"}, Fall{false, "B", "120", "120"},
-                        Fall{false, "H", "500", "267"}, Fall{true, "H", "500", "180"}, Fall{false, "B", "1a2", "12"}}) {
+  for (const Fall& f :
+       {Fall{false, "B", "500", "180"}, Fall{true, "B", "500", "267"}, Fall{false, "B", "120", "120"},
+        Fall{false, "H", "500", "267"}, Fall{true, "H", "500", "180"}, Fall{false, "B", "1a2", "12"}}) {
     SCOPED_TRACE(std::string(f.feld) + " " + f.eingabe + (f.quer ? " quer" : " hoch"));
     model->t_SrLinks = QStringLiteral("15");
     model->t_SrOben = QStringLiteral("15");
-    if (f.quer) model->O_Quer_Click(); else model->O_Hoch_Click();
+    if (f.quer)
+      model->O_Quer_Click();
+    else
+      model->O_Hoch_Click();
     if (std::string(f.feld) == "B") {
       model->B = QString::fromUtf8(f.eingabe);
       model->B_Change();
@@ -198,7 +202,8 @@ TEST_F(EigenbauEditorTest, NamePromptRepeatsOnEmptyAndCancelClosesTheEditor) {
   EXPECT_FALSE(model->Laden());
   ASSERT_EQ(eingaben->shown().size(), 1u);
   EXPECT_EQ(eingaben->shown()[0].title, "Vovida Eigenbau Nahmenseingabe");
-  EXPECT_EQ(eingaben->shown()[0].prompt, "Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!");
+  EXPECT_EQ(eingaben->shown()[0].prompt,
+            "Geben Sie Einen Namen ein unter dem Ihr Vovida gespeichert werden soll!");
 
   EigenbauModell neu;
   neu.RTF = &rtf;
@@ -316,7 +321,8 @@ TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleWithoutSavingTheOneLe
 
 TEST_F(EigenbauEditorTest, PrintChoiceListsEveryArticleAndClosesEachObject) {
   // An article the server does not know is listed too, without a text.
-  const QStringList zeilen = DruckartikelZeilen({QStringLiteral("200001"), QStringLiteral("999999"), QStringLiteral("200002")});
+  const QStringList zeilen =
+      DruckartikelZeilen({QStringLiteral("200001"), QStringLiteral("999999"), QStringLiteral("200002")});
   ASSERT_EQ(zeilen.size(), 3);
   EXPECT_EQ(zeilen[0], u";200001;Wandfliese Capri");
   EXPECT_EQ(zeilen[1], u";999999;");
@@ -351,7 +357,8 @@ class DokumentKoerper final : public Textkoerper {
 
 TEST_F(EigenbauEditorTest, ReadingAnArticleIntoTheTemplateTakesItsDescriptionAndSavesTheArticle) {
   // The template's first three lines are placeholders.
-  const QString logo = PfadAbbilden(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")).replace(u'@', u'\\'));
+  const QString logo = PfadAbbilden(
+      ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")).replace(u'@', u'\\'));
   QFile vorlage(logo + QStringLiteral("/eigenbau.rtf"));
   ASSERT_TRUE(vorlage.open(QIODevice::WriteOnly));
   vorlage.write("ZEILE 1\nZEILE 2\nZEILE 3\nAngebot gilt solange der Vorrat reicht.");

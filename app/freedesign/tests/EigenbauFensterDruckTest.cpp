@@ -18,13 +18,18 @@ namespace {
 
 // 64 words as a shop writes them about a tile adhesive.
 QString vierundsechzigWoerter() {
-  const QStringList satz = QString::fromUtf8(
-      "Flexibler Fliesenkleber für Boden und Wand, innen und außen, geeignet für Feinsteinzeug, Naturstein, "
-      "Glasmosaik und großformatige Platten bis zwei Meter, frostsicher, wasserfest und ergiebig – „Qualität "
-      "geprüft“, verarbeitbar von fünf bis dreißig Grad, Fußbodenheizung geeignet, staubreduziert, emissionsarm, "
-      "standfest an der Wand, lange offene Zeit, begehbar nach zwölf Stunden, verfugbar nach vierundzwanzig "
-      "Stunden, Verbrauch etwa drei Kilogramm je Quadratmeter bei einer Zahnung von acht Millimetern")
-                              .split(u' ');
+  const QStringList satz =
+      QString::fromUtf8(
+          "Flexibler Fliesenkleber für Boden und Wand, innen und außen, geeignet für Feinsteinzeug, "
+          "Naturstein, "
+          "Glasmosaik und großformatige Platten bis zwei Meter, frostsicher, wasserfest und ergiebig – "
+          "„Qualität "
+          "geprüft“, verarbeitbar von fünf bis dreißig Grad, Fußbodenheizung geeignet, staubreduziert, "
+          "emissionsarm, "
+          "standfest an der Wand, lange offene Zeit, begehbar nach zwölf Stunden, verfugbar nach "
+          "vierundzwanzig "
+          "Stunden, Verbrauch etwa drei Kilogramm je Quadratmeter bei einer Zahnung von acht Millimetern")
+          .split(u' ');
   return satz.mid(0, 64).join(u' ');
 }
 
@@ -40,7 +45,8 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
   pressKey(f, Qt::Key_Return);
   // Pasted from a word processor: bold, 20 pt.
   auto* daten = new QMimeData;
-  daten->setHtml(QStringLiteral("<p><b><span style=\"font-size:20pt\">%1</span></b></p>").arg(text.toHtmlEscaped()));
+  daten->setHtml(
+      QStringLiteral("<p><b><span style=\"font-size:20pt\">%1</span></b></p>").arg(text.toHtmlEscaped()));
   QGuiApplication::clipboard()->setMimeData(daten);
   // The body is the main window's text control, beside the preview.
   auto* feld = start().RTF->findChild<QTextEdit*>();
@@ -58,7 +64,8 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
     ankreuzen(f.chk_PZ[k]);
     replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(preise[k]));
   }
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-ebf-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-ebf-" + std::to_string(::getpid()) + ".pdf");
   start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
   printer->printForReal = true;
   // The design's own size, then the largest the upright page takes.
@@ -91,7 +98,8 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
     ASSERT_EQ(printer->jobs.size(), jobs + 1);
     const EigenbauModell& m = eigenbauModell();
     EXPECT_EQ(m.B, QString::fromLatin1(b ? b : "95"));
-    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B), zahlWert(m.H)};
+    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
+                                      zahlWert(m.H)};
     std::vector<std::string> texte{text.toStdString(), m.Ueberschrift.toStdString()};
     for (const char* p : preise) texte.push_back(p);
     EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {texte}, {{schild}},

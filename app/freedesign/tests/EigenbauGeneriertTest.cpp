@@ -29,9 +29,11 @@ bool benannt(const std::string& meldung, const EigenbauModell& m, const std::str
   if (!koerper.empty() && meldung.starts_with("Der Text passt")) return true;
   if (meldung.find("Zusatzpreis") != std::string::npos) return m.chk_PZ[0] + m.chk_PZ[1] + m.chk_PZ[2] > 0;
   // The article line, which the page check knows by its text.
-  if (m.t_Artikelinfo && meldung.starts_with("„ArtNr.: " + m.ArtNr.Text.toStdString() + " Datum: ")) return true;
-  const std::pair<std::string, std::string> felder[] = {{"Überschrift", m.Ueberschrift.toStdString()},
-                                                        {"Preis", m.c_Preis == 1 ? m.PreisEUR.toStdString() : ""}};
+  if (m.t_Artikelinfo && meldung.starts_with("„ArtNr.: " + m.ArtNr.Text.toStdString() + " Datum: "))
+    return true;
+  const std::pair<std::string, std::string> felder[] = {
+      {"Überschrift", m.Ueberschrift.toStdString()},
+      {"Preis", m.c_Preis == 1 ? m.PreisEUR.toStdString() : ""}};
   return kesto::test::namesFieldWithText(meldung, felder);
 }
 
@@ -45,9 +47,10 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
     u.umfeld.grundpreis = *rc::gen::arbitrary<bool>();
     m.t_Artikelinfo = *rc::gen::arbitrary<bool>() ? 1 : 0;
     const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 400));
-    rtf.setRichText(QString::fromStdString("{\\rtf1\\ansi\\pard\\fs" + std::to_string(2 * *rc::gen::inRange(10, 25)) +
-                                           (*rc::gen::arbitrary<bool>() ? "\\b " : " ") +
-                                           kesto::activex::escapeRtfText(QString::fromStdString(text)) + "\\par}"));
+    rtf.setRichText(
+        QString::fromStdString("{\\rtf1\\ansi\\pard\\fs" + std::to_string(2 * *rc::gen::inRange(10, 25)) +
+                               (*rc::gen::arbitrary<bool>() ? "\\b " : " ") +
+                               kesto::activex::escapeRtfText(QString::fromStdString(text)) + "\\par}"));
     const int zusatz = *rc::gen::inRange(0, 4);
     for (int k = 0; k < 6; ++k) {
       m.chk_PZ[k] = k < zusatz ? 1 : 0;
@@ -65,7 +68,8 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
       return;
     }
     RC_ASSERT(vp.pages().size() == 1u);
-    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B), zahlWert(m.H)};
+    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
+                                      zahlWert(m.H)};
     std::vector<std::string> erwartet{text, m.Ueberschrift.toStdString()};
     if (m.t_Artikelinfo) erwartet.push_back("ArtNr.: " + m.ArtNr.Text.toStdString());
     if (u.umfeld.grundpreis) erwartet.push_back(m.Grundpreis.toStdString());

@@ -54,8 +54,13 @@ TEST(EigenbauPreisplatz, TheLabelMovesAsLittleAsItMustAndTheLinesRiseOnlyWhereNo
       {"a picture below", etikett(25, 100, 60, 12), {grundpreis}, {QRectF(21, 116, 41, 7)}, 18.414, 2.8, 0},
       // A line and a picture across the whole frame: the picture stops it 4.1 mm lower, and
       // the line rises above its top-right corner.
-      {"a wide picture below", etikett(25, 100, 60, 12), {QRectF(25, 96, 79, 4)}, {QRectF(21, 116.6, 83, 6)}, 0,
-       4.117, 4.733},
+      {"a wide picture below",
+       etikett(25, 100, 60, 12),
+       {QRectF(25, 96, 79, 4)},
+       {QRectF(21, 116.6, 83, 6)},
+       0,
+       4.117,
+       4.733},
       // A label on the company sign moves up off it.
       {"on a picture", etikett(25, 106, 60, 12), {}, {QRectF(21, 116, 41, 7)}, 0, -2.633, 0},
   };

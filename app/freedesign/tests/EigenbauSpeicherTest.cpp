@@ -91,8 +91,7 @@ TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung, 2);
   for (const EigenbauElement& e : kEigenbauElemente) {
     for (int feld = 1; feld <= 10; ++feld) {
-      EXPECT_EQ(Schriftdefinitionen()(e.slot, feld),
-                QString::fromUtf8(e.vorgabe).split(u'|').value(feld - 1))
+      EXPECT_EQ(Schriftdefinitionen()(e.slot, feld), QString::fromUtf8(e.vorgabe).split(u'|').value(feld - 1))
           << e.slot << " " << feld;
     }
   }
@@ -141,14 +140,16 @@ TEST_F(EigenbauSpeicherTest, SaveWritesExactlyTheKeysOfTheDesignItsFontsItsArtic
   }
   for (int n = 0; n < 6; ++n) {
     for (const char* k : {"AnzeigeJN", "Information", "per", "Preis", "X-Wert", "Y-Wert", "Ausrichtung"}) {
-      erwartet.insert(QStringLiteral("Muster\\Artikel\\100021\\ZPreis%1|%2").arg(n).arg(QString::fromUtf8(k)));
+      erwartet.insert(
+          QStringLiteral("Muster\\Artikel\\100021\\ZPreis%1|%2").arg(n).arg(QString::fromUtf8(k)));
     }
   }
   EXPECT_EQ(storedValues(), erwartet);
   EXPECT_THAT(richTextFiles(), ElementsAre(u"Muster100021.rtf"));
   EXPECT_EQ(datei(richTextFolder() + QStringLiteral("Muster100021.rtf")), u"{\\rtf1 Text}");
-  EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Muster", "PreisAusrichtung")),
-            u"Wahr|Falsch|Wahr");
+  EXPECT_EQ(
+      QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Muster", "PreisAusrichtung")),
+      u"Wahr|Falsch|Wahr");
   EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Muster"));
   EXPECT_THAT(model->ÜbernehmenName.List, IsEmpty());
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100021"));
@@ -164,7 +165,7 @@ TEST_F(EigenbauSpeicherTest, SaveWithoutArticleWritesTheDesignAndLeavesTheArticl
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"1"));
   EXPECT_THAT(richTextFiles(), IsEmpty());
   EXPECT_TRUE(model->t_Fileablage.endsWith(u'\\'));  // a full save ends the folder text
-  model->Speichern(QString());                      // no name: nothing at all
+  model->Speichern(QString());                       // no name: nothing at all
   EXPECT_EQ(storedValues().size(), 19u + 50u);
 }
 
@@ -264,8 +265,8 @@ TEST_F(EigenbauSpeicherTest, ArticleOfASeveralArticleDesignKeepsItsOwnExtraPrice
   model->lesen(QStringLiteral("Zwei"), QStringLiteral("100022"), true);
   EXPECT_TRUE(eigenbauGlobale().VorlageGeladen);
   EXPECT_EQ(model->txt_PZ_X[0], u"22");
-  EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau\\Zwei\\Artikel\\100022", "ZPreis0",
-                                                               "X-Wert")),
+  EXPECT_EQ(QString::fromStdString(
+                kesto::registry::GetSetting("Vovida\\Eigenbau\\Zwei\\Artikel\\100022", "ZPreis0", "X-Wert")),
             u"22");
 }
 
@@ -302,7 +303,8 @@ TEST_F(EigenbauSpeicherTest, ALoadThatRaisesShowsTheTemplate) {
 
 TEST_F(EigenbauSpeicherTest, FolderAndFileNameAreJoinedWithOneSeparator) {
   // A folder text without its final separator once put the files beside the folder, not in it.
-  for (const QString& ordner : {richTextFolder().chopped(1), richTextFolder(), richTextFolder().chopped(1) + u'\\'}) {
+  for (const QString& ordner :
+       {richTextFolder().chopped(1), richTextFolder(), richTextFolder().chopped(1) + u'\\'}) {
     SCOPED_TRACE(ordner.toStdString());
     model->t_Fileablage = ordner;
     EXPECT_EQ(model->Datei(QStringLiteral("D1.rtf")), richTextFolder() + QStringLiteral("D1.rtf"));
@@ -329,8 +331,9 @@ TEST_F(EigenbauSpeicherTest, AMissingTextFolderIsMadeOrNamed) {
   model->t_Fileablage = richTextFolder() + QStringLiteral("datei/texte");
   model->Speichern(QStringLiteral("D"), true);
   ASSERT_EQ(boxTexts().size(), 1u);
-  EXPECT_THAT(boxTexts()[0], HasSubstr("Der Ordner \"" + (richTextFolder() + QStringLiteral("datei/texte")).toStdString() +
-                                       "\" für die Eigenbau-Texte fehlt"));
+  EXPECT_THAT(boxTexts()[0],
+              HasSubstr("Der Ordner \"" + (richTextFolder() + QStringLiteral("datei/texte")).toStdString() +
+                        "\" für die Eigenbau-Texte fehlt"));
 }
 
 // Ticking an extra price of an article read into a design without articles: the price
@@ -369,7 +372,8 @@ TEST_F(EigenbauSpeicherTest, AnExtraPricePlaceThatIsNoNumberIsNotStored) {
   model->txt_PZ_Y[1] = QStringLiteral("12,5");
   model->Speichern(QStringLiteral("Platz"));
   EXPECT_EQ(boxTexts().size(), 1u);
-  EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Platz\\Artikel\\100021", "ZPreis1", "Y-Wert"), "12,5");
+  EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Platz\\Artikel\\100021", "ZPreis1", "Y-Wert"),
+            "12,5");
 }
 
 TEST_F(EigenbauSpeicherTest, NamesThatWouldNestKeysOrLeaveTheFolderAreRefused) {
@@ -378,7 +382,8 @@ TEST_F(EigenbauSpeicherTest, NamesThatWouldNestKeysOrLeaveTheFolderAreRefused) {
     const char* design;
     const char* artikel;
   };
-  for (const Fall& f : {Fall{"a/b", "1"}, Fall{"a\\b", "1"}, Fall{"..", "1"}, Fall{"ok", "..\\x"}, Fall{"ok", "1/2"}}) {
+  for (const Fall& f :
+       {Fall{"a/b", "1"}, Fall{"a\\b", "1"}, Fall{"..", "1"}, Fall{"ok", "..\\x"}, Fall{"ok", "1/2"}}) {
     SCOPED_TRACE(std::string(f.design) + " " + f.artikel);
     const std::size_t vorher = boxes->shown().size();
     model->SpeicherName.Text = QString::fromUtf8(f.design);
@@ -403,8 +408,8 @@ TEST_F(EigenbauSpeicherTest, CopyTakesOverTheOtherDesignWithItsFirstArticle) {
   model->ÜbernehmenName.Text = QStringLiteral("Quelle");
   model->b_SchriftDefÜbernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Ziel", "Breite")), u"70");
-  EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau\\Ziel\\Artikel\\100021", "ZPreis0",
-                                                               "X-Wert")),
+  EXPECT_EQ(QString::fromStdString(
+                kesto::registry::GetSetting("Vovida\\Eigenbau\\Ziel\\Artikel\\100021", "ZPreis0", "X-Wert")),
             u"11");
   EXPECT_EQ(datei(richTextFolder() + QStringLiteral("Ziel100021.rtf")), u"{\\rtf1 100021}");
   EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Quelle", u"Ziel"));
@@ -441,7 +446,8 @@ TEST_F(EigenbauSpeicherTest, DeletingADesignRemovesItsTreeAndFilesAndKeepsTheNam
   model->ÜbernehmenName.Text = QStringLiteral("Alt");
   model->B = QStringLiteral("60");
   model->b_SchriftDefÜbernehmen_Click();
-  EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Bleibt", "Breite")), u"95");
+  EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Bleibt", "Breite")),
+            u"95");
 
   // The last design: the name box ends empty and nothing is loaded.
   model->Löschen_Click();
@@ -463,7 +469,9 @@ TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTh
 }
 
 TEST_F(EigenbauSpeicherTest, ArticleReadFromTheDemoServer) {
-  model->artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
+  model->artikelLesen = [](const QString& nr, Artikeldaten& daten) {
+    ArtikelLesen(nr, Hauptwaehrung(), daten);
+  };
   model->ArtNr.Text = QStringLiteral("200001");
   model->Read_Click();
   EXPECT_THAT(model->Bez1.toStdString(), HasSubstr("Capri"));

@@ -40,8 +40,8 @@ using ::testing::ElementsAreArray;
 constexpr double kGenau = 1e-6;
 
 using Mm = kesto::test::MmBox<kGenau>;
-using kesto::test::opsOf;
 using kesto::test::inMm;
+using kesto::test::opsOf;
 
 TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
   zeichnen();
@@ -88,7 +88,8 @@ TEST_F(EigenbauZeichnenTest, DefaultDesignDrawsItsPartsWhereTheyBelong) {
   // Cutting mark 2: from (210, 15), 92.5 long, to the left.
   bool marke2 = false;
   for (const LineOp* l : opsOf<LineOp>(seite().ops)) {
-    if (std::abs(l->from.x.mm() - 210) < kGenau && std::abs(l->from.y.mm() - 15) < kGenau && l->from.y == l->to.y) {
+    if (std::abs(l->from.x.mm() - 210) < kGenau && std::abs(l->from.y.mm() - 15) < kGenau &&
+        l->from.y == l->to.y) {
       marke2 = true;
       EXPECT_NEAR(l->to.x.mm(), 210 - 92.5, kGenau);
     }
@@ -159,11 +160,11 @@ TEST_F(EigenbauZeichnenTest, CuttingMarksFollowTheOrientation) {
     std::vector<int> marken;
   };
   const double L = 15, T = 15, B = 95, H = 120;
-  const std::pair<double, double> ecke[] = {{0, T},     {210, T},     {297, T},   {0, T + H},
-                                            {210, T + H}, {297, T + H}, {L, 0},     {L, 297},
-                                            {L, 210},   {L + B, 0},   {L + B, 297}, {L + B, 210}};
-  for (const Fall& f : {Fall{true, false, {1, 2, 4, 5, 7, 8, 10, 11}}, Fall{false, true, {1, 3, 4, 6, 7, 9, 10, 12}},
-                        Fall{false, false, {1, 4, 7, 10}}}) {
+  const std::pair<double, double> ecke[] = {{0, T},       {210, T},     {297, T},     {0, T + H},
+                                            {210, T + H}, {297, T + H}, {L, 0},       {L, 297},
+                                            {L, 210},     {L + B, 0},   {L + B, 297}, {L + B, 210}};
+  for (const Fall& f : {Fall{true, false, {1, 2, 4, 5, 7, 8, 10, 11}},
+                        Fall{false, true, {1, 3, 4, 6, 7, 9, 10, 12}}, Fall{false, false, {1, 4, 7, 10}}}) {
     SCOPED_TRACE(f.hoch ? "hoch" : f.quer ? "quer" : "keine");
     m.O_Hoch = f.hoch;
     m.O_Quer = f.quer;
@@ -226,14 +227,17 @@ TEST_F(EigenbauZeichnenTest, SeveralArticlesDrawTheirStoredEntriesOneFromTheTemp
 // base-price line as in the plain layout, or just above the price label where that rises
 // higher (to keep clear of the company sign).
 TEST_F(EigenbauZeichnenTest, TheStoreBrandLayoutShowsTheWholeBody) {
-  rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\pard\\qc\\f0"
-                                 "\\fs40\\b Bezeichnung 1\\b0\\par\\fs28 Bezeichnung 2\\par Bezeichnung 3\\par"
-                                 "\\fs20 Solange der Vorrat reicht. Gr\\'f6\\'dfen und Farben nach Verf\\'fcgbarkeit.\\par}"));
+  rtf.setRichText(QStringLiteral(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\pard\\qc\\f0"
+      "\\fs40\\b Bezeichnung 1\\b0\\par\\fs28 Bezeichnung 2\\par Bezeichnung 3\\par"
+      "\\fs20 Solange der Vorrat reicht. Gr\\'f6\\'dfen und Farben nach Verf\\'fcgbarkeit.\\par}"));
   const auto unten = [&] {
     const TextBoxOp k = koerper().at(0);
     return k.box.top.mm() + k.box.height.mm();
   };
-  const auto grundpreis = [&] { return kesto::test::textBoxes(seite().ops, "1 kg = 10,-").at(0)->box.top.mm(); };
+  const auto grundpreis = [&] {
+    return kesto::test::textBoxes(seite().ops, "1 kg = 10,-").at(0)->box.top.mm();
+  };
   const auto preis = [&] {
     double oben = 1e9;
     for (const kesto::test::Area& f : kesto::test::areas(seite().ops))
@@ -294,9 +298,9 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
     const char* umgerechnet;
     const char* zeichen;
   };
-  for (const Fall& f : {Fall{"10", "13,7603", 1, "137,60", "öS"}, Fall{"15%", "13,7603", 1, "   ", ""},
-                        Fall{"10", "", 1, "   ", ""}, Fall{"10", "abc", 1, "   ", ""},
-                        Fall{"10", "13,7603", 0, "   ", ""}}) {
+  for (const Fall& f :
+       {Fall{"10", "13,7603", 1, "137,60", "öS"}, Fall{"15%", "13,7603", 1, "   ", ""},
+        Fall{"10", "", 1, "   ", ""}, Fall{"10", "abc", 1, "   ", ""}, Fall{"10", "13,7603", 0, "   ", ""}}) {
     SCOPED_TRACE(std::string(f.preis) + " " + f.faktor);
     u.umfeld.waehrungen.Faktor = QString::fromUtf8(f.faktor);
     u.umfeld.waehrungen.zweiPreise = f.zweiPreise != 0;
@@ -336,10 +340,12 @@ TEST_F(EigenbauZeichnenTest, ANonNumericSizeEndsTheRun) {
 // the preview stops with a message that says what to change; never a sign without part of it.
 TEST_F(EigenbauZeichnenTest, ALongBodyShowsWholeOrStopsWithAMessage) {
   QStringList woerter;
-  const QStringList satz = QString::fromUtf8(
-      "Hochwertiger flexibler Fliesenkleber für Boden und Wand, innen und außen, für Feinsteinzeug, "
-      "Naturstein und großformatige Platten, frostsicher, wasserfest und besonders ergiebig – "
-      "„Qualität geprüft“, verarbeitbar von fünf bis dreißig Grad").split(u' ');
+  const QStringList satz =
+      QString::fromUtf8(
+          "Hochwertiger flexibler Fliesenkleber für Boden und Wand, innen und außen, für Feinsteinzeug, "
+          "Naturstein und großformatige Platten, frostsicher, wasserfest und besonders ergiebig – "
+          "„Qualität geprüft“, verarbeitbar von fünf bis dreißig Grad")
+          .split(u' ');
   while (woerter.size() < 64) woerter << satz.mid(0, 64 - woerter.size());
   const QString text = woerter.join(u' ');
   rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\fs40\\b %1\\b0\\par}")
@@ -382,7 +388,8 @@ TEST_F(EigenbauZeichnenTest, ExtraPricesAtTheirDefaultPlaceStayBelowTheHeadlineO
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Die Zusatzpreise 1, 2, 3"));
     return;
   }
-  const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B), zahlWert(m.H)};
+  const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
+                                    zahlWert(m.H)};
   const std::vector<std::string> texte{"Fliesenkleber flexibel", "AKTION"};
   EXPECT_THAT(kesto::test::checkSignPage(seite().ops, {&schild, 1}, texte), ::testing::IsEmpty());
 }

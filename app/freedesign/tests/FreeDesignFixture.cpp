@@ -31,7 +31,8 @@ void FreeDesignTest::SetUp() {
   MainWindowTest::SetUp();
   eigenbauGlobaleZuruecksetzen();
   logIn("A4N");
-  const QString logo = PfadAbbilden(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")).replace(u'@', u'\\'));
+  const QString logo = PfadAbbilden(
+      ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")).replace(u'@', u'\\'));
   QDir().mkpath(logo);
   QFile vorlage(logo + QStringLiteral("/eigenbau.rtf"));
   ASSERT_TRUE(vorlage.open(QIODevice::WriteOnly));
@@ -76,6 +77,8 @@ void FreeDesignTest::saveDesign(const char* name, const char* article, const cha
   model->Speichern(model->SpeicherName.Text);
 }
 
-QStringList FreeDesignTest::richTextFiles() const { return QDir(folder_.path()).entryList(QDir::Files, QDir::Name); }
+QStringList FreeDesignTest::richTextFiles() const {
+  return QDir(folder_.path()).entryList(QDir::Files, QDir::Name);
+}
 
 }  // namespace vovida::test

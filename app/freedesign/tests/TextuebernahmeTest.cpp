@@ -27,9 +27,11 @@ class TextuebernahmeTest : public ::testing::Test {
 TEST_F(TextuebernahmeTest, TemplatePlaceholdersCarryTheDescriptionLines) {
   QTextDocument d;
   d.setHtml(QStringLiteral("<p><b>ZEILE 1</b></p><p><i>zeile 2</i></p><p>Zeile 3</p><p>Fester Text</p>"));
-  TextUebernehmen(d, QStringLiteral("Wandfliese Capri"), QStringLiteral("30 x 60 cm"), QStringLiteral("weiß"));
-  EXPECT_EQ(absaetze(d), (std::vector<QString>{QStringLiteral("Wandfliese Capri"), QStringLiteral("30 x 60 cm"),
-                                                QStringLiteral("weiß"), QStringLiteral("Fester Text")}));
+  TextUebernehmen(d, QStringLiteral("Wandfliese Capri"), QStringLiteral("30 x 60 cm"),
+                  QStringLiteral("weiß"));
+  EXPECT_EQ(absaetze(d),
+            (std::vector<QString>{QStringLiteral("Wandfliese Capri"), QStringLiteral("30 x 60 cm"),
+                                  QStringLiteral("weiß"), QStringLiteral("Fester Text")}));
   // Each line keeps the format of the text it replaced.
   EXPECT_TRUE(d.begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
   EXPECT_TRUE(d.begin().next().begin().fragment().charFormat().fontItalic());
@@ -39,7 +41,8 @@ TEST_F(TextuebernahmeTest, OneLineBodyWithThreeDescriptionsGivesThreeParagraphs)
   QTextDocument d;
   d.setPlainText(QStringLiteral("Beschreibung"));
   TextUebernehmen(d, QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei"));
-  EXPECT_EQ(absaetze(d), (std::vector<QString>{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+  EXPECT_EQ(absaetze(d),
+            (std::vector<QString>{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
 }
 
 TEST_F(TextuebernahmeTest, LineThatNamesAFontReplacesTextNotTheFontTable) {
@@ -53,7 +56,8 @@ TEST_F(TextuebernahmeTest, LineThatNamesAFontReplacesTextNotTheFontTable) {
   c.insertText(QStringLiteral("b"), f);
   TextUebernehmen(d, QStringLiteral("Fliese"), QStringLiteral("Kleber"), QString());
   EXPECT_EQ(absaetze(d), (std::vector<QString>{QStringLiteral("Fliese"), QStringLiteral("Kleber")}));
-  EXPECT_EQ(d.begin().begin().fragment().charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+  EXPECT_EQ(d.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+            QStringList{QStringLiteral("Arial")});
 }
 
 TEST_F(TextuebernahmeTest, EmptyBodyGetsNothing) {

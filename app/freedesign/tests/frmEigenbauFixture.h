@@ -127,7 +127,8 @@ class frmEigenbauTest : public FreeDesignTest {
   // Clicks Druck in the main window; the article choice answers OK and tells its rows.
   // Gives the text of each page of the PDF file that came out.
   std::vector<std::string> druckenInPdf(std::vector<QString>& zeilen) {
-    const auto pdf = std::filesystem::temp_directory_path() / ("vovida-eb-" + std::to_string(::getpid()) + ".pdf");
+    const auto pdf =
+        std::filesystem::temp_directory_path() / ("vovida-eb-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(pdf);
     start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
     modalScript.push_back([&](QWidget& fenster) {

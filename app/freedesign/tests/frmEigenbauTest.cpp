@@ -126,13 +126,16 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
     const char* meldung;  // nullptr: taken
     const char* danach;
   } faelle[] = {
-      {f.B, "abc", "Breite der Umrandung: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
+      {f.B, "abc",
+       "Breite der Umrandung: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
       {f.B, "0", "Breite der Umrandung zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
       {f.B, "99999", "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.", "95"},
       {f.B, "120", nullptr, "120"},
       {f.H, "-5", "Höhe der Umrandung zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 267.", "120"},
       {f.t_SrLinks, "150", "Seitenrand links zu groß eingegeben!\r\nErlaubt sind Werte von 0 bis 100.", "15"},
-      {f.t_EinrückungLR, "x", "Rahmen-Einrückung links/rechts: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 60.", "5"},
+      {f.t_EinrückungLR, "x",
+       "Rahmen-Einrückung links/rechts: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 60.",
+       "5"},
       {f.t_EinrückungOU, "7", nullptr, "7"},
   };
   for (const Fall& fall : faelle) {
@@ -150,7 +153,8 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
   click(*f.TabFeld, f.TabFeld->tabRect(3).center());
   replaceText(*f.txt_PZ_X[0], QStringLiteral("abc"));
   pressKey(f, Qt::Key_Return);
-  EXPECT_EQ(boxTexts().back(), "Zusatzpreis 1 X: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 210.");
+  EXPECT_EQ(boxTexts().back(),
+            "Zusatzpreis 1 X: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 210.");
   EXPECT_EQ(f.txt_PZ_X[0]->text(), u"50");
 
   click(*f.Uebernehmen);
@@ -213,7 +217,8 @@ TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   click(*f.O_Hoch, QPoint(6, f.O_Hoch->height() / 2));
   const std::set<QString> vorher = designwerte();
   click(*f.Uebernehmen);
-  EXPECT_EQ(boxTexts().back(), "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.");
+  EXPECT_EQ(boxTexts().back(),
+            "Breite der Umrandung zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 180.");
   EXPECT_EQ(designwerte(), vorher);
 }
 
@@ -227,8 +232,9 @@ TEST_F(frmEigenbauTest, AnExtraPricePlaceStoredAsNoNumberGivesWayToTheDefault) {
   kesto::registry::SaveSetting(zusatz, "ZPreis0", "Preis", "3,50");
   kesto::registry::SaveSetting(zusatz, "ZPreis0", "X-Wert", "abc");
   frmEigenbau& f = oeffnen();
-  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Zusatzpreis 1: Die gespeicherte Stelle X \"abc\" ist keine Zahl.\r\n"
-                                                 "Es gilt die Vorgabe 50."});
+  EXPECT_EQ(boxTexts(),
+            std::vector<std::string>{"Zusatzpreis 1: Die gespeicherte Stelle X \"abc\" ist keine Zahl.\r\n"
+                                     "Es gilt die Vorgabe 50."});
   EXPECT_EQ(f.txt_PZ_X[0]->text(), u"50");
   advanceTime(std::chrono::milliseconds(500));
   std::vector<QString> zeilen;
@@ -342,10 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_TRUE(f.B_LB->State());
                    EXPECT_TRUE(f.B_Z->State());
                    EXPECT_FALSE(f.B_RB->State());
-                   EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung, 1);  // kept: the global does not follow B_Z
+                   EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung,
+                             1);  // kept: the global does not follow B_Z
                  }},
-        Randfall{"NoHeadlineNoTextMark",
-                 [](frmEigenbau& f) { ankreuzen(f.c_Werbetext); },
+        Randfall{"NoHeadlineNoTextMark", [](frmEigenbau& f) { ankreuzen(f.c_Werbetext); },
                  [](frmEigenbau& f) {
                    EXPECT_FALSE(f.c_Textmarke->isChecked());
                    EXPECT_FALSE(f.c_Textmarke->isEnabled());
@@ -416,7 +422,8 @@ TEST_F(frmEigenbauTest, ALandscapeDesignLeavesTheNextSignKindUpright) {
 TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   for (const char* nr : {"200001", "200002", "999999"}) saveDesign("Demo", nr, "50");
   mitArtikelinfo("Demo");
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-eigenbau-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-eigenbau-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA4N", "PDF:" + pdf.string());
   oeffnen();

@@ -37,8 +37,7 @@ class PreisTest : public PreviewTest {
   void SetUp() override {
     PreviewTest::SetUp();
     setSlot(1, {"E", "8"});
-    setSlot(12, {"P", "40", "0", "False", "0", "0", "0", "16711935", "0", "0",
-                    "10@0@20@0@14@0@12@0@10@0"});
+    setSlot(12, {"P", "40", "0", "False", "0", "0", "0", "16711935", "0", "0", "10@0@20@0@14@0@12@0@10@0"});
     auto& g = startglobale();
     g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
   }
@@ -71,8 +70,8 @@ class PreisTest : public PreviewTest {
             .optionen = opt};
   }
 
-  PreisAusmass neu(QString preis, const PreisOptionen& opt, const QString& info = QStringLiteral("statt 19,99"),
-                   double x = 100, double breite = 0) {
+  PreisAusmass neu(QString preis, const PreisOptionen& opt,
+                   const QString& info = QStringLiteral("statt 19,99"), double x = 100, double breite = 0) {
     PreisAusmass aus;
     PreisDrucken(vp, etikett(preis, info, x, breite, opt), aus);
     return aus;
@@ -100,9 +99,13 @@ TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   QString preis, neben = QStringLiteral("1,23"), mark = QStringLiteral("ATS");
   PreisAusmass aus{mm(1), mm(2), mm(3), mm(4)};
   PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12}, aus);
-  PreisPolygonDrucken(
-      vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .nebenpreis = &neben, .nebenwaehrung = &mark},
-      aus);
+  PreisPolygonDrucken(vp,
+                      {.preis = preis,
+                       .waehrung = QStringLiteral("EUR"),
+                       .slot = 12,
+                       .nebenpreis = &neben,
+                       .nebenwaehrung = &mark},
+                      aus);
   EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(aus.quer, mm(1));
   EXPECT_EQ(aus.rechtsObenY, mm(4));
@@ -142,14 +145,16 @@ TEST_F(PreisTest, NewStyleBandsFrameAndColours) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0].brush.colour, 65280u);  // info band
   EXPECT_TRUE(b[0].style.font.bold);
-  EXPECT_EQ(b[1].brush.colour, 255u);    // price band
+  EXPECT_EQ(b[1].brush.colour, 255u);  // price band
   EXPECT_EQ(b[0].style.angle, 80);
-  const TextSize p = textSize(QStringLiteral("12,99"), 40), i = textSize(QStringLiteral("statt 19,99"), 10, "Arial", true);
+  const TextSize p = textSize(QStringLiteral("12,99"), 40),
+                 i = textSize(QStringLiteral("statt 19,99"), 10, "Arial", true);
   EXPECT_NEAR(b[0].box.height.mm(), i.height, kGenau);
   EXPECT_NEAR(b[1].box.height.mm(), p.height, kGenau);
   EXPECT_EQ(opsOf<ArcOp>().size(), 8u);
   EXPECT_NEAR(aus.runter.mm(),
-              p.height * std::cos(8 * std::numbers::pi / 180) + i.height * std::cos(8 * std::numbers::pi / 180) +
+              p.height * std::cos(8 * std::numbers::pi / 180) +
+                  i.height * std::cos(8 * std::numbers::pi / 180) +
                   aus.quer.mm() * std::sin(8 * std::numbers::pi / 180),
               1e-6);
 
@@ -172,8 +177,7 @@ TEST_F(PreisTest, WithoutFrameOrWithBlackTheExtrasAreBlack) {
     bool rahmen, schwarz;
     std::size_t baender;
     kesto::activex::Colour extras, info;
-  } faelle[] = {
-      {true, false, 2, 16711680, 65535}, {false, false, 0, 0, 0}, {true, true, 2, 0, 0}};
+  } faelle[] = {{true, false, 2, 16711680, 65535}, {false, false, 0, 0, 0}, {true, true, 2, 0, 0}};
   for (const auto& f : faelle) {
     vp.StartDoc();
     neu(QStringLiteral("12,99"), {.rahmen = f.rahmen, .schwarz = f.schwarz});
@@ -194,7 +198,8 @@ TEST_F(PreisTest, WideOrEmptyInfoSetsTheLabelWidth) {
 
   vp.StartDoc();
   neu(QStringLiteral("1,99"), {.winkel = 0}, QString());
-  EXPECT_NEAR(baender().at(0).box.height.mm(), textSize(QStringLiteral("Ag12X"), 10, "Arial", true).height, kGenau);
+  EXPECT_NEAR(baender().at(0).box.height.mm(), textSize(QStringLiteral("Ag12X"), 10, "Arial", true).height,
+              kGenau);
   EXPECT_EQ(texte().back().text, "");
 }
 
@@ -224,7 +229,8 @@ TEST_F(PreisTest, AnglesBeyondAByteOfTenthsAreKept) {
 TEST_F(PreisTest, LabelThatFitsIsAsWideAsWithoutALimit) {
   const PreisAusmass frei = neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, 0);
   vp.StartDoc();
-  const PreisAusmass eng = neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, frei.quer.mm() + 12);
+  const PreisAusmass eng =
+      neu(QStringLiteral("12,99"), {}, QStringLiteral("statt 19,99"), 10, frei.quer.mm() + 12);
   EXPECT_NEAR(eng.quer.mm(), frei.quer.mm(), kGenau);
   EXPECT_EQ(texte().at(0).style.font.size, 40);
 }
@@ -253,7 +259,7 @@ TEST_F(PreisPolygonTest, BandsWedgeAndSecondaryLine) {
   EXPECT_EQ(b[1].brush.colour, 65280u);
   EXPECT_EQ(b[2].brush.colour, 255u);
   const TextSize hs = textSize(QStringLiteral("12,"), 14), hp = textSize(QStringLiteral("169,80"), 40),
-             hi = textSize(QStringLiteral("statt"), 10, "Arial", true);
+                 hi = textSize(QStringLiteral("statt"), 10, "Arial", true);
   EXPECT_NEAR(aus.runter.mm(), hs.height + hp.height + hi.height, kGenau);
   EXPECT_NEAR(b[0].box.left.mm(), 100 + (kBreite - aus.quer.mm()) / 2, kGenau);
   // The top-right corner is that of the top band.
@@ -410,14 +416,16 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
     PreisAusmass aus;
     QString preis = QString::fromUtf8(f.preis);
     PreisDrucken(vp, etikett(preis, QString::fromUtf8(f.info), 10, f.breite, f.opt), aus);
-    const double grenze = f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
+    const double grenze =
+        f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
     EXPECT_LE(aus.quer.mm(), grenze + 0.01);
     const auto t = texte();
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t[0].style.font.size < 40, f.kleiner);
     for (const auto& b : baender()) {
       EXPECT_GE(b.box.left.mm(), 10 - 0.01);
-      EXPECT_LE(b.box.left.mm() + b.box.width.mm() * std::cos(8 * std::numbers::pi / 180), 10 + f.breite + 0.01);
+      EXPECT_LE(b.box.left.mm() + b.box.width.mm() * std::cos(8 * std::numbers::pi / 180),
+                10 + f.breite + 0.01);
     }
     const double links = 10 + (f.breite - grenze) / 2, rechts = links + grenze;
     ASSERT_FALSE(opsOf<ArcOp>().empty());
@@ -459,13 +467,15 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
     SCOPED_TRACE(std::string(f.preis) + " / " + f.neben + " / " + f.info);
     vp.StartDoc();
     PreisAusmass aus;
-    QString preis = QString::fromUtf8(f.preis), neben = QString::fromUtf8(f.neben), mark = QStringLiteral("EUR");
+    QString preis = QString::fromUtf8(f.preis), neben = QString::fromUtf8(f.neben),
+            mark = QStringLiteral("EUR");
     Preisetikett e = etikett(preis, QString::fromUtf8(f.info), 10, f.breite, f.opt);
     e.waehrung = QStringLiteral("ATS");
     e.nebenpreis = &neben;
     e.nebenwaehrung = &mark;
     PreisPolygonDrucken(vp, e, aus);
-    const double grenze = f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
+    const double grenze =
+        f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
     EXPECT_LE(aus.quer.mm(), grenze + 0.01);
     const kesto::test::Outline streifen{10 + (f.breite - grenze) / 2, 0, grenze, 297};
     const auto& ops = vp.pages().back().ops;
@@ -487,7 +497,8 @@ TEST_F(PreisTest, BothStylesKeepBetweenTheirHighestAndLowestLine) {
   const auto zeichnen = [&](bool neuerStil, const PreisOptionen& opt) {
     vp.StartDoc();
     PreisAusmass aus;
-    QString preis = QStringLiteral("12.345,67"), neben = QStringLiteral("169.880,12"), mark = QStringLiteral("ATS");
+    QString preis = QStringLiteral("12.345,67"), neben = QStringLiteral("169.880,12"),
+            mark = QStringLiteral("ATS");
     Preisetikett e = etikett(preis, QStringLiteral("Statt 14.999,99 EUR im Frühjahrskatalog"), 10, 150, opt);
     e.nebenpreis = &neben;
     e.nebenwaehrung = &mark;
@@ -539,8 +550,8 @@ TEST_F(PreisTest, PdfOfAFramedLabelHoldsOnlyItsTexts) {
   PreisOptionen opt;
   neu(QStringLiteral("12,99"), opt, QStringLiteral("statt 19,99"), 100, 80);
   vp.EndDoc();
-  const std::string datei = (std::filesystem::temp_directory_path() /
-                             ("preis-" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string datei =
+      (std::filesystem::temp_directory_path() / ("preis-" + std::to_string(::getpid()) + ".pdf")).string();
   kesto::activex::exportPdf(vp.pages(), datei);
   const std::vector<std::string> seiten = kesto::test::pdfPageTexts(datei);
   std::filesystem::remove(datei);

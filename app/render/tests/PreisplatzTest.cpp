@@ -25,7 +25,8 @@ Hindernis H(double links, double oben, double rechts, double unten) {
 // Corners to a thousandth of a millimetre.
 std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte) {
   std::vector<std::pair<double, double>> r;
-  for (const Point& p : punkte) r.emplace_back(std::round(p.x.mm() * 1000) / 1000, std::round(p.y.mm() * 1000) / 1000);
+  for (const Point& p : punkte)
+    r.emplace_back(std::round(p.x.mm() * 1000) / 1000, std::round(p.y.mm() * 1000) / 1000);
   return r;
 }
 
@@ -94,15 +95,19 @@ class Textflaeche : public PreviewTest {};
 // Where the text of a box lies: around its ink as drawn, and no more than a line's
 // height and a little of its width beyond it.
 TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
-  setSlot(5, {"B", "10", "0", "False", "0", "2", "1", "16711935", "16711935", "0", ""});  // margin 2, top 1 mm
+  setSlot(5,
+          {"B", "10", "0", "False", "0", "2", "1", "16711935", "16711935", "0", ""});  // margin 2, top 1 mm
   struct Fall {
     const char* text;
     double breite, hoehe;
     std::int32_t ausrichtung;
   };
   const Fall faelle[] = {
-      {"Abriebgruppe", 50, 8, 6},  {"Abriebgruppe", 50, 8, 7},  {"Abriebgruppe", 50, 8, 8},
-      {"Abriebgruppe", 50, 0, 11}, {"Abriebgruppe", 0, 0, 6},
+      {"Abriebgruppe", 50, 8, 6},
+      {"Abriebgruppe", 50, 8, 7},
+      {"Abriebgruppe", 50, 8, 8},
+      {"Abriebgruppe", 50, 0, 11},
+      {"Abriebgruppe", 0, 0, 6},
       // Wider than its box: set smaller or wrapped inside it.
       {"Feinsteinzeug Terrazzo Anthrazit matt", 20, 8, 6},
   };

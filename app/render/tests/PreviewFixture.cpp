@@ -19,7 +19,8 @@ void PreviewTest::TearDown() {
 
 void PreviewTest::setSlot(int slot, std::initializer_list<const char*> fields) {
   int field = 0;
-  for (const char* text : fields) vovida::Schriftdefinitionen().setzen(slot, field++, QString::fromUtf8(text));
+  for (const char* text : fields)
+    vovida::Schriftdefinitionen().setzen(slot, field++, QString::fromUtf8(text));
 }
 
 TextSize textSize(const QString& text, double size, const char* font, bool bold) {

@@ -21,10 +21,19 @@ TEST(FarbeAusKennung, LettersAreExactAndCaseSensitive) {
     const char* schluessel;
     std::int32_t wert;
   } faelle[] = {
-      {"R", "", 255},           {"G", "", 65280},  {"B", "", 16711680},   {"S", "", 0},
-      {"W", "", 16777215},      {"N", "", 16711935}, {"r", "", 0},        {"n", "", 0},
-      {"a", "12_SchriftFarbe", 0}, {"", "", 0},     {"X", "", 0},
-      {"A", "12_SchriftFarbe", 4227327}, {"A", "13_PinselFarbe", 12632256},
+      {"R", "", 255},
+      {"G", "", 65280},
+      {"B", "", 16711680},
+      {"S", "", 0},
+      {"W", "", 16777215},
+      {"N", "", 16711935},
+      {"r", "", 0},
+      {"n", "", 0},
+      {"a", "12_SchriftFarbe", 0},
+      {"", "", 0},
+      {"X", "", 0},
+      {"A", "12_SchriftFarbe", 4227327},
+      {"A", "13_PinselFarbe", 12632256},
   };
   for (const auto& f : faelle)
     EXPECT_EQ(FarbeAusKennung(QString::fromUtf8(f.kennung), QString::fromUtf8(f.schluessel)), f.wert)
@@ -47,9 +56,17 @@ namespace {
 
 // A price slot as the loader stores it.
 Schrifttexte preisslot() {
-  return {QStringLiteral("P"), QStringLiteral("12,5"), QStringLiteral("255"), QStringLiteral("True"),
-          QStringLiteral("1,5"), QStringLiteral("-2"), QStringLiteral("0,5"), QStringLiteral("16711935"),
-          QStringLiteral("0,3"), QStringLiteral("0,4"), QStringLiteral("10@0@8@1@9@0@7@0@6@-1,5")};
+  return {QStringLiteral("P"),
+          QStringLiteral("12,5"),
+          QStringLiteral("255"),
+          QStringLiteral("True"),
+          QStringLiteral("1,5"),
+          QStringLiteral("-2"),
+          QStringLiteral("0,5"),
+          QStringLiteral("16711935"),
+          QStringLiteral("0,3"),
+          QStringLiteral("0,4"),
+          QStringLiteral("10@0@8@1@9@0@7@0@6@-1,5")};
 }
 
 // The error a field raises where a layout uses it: its number and its description.
@@ -89,10 +106,15 @@ TEST(SchriftslotLesen, OtherFormsTheTableHolds) {
     bool kontur;
     kesto::activex::Colour farbe;  // of field 2
   } faelle[] = {
-      {3, "False", false, 255},       {3, "falsch", false, 255}, {3, "Wahr", true, 255},
-      {3, "0", false, 255},           {3, "-1", true, 255},
+      {3, "False", false, 255},
+      {3, "falsch", false, 255},
+      {3, "Wahr", true, 255},
+      {3, "0", false, 255},
+      {3, "-1", true, 255},
       // Colours above &H7FFFFFFF are stored as negative numbers: the bits are the colour.
-      {2, "-1", true, 0xFFFFFFFFu},   {2, "2,5", true, 2},       {2, "3,5", true, 4},
+      {2, "-1", true, 0xFFFFFFFFu},
+      {2, "2,5", true, 2},
+      {2, "3,5", true, 4},
   };
   for (const auto& f : faelle) {
     Schrifttexte t = preisslot();

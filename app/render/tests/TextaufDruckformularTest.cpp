@@ -64,7 +64,8 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     Schriftdefinitionen().setzen(5, 8, QString::fromUtf8(f.pinsel));
     TextboxStil stil = f.gegeben;
     vp.StartDoc();
-    SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp, stil);
+    SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp,
+                       stil);
     EXPECT_EQ(stil.ausrichtung, f.soll.ausrichtung);
     EXPECT_EQ(stil.stiftbreite, f.soll.stiftbreite);
     EXPECT_EQ(stil.pinselstil, f.soll.pinselstil) << f.stift << " " << f.pinsel;
@@ -101,7 +102,8 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen().setzen(5, 8, QStringLiteral("1"));
   Schriftdefinitionen().setzen(5, 9, QStringLiteral("0,5"));
   Length hoehe = mm(-1), summe = mm(99);
-  TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
+                      hoehe, summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 4u);
   const TextSize a = textSize(QStringLiteral("A"), 12), w = textSize(QStringLiteral("W"), 12);
@@ -123,8 +125,10 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   Schriftdefinitionen().setzen(5, 4, QStringLiteral("2"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
+                      hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe,
+                      summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 3u);
   const TextSize a = textSize(QStringLiteral("A"), 12);
@@ -134,7 +138,8 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   EXPECT_NEAR(texte[2].at.x.mm(), 10 + (50 - a.width) / 2 + 1.5, 1e-3);
 
   vp.StartDoc();
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(50.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(50.0), hoehe,
+                      summe);
   const TextSize ab = textSize(QStringLiteral("AB"), 12);
   EXPECT_NEAR(opsOf<TextOp>()[0].at.x.mm(), 10 + (50 - ab.width - 2) / 2 + 1.5, 1e-3);
 }
@@ -143,14 +148,15 @@ TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("60"));
   Schriftdefinitionen().setzen(5, 5, QStringLiteral("0"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20),
-                      mm(100.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp,
+                      mm(10), mm(20), mm(100.0), hoehe, summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_FALSE(texte.empty());
   EXPECT_LT(texte[0].style.font.size, 60);
   EXPECT_GE(texte[0].at.x.mm(), 10);
   EXPECT_LE(summe.mm(), 100);
-  EXPECT_LE(texte.back().at.x.mm() + textSize(QString::fromStdString(texte.back().text), texte.back().style.font.size).width,
+  EXPECT_LE(texte.back().at.x.mm() +
+                textSize(QString::fromStdString(texte.back().text), texte.back().style.font.size).width,
             110 + 1e-3);
 }
 
@@ -165,15 +171,16 @@ TEST(LesbareFarbe, TextGivesWayToWhiteOrBlackOnlyWhereItWouldNotStandOut) {
       {0x00FF00, 0x00FF00, 0x000000},  // green on green
       {0xFFFFFF, 0x0000FF, 0xFFFFFF},  // white on red stays
   };
-  for (const auto& f : faelle) EXPECT_EQ(LesbareFarbe(f.text, f.grund), f.erwartet) << std::hex << f.text << " " << f.grund;
+  for (const auto& f : faelle)
+    EXPECT_EQ(LesbareFarbe(f.text, f.grund), f.erwartet) << std::hex << f.text << " " << f.grund;
 }
 
 TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("25"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt, hoehe, summe,
-                      true);
+  TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
+                      hoehe, summe, true);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 2u);
   for (const auto& t : texte) {
@@ -196,25 +203,28 @@ TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
 
 TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
   Length hoehe = mm(0), summe = mm(0);
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 0, QStringLiteral("Arial"), vp),
-               std::out_of_range);
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 73, QStringLiteral("Arial"), vp),
-               std::out_of_range);
+  EXPECT_THROW(
+      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 0, QStringLiteral("Arial"), vp),
+      std::out_of_range);
+  EXPECT_THROW(
+      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 73, QStringLiteral("Arial"), vp),
+      std::out_of_range);
   Schriftdefinitionen().setzen(5, 6, QStringLiteral("zwei"));
-  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 5, QStringLiteral("Arial"), vp),
-               RuntimeError);
+  EXPECT_THROW(
+      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 5, QStringLiteral("Arial"), vp),
+      RuntimeError);
   Schriftdefinitionen().setzen(5, 6, QStringLiteral("2"));
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("vielleicht"));
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
-                                   hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
+                                   std::nullopt, hoehe, summe),
                RuntimeError);
   // Sizes of three digits are fine; the 16-bit range is not.
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("False"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("300"));
-  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
-                                      hoehe, summe));
+  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
+                                      std::nullopt, hoehe, summe));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("40000"));
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt,
-                                   hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
+                                   std::nullopt, hoehe, summe),
                RuntimeError);
 }

@@ -13,8 +13,8 @@ TEST(Ueberschriftslot, EachHeadlineHasItsRowOfFourSlots) {
     std::int16_t plakatA4, plakatA3, fliesenschild, regaletikett;
   };
   const Fall faelle[] = {
-      {Ueberschrift::Preise, 7, 8, 9, 10},       {Ueberschrift::Bestellung, 60, 61, 62, 63},
-      {Ueberschrift::Aktion, 3, 4, 5, 6},        {Ueberschrift::Rest, 11, 12, 13, 14},
+      {Ueberschrift::Preise, 7, 8, 9, 10},     {Ueberschrift::Bestellung, 60, 61, 62, 63},
+      {Ueberschrift::Aktion, 3, 4, 5, 6},      {Ueberschrift::Rest, 11, 12, 13, 14},
       {Ueberschrift::Werbung, 15, 16, 17, 18},
   };
   for (const Fall& f : faelle) {

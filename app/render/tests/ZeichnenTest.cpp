@@ -225,7 +225,8 @@ TEST_F(ZeichnenTest, PreisRahmenZeichnenTakesTheTablesFontSize) {
   PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp);
   EXPECT_EQ(vp.FontSize(), 10.5);
   setSlot(1, {"E", "zwölf"});
-  EXPECT_THROW(PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp), RuntimeError);
+  EXPECT_THROW(PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp),
+               RuntimeError);
 }
 
 TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
@@ -255,10 +256,10 @@ TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
       {P(10 + r, 10 - r / 4), P(50 - r, 10 - r / 4), 65280},  // inner top
       {P(10 - r / 4, 10 + r), P(10 - r / 4, 20), 65280},      // inner left, above the split
       {P(50 + r / 4, 10 + r), P(50 + r / 4, 20), 65280},
-      {P(10 - r / 4, 30 - r), P(10 - r / 4, 20), 255},        // inner left, below it
+      {P(10 - r / 4, 30 - r), P(10 - r / 4, 20), 255},  // inner left, below it
       {P(50 + r / 4, 20), P(50 + r / 4, 30 - r), 255},
-      {P(10 + r, 30 + r / 4), P(50 - r, 30 + r / 4), 255},    // inner bottom
-      {P(10 + r, 10 - r), P(50 - r, 10 - r), 255},            // outer lines, r outside
+      {P(10 + r, 30 + r / 4), P(50 - r, 30 + r / 4), 255},  // inner bottom
+      {P(10 + r, 10 - r), P(50 - r, 10 - r), 255},          // outer lines, r outside
       {P(10 - r, 10 + r), P(10 - r, 30 - r), 255},
       {P(50 + r, 10 + r), P(50 + r, 30 - r), 255},
       {P(10 + r, 30 + r), P(50 - r, 30 + r), 255},

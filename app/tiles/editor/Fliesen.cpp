@@ -34,10 +34,12 @@ bool nullpreiseFreigeben() {
   QStringList artikel;
   if (ohnePreis(d.haupt(10))) artikel << FormHolen<frmFliesenSchild>().ArtNr->currentText();
   for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
-    if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0" && ohnePreis(d.unter(zeile, 5))) artikel << d.unter(zeile, 1);
+    if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0" && ohnePreis(d.unter(zeile, 5)))
+      artikel << d.unter(zeile, 1);
   if (artikel.isEmpty()) return true;
-  const QString text = QStringLiteral("Der Preis von Artikel %1 ist 0,00. Soll das Fliesenschild trotzdem gedruckt werden?")
-                           .arg(artikel.join(QStringLiteral(", ")));
+  const QString text =
+      QStringLiteral("Der Preis von Artikel %1 ist 0,00. Soll das Fliesenschild trotzdem gedruckt werden?")
+          .arg(artikel.join(QStringLiteral(", ")));
   return kesto::services::messageBox(text.toStdString(), "Druckinformation",
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -58,7 +60,8 @@ void FliesenEinrichten() {
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
     dienste.druckFreigabe = nullpreiseFreigeben;
     // The labelling switch: the "A7" option leaves the editor on the labelling.
-    if (art == u"A7") dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };
+    if (art == u"A7")
+      dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };
     SchildartEintragen(art, std::move(dienste));
     SchildfensterEintragen(art, Schildfenster{artikelliste, artikelZeigen});
   }

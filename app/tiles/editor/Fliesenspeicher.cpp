@@ -37,8 +37,8 @@ struct Hauptschluessel {
   int feld;
 };
 constexpr Hauptschluessel kHauptschluessel[] = {
-    {"Alias", 1}, {"Sortierung", 2}, {"Fliesetype", 3}, {"Abriebgruppe", 5},
-    {"Verfügbarkeit", 6}, {"Größe", 7}, {"frostsicher", 8}, {"Regalnummer", 18},
+    {"Alias", 1},         {"Sortierung", 2}, {"Fliesetype", 3},  {"Abriebgruppe", 5},
+    {"Verfügbarkeit", 6}, {"Größe", 7},      {"frostsicher", 8}, {"Regalnummer", 18},
 };
 constexpr Hauptschluessel kBestellschluessel[] = {
     {"TamselArtNr", 9}, {"Per", 12}, {"VKE", 14}, {"VPI", 15}, {"VRM", 16}, {"VPM", 17},
@@ -52,13 +52,15 @@ constexpr const char* kErklaerung = "Erklärung Hauptartikel Anzeigen";
 
 QString FliesenAnwendung(const QString& typ) { return QStringLiteral("Vovida\\") + typ; }
 
-QString FliesenLesen(const QString& typ, const QString& artNr, const QString& schluessel, const QString& vorgabe) {
+QString FliesenLesen(const QString& typ, const QString& artNr, const QString& schluessel,
+                     const QString& vorgabe) {
   return QString::fromStdString(kesto::registry::GetSetting(FliesenAnwendung(typ).toStdString(),
                                                             Abschnittsname(artNr).toStdString(),
                                                             schluessel.toStdString(), vorgabe.toStdString()));
 }
 
-void FliesenSchreiben(const QString& typ, const QString& artNr, const QString& schluessel, const QString& wert) {
+void FliesenSchreiben(const QString& typ, const QString& artNr, const QString& schluessel,
+                      const QString& wert) {
   kesto::registry::SaveSetting(FliesenAnwendung(typ).toStdString(), Abschnittsname(artNr).toStdString(),
                                schluessel.toStdString(), wert.toStdString());
 }
@@ -96,7 +98,8 @@ void FliesenSpeichern(const Fliesendaten& d, const QString& artNr) {
     for (const Hauptschluessel& s : kHauptschluessel) schreiben(s.name, d.haupt(s.feld));
     if (d.istBestellung())
       for (const Hauptschluessel& s : kBestellschluessel) schreiben(s.name, d.haupt(s.feld));
-    for (int zeile = 1; zeile <= kUnterzeilen; ++zeile) FliesenSchreiben(typ, artNr, PosSchluessel(zeile), PosText(d, zeile));
+    for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
+      FliesenSchreiben(typ, artNr, PosSchluessel(zeile), PosText(d, zeile));
   }
   if (d.Automatik) {
     schreiben("Default", QString());

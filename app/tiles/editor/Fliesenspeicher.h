@@ -15,7 +15,8 @@ QString FliesenAnwendung(const QString& typ);
 
 QString FliesenLesen(const QString& typ, const QString& artNr, const QString& schluessel,
                      const QString& vorgabe = QString());
-void FliesenSchreiben(const QString& typ, const QString& artNr, const QString& schluessel, const QString& wert);
+void FliesenSchreiben(const QString& typ, const QString& artNr, const QString& schluessel,
+                      const QString& wert);
 
 // The article numbers with a memory for the type, in stored order, as typed.
 QStringList FliesenArtikel(const QString& typ);

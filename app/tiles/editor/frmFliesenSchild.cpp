@@ -97,7 +97,8 @@ void frmFliesenSchild::aufbauen() {
   Menue = new QMenuBar(this);
   spalte->setMenuBar(Menue);
   TabStrip1 = benannt(new QTabBar, "TabStrip1");
-  for (const char* reiter : {"Allgemein", "Hauptartikel", "Zusatzartikel"}) TabStrip1->addTab(QString::fromUtf8(reiter));
+  for (const char* reiter : {"Allgemein", "Hauptartikel", "Zusatzartikel"})
+    TabStrip1->addTab(QString::fromUtf8(reiter));
   spalte->addWidget(TabStrip1);
 
   // Page 1: header, colour, label size.
@@ -115,7 +116,8 @@ void frmFliesenSchild::aufbauen() {
   RadioPreise = benannt(new QRadioButton(QStringLiteral("SEHENSWERTE PREISE")), "RadioPreise");
   RadioRest = benannt(new QRadioButton(QStringLiteral("RESTPOSTEN")), "RadioRest");
   RadioWerbung = benannt(new QRadioButton(QStringLiteral("AUS UNSERER WERBUNG!")), "RadioWerbung");
-  for (QRadioButton* o : {RadioAktion, RadionBestellung, RadioPreise, RadioRest, RadioWerbung}) optionen->addWidget(o);
+  for (QRadioButton* o : {RadioAktion, RadionBestellung, RadioPreise, RadioRest, RadioWerbung})
+    optionen->addWidget(o);
   seite1->addWidget(standard);
   Farbe = knopf("Farbe", QStringLiteral("Farbe TextMarke"));
   seite1->addWidget(Farbe);
@@ -166,18 +168,27 @@ void frmFliesenSchild::aufbauen() {
   PreisDB = feld("PreisDB");
   PreisATS = feld("PreisATS");
   PreisEUR = feld("PreisEUR");
-  chk_HArt_Erklaerung = benannt(new QCheckBox(QStringLiteral("Hauptartikelerklärung Anzeigen.")), "chk_HArt_Erklärung");
-  const std::pair<const char*, QWidget*> hauptfelder[] = {
-      {"Bezeichnung:", Bez1},  {"", Bez2},
-      {"Alias:", Alias},       {"Sortierung:", Sortierung},
-      {"Fliesentype:", Fliesentype}, {"Abriebgruppe:", Abriebgruppe},
-      {"Verfügbarkeit:", Verfuegbarkeit}, {"Größe:", Groesze},
-      {"frostsicher:", frostsicher}, {"Regalnummer:", Regalnummer},
-      {"Tamsel Art.Nr.:", TamselArtNr}, {"Per:", Per},
-      {"VKE:", HVKE},          {"VPI:", HVPI},
-      {"VRM:", HVRM},          {"VPM:", HVPM},
-      {"Preis lt. Datenbank:", PreisDB}, {"ATS:", PreisATS},
-      {"Preiseingabe:", PreisEUR}};
+  chk_HArt_Erklaerung =
+      benannt(new QCheckBox(QStringLiteral("Hauptartikelerklärung Anzeigen.")), "chk_HArt_Erklärung");
+  const std::pair<const char*, QWidget*> hauptfelder[] = {{"Bezeichnung:", Bez1},
+                                                          {"", Bez2},
+                                                          {"Alias:", Alias},
+                                                          {"Sortierung:", Sortierung},
+                                                          {"Fliesentype:", Fliesentype},
+                                                          {"Abriebgruppe:", Abriebgruppe},
+                                                          {"Verfügbarkeit:", Verfuegbarkeit},
+                                                          {"Größe:", Groesze},
+                                                          {"frostsicher:", frostsicher},
+                                                          {"Regalnummer:", Regalnummer},
+                                                          {"Tamsel Art.Nr.:", TamselArtNr},
+                                                          {"Per:", Per},
+                                                          {"VKE:", HVKE},
+                                                          {"VPI:", HVPI},
+                                                          {"VRM:", HVRM},
+                                                          {"VPM:", HVPM},
+                                                          {"Preis lt. Datenbank:", PreisDB},
+                                                          {"ATS:", PreisATS},
+                                                          {"Preiseingabe:", PreisEUR}};
   for (const auto& [text, w] : hauptfelder) zeile(*seite2, QString::fromUtf8(text), w);
   seite2->addWidget(chk_HArt_Erklaerung, seite2->rowCount(), 0, 1, 2);
   seite2->setRowStretch(seite2->rowCount(), 1);
@@ -216,14 +227,20 @@ void frmFliesenSchild::aufbauen() {
   SVPM = feld("SVPM");
   chk_SubErklaerungAnzeigen =
       benannt(new QCheckBox(QStringLiteral("Subartikelerklärung Anzeigen.")), "chk_SubErklärungAnzeigen");
-  const std::pair<const char*, QWidget*> unterfelder[] = {
-      {"Art:", ZeilenText},       {"Alias:", DAlias},
-      {"Bezeichnung:", DBezeichnung}, {"", DBezeichnung2},
-      {"Tamsel Art.Nr.:", DTamselArtNr}, {"Per:", DPer},
-      {"Preis lt. Datenbank:", DPreisDB}, {"ATS:", DPreisATS},
-      {"Preiseingabe:", DPreisEUR}, {"", DInfo},
-      {"VKE:", SVKE},             {"VPI:", SVPI},
-      {"VRM:", SVRM},             {"VPM:", SVPM}};
+  const std::pair<const char*, QWidget*> unterfelder[] = {{"Art:", ZeilenText},
+                                                          {"Alias:", DAlias},
+                                                          {"Bezeichnung:", DBezeichnung},
+                                                          {"", DBezeichnung2},
+                                                          {"Tamsel Art.Nr.:", DTamselArtNr},
+                                                          {"Per:", DPer},
+                                                          {"Preis lt. Datenbank:", DPreisDB},
+                                                          {"ATS:", DPreisATS},
+                                                          {"Preiseingabe:", DPreisEUR},
+                                                          {"", DInfo},
+                                                          {"VKE:", SVKE},
+                                                          {"VPI:", SVPI},
+                                                          {"VRM:", SVRM},
+                                                          {"VPM:", SVPM}};
   for (const auto& [text, w] : unterfelder) zeile(*seite3, QString::fromUtf8(text), w);
   seite3->addWidget(chk_SubErklaerungAnzeigen, seite3->rowCount(), 0, 1, 2);
 
@@ -232,8 +249,14 @@ void frmFliesenSchild::aufbauen() {
   const QString vpi = QStringLiteral("VPI: Verpackungsinhalt, Verkaufseinheiten je Verpackung");
   const QString vrm = QStringLiteral("VRM: Verrechnungsmenge in der Per-Einheit je Verkaufseinheit");
   const QString vpm = QStringLiteral("VPM: Verkaufspreismenge, kleinste kaufbare Anzahl Verkaufseinheiten");
-  for (auto [w, tipp] : {std::pair<QWidget*, QString>{HVKE, vke}, {SVKE, vke}, {HVPI, vpi}, {SVPI, vpi},
-                         {HVRM, vrm}, {SVRM, vrm}, {HVPM, vpm}, {SVPM, vpm}})
+  for (auto [w, tipp] : {std::pair<QWidget*, QString>{HVKE, vke},
+                         {SVKE, vke},
+                         {HVPI, vpi},
+                         {SVPI, vpi},
+                         {HVRM, vrm},
+                         {SVRM, vrm},
+                         {HVPM, vpm},
+                         {SVPM, vpm}})
     w->setToolTip(tipp);
 
   // One page shown at a time, each from the top of the same area.
@@ -267,7 +290,8 @@ void frmFliesenSchild::menuesAufbauen() {
   mBestellung = punkt("mBestellung", QStringLiteral("&Bestellfliese (Groß)"));
   mBestellung_klein = punkt("mBestellung_klein", QStringLiteral("B&estellfliese (Klein)"));
   mFliesenbeschriftung = punkt("mFliesenbeschriftung", QStringLiteral("Fliesenbe&schriftung"));
-  mBestellFliesenbeschriftung = punkt("mBestellFliesenbeschriftung", QStringLiteral("Bestllfliesenbeschriftun&g"));
+  mBestellFliesenbeschriftung =
+      punkt("mBestellFliesenbeschriftung", QStringLiteral("Bestllfliesenbeschriftun&g"));
   mSchildDimensionen = Menue->addMenu(QStringLiteral("Schild&dimensionen"));
   mSchildDimensionen->setObjectName(QStringLiteral("mSchildDimensionen"));
   mBearbeiten = mSchildDimensionen->addAction(QStringLiteral("&Berabeiten"));
@@ -307,8 +331,8 @@ void frmFliesenSchild::Erstellung() {
       ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FLIESEN")).toUpper() == u"A";
 }
 
-void frmFliesenSchild::schildtypWaehlen(QAction* punkt, const QString& plakatart, const QString& typ, bool bestellung,
-                                        const QString& titel) {
+void frmFliesenSchild::schildtypWaehlen(QAction* punkt, const QString& plakatart, const QString& typ,
+                                        bool bestellung, const QString& titel) {
   const QString vorher = startglobale().Plakatart;
   startglobale().Plakatart = plakatart;
   if (!bestellung) {
@@ -324,17 +348,20 @@ void frmFliesenSchild::schildtypWaehlen(QAction* punkt, const QString& plakatart
 }
 
 void frmFliesenSchild::mWandfliese_Click() {
-  schildtypWaehlen(mWandfliese, QStringLiteral("FVK"), kWandfliese, false, QStringLiteral("Wandfliesenschild Eigenschaften"));
+  schildtypWaehlen(mWandfliese, QStringLiteral("FVK"), kWandfliese, false,
+                   QStringLiteral("Wandfliesenschild Eigenschaften"));
 }
 void frmFliesenSchild::mBodenfliese_Click() {
-  schildtypWaehlen(mBodenfliese, QStringLiteral("FVK"), kBodenfliese, false, QStringLiteral("Fliesenschild Eigenschaften"));
+  schildtypWaehlen(mBodenfliese, QStringLiteral("FVK"), kBodenfliese, false,
+                   QStringLiteral("Fliesenschild Eigenschaften"));
 }
 void frmFliesenSchild::mKuechenfliese_Click() {
   schildtypWaehlen(mKuechenfliese, QStringLiteral("FVK"), kKuechenfliese, false,
                    QStringLiteral("Küchenfliesenschild (klein) Eigenschaften"));
 }
 void frmFliesenSchild::mBestellung_Click() {
-  schildtypWaehlen(mBestellung, QStringLiteral("FVK"), kBestellung, true, QStringLiteral("Bestellfliesenschild Eigenschaften"));
+  schildtypWaehlen(mBestellung, QStringLiteral("FVK"), kBestellung, true,
+                   QStringLiteral("Bestellfliesenschild Eigenschaften"));
 }
 void frmFliesenSchild::mBestellung_klein_Click() {
   schildtypWaehlen(mBestellung_klein, QStringLiteral("FVK"), kBestellung, true,
@@ -359,7 +386,8 @@ void frmFliesenSchild::bestellungEinrichten(bool bestellung) {
   TabFlags = beschriftung ? QStringLiteral("0,1,0") : QStringLiteral("0,0,1");
   mSchildDimensionen->menuAction()->setEnabled(!beschriftung);
   d.Lagerschild = !bestellung;
-  for (QWidget* w : std::initializer_list<QWidget*>{TamselArtNr, Per, HVKE, HVPI, HVRM, HVPM}) w->setEnabled(bestellung);
+  for (QWidget* w : std::initializer_list<QWidget*>{TamselArtNr, Per, HVKE, HVPI, HVRM, HVPM})
+    w->setEnabled(bestellung);
   DTamselArtNr->setEnabled(!bestellung);
   DPer->setEnabled(!bestellung);
   AllesLeeren();
@@ -378,7 +406,8 @@ void frmFliesenSchild::mBearbeiten_Click() {
 void frmFliesenSchild::TabStrip1_Click() {
   const int gewaehlt = TabStrip1->currentIndex() + 1;
   if (gewaehlt == AktuellerTab || gewaehlt < 1 || gewaehlt > 3) return;
-  static_cast<QStackedWidget*>(Frame1[0]->parentWidget())->setCurrentWidget(Frame1[static_cast<std::size_t>(gewaehlt - 1)]);
+  static_cast<QStackedWidget*>(Frame1[0]->parentWidget())
+      ->setCurrentWidget(Frame1[static_cast<std::size_t>(gewaehlt - 1)]);
   AktuellerTab = gewaehlt;
 }
 
@@ -393,8 +422,8 @@ void frmFliesenSchild::MassBestaetigen(QLineEdit& feld) {
   if (feld.text() == genommen) return;
   // A label is drawn at the page's margins: it fits the page less those on both sides.
   const double groesst = breite ? kA4Breite - 2 * kFliesenRandLinks : kA4Hoehe - 2 * kFliesenRandOben;
-  if (MassImBereich(feld.text(), breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"), kKleinstesEtikett,
-                    groesst)) {
+  if (MassImBereich(feld.text(), breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
+                    kKleinstesEtikett, groesst)) {
     genommen = feld.text();
     VorschauTimerNeustart();
     return;
@@ -414,6 +443,8 @@ void frmFliesenSchild::ctPush1_Click() { fensterliste().entladen<frmFliesenSchil
 
 void frmFliesenSchild::Form_Unload() { FliesenEditorwerteBehalten(*this); }
 
-void frmFliesenSchild::chk_HArt_Erklaerung_Click() { HauptErklaerungSchreiben(chk_HArt_Erklaerung->isChecked()); }
+void frmFliesenSchild::chk_HArt_Erklaerung_Click() {
+  HauptErklaerungSchreiben(chk_HArt_Erklaerung->isChecked());
+}
 
 }  // namespace vovida

@@ -69,7 +69,7 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   QRadioButton* RadioWerbung;
   QPushButton* Farbe;
   std::uint32_t TextMarkeFarbe = 0xFF0000;  // the colour dialog's colour
-  QLineEdit* B;  // the label's width and height, mm
+  QLineEdit* B;                             // the label's width and height, mm
   QLineEdit* H;
   QPushButton* Save;
   // The label's size as taken from B and H: what the layout draws and Save stores.

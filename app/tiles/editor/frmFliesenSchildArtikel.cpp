@@ -86,10 +86,13 @@ void frmFliesenSchild::verbinden() {
           [this] { Ereignis([this] { preisDBGeaendert(*PreisDB, *PreisATS, *PreisEUR); }); });
   connect(DPreisDB, &QLineEdit::textChanged, this,
           [this] { Ereignis([this] { preisDBGeaendert(*DPreisDB, *DPreisATS, *DPreisEUR); }); });
-  connect(PreisEUR, &QLineEdit::textChanged, this,
-          [this] { Ereignis([this] { preisEURGeaendert(*PreisATS, *PreisEUR, fliesendaten().haupt(10)); }); });
+  connect(PreisEUR, &QLineEdit::textChanged, this, [this] {
+    Ereignis([this] { preisEURGeaendert(*PreisATS, *PreisEUR, fliesendaten().haupt(10)); });
+  });
   connect(DPreisEUR, &QLineEdit::textChanged, this, [this] {
-    Ereignis([this] { preisEURGeaendert(*DPreisATS, *DPreisEUR, fliesendaten().unter(fliesendaten().aktuelleZeile(), 5)); });
+    Ereignis([this] {
+      preisEURGeaendert(*DPreisATS, *DPreisEUR, fliesendaten().unter(fliesendaten().aktuelleZeile(), 5));
+    });
   });
   PreisfeldEinrichten(*PreisEUR);
   PreisfeldEinrichten(*DPreisEUR);
@@ -108,7 +111,8 @@ void frmFliesenSchild::verbinden() {
         ZahlPruefen(3, 1, *mass, false, fehler);
       });
     });
-    connect(mass, &QLineEdit::editingFinished, this, [this, mass] { Ereignis([this, mass] { MassBestaetigen(*mass); }); });
+    connect(mass, &QLineEdit::editingFinished, this,
+            [this, mass] { Ereignis([this, mass] { MassBestaetigen(*mass); }); });
   }
   connect(subArtikelNummer->lineEdit(), &QLineEdit::textEdited, this, [this] {
     Ereignis([this] {
@@ -116,11 +120,13 @@ void frmFliesenSchild::verbinden() {
       ZahlPruefen(13, 0, *subArtikelNummer->lineEdit(), false, fehler);
     });
   });
-  for (QLineEdit* eingabe : {Alias, Sortierung, Abriebgruppe, Verfuegbarkeit, Groesze, frostsicher, Regalnummer,
-                             Per->lineEdit(), Bez2, DAlias, DPer->lineEdit(), ZeilenText->lineEdit()})
+  for (QLineEdit* eingabe :
+       {Alias, Sortierung, Abriebgruppe, Verfuegbarkeit, Groesze, frostsicher, Regalnummer, Per->lineEdit(),
+        Bez2, DAlias, DPer->lineEdit(), ZeilenText->lineEdit()})
     connect(eingabe, &QLineEdit::returnPressed, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
 
-  KombifeldTasten(*ArtNr, QEvent::KeyPress, [this](int taste) { Ereignis([this, taste] { ArtNr_KeyDown(taste); }); });
+  KombifeldTasten(*ArtNr, QEvent::KeyPress,
+                  [this](int taste) { Ereignis([this, taste] { ArtNr_KeyDown(taste); }); });
   KombifeldTasten(*subArtikelNummer, QEvent::KeyPress,
                   [this](int taste) { Ereignis([this, taste] { subArtikelNummer_KeyDown(taste); }); });
   // On the boxes themselves: they keep the focus and hand it on to their line edits directly.
@@ -130,8 +136,10 @@ void frmFliesenSchild::verbinden() {
 
 bool frmFliesenSchild::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::FocusIn) {
-    if (objekt == ArtNr) TextMarkieren(*ArtNr->lineEdit(), true);
-    else if (objekt == subArtikelNummer) subArtikelNummer->lineEdit()->selectAll();
+    if (objekt == ArtNr)
+      TextMarkieren(*ArtNr->lineEdit(), true);
+    else if (objekt == subArtikelNummer)
+      subArtikelNummer->lineEdit()->selectAll();
   }
   return QWidget::eventFilter(objekt, ereignis);
 }

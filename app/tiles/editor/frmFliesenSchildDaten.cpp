@@ -26,9 +26,9 @@ namespace {
 
 const QStringList& festeArten() {
   static const QStringList arten{
-      QStringLiteral("Wandfliese"), QStringLiteral("Bodenfliese"),    QStringLiteral("Bordüre"),
-      QStringLiteral("Dekor"),      QStringLiteral("Bild"),           QStringLiteral("Einleger"),
-      QStringLiteral("Boden"),      QStringLiteral("Unifliese"),      QStringLiteral("Stufen"),
+      QStringLiteral("Wandfliese"),     QStringLiteral("Bodenfliese"), QStringLiteral("Bordüre"),
+      QStringLiteral("Dekor"),          QStringLiteral("Bild"),        QStringLiteral("Einleger"),
+      QStringLiteral("Boden"),          QStringLiteral("Unifliese"),   QStringLiteral("Stufen"),
       QStringLiteral("Stufen m. Nase"), QStringLiteral("Sockeleiste"), QStringLiteral("Listelle")};
   return arten;
 }
@@ -38,8 +38,9 @@ QString nichtAngelegt(const QString& nummer) {
 }
 
 void ZusatzartikelUebrigMelden(const QString& nr, const QStringList& uebrige) {
-  const QString text = QStringLiteral("Artikel %1 hat %2 Zusatzartikel; ein Fliesenschild zeigt höchstens %3. "
-                                      "Übernommen sind die ersten %3, nicht übernommen: %4.")
+  const QString text = QStringLiteral(
+                           "Artikel %1 hat %2 Zusatzartikel; ein Fliesenschild zeigt höchstens %3. "
+                           "Übernommen sind die ersten %3, nicht übernommen: %4.")
                            .arg(nr)
                            .arg(kUnterzeilen + uebrige.size())
                            .arg(kUnterzeilen)
@@ -70,7 +71,8 @@ void frmFliesenSchild::Fliesendatenladen() {
         [&] {
           QString werte[7];
           {
-            ServerObjekt flies(ObjektOeffnen(QStringLiteral("FRX.ArtFlies"), firma + QStringLiteral("||") + nr));
+            ServerObjekt flies(
+                ObjektOeffnen(QStringLiteral("FRX.ArtFlies"), firma + QStringLiteral("||") + nr));
             const char* namen[] = {"Alias", "Sort", "ABRIEB", "VERFUEG", "GROESSE", "FROST", "REGAL"};
             for (int i = 0; i < 7; ++i) werte[i] = Eigenschaft(*flies, namen[i]);
           }
@@ -84,7 +86,8 @@ void frmFliesenSchild::Fliesendatenladen() {
             typen.Execute(FirmaParameter({nr}));
             while (typen.Next()) {
               schritt = QStringLiteral("Fliesentype nicht bekannt bitte anlegen! ") + typen.GetData(1);
-              ServerObjekt typ(ObjektOeffnen(QStringLiteral("FRX.ParFlies"), firma + QStringLiteral("||") + typen.GetData(2)));
+              ServerObjekt typ(ObjektOeffnen(QStringLiteral("FRX.ParFlies"),
+                                             firma + QStringLiteral("||") + typen.GetData(2)));
               Fliesentype->addItem(Anzeigeform(*typ, "typbez", "TypBezlogicaltoodbc"));
             }
           }
@@ -102,7 +105,8 @@ void frmFliesenSchild::Fliesendatenladen() {
             ++zeile;
             schritt = nichtAngelegt(unterNr);
             {
-              ServerObjekt flies(ObjektOeffnen(QStringLiteral("FRX.ArtFlies"), firma + QStringLiteral("||") + unterNr));
+              ServerObjekt flies(
+                  ObjektOeffnen(QStringLiteral("FRX.ArtFlies"), firma + QStringLiteral("||") + unterNr));
               ServerObjekt klasse(KlasseOeffnen(QStringLiteral("FRX.ArtFlies")));
               const QString art = alsText(klasse->call("FlTypeName", alsVariant(firma), alsVariant(unterNr)));
               const QString alias = Eigenschaft(*flies, "Alias");
@@ -197,8 +201,10 @@ void frmFliesenSchild::HauptartikelUebernehmen(const Artikeldaten& a) {
   if (!d.istBestellung()) PreisDB->setText(d.haupt(11));
   if (!d.haupt(6).isEmpty()) {
     const QChar erster = d.haupt(6).front().toUpper();
-    if (erster == u'L') d.haupt(6) = QStringLiteral("Lagernd");
-    else if (erster == u'B') d.haupt(6) = kBestellung;
+    if (erster == u'L')
+      d.haupt(6) = QStringLiteral("Lagernd");
+    else if (erster == u'B')
+      d.haupt(6) = kBestellung;
   }
 }
 
@@ -222,7 +228,8 @@ void frmFliesenSchild::UnterartikelLesen(int zeile, const QString& nummer) {
     d.unter(zeile, 4) = a.Einheit;
   }
   if (!d.Automatik) DAlias->setText(DBezeichnung->text());
-  d.unter(zeile, 5) = PreisFormatieren(TextErsetzen(d.unter(zeile, 6), QStringLiteral("."), QStringLiteral(","), true));
+  d.unter(zeile, 5) =
+      PreisFormatieren(TextErsetzen(d.unter(zeile, 6), QStringLiteral("."), QStringLiteral(","), true));
   d.unter(zeile, 15) = d.unter(zeile, 15).left(1);
 }
 
@@ -307,7 +314,8 @@ void frmFliesenSchild::DatensaetzeAnzeigen() {
   subArtikelNummer->setCurrentText(d.unter(zeile, 1));
   ZeilenText->setCurrentText(d.unter(zeile, 2));
   DAlias->setText(d.unter(zeile, 3));
-  if (d.unter(zeile, 10).isEmpty()) d.unter(zeile, 10) = d.istBestellung() ? QStringLiteral("1") : QStringLiteral("0");
+  if (d.unter(zeile, 10).isEmpty())
+    d.unter(zeile, 10) = d.istBestellung() ? QStringLiteral("1") : QStringLiteral("0");
 
   if (Val(d.unter(zeile, 10)) == 0) {
     // Only a row without figures of its own needs the article; an order number the
@@ -326,8 +334,10 @@ void frmFliesenSchild::DatensaetzeAnzeigen() {
     SVRM->setText(d.unter(zeile, 13));
     SVPM->setText(d.unter(zeile, 14));
   }
-  if (DPreisDB->text() != d.unter(zeile, 6)) DPreisDB->setText(d.unter(zeile, 6));
-  else DPreisEUR->setText(d.unter(zeile, 6));
+  if (DPreisDB->text() != d.unter(zeile, 6))
+    DPreisDB->setText(d.unter(zeile, 6));
+  else
+    DPreisEUR->setText(d.unter(zeile, 6));
   DTamselArtNr->setText(d.unter(zeile, 9));
   DPer->setCurrentText(d.unter(zeile, 4));
   DInfo->setChecked(Val(d.unter(zeile, 10)) != 0);

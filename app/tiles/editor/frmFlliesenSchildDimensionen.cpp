@@ -77,8 +77,8 @@ frmFlliesenSchildDimensionen::frmFlliesenSchildDimensionen() {
   spalten->addWidget(AbstandK, 1, 3);
   // A block of column rows under its heading: the share and the two widths of each column.
   int r = 2;
-  auto block = [&](const QString& titel, const QString& name, const QString& vorsilbe, std::span<QLineEdit*> anteil,
-                   std::span<QLineEdit*> gross, std::span<QLineEdit*> klein) {
+  auto block = [&](const QString& titel, const QString& name, const QString& vorsilbe,
+                   std::span<QLineEdit*> anteil, std::span<QLineEdit*> gross, std::span<QLineEdit*> klein) {
     auto* ueberschrift = new QLabel(titel);
     ueberschrift->setObjectName(name);
     spalten->addWidget(ueberschrift, r++, 0, 1, 4);
@@ -111,16 +111,19 @@ frmFlliesenSchildDimensionen::frmFlliesenSchildDimensionen() {
 
   connect(Abstand, &QLineEdit::textChanged, this, [this] { Ereignis([this] { Abstand_Change(); }); });
   for (std::size_t i = 0; i < HF.size(); ++i)
-    connect(HF[i], &QLineEdit::textChanged, this, [this, i] { Ereignis([this, i] { HF_Change(static_cast<int>(i) + 1); }); });
+    connect(HF[i], &QLineEdit::textChanged, this,
+            [this, i] { Ereignis([this, i] { HF_Change(static_cast<int>(i) + 1); }); });
   for (std::size_t i = 0; i < ZF.size(); ++i)
-    connect(ZF[i], &QLineEdit::textChanged, this, [this, i] { Ereignis([this, i] { ZF_Change(static_cast<int>(i) + 1); }); });
+    connect(ZF[i], &QLineEdit::textChanged, this,
+            [this, i] { Ereignis([this, i] { ZF_Change(static_cast<int>(i) + 1); }); });
   for (const Mass& m : masse()) {
     const Mass bereich = m;
     GutenWertMerken(*m.box, [bereich](const QString& text) {
       const std::optional<double> wert = zahlAusText(text.trimmed());
       return wert && *wert >= bereich.kleinst && *wert <= bereich.groesst;
     });
-    connect(m.box, &QLineEdit::editingFinished, this, [this, box = m.box] { Ereignis([this, box] { MassBestaetigen(*box); }); });
+    connect(m.box, &QLineEdit::editingFinished, this,
+            [this, box = m.box] { Ereignis([this, box] { MassBestaetigen(*box); }); });
   }
   connect(Speichern, &QPushButton::clicked, this, [this] { Ereignis([this] { Speichern_Click(); }); });
   connect(ctPush1, &QPushButton::clicked, this, [this] { Ereignis([this] { ctPush1_Click(); }); });
@@ -220,17 +223,23 @@ void frmFlliesenSchildDimensionen::Speichern_Click() {
   QString b1;
   for (const QLineEdit* f : HF) b1 += f->text() + at;
   if (!voll(summe(abstand, 5, HF)))
-    warnen("Achtung: Hauptartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 5 * Abstand + Felder");
+    warnen(
+        "Achtung: Hauptartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 5 * Abstand + "
+        "Felder");
   ParameterSchreiben(kGruppe, QStringLiteral("FSCHILD-B1"), b1);
   QString b2;
   for (const QLineEdit* f : ZF) b2 += f->text() + at;
   if (!voll(summe(abstand, 6, ZF)))
-    warnen("Achtung: Zusatzartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 6 * Abstand + Felder");
+    warnen(
+        "Achtung: Zusatzartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 6 * Abstand + "
+        "Felder");
   ParameterSchreiben(kGruppe, QStringLiteral("FSCHILD-B2"), b2);
   ParameterSchreiben(kGruppe, QStringLiteral("FSCHILD-B3"), Abstand->text());
   VorschauTimerNeustart();
 }
 
-void frmFlliesenSchildDimensionen::ctPush1_Click() { fensterliste().entladen<frmFlliesenSchildDimensionen>(); }
+void frmFlliesenSchildDimensionen::ctPush1_Click() {
+  fensterliste().entladen<frmFlliesenSchildDimensionen>();
+}
 
 }  // namespace vovida

@@ -27,10 +27,10 @@ class frmFlliesenSchildDimensionen : public QWidget {
   QLineEdit* Abstand;
   QLineEdit* AbstandG;
   QLineEdit* AbstandK;
-  std::array<QLineEdit*, 4> HF{};   // HF(1..4)
+  std::array<QLineEdit*, 4> HF{};  // HF(1..4)
   std::array<QLineEdit*, 4> HGA{};
   std::array<QLineEdit*, 4> HKA{};
-  std::array<QLineEdit*, 7> ZF{};   // ZF(1..7)
+  std::array<QLineEdit*, 7> ZF{};  // ZF(1..7)
   std::array<QLineEdit*, 7> ZGA{};
   std::array<QLineEdit*, 7> ZKA{};
   QLabel* Hauptartikel;

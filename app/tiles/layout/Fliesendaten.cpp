@@ -10,7 +10,8 @@ namespace {
 
 void pruefen(int wert, int bis, const char* was) {
   if (wert < 1 || wert > bis)
-    throw std::out_of_range(std::string(was) + " " + std::to_string(wert) + " nicht in 1.." + std::to_string(bis));
+    throw std::out_of_range(std::string(was) + " " + std::to_string(wert) + " nicht in 1.." +
+                            std::to_string(bis));
 }
 
 std::size_t unterIndex(int zeile, int feld) {
@@ -62,10 +63,11 @@ void Fliesendaten::zeilenTauschen(int a, int b) {
 
 QString DetailZeile(const Fliesendaten& d, int zeile) {
   static const std::pair<const char*, int> teile[] = {
-      {"ArtNr : ", 1}, {" Art : ", 2}, {" Bez : ", 3},  {" Tamsel : ", 9}, {" per : ", 4},  {" Best : ", 10},
+      {"ArtNr : ", 1}, {" Art : ", 2},  {" Bez : ", 3},  {" Tamsel : ", 9}, {" per : ", 4},  {" Best : ", 10},
       {" VKE : ", 11}, {" VPI : ", 12}, {" VRM : ", 13}, {" VPM : ", 14},   {" Info : ", 16}};
   QString zeilentext;
-  for (const auto& [beschriftung, feld] : teile) zeilentext += QString::fromLatin1(beschriftung) + d.unter(zeile, feld);
+  for (const auto& [beschriftung, feld] : teile)
+    zeilentext += QString::fromLatin1(beschriftung) + d.unter(zeile, feld);
   return zeilentext;
 }
 

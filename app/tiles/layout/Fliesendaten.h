@@ -9,9 +9,9 @@
 
 namespace vovida {
 
-inline constexpr int kHauptfelder = 18;    // main record fields 1..18
-inline constexpr int kUnterzeilen = 11;    // sub-article rows 1..11
-inline constexpr int kUnterfelder = 16;    // fields 1..16 of a row
+inline constexpr int kHauptfelder = 18;  // main record fields 1..18
+inline constexpr int kUnterzeilen = 11;  // sub-article rows 1..11
+inline constexpr int kUnterfelder = 16;  // fields 1..16 of a row
 
 // Tile-sign types (the sign type menu sets them together with Plakatart "FVK"/"A7").
 inline const QString kWandfliese = QStringLiteral("Wandfliese");

@@ -50,8 +50,8 @@ Fliesenparameter FliesenparameterLesen() {
   return p;
 }
 
-Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T, const Fliesenparameter& p,
-                                   kesto::activex::VSPrinter& vp) {
+Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,
+                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp) {
   Fliesenmasse m;
   static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(W, p.B1, p.B2, p.B3);
   m.W = W;

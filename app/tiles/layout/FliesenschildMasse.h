@@ -22,8 +22,8 @@ inline constexpr double kKleinstesEtikett = 10;  // mm, width and height of a ti
 // "FSCHILD-B2" (seven widths) and "FSCHILD-B3" (gap), all in percent of W. A missing or
 // empty piece counts as 0. Index 0 of the arrays is unused; columns count from 1.
 struct Fliesenspalten {
-  double u = 0;   // one percent of W
-  double g = 0;   // gap between columns
+  double u = 0;                      // one percent of W
+  double g = 0;                      // gap between columns
   std::array<double, 5> Cw{}, Cx{};  // main-article columns 1..4
   std::array<double, 8> Zw{}, Zx{};  // sub-article columns 1..7
 };
@@ -36,9 +36,9 @@ Fliesenspalten FliesenspaltenBerechnen(double W, const QString& b1, const QStrin
 struct Fliesenmasse : Fliesenspalten {
   double W = 0, H = 0;
   double X0 = kFliesenRandLinks, Y0 = kFliesenRandOben;
-  double S = 0;   // room right of the sign on an A4 page
-  double T = 0;   // height of the top band (logo or oval)
-  std::int16_t basis = 36;          // first font slot of the sign
+  double S = 0;                      // room right of the sign on an A4 page
+  double T = 0;                      // height of the top band (logo or oval)
+  std::int16_t basis = 36;           // first font slot of the sign
   std::array<double, 7> Ht{}, Sp{};  // k = 1..6
   double R1 = 0, Sp1 = 0, R2 = 0, Sp2 = 0;
   double Yr = 0;  // top of main row 0
@@ -55,8 +55,8 @@ Fliesenparameter FliesenparameterLesen();
 
 // The columns from the parameters; heights measured on vp. T is the caller's, as it
 // depends on the kind of sign.
-Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T, const Fliesenparameter& p,
-                                   kesto::activex::VSPrinter& vp);
+Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,
+                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp);
 
 // The fixed sample whose height sets the row heights.
 inline constexpr const char* kFliesenMusterText = "ÄBC 123";

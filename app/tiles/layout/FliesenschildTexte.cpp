@@ -7,8 +7,8 @@
 
 namespace vovida {
 
-QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QString& vrm,
-                              const QString& vpm, const QString& per) {
+QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QString& vrm, const QString& vpm,
+                              const QString& per) {
   const std::optional<double> inhalt = zahlAusText(vpi);
   const std::optional<double> menge = zahlAusText(vrm);
   const std::optional<double> preismenge = zahlAusText(vpm);
@@ -16,8 +16,8 @@ QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QStr
   const QString q = zahlText(rundenGerade(*inhalt * *menge, 2));
   const QString kurz = vpm + u' ' + vke + QStringLiteral(" entspricht ") + vrm + u' ' + per;
   if (vpi != vpm || q != vrm)
-    return kurz + QStringLiteral(" die Verpackung zu ") + vpi + u' ' + vke + QStringLiteral(" entspricht ") + q +
-           u' ' + per + u'.';
+    return kurz + QStringLiteral(" die Verpackung zu ") + vpi + u' ' + vke + QStringLiteral(" entspricht ") +
+           q + u' ' + per + u'.';
   return kurz + u'.';
 }
 

@@ -11,8 +11,8 @@ namespace vovida {
 // "15 ST entspricht 1,5 QM die Verpackung zu 10 ST entspricht 15 QM." and its short form;
 // empty when VRM and VPM are equal numbers, and when one of VPI, VRM, VPM is no number
 // (empty packaging fields are common and must not cost the whole sign).
-QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QString& vrm,
-                              const QString& vpm, const QString& per);
+QString Verpackungserklaerung(const QString& vke, const QString& vpi, const QString& vrm, const QString& vpm,
+                              const QString& per);
 
 // A price with its currency mark and its counterpart in the other currency.
 struct Fliesenpreis {

@@ -76,8 +76,8 @@ void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VS
   vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
   // Its headline keeps inside the oval, not below 8 pt.
-  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval, 0.9 * m.Y0 + m.T / 2, 8,
-                     QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
+  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval,
+                     0.9 * m.Y0 + m.T / 2, 8, QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 
 // Label and value pairs; a row without a second pair lets its value run over three columns.
@@ -103,32 +103,34 @@ struct Belegung {
   bool nurMessen = false;
   std::vector<Hindernis> flaechen;
 
-  void zelle(const QString& text, double x, double y, double breite, double hoehe, int slot, const char* schrift,
-             TextboxStil stil = {}) {
+  void zelle(const QString& text, double x, double y, double breite, double hoehe, int slot,
+             const char* schrift, TextboxStil stil = {}) {
     if (!nurMessen)
       Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, stil);
     else if (!text.trimmed().isEmpty())
-      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe), static_cast<std::int16_t>(slot),
-                                     QString::fromUtf8(schrift), stil.ausrichtung, vp));
+      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe),
+                                     static_cast<std::int16_t>(slot), QString::fromUtf8(schrift),
+                                     stil.ausrichtung, vp));
   }
 };
 
 // typWeit: the tile type's value runs over three columns, as the layout has it; else it
 // keeps to its own column, where the price needs the room.
-void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d, const FliesenschildUmfeld& u,
-                  bool typWeit, Belegung& belegt) {
+void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
+                  const FliesenschildUmfeld& u, bool typWeit, Belegung& belegt) {
   VSPrinter& vp = belegt.vp;
   const int b = m.basis;
-  belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.T, m.W - 4 * m.g, m.Ht[1], b, "KIPP", {7, 10, 0, 0});
+  belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.T, m.W - 4 * m.g, m.Ht[1], b, "KIPP",
+               {7, 10, 0, 0});
 
-  const QString satz = u.hauptErklaerung ? Verpackungserklaerung(d.haupt(14), d.haupt(15), d.haupt(16), d.haupt(17),
-                                                                  d.haupt(12))
+  const QString satz = u.hauptErklaerung ? Verpackungserklaerung(d.haupt(14), d.haupt(15), d.haupt(16),
+                                                                 d.haupt(17), d.haupt(12))
                                          : QString();
   if (beschriftung)
     belegt.zelle(satz, m.X0 + 4, m.Y0 + m.H - 6, m.W - 8, 4, b + 10, "Arial", {7, 0, 1, 5});
   else
-    belegt.zelle(satz, m.X0 + 2.1 * m.g, m.Y0 + 4 * m.u + m.T + m.Ht[1], m.W - 4 * m.g, 0.6 * m.g, b + 10, "Arial",
-                 {7, 0, 1, 5});
+    belegt.zelle(satz, m.X0 + 2.1 * m.g, m.Y0 + 4 * m.u + m.T + m.Ht[1], m.W - 4 * m.g, 0.6 * m.g, b + 10,
+                 "Arial", {7, 0, 1, 5});
 
   const std::array<Hauptzeile, 5> zeilen = hauptzeilen(d, u);
   for (int n = 0; n < 5; ++n) {
@@ -150,8 +152,10 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   } else if (!(d.haupt(14) + d.haupt(15) + d.haupt(16) + d.haupt(17)).trimmed().isEmpty()) {
     // The label has no strip beside it, and nothing may print past its cut marks: the
     // figures go on one line at the foot of its white field, above the explanation.
-    const QString zeile = QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
-    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.H - (satz.isEmpty() ? 6 : 10), m.W - 8, 4, b + 3, "Arial", {6, 0, 1, 5});
+    const QString zeile =
+        QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
+    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.H - (satz.isEmpty() ? 6 : 10), m.W - 8, 4, b + 3, "Arial",
+                 {6, 0, 1, 5});
   }
 
   // The creator line keeps inside the label's inner frame (its line runs at Y0 + 2) and
@@ -160,8 +164,8 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   const QString arial = QStringLiteral("Arial");
   const auto slot = static_cast<std::int16_t>(b + 11);
   if (beschriftung)
-    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, mm(m.W - 8)).mm(), 0, slot,
-                 "Arial", {6, 0, 0, 0});
+    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, mm(m.W - 8)).mm(),
+                 0, slot, "Arial", {6, 0, 0, 0});
   else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.S - m.g)) == Length())
     belegt.zelle(ersteller, m.X0 + m.W + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
   else
@@ -173,7 +177,7 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
 // The main price: the label at the layout's anchor, the unit line and the shelf line
 // below it at the right edge.
 struct Hauptpreis {
-  double x = 0, y = 0;       // the label's anchor as the layout gives it
+  double x = 0, y = 0;  // the label's anchor as the layout gives it
   double einheitX = 0, einheitY = 0, regalY = 0;
   QString einheit, regalzeile;
   Preisdruck drucken;
@@ -189,28 +193,28 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   h.regalY = h.einheitY + m.R2;
   h.einheit = d.haupt(12);
   h.regalzeile = d.haupt(13) + (d.haupt(18).isEmpty() ? QString() : QStringLiteral(" R:")) + d.haupt(18);
-  const Fliesenpreis p =
-      FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10), u.umfeld.waehrungen);
+  const Fliesenpreis p = FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10),
+                                               u.umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.umfeld.neuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
-                                                           const PreisOptionen& optionen) {
+                                                          const PreisOptionen& optionen) {
     Fliesenpreis q = p;
     PreisAusmass ausmass;
     // The size of the large sign's price slot, also on small signs.
     vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(40).groesse));
     vp.setFontName("Kipp");
     const Preisetikett etikett{.preis = q.preis,
-                              .waehrung = q.zeichen,
-                              .einheit = einheit,
-                              .slot = slot,
-                              .x = x,
-                              .y = y,
-                              .breite = breite,
-                              .optionen = optionen,
-                              .nebenpreis = &q.zweitpreis,
-                              .nebenwaehrung = &q.zweitzeichen};
+                               .waehrung = q.zeichen,
+                               .einheit = einheit,
+                               .slot = slot,
+                               .x = x,
+                               .y = y,
+                               .breite = breite,
+                               .optionen = optionen,
+                               .nebenpreis = &q.zweitpreis,
+                               .nebenwaehrung = &q.zweitzeichen};
     if (neu)
       PreisDrucken(vp, etikett, ausmass);
     else
@@ -230,11 +234,11 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
   const auto slot = static_cast<std::int16_t>(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
-      belegt.push_back(
-          Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica, TextboxStil{}.ausrichtung, vp));
-  const Hindernis bereich = beschriftung
-                                ? Hindernis{mm(m.X0 + 3), mm(m.Yr), mm(m.X0 + m.W - 3), mm(m.Y0 + m.H - 3)}
-                                : Hindernis{mm(m.X0 + 1), mm(m.Yr), mm(m.X0 + m.W - 1), mm(TabellenOben(m) - 1)};
+      belegt.push_back(Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica,
+                                   TextboxStil{}.ausrichtung, vp));
+  const Hindernis bereich =
+      beschriftung ? Hindernis{mm(m.X0 + 3), mm(m.Yr), mm(m.X0 + m.W - 3), mm(m.Y0 + m.H - 3)}
+                   : Hindernis{mm(m.X0 + 1), mm(m.Yr), mm(m.X0 + m.W - 1), mm(TabellenOben(m) - 1)};
   const Length ax = mm(h.x), ay = mm(h.y);
   const auto relativ = [ax, ay](const Hindernis& r) {
     return Hindernis{r.links - ax, r.oben - ay, r.rechts - ax, r.unten - ay};
@@ -263,9 +267,11 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
   const Preislage schmal = preisPlatzieren(m, beschriftung, u, preis, schmalTexte);
   // hoechstquer 0 is the full size.
   const auto groesse = [](const Preislage& l) {
-    return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer.mm() : std::numeric_limits<double>::max();
+    return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer.mm()
+                                             : std::numeric_limits<double>::max();
   };
-  if (schmal.verdeckt < weit.verdeckt || (schmal.verdeckt == weit.verdeckt && groesse(schmal) > groesse(weit)))
+  if (schmal.verdeckt < weit.verdeckt ||
+      (schmal.verdeckt == weit.verdeckt && groesse(schmal) > groesse(weit)))
     return {schmal, false};
   return {weit, true};
 }
@@ -294,7 +300,8 @@ void weggelasseneMelden(const Weggelassen& jetzt) {
   const QString text =
       (jetzt.zeilen.size() == 1
            ? QStringLiteral("1 Zeile der Zusatzartikel passt nicht auf das Schild und wurde weggelassen: ")
-           : QStringLiteral("%1 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: ")
+           : QStringLiteral(
+                 "%1 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: ")
                  .arg(jetzt.zeilen.size())) +
       jetzt.zeilen.join(QStringLiteral(", "));
   kesto::services::messageBox(text.toStdString(), "Fliesenschild", MB_OK | MB_ICONEXCLAMATION);
@@ -318,13 +325,16 @@ void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u)
   std::int16_t versatz = 12;
   if ((typ == kBodenfliese || typ == kWandfliese || typ == kBestellung) && !beschriftung) {
     breite = stueck(1), hoehe = stueck(2), versatz = 0;
-    fehler = QStringLiteral("Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.");
+    fehler = QStringLiteral(
+        "Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.");
   } else if (beschriftung) {
     breite = u.B, hoehe = u.H;
     fehler = QStringLiteral("Fliesenbeschriftung: Breite und Höhe müssen Zahlen größer 0 sein.");
   } else if (typ == u"Bestellung_klein" || typ == kKuechenfliese) {
     breite = stueck(3), hoehe = stueck(4);
-    fehler = QStringLiteral("Fliesenschild klein: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.");
+    fehler = QStringLiteral(
+        "Fliesenschild klein: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige "
+        "Größe.");
   }
   const auto masse = groesse(breite, hoehe);
   if (!masse) {
@@ -341,11 +351,12 @@ void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u)
 void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
-                          const Fliesendaten& d, const FliesenschildUmfeld& u) {
+                                  const Fliesendaten& d, const FliesenschildUmfeld& u) {
   VSPrinter& vp = *u.vp;
   const double T = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
   vp.StartDoc();
-  Fliesenmasse m = FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T, u.parameter, vp);
+  Fliesenmasse m =
+      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T, u.parameter, vp);
   if (beschriftung) spaltenInsFeld(m);
   if (beschriftung)
     beschriftungsrahmen(m, u, vp);

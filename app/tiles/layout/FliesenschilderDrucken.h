@@ -27,7 +27,7 @@ struct FliesenschildUmfeld {
   QString Plakatart;
   QString B, H;  // the editor's label size boxes
   QString ArtNr, Fliesentype, Ueberschrift;
-  bool hauptErklaerung = true;       // chk_HArt_Erklärung
+  bool hauptErklaerung = true;        // chk_HArt_Erklärung
   std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option, none: "Preise"
   kesto::activex::Colour textmarkeFarbe = 0xFF0000;
   QImage Logo;
@@ -56,6 +56,6 @@ void FliesenEditorwerteVergessen();  // tests
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the
 // filled sub-article rows left off for want of room.
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
-                          const Fliesendaten& d, const FliesenschildUmfeld& u);
+                                  const Fliesendaten& d, const FliesenschildUmfeld& u);
 
 }  // namespace vovida

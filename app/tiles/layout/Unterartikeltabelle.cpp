@@ -79,22 +79,22 @@ class KleinereSchriften {
   std::optional<Schrifttabelle> alt_;
 };
 
-void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe, const QString& einheit,
-                   double y, VSPrinter& vp) {
+void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe,
+                   const QString& einheit, double y, VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
   const auto slot = static_cast<std::int16_t>(m.basis + 9);
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
   const Preisetikett etikett{.preis = p.preis,
-                            .waehrung = p.zeichen,
-                            .einheit = einheit,
-                            .slot = slot,
-                            .x = mm(m.Zx[4]),
-                            .y = mm(y),
-                            .breite = mm(m.Zw[4]),
-                            .optionen = {.unten = mm(TabellenUnten(m))},
-                            .nebenpreis = &p.zweitpreis,
-                            .nebenwaehrung = &p.zweitzeichen};
+                             .waehrung = p.zeichen,
+                             .einheit = einheit,
+                             .slot = slot,
+                             .x = mm(m.Zx[4]),
+                             .y = mm(y),
+                             .breite = mm(m.Zw[4]),
+                             .optionen = {.unten = mm(TabellenUnten(m))},
+                             .nebenpreis = &p.zweitpreis,
+                             .nebenwaehrung = &p.zweitzeichen};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
@@ -169,8 +169,8 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     if (f(10) != u"1" || f(1).isEmpty())
       spalte(f(9), 2, notiz, b + 10, "Arial", {3, 0, 0, 0});
     else
-      Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz, m.W - m.Zw[2], m.R2,
-                   b + 10, "Arial", vp, {3, 0, 0, 0});
+      Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz, m.W - m.Zw[2],
+                   m.R2, b + 10, "Arial", vp, {3, 0, 0, 0});
     if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {3, 0, 0, 0});
 
     spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
@@ -182,8 +182,9 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())
-      Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) + QStringLiteral(" VRM: ") + f(13) +
-                       QStringLiteral(" VPM: ") + f(14) + QStringLiteral(" LoB: ") + f(15),
+      Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) +
+                       QStringLiteral(" VRM: ") + f(13) + QStringLiteral(" VPM: ") + f(14) +
+                       QStringLiteral(" LoB: ") + f(15),
                    m.X0 + m.W + m.g, y, m.S - m.g, m.R2, b + 11, "Arial", vp, {6, 0, 1, 2});
   }
   return weggelassen;

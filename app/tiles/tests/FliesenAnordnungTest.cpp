@@ -50,8 +50,24 @@ class FliesenAnordnung : public TileLayoutTest, public ::testing::WithParamInter
  protected:
   void langeTexte() {
     Fliesendaten& d = tileData();
-    const char* werte[] = {"Feinsteinzeug Terrazzo Anthrazit matt R10", "1. Sorte", "", "", "PEI IV", "sofort ab Lager",
-                           "60 x 60 cm", "ja", "T123456789", "1234,56", "0", "m²", "F11", "1,44", "6", "40", "1", "F11"};
+    const char* werte[] = {"Feinsteinzeug Terrazzo Anthrazit matt R10",
+                           "1. Sorte",
+                           "",
+                           "",
+                           "PEI IV",
+                           "sofort ab Lager",
+                           "60 x 60 cm",
+                           "ja",
+                           "T123456789",
+                           "1234,56",
+                           "0",
+                           "m²",
+                           "F11",
+                           "1,44",
+                           "6",
+                           "40",
+                           "1",
+                           "F11"};
     for (int n = 1; n <= kHauptfelder; ++n) d.haupt(n) = QString::fromUtf8(werte[n - 1]);
   }
 };
@@ -60,7 +76,8 @@ TEST_P(FliesenAnordnung, EverythingStaysOnTheSign) {
   const bool beschriftung = std::string_view(GetParam()) == kBeschriftung.toStdString();
   tileData().typSetzen(QString::fromUtf8(GetParam()));
   langeTexte();
-  const auto ops = drawSign(mitTexten(surroundings(beschriftung ? "A7" : "FVK"), "200001", "Bodenfliese glasiert"));
+  const auto ops =
+      drawSign(mitTexten(surroundings(beschriftung ? "A7" : "FVK"), "200001", "Bodenfliese glasiert"));
   const std::vector<kesto::test::Outline> schild = schilder(ops, beschriftung);
   ASSERT_EQ(schild.size(), beschriftung ? 1u : 2u);
   const kesto::test::Outline s0 = schild[0];
@@ -71,7 +88,8 @@ TEST_P(FliesenAnordnung, EverythingStaysOnTheSign) {
     ASSERT_NE(ersteller, nullptr);
     EXPECT_GE(ersteller->box.top.mm(), s0.y + 2.1);
   }
-  kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliese-") + (beschriftung ? "A7" : "FVK"));
+  kesto::test::savePageImages(start().VSPrinter1.pages(),
+                              std::string("Fliese-") + (beschriftung ? "A7" : "FVK"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, FliesenAnordnung, ::testing::Values("Bodenfliese", "Beschriftung"),
@@ -113,12 +131,13 @@ TEST_F(FliesenAnordnungEtikett, PackagingFiguresPrintOnTheLabel) {
     const auto ops = drawSign(u);
     const kesto::test::Outline s0 = inMm(*opsOf<PolygonOp>(ops).at(0));
     const kesto::test::Outline feld{s0.x + 2, s0.y + 2, s0.b - 4, s0.h - 4};
-    const std::vector<std::string> figuren{"VKE: " + d.haupt(14).toStdString(), "VPI: " + d.haupt(15).toStdString(),
-                                           "VRM: " + d.haupt(16).toStdString(), "VPM: " + d.haupt(17).toStdString()};
+    const std::vector<std::string> figuren{
+        "VKE: " + d.haupt(14).toStdString(), "VPI: " + d.haupt(15).toStdString(),
+        "VRM: " + d.haupt(16).toStdString(), "VPM: " + d.haupt(17).toStdString()};
     EXPECT_THAT(kesto::test::checkLayout(ops, {&feld, 1}), ::testing::IsEmpty());
     EXPECT_THAT(kesto::test::missingTexts(kesto::test::shownText(ops), figuren), ::testing::IsEmpty());
-    kesto::test::savePageImages(start().VSPrinter1.pages(), std::string("Fliesenetikett-Verpackung-") +
-                                                                (erklaerung ? "Satz" : "ohne"));
+    kesto::test::savePageImages(start().VSPrinter1.pages(),
+                                std::string("Fliesenetikett-Verpackung-") + (erklaerung ? "Satz" : "ohne"));
   }
 }
 
@@ -174,14 +193,14 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
     const auto slot = static_cast<std::int16_t>(basis + 4);
     const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.Yr + 4 * m.R1, breite = m.Cw[3] + m.Cw[4];
     const Preisetikett etikett{.preis = p.preis,
-                              .waehrung = p.zeichen,
-                              .einheit = tileData().haupt(12),
-                              .slot = slot,
-                              .x = mm(x),
-                              .y = mm(y),
-                              .breite = mm(breite),
-                              .nebenpreis = &p.zweitpreis,
-                              .nebenwaehrung = &p.zweitzeichen};
+                               .waehrung = p.zeichen,
+                               .einheit = tileData().haupt(12),
+                               .slot = slot,
+                               .x = mm(x),
+                               .y = mm(y),
+                               .breite = mm(breite),
+                               .nebenpreis = &p.zweitpreis,
+                               .nebenwaehrung = &p.zweitzeichen};
     if (u.umfeld.neuerStil)
       PreisDrucken(probe, etikett, ausmass);
     else

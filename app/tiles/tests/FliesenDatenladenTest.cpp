@@ -43,7 +43,8 @@ TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyN
 
   click(f.Uebernehmen);
   const auto werte = storedSection(kWandfliese, "200001");
-  std::map<std::string, std::string> erwartet{{"Default", ""}, {"Pos1", "200101"}, {"Pos2", "200102"}, {"Pos3", "200103"}};
+  std::map<std::string, std::string> erwartet{
+      {"Default", ""}, {"Pos1", "200101"}, {"Pos2", "200102"}, {"Pos3", "200103"}};
   for (int i = 4; i <= 11; ++i) erwartet["Pos" + std::to_string(i)] = "";
   EXPECT_EQ(werte, erwartet);
 }
@@ -65,7 +66,8 @@ TEST_F(FliesenDatenladenTest, ServerFailuresNameTheArticleExactly) {
     enter(*f.ArtNr, QString::fromLatin1(fall.nummer));
     const auto gezeigt = boxes->shown();
     ASSERT_EQ(gezeigt.size(), vorher + 1);
-    EXPECT_TRUE(gezeigt.back().text.starts_with(std::string(fall.vorgang) + "\r\n\r\nFehler: ")) << gezeigt.back().text;
+    EXPECT_TRUE(gezeigt.back().text.starts_with(std::string(fall.vorgang) + "\r\n\r\nFehler: "))
+        << gezeigt.back().text;
     EXPECT_EQ(gezeigt.back().title, "Kesto Zugriffsfehler");
   }
 }
@@ -201,8 +203,9 @@ TEST_F(FliesenDatenladenTest, TakeOverWithoutNumberEmptiesTheRow) {
   f.subArtikelNummer->setCurrentText(QString());
   click(f.Uebernehmen);
   for (int feld = 1; feld < kUnterfelder; ++feld) EXPECT_EQ(fliesendaten().unter(1, feld), QString()) << feld;
-  EXPECT_EQ(f.Detail->item(0)->text(),
-            QStringLiteral("ArtNr :  Art :  Bez :  Tamsel :  per :  Best :  VKE :  VPI :  VRM :  VPM :  Info : 1"));
+  EXPECT_EQ(
+      f.Detail->item(0)->text(),
+      QStringLiteral("ArtNr :  Art :  Bez :  Tamsel :  per :  Best :  VKE :  VPI :  VRM :  VPM :  Info : 1"));
 }
 
 TEST_F(FliesenDatenladenTest, BackslashInTheNumberDoesNotNestKeys) {

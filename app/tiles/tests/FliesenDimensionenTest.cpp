@@ -60,9 +60,11 @@ TEST_F(FliesenDimensionenTest, SaveWarnsOnSumsOtherThanHundredButSaves) {
     std::vector<std::string> warnungen;
   };
   const std::string haupt =
-      "Achtung: Hauptartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 5 * Abstand + Felder";
+      "Achtung: Hauptartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 5 * Abstand + "
+      "Felder";
   const std::string zusatz =
-      "Achtung: Zusatzartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 6 * Abstand + Felder";
+      "Achtung: Zusatzartikelspalten füllen nicht die Ganze Seitenbreite\r\nSeitenbreite = 6 * Abstand + "
+      "Felder";
   const Fall faelle[] = {{"25", "14", {}}, {"24", "14", {haupt}}, {"26", "15", {haupt, zusatz}}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.hf4);
@@ -78,7 +80,8 @@ TEST_F(FliesenDimensionenTest, SaveWarnsOnSumsOtherThanHundredButSaves) {
       EXPECT_EQ(gezeigt[vorher + i].title, "Warnung");
     }
     EXPECT_EQ(setParameter("FSCHILD-B1"), QStringLiteral("20@20@25@") + QString::fromLatin1(fall.hf4) + u'@');
-    EXPECT_EQ(setParameter("FSCHILD-B2"), QStringLiteral("12@12@12@12@12@14@") + QString::fromLatin1(fall.zf7) + u'@');
+    EXPECT_EQ(setParameter("FSCHILD-B2"),
+              QStringLiteral("12@12@12@12@12@14@") + QString::fromLatin1(fall.zf7) + u'@');
     EXPECT_EQ(setParameter("FSCHILD-B3"), QStringLiteral("2"));
   }
 }
@@ -93,11 +96,14 @@ TEST_F(FliesenDimensionenTest, ABoxRefusesWhatItCannotTakeAndItsValueComesBack) 
       const char* eingabe;
       const char* meldung;
     } faelle[] = {
-        {d.BGrosz, "abc", "Breite großes Schild: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
+        {d.BGrosz, "abc",
+         "Breite großes Schild: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
         {d.BGrosz, "0", "Breite großes Schild zu klein eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
-        {d.HKlein, "99999", "Höhe kleines Schild zu groß eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
+        {d.HKlein, "99999",
+         "Höhe kleines Schild zu groß eingegeben!\r\nErlaubt sind Werte von 1 bis 999,99."},
         {d.Abstand, "x", "Abstand: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 99,99."},
-        {d.HF[2], "-", "Spalte 3 Hauptartikel: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 99,99."},
+        {d.HF[2], "-",
+         "Spalte 3 Hauptartikel: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 99,99."},
     };
     for (const auto& fall : faelle) {
       SCOPED_TRACE(fall.eingabe);
@@ -144,7 +150,8 @@ TEST_F(FliesenDimensionenTest, SavedSizeReachesTheNextDrawing) {
   ASSERT_FALSE(start().VSPrinter1.pages().empty());
   const auto& ops = start().VSPrinter1.pages()[0].ops;
   bool rahmen = false;
-  for (const auto* p : opsOf<kesto::activex::PolygonOp>(ops)) rahmen = rahmen || inMm(*p) == Mm{7, 15, 150, 240};
+  for (const auto* p : opsOf<kesto::activex::PolygonOp>(ops))
+    rahmen = rahmen || inMm(*p) == Mm{7, 15, 150, 240};
   EXPECT_TRUE(rahmen);
 }
 

@@ -34,11 +34,16 @@ TEST_F(FliesenEditorTest, TypeItemsSetKindTypeCaptionAndTabFlags) {
   };
   const Fall faelle[] = {
       {&frmFliesenSchild::mBodenfliese, "FVK", kBodenfliese, "Fliesenschild Eigenschaften", "0,0,1", true},
-      {&frmFliesenSchild::mKuechenfliese, "FVK", kKuechenfliese, "Küchenfliesenschild (klein) Eigenschaften", "0,0,1", true},
-      {&frmFliesenSchild::mBestellung, "FVK", kBestellung, "Bestellfliesenschild Eigenschaften", "0,0,1", true},
-      {&frmFliesenSchild::mBestellung_klein, "FVK", kBestellung, "Bestellfliesenschild Eigenschaften", "0,0,1", true},
-      {&frmFliesenSchild::mFliesenbeschriftung, "A7", kBeschriftung, "Fliesenbeschriftung Eigenschaften", "0,1,0", false},
-      {&frmFliesenSchild::mBestellFliesenbeschriftung, "A7", kBestellung, "Bestellfliesenbeschriftung Eigenschaften", "0,1,0", false},
+      {&frmFliesenSchild::mKuechenfliese, "FVK", kKuechenfliese, "Küchenfliesenschild (klein) Eigenschaften",
+       "0,0,1", true},
+      {&frmFliesenSchild::mBestellung, "FVK", kBestellung, "Bestellfliesenschild Eigenschaften", "0,0,1",
+       true},
+      {&frmFliesenSchild::mBestellung_klein, "FVK", kBestellung, "Bestellfliesenschild Eigenschaften",
+       "0,0,1", true},
+      {&frmFliesenSchild::mFliesenbeschriftung, "A7", kBeschriftung, "Fliesenbeschriftung Eigenschaften",
+       "0,1,0", false},
+      {&frmFliesenSchild::mBestellFliesenbeschriftung, "A7", kBestellung,
+       "Bestellfliesenbeschriftung Eigenschaften", "0,1,0", false},
       {&frmFliesenSchild::mWandfliese, "FVK", kWandfliese, "Wandfliesenschild Eigenschaften", "0,0,1", true},
   };
   frmFliesenSchild& f = editor();

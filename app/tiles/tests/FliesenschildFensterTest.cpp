@@ -134,8 +134,8 @@ TEST_F(FliesenschildFensterTest, PackagingSentenceOfTheDemoArticles) {
 }
 
 TEST_F(FliesenschildFensterTest, LabelOnTheA7PrinterAsPdf) {
-  const QString dir = ordner().isEmpty() ? QString::fromStdString(std::filesystem::temp_directory_path().string())
-                                         : ordner();
+  const QString dir =
+      ordner().isEmpty() ? QString::fromStdString(std::filesystem::temp_directory_path().string()) : ordner();
   const QString pdf = dir + QStringLiteral("/fliesenbeschriftung-") +
                       (ordner().isEmpty() ? QString::number(::getpid()) : QStringLiteral("PRTFLBESCH")) +
                       QStringLiteral(".pdf");
@@ -181,7 +181,8 @@ TEST_F(FliesenschildFensterTest, LabelOnTheA7PrinterAsPdf) {
 // message naming the box, which gets back the size taken before; the print always has the
 // size the box shows.
 TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintAgree) {
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-etikett-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-etikett-" + std::to_string(::getpid()) + ".pdf");
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLBESCH", "PDF:" + pdf.string());
   logIn("A7");
   frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());
@@ -256,7 +257,8 @@ TEST_F(FliesenschildFensterTest, SaleSignKindWithLabellingTypeLeavesAnEmptyDocum
 // are set smaller as far as they can still be read, the PDF holds the first five, and the
 // message names exactly the six that did not fit.
 TEST_F(FliesenschildFensterTest, SmallSignPrintsTheRowsOf200017ThatCanBeReadAndNamesTheRest) {
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-fliese-klein-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-fliese-klein-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLSCH", "PDF:" + pdf.string());
   logIn("FVK");
@@ -308,8 +310,10 @@ TEST_F(FliesenschildFensterTest, EmptyTableDrawsNoPriceBand) {
   std::vector<std::string> inTabelle;
   for (const kesto::test::Area& f : kesto::test::areas(ops))
     if (f.text != "(Band)" && f.outline.boundingRect().top() >= tabelle.y) inTabelle.push_back(f.text);
-  EXPECT_THAT(inTabelle, ::testing::UnorderedElementsAre("Zusatz", "Bezeichnung", "Art.Nr.", "VP Inh.", "Preis"));
-  EXPECT_EQ(std::count_if(polygone.begin(), polygone.end(), [&](const PolygonOp* p) { return inMm(*p).y > tabelle.y; }),
+  EXPECT_THAT(inTabelle,
+              ::testing::UnorderedElementsAre("Zusatz", "Bezeichnung", "Art.Nr.", "VP Inh.", "Preis"));
+  EXPECT_EQ(std::count_if(polygone.begin(), polygone.end(),
+                          [&](const PolygonOp* p) { return inMm(*p).y > tabelle.y; }),
             0);
 }
 
@@ -322,7 +326,8 @@ namespace {
 // The demo's tile articles with the most rows, printed on the large sale sign into a PDF and
 // read back: every sub-article and the whole creator line show inside the sign and its strip,
 // none over another.
-class FliesenschildDruck : public FliesenschildFensterTest, public ::testing::WithParamInterface<const char*> {};
+class FliesenschildDruck : public FliesenschildFensterTest,
+                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   logIn("FVK");
@@ -341,7 +346,7 @@ TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
     if (!d.zeileLeer(z))
       for (int feld : {1, 2}) eingaben.push_back(d.unter(z, feld).toStdString());
   EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {eingaben}, {felder},
-                                        std::string("Fliese-gross-") + GetParam()),
+                                      std::string("Fliese-gross-") + GetParam()),
               ::testing::IsEmpty());
 }
 

@@ -27,7 +27,8 @@ class FliesenschildTabelleTest : public TileLayoutTest {
     tileData().typSetzen(kWandfliese);
   }
   // Row r: number, line text, alias, per, price, article result, company number, own flag.
-  void zeile(int r, const char* nr, const char* text, const char* alias, const char* preis, const char* eigen = "0") {
+  void zeile(int r, const char* nr, const char* text, const char* alias, const char* preis,
+             const char* eigen = "0") {
     Fliesendaten& d = tileData();
     d.unter(r, 1) = QString::fromUtf8(nr);
     d.unter(r, 2) = QString::fromUtf8(text);
@@ -57,7 +58,8 @@ class FliesenschildTabelleTest : public TileLayoutTest {
     std::vector<std::string> out;
     const double y = TabellenZeile(m, i);
     for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
-      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6) out.push_back(t->text);
+      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6)
+        out.push_back(t->text);
     return out;
   }
 };
@@ -92,7 +94,8 @@ TEST_F(FliesenschildTabelleTest, HeadersOnceAndEmptyColumnsSuppressed) {
     const char* b2;
     size_t vpInh, zeichen;
   };
-  const Fall faelle[] = {{"12@26@12@12@6@12@12@", 1, 1}, {"12@26@12@12@0@12@0@", 0, 0}, {"12@26@12@12@6@12", 0, 1}};
+  const Fall faelle[] = {
+      {"12@26@12@12@6@12@12@", 1, 1}, {"12@26@12@12@0@12@0@", 0, 0}, {"12@26@12@12@6@12", 0, 1}};
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.b2);
@@ -115,7 +118,8 @@ TEST_F(FliesenschildTabelleTest, NotesAboveARowByOwnFiguresFlag) {
     std::vector<std::string> out;
     const double y = TabellenZeile(m, i) - m.R2 / 1.1;
     for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
-      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6) out.push_back(t->text);
+      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6)
+        out.push_back(t->text);
     return out;
   };
   EXPECT_EQ(notiz(1, 2), std::vector<std::string>{"EAN200101"});
@@ -127,8 +131,9 @@ TEST_F(FliesenschildTabelleTest, NotesAboveARowByOwnFiguresFlag) {
 
 // Operations other than text boxes: the price blocks, lines and frames.
 size_t ohneTextfelder(std::span<const DrawOp> ops) {
-  return std::count_if(ops.begin(), ops.end(),
-                       [](const DrawOp& op) { return !std::holds_alternative<kesto::activex::TextBoxOp>(op); });
+  return std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) {
+    return !std::holds_alternative<kesto::activex::TextBoxOp>(op);
+  });
 }
 
 // Empty rows draw no price band of blanks: a table whose only price is row 1's draws
@@ -144,14 +149,14 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
   allein.StartDoc();
   QString preis = QStringLiteral("4,40"), zweit = QStringLiteral("   "), zweitzeichen;
   const Preisetikett etikett{.preis = preis,
-                            .waehrung = u.umfeld.waehrungen.NW,
-                            .einheit = QStringLiteral("ST"),
-                            .slot = 45,
-                            .x = mm(m.Zx[4]),
-                            .y = mm(TabellenZeile(m, 1)),
-                            .breite = mm(m.Zw[4]),
-                            .nebenpreis = &zweit,
-                            .nebenwaehrung = &zweitzeichen};
+                             .waehrung = u.umfeld.waehrungen.NW,
+                             .einheit = QStringLiteral("ST"),
+                             .slot = 45,
+                             .x = mm(m.Zx[4]),
+                             .y = mm(TabellenZeile(m, 1)),
+                             .breite = mm(m.Zw[4]),
+                             .nebenpreis = &zweit,
+                             .nebenwaehrung = &zweitzeichen};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(allein, etikett, ausmass);
@@ -168,7 +173,8 @@ TEST_F(FliesenschildTabelleTest, RowWithoutAliasPutsNoPackagingLineInTheStrip) {
   const auto ops = drawSign(surroundings("FVK"));
   std::vector<std::string> streifen;
   for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
-    if (t->text.starts_with("VKE: ") && t->text.find(" LoB: ") != std::string::npos) streifen.push_back(t->text);
+    if (t->text.starts_with("VKE: ") && t->text.find(" LoB: ") != std::string::npos)
+      streifen.push_back(t->text);
   EXPECT_EQ(streifen, std::vector<std::string>{"VKE: ST VPI: 10 VRM: 1,5 VPM: 15 LoB: L"});
 }
 
@@ -204,8 +210,14 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
       {"small, three rows", kKuechenfliese, "170@240@170@120", {1, 2, 3}, 3, false, nullptr},
       {"small, four rows", kKuechenfliese, "170@240@170@120", {1, 2, 3, 4}, 4, true, nullptr},
       {"small, eleven rows", kKuechenfliese, "170@240@170@120", elf, 5, true,
-       "6 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200106, 200107, 200108, 200109, 200110, 200111"},
-      {"small, rows 1, 6 and 9", kKuechenfliese, "170@240@170@120", {1, 6, 9}, 5, true,
+       "6 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200106, 200107, "
+       "200108, 200109, 200110, 200111"},
+      {"small, rows 1, 6 and 9",
+       kKuechenfliese,
+       "170@240@170@120",
+       {1, 6, 9},
+       5,
+       true,
        "2 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200106, 200109"},
       {"small, six rows",
        kKuechenfliese,
@@ -215,8 +227,14 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
        true,
        "1 Zeile der Zusatzartikel passt nicht auf das Schild und wurde weggelassen: 200106"},
       {"lower, eleven rows", kKuechenfliese, "170@240@170@110", elf, 3, true,
-       "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, 200106, 200107, 200108, 200109, 200110, 200111"},
-      {"no room for the header", kKuechenfliese, "170@240@170@86", {1, 2}, 0, false,
+       "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, "
+       "200106, 200107, 200108, 200109, 200110, 200111"},
+      {"no room for the header",
+       kKuechenfliese,
+       "170@240@170@86",
+       {1, 2},
+       0,
+       false,
        "2 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200101, 200102"},
   };
   for (const Fall& f : faelle) {
@@ -232,7 +250,8 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
     const size_t vorher = boxTexts().size();
     const auto ops = drawSign(surroundings("FVK"));
     kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-Tabelle-" + std::to_string(&f - faelle));
-    EXPECT_EQ(boxenSeit(vorher), f.meldung ? std::vector<std::string>{f.meldung} : std::vector<std::string>{});
+    EXPECT_EQ(boxenSeit(vorher),
+              f.meldung ? std::vector<std::string>{f.meldung} : std::vector<std::string>{});
     for (const int r : f.zeilen) {
       const auto alias = textBoxes(ops, "Alias " + std::to_string(r));
       ASSERT_EQ(alias.size(), r <= f.gezeichnet ? 1u : 0u) << r;
@@ -272,15 +291,18 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
   tileData().typSetzen(kKuechenfliese);
   setParameter("FSCHILD-BH", "170@240@170@110");
   const auto fuellen = [this](int von, int bis) {
-    for (int r = von; r <= bis; ++r) zeile(r, std::to_string(200100 + r).c_str(), "Bordüre", "Capri BO", "4,40");
+    for (int r = von; r <= bis; ++r)
+      zeile(r, std::to_string(200100 + r).c_str(), "Bordüre", "Capri BO", "4,40");
   };
   fuellen(1, kUnterzeilen);
   FliesenschildUmfeld u = surroundings("FVK");
   u.ArtNr = QStringLiteral("200002");
   const std::string acht =
-      "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, 200106, 200107, 200108, 200109, 200110, 200111";
+      "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, "
+      "200106, 200107, 200108, 200109, 200110, 200111";
   const std::string sieben =
-      "7 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, 200106, 200107, 200108, 200109, 200110";
+      "7 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, "
+      "200106, 200107, 200108, 200109, 200110";
   const struct Schritt {
     const char* name;
     std::function<void(Fliesendaten&, FliesenschildUmfeld&)> aendern;
@@ -288,10 +310,18 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
   } schritte[] = {
       {"first drawing", [](Fliesendaten&, FliesenschildUmfeld&) {}, {acht}},
       {"same sign again", [](Fliesendaten&, FliesenschildUmfeld&) {}, {}},
-      {"another price", [](Fliesendaten& d, FliesenschildUmfeld&) { d.unter(1, 5) = QStringLiteral("5,90"); }, {}},
+      {"another price",
+       [](Fliesendaten& d, FliesenschildUmfeld&) { d.unter(1, 5) = QStringLiteral("5,90"); },
+       {}},
       {"one row less", [](Fliesendaten& d, FliesenschildUmfeld&) { d.zeileLeeren(11); }, {sieben}},
-      {"another article", [](Fliesendaten&, FliesenschildUmfeld& v) { v.ArtNr = QStringLiteral("200001"); }, {sieben}},
-      {"all fit", [](Fliesendaten& d, FliesenschildUmfeld&) { for (int r = 4; r <= 10; ++r) d.zeileLeeren(r); }, {}},
+      {"another article",
+       [](Fliesendaten&, FliesenschildUmfeld& v) { v.ArtNr = QStringLiteral("200001"); },
+       {sieben}},
+      {"all fit",
+       [](Fliesendaten& d, FliesenschildUmfeld&) {
+         for (int r = 4; r <= 10; ++r) d.zeileLeeren(r);
+       },
+       {}},
       {"too many again", [&](Fliesendaten&, FliesenschildUmfeld&) { fuellen(4, kUnterzeilen); }, {acht}},
   };
   for (const Schritt& s : schritte) {

@@ -66,8 +66,8 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
     const LineOp* l = linien[i];
     arme.push_back({l->from.x.mm(), l->from.y.mm(), l->to.x.mm(), l->to.y.mm()});
   }
-  const std::vector<Mm> erwartet = {{2, 15, -3, 15},   {7, 10, 7, 5},    {112, 15, 117, 15}, {107, 10, 107, 5},
-                                    {2, 85, -3, 85},   {7, 90, 7, 95},   {112, 85, 117, 85}, {107, 90, 107, 95}};
+  const std::vector<Mm> erwartet = {{2, 15, -3, 15}, {7, 10, 7, 5},  {112, 15, 117, 15}, {107, 10, 107, 5},
+                                    {2, 85, -3, 85}, {7, 90, 7, 95}, {112, 85, 117, 85}, {107, 90, 107, 95}};
   EXPECT_EQ(arme, erwartet);
 
   const auto ovale = opsOf<EllipseOp>(ops);
@@ -114,10 +114,8 @@ TEST_F(FliesenschildTest, SizeAndSlotsByKindAndType) {
     int aliasSlot;
   };
   const Fall faelle[] = {
-      {"FVK", kWandfliese, {7, 15, 170, 240}, 36},
-      {"FVK", kBestellung, {7, 15, 170, 240}, 36},
-      {"FVK", kKuechenfliese, {7, 15, 170, 120}, 48},
-      {"A7", kBeschriftung, {7, 15, 100, 70}, 48},
+      {"FVK", kWandfliese, {7, 15, 170, 240}, 36},    {"FVK", kBestellung, {7, 15, 170, 240}, 36},
+      {"FVK", kKuechenfliese, {7, 15, 170, 120}, 48}, {"A7", kBeschriftung, {7, 15, 100, 70}, 48},
       {"A7", kWandfliese, {7, 15, 100, 70}, 48},  // the boxes, whatever the type
   };
   tileData().haupt(1) = QStringLiteral("Nordic");
@@ -128,7 +126,8 @@ TEST_F(FliesenschildTest, SizeAndSlotsByKindAndType) {
     EXPECT_EQ(inMm(*opsOf<PolygonOp>(ops).at(0)), f.rahmen);
     const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
-    EXPECT_DOUBLE_EQ(alias[0]->style.font.size, static_cast<float>(*Schriftdefinitionen().schrift(f.aliasSlot).groesse));
+    EXPECT_DOUBLE_EQ(alias[0]->style.font.size,
+                     static_cast<float>(*Schriftdefinitionen().schrift(f.aliasSlot).groesse));
   }
 }
 
@@ -147,7 +146,8 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
     const char* text;
   };
   const char* beschriftung = "Fliesenbeschriftung: Breite und Höhe müssen Zahlen größer 0 sein.";
-  const char* schild = "Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.";
+  const char* schild =
+      "Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.";
   const Fall faelle[] = {
       {"A7", "", "70", "170@240@170@120", beschriftung},
       {"A7", "100", "abc", "170@240@170@120", beschriftung},
@@ -181,7 +181,8 @@ TEST_F(FliesenschildTest, LogoRatioThatIsNoNumberDrawsNoLogo) {
     size_t bilder;
     double aliasOben;  // Y0 + 4u + T
   };
-  const Fall faelle[] = {{"0,3", 1, 15 + 6.8 + 25.5}, {"", 0, 15 + 6.8}, {"viel", 0, 15 + 6.8}, {"-1", 0, 15 + 6.8}};
+  const Fall faelle[] = {
+      {"0,3", 1, 15 + 6.8 + 25.5}, {"", 0, 15 + 6.8}, {"viel", 0, 15 + 6.8}, {"-1", 0, 15 + 6.8}};
   tileData().typSetzen(kWandfliese);
   tileData().haupt(1) = QStringLiteral("Nordic");
   for (const Fall& f : faelle) {
@@ -191,7 +192,8 @@ TEST_F(FliesenschildTest, LogoRatioThatIsNoNumberDrawsNoLogo) {
     EXPECT_EQ(opsOf<PictureOp>(ops).size(), f.bilder);
     const auto alias = textBoxes(ops, "Nordic");
     ASSERT_EQ(alias.size(), 1u);
-    EXPECT_NEAR(alias[0]->box.top.mm(), f.aliasOben + Schriftdefinitionen().schrift(36).topKorrektur->mm(), 1e-6);
+    EXPECT_NEAR(alias[0]->box.top.mm(), f.aliasOben + Schriftdefinitionen().schrift(36).topKorrektur->mm(),
+                1e-6);
   }
 }
 
@@ -207,8 +209,11 @@ TEST_F(FliesenschildTest, MainRowsInTheColumnGrid) {
   const struct {
     const char* text;
     double x, b;
-  } zellen[] = {{"Art.Nr.:", 7, 20},  {"Größe:", 57, 20}, {"30x60 cm", 77, 30},
-                {"Fliesentype:", 7, 20}, {"Wandfliese glasiert", 27, 80}};
+  } zellen[] = {{"Art.Nr.:", 7, 20},
+                {"Größe:", 57, 20},
+                {"30x60 cm", 77, 30},
+                {"Fliesentype:", 7, 20},
+                {"Wandfliese glasiert", 27, 80}};
   for (const auto& z : zellen) {
     SCOPED_TRACE(z.text);
     const auto t = textBoxes(ops, z.text);

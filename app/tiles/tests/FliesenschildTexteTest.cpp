@@ -24,7 +24,8 @@ TEST(FliesenspaltenTest, MainColumnsFollowTheWidthsBeforeThemAndTheGap) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const Fliesenspalten s = FliesenspaltenBerechnen(f.W, QString::fromUtf8(f.b1), {}, QString::fromUtf8(f.b3));
+    const Fliesenspalten s =
+        FliesenspaltenBerechnen(f.W, QString::fromUtf8(f.b1), {}, QString::fromUtf8(f.b3));
     for (int i = 1; i <= 4; ++i) {
       EXPECT_NEAR(s.Cx[i], f.x[i - 1], kGenau) << i;
       EXPECT_NEAR(s.Cw[i], f.w[i - 1], kGenau) << i;
@@ -34,7 +35,8 @@ TEST(FliesenspaltenTest, MainColumnsFollowTheWidthsBeforeThemAndTheGap) {
 
 TEST(FliesenspaltenTest, SubArticleColumnsStepByHalfAGap) {
   // u = 1.7, g = 1.7: Zx(j) = 7 + 1.7 + sum of the widths before + j x 0.85.
-  const Fliesenspalten s = FliesenspaltenBerechnen(170, {}, QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"));
+  const Fliesenspalten s =
+      FliesenspaltenBerechnen(170, {}, QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"));
   const double breiten[] = {12, 26, 12, 12, 6, 12, 12};
   double summe = 0;
   for (int j = 1; j <= 7; ++j) {
@@ -52,7 +54,8 @@ TEST(VerpackungserklaerungTest, SentenceByPackagingFigures) {
       {"10", "1,44", "1,44", ""},
       {"10", "1,5", "15", "15 ST entspricht 1,5 m² die Verpackung zu 10 ST entspricht 15 m²."},
       {"1", "1,5", "1", "1 ST entspricht 1,5 m²."},
-      {"4", "0,25", "4", "4 ST entspricht 0,25 m² die Verpackung zu 4 ST entspricht 1 m²."},  // Q differs from VRM
+      {"4", "0,25", "4",
+       "4 ST entspricht 0,25 m² die Verpackung zu 4 ST entspricht 1 m²."},  // Q differs from VRM
       {"10", "", "15", ""},
       {"", "1,5", "15", ""},
       {"10", "1,5", "viel", ""},
@@ -60,8 +63,9 @@ TEST(VerpackungserklaerungTest, SentenceByPackagingFigures) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.vpi) + "/" + f.vrm + "/" + f.vpm);
-    const QString satz = Verpackungserklaerung(QStringLiteral("ST"), QString::fromUtf8(f.vpi), QString::fromUtf8(f.vrm),
-                                               QString::fromUtf8(f.vpm), QStringLiteral("m²"));
+    const QString satz =
+        Verpackungserklaerung(QStringLiteral("ST"), QString::fromUtf8(f.vpi), QString::fromUtf8(f.vrm),
+                              QString::fromUtf8(f.vpm), QStringLiteral("m²"));
     EXPECT_EQ(satz, QString::fromUtf8(f.satz));
   }
 }

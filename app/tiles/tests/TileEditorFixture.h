@@ -36,7 +36,8 @@ class TileEditorTest : public TileSignsTest {
   }
   // Automatic tile data on or off on the server, before the editor opens.
   static void setAutomaticTileData(bool on) {
-    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FLIESEN"), on ? QStringLiteral("A") : QString());
+    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FLIESEN"),
+                       on ? QStringLiteral("A") : QString());
   }
   frmFliesenSchild& editor() {
     frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());

@@ -14,8 +14,8 @@
 namespace vovida::test {
 
 using Mm = kesto::test::MmBox<0.005>;
-using kesto::test::opsOf;
 using kesto::test::inMm;
+using kesto::test::opsOf;
 using kesto::test::textBoxes;
 
 // Nothing drawn below the sign's frame (the first polygon of the page), neither on the sign

@@ -119,9 +119,9 @@ TEST_F(ArtikelsucheTest, SmallSearchesEndAsTheyShould) {
     int treffer;      // hits once complete
   };
   const Fall faelle[] = {
-      {"QQQQ", "J", "", 0, 0},             // nothing: no rows, no current row
-      {"RESTPOSTEN", "", "J", 2, 2},       // fewer than a page: complete at once
-      {"LAMINAT", "J", "", 1, 1},          // one hit
+      {"QQQQ", "J", "", 0, 0},        // nothing: no rows, no current row
+      {"RESTPOSTEN", "", "J", 2, 2},  // fewer than a page: complete at once
+      {"LAMINAT", "J", "", 1, 1},     // one hit
       {"RESTPOSTEN", "J", "", 3, 3},
   };
   for (const Fall& fall : faelle) {

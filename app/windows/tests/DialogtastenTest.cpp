@@ -59,9 +59,11 @@ TEST_F(Dialogtasten, EscClosesEveryDialogOfTheMainWindow) {
     std::function<QWidget&()> oeffnen;
   };
   const Fall faelle[] = {
-      {"Druckerfestlegung", [&]() -> QWidget& { return offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); }); }},
+      {"Druckerfestlegung",
+       [&]() -> QWidget& { return offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); }); }},
       {"Währungsdefinitionen", [&]() -> QWidget& { return offen<Preisinfo>([] { PreisinfoZeigen(); }); }},
-      {"Schriftartendefinition", [&]() -> QWidget& { return offen<FrmSchriftdef>([&] { SchriftartendefinitionZeigen(&start()); }); }},
+      {"Schriftartendefinition",
+       [&]() -> QWidget& { return offen<FrmSchriftdef>([&] { SchriftartendefinitionZeigen(&start()); }); }},
       {"Info zu Vovida", [&]() -> QWidget& { return offen<frmAbout>([] { AboutZeigen(); }); }},
   };
   for (const Fall& f : faelle) {
@@ -107,8 +109,8 @@ TEST_F(Dialogtasten, TabFollowsTheLayout) {
   logIn();
   frmDruckerfestlegung& f = offen<frmDruckerfestlegung>([&] { DruckerfestlegungZeigen(&start()); });
   std::vector<QWidget*> reihe;
-  for (const char* s : {"PRTREGAL", "PRTPLA4N", "PRTPLA4F", "PRTPLA3N", "PRTPLA3F", "PRTPERSON", "PRTGARTENS", "PRTFLSCH",
-                        "PRTFLBESCH"})
+  for (const char* s : {"PRTREGAL", "PRTPLA4N", "PRTPLA4F", "PRTPLA3N", "PRTPLA3F", "PRTPERSON", "PRTGARTENS",
+                        "PRTFLSCH", "PRTFLBESCH"})
     reihe.push_back(f.Feld(s));
   reihe.push_back(f.Uebernehmen);
   reihe.push_back(f.ctPush1);
@@ -228,9 +230,11 @@ class Menuefenster : public Dialogtasten {
  protected:
   void SetUp() override {
     if (!QCoreApplication::instance()) {
-      bildschirm_ = std::filesystem::temp_directory_path() / ("bildschirm-" + std::to_string(::getpid()) + ".json");
-      std::ofstream(bildschirm_) << R"({"screens": [{"name": "breit", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      bildschirm_ =
+          std::filesystem::temp_directory_path() / ("bildschirm-" + std::to_string(::getpid()) + ".json");
+      std::ofstream(bildschirm_)
+          << R"({"screens": [{"name": "breit", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
       qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray(bildschirm_.c_str()));
     }
     Dialogtasten::SetUp();

@@ -19,7 +19,8 @@ TEST_F(FMStartPassfehler, DruckOnATextThatDoesNotFitSaysSoOnce) {
   SchildartDienste zuLang;
   zuLang.zeichnen = [this] {
     start().VSPrinter1.StartDoc();
-    throw Passfehler(QStringLiteral("„Bezeichnung 1“ passt auch in 6 pt nicht auf das Plakat.\r\nBitte kürzen Sie den Text."));
+    throw Passfehler(QStringLiteral(
+        "„Bezeichnung 1“ passt auch in 6 pt nicht auf das Plakat.\r\nBitte kürzen Sie den Text."));
   };
   SchildartEintragen(QStringLiteral("A4N"), zuLang);
   const auto vorher = boxes->shown().size();

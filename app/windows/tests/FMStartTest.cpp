@@ -150,13 +150,14 @@ const std::string kGemeinsam = "Sie haben mehrere Artikel eingegeben diese werde
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Drucken,
-    ::testing::Values(Druckfall{"PosterQueue", "A3F", 3, true, {}, {kGemeinsam}, {{1, 2, 3, 1, 2, 3}}},
-                      Druckfall{"OnePoster", "A4N", 1, true, {}, {}, {{1, 1}}},
-                      Druckfall{"DialogCancelled", "A4N", 3, false, {}, {kGemeinsam}, {}},
-                      Druckfall{"ShelfLabels", "SCHILD", 3, true, {}, {}, {{1, 2, 3, 1, 2, 3}}},
-                      Druckfall{"FreeDesignTickedRows", "EIGENBAU", 3, true, {true, false, true}, {}, {{1, 3, 1, 3}}},
-                      // A ticked row without its page prints nothing for that row.
-                      Druckfall{"FreeDesignMissingPage", "EIGENBAU", 1, true, {false, true}, {}, {}}),
+    ::testing::Values(
+        Druckfall{"PosterQueue", "A3F", 3, true, {}, {kGemeinsam}, {{1, 2, 3, 1, 2, 3}}},
+        Druckfall{"OnePoster", "A4N", 1, true, {}, {}, {{1, 1}}},
+        Druckfall{"DialogCancelled", "A4N", 3, false, {}, {kGemeinsam}, {}},
+        Druckfall{"ShelfLabels", "SCHILD", 3, true, {}, {}, {{1, 2, 3, 1, 2, 3}}},
+        Druckfall{"FreeDesignTickedRows", "EIGENBAU", 3, true, {true, false, true}, {}, {{1, 3, 1, 3}}},
+        // A ticked row without its page prints nothing for that row.
+        Druckfall{"FreeDesignMissingPage", "EIGENBAU", 1, true, {false, true}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sheet whose drawing failed half way is never printed, not even after a second try.
@@ -237,13 +238,15 @@ TEST_F(FMStartTest, EmptyPreviewSaysThereIsNothingToPrint) {
 TEST_F(FMStartTest, TypedCopiesAreCheckedForRangeAndDigitsOnce) {
   logIn();
   start().Druckanzahl->setText(QStringLiteral("100"));
-  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 99",
-                                                  "Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 2"}));
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{"Wert zu groß eingegeben!\r\nGrößter erlaubter Wert : 99",
+                                      "Zu viele Vorkommastellen Eingegeben!\r\nMaximal Erlaubt sind : 2"}));
   start().Druckanzahl->setText(QStringLiteral("12"));
   EXPECT_EQ(boxTexts().size(), 2u);
 
   start().Druckanzahl->deselect();
-  QMouseEvent klick(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent klick(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(start().Druckanzahl, &klick);
   EXPECT_EQ(start().Druckanzahl->selectedText(), QStringLiteral("12"));
 }
@@ -273,7 +276,8 @@ TEST_F(FMStartTest, SwitchingBetweenVariantsOfOnePaperSize) {
 }
 
 TEST_F(FMStartTest, PrintsCopiesIntoThePdfPrinterOfTheSignKind) {
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-druck-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-druck-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA3N", "PDF:" + pdf.string());
   registerSignKind(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022")});
@@ -315,9 +319,11 @@ class PdfDrucken : public FMStartTest {
 };
 
 TEST_F(PdfDrucken, AllCopiesLeaveAsOneJob) {
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-kopien-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-kopien-" + std::to_string(::getpid()) + ".pdf");
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA3N", "PDF:" + pdf.string());
-  registerSignKind(QStringLiteral("A3N"), {QStringLiteral("100021"), QStringLiteral("100022"), QStringLiteral("100023")});
+  registerSignKind(QStringLiteral("A3N"),
+                   {QStringLiteral("100021"), QStringLiteral("100022"), QStringLiteral("100023")});
   logIn("A3N");
   start().VSPrinter1.setPrintPort(&port);
   kopienSetzen("2");

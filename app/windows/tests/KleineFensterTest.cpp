@@ -81,12 +81,8 @@ TEST_F(KleineFensterTest, PriceChangeWritesOnlyTheBoxOfTheMainCurrency) {
     const char* eur;
   };
   const Fall faelle[] = {
-      {"EUR", "1234,5", "alt", "1.234,50"},
-      {"ATS", "12", "12,-", "alt"},
-      {"", "12", "alt", "alt"},
-      {"DEM", "12", "alt", "alt"},
-      {"EUR", "zwölf", "alt", "alt"},
-      {"ATS", "", "alt", "alt"},
+      {"EUR", "1234,5", "alt", "1.234,50"}, {"ATS", "12", "12,-", "alt"},   {"", "12", "alt", "alt"},
+      {"DEM", "12", "alt", "alt"},          {"EUR", "zwölf", "alt", "alt"}, {"ATS", "", "alt", "alt"},
   };
   Preisinfo& info = fensterliste().holen<Preisinfo>();
   for (const Fall& f : faelle) {
@@ -117,7 +113,8 @@ TEST_F(KleineFensterTest, PrinterAssignmentWithoutSettingsShowsAndSavesTheServer
   EXPECT_FALSE(fensterliste().geladen<frmDruckerfestlegung>());
   const auto gespeichert = reg::GetAllSettings("Vovida", "Drucker");
   ASSERT_EQ(gespeichert.size(), kDruckerschluessel.size());
-  for (std::size_t i = 0; i < gespeichert.size(); ++i) EXPECT_EQ(gespeichert[i].first, kDruckerschluessel[i].schluessel);
+  for (std::size_t i = 0; i < gespeichert.size(); ++i)
+    EXPECT_EQ(gespeichert[i].first, kDruckerschluessel[i].schluessel);
   EXPECT_EQ(drucker("PRTREGAL"), QStringLiteral("Regaldrucker"));
   EXPECT_EQ(drucker("PRTPLA4N"), QStringLiteral("Standard"));
   EXPECT_TRUE(boxTexts().empty());
@@ -137,7 +134,8 @@ TEST_F(KleineFensterTest, SavedPrinterIsKeptPerSignKindAndAnEmptyNameHidesTheSer
   EXPECT_EQ(drucker("PRTPLA4N"), QString());
   DruckerfestlegungZeigen(nullptr);
   EXPECT_EQ(fensterliste().holen<frmDruckerfestlegung>().Feld("PRTPLA4N")->text(), QString());
-  EXPECT_EQ(fensterliste().holen<frmDruckerfestlegung>().Feld("PRTPLA4F")->text(), QStringLiteral("PDF:/tmp/a4f.pdf"));
+  EXPECT_EQ(fensterliste().holen<frmDruckerfestlegung>().Feld("PRTPLA4F")->text(),
+            QStringLiteral("PDF:/tmp/a4f.pdf"));
 
   // The main window picks the printer of the sign kind's key.
   FMStart& start = fensterliste().holen<FMStart>();
@@ -206,7 +204,8 @@ class AboutTest : public WindowTest {
   static constexpr const char* kOrt = "SOFTWARE\\Microsoft\\Shared Tools Location";
   QStringList gestartet;
   QString name_;
-  std::filesystem::path ordner_ = std::filesystem::temp_directory_path() / ("vovida-msinfo-" + std::to_string(::getpid()));
+  std::filesystem::path ordner_ =
+      std::filesystem::temp_directory_path() / ("vovida-msinfo-" + std::to_string(::getpid()));
 };
 
 TEST_F(AboutTest, LoadShowsTitleAndVersion) {
@@ -226,13 +225,15 @@ TEST_F(AboutTest, LoadShowsTitleAndVersion) {
 
 TEST_F(AboutTest, KeyValuesAsText) {
   HKEY h = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kMsinfo, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kMsinfo, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+            ERROR_SUCCESS);
   const unsigned char zehn[] = {0x0A, 0x00, 0x00, 0x00};
   const unsigned char gross[] = {0x78, 0x56, 0x34, 0x12};
   const char pfad[] = "C:\\Programme\\msinfo32.exe";
   ASSERT_EQ(RegSetValueEx(h, "Zehn", 0, REG_DWORD, zehn, 4), ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueEx(h, "Gross", 0, REG_DWORD, gross, 4), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueEx(h, "PATH", 0, REG_SZ, reinterpret_cast<const unsigned char*>(pfad), sizeof pfad), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(h, "PATH", 0, REG_SZ, reinterpret_cast<const unsigned char*>(pfad), sizeof pfad),
+            ERROR_SUCCESS);
   RegCloseKey(h);
 
   struct Fall {
@@ -250,7 +251,10 @@ TEST_F(AboutTest, KeyValuesAsText) {
   };
   for (const Fall& f : faelle) {
     QString text = QStringLiteral("vorher");
-    EXPECT_EQ(GetKeyValue(HKEY_LOCAL_MACHINE, QString::fromUtf8(f.schluessel), QString::fromUtf8(f.wert), text), f.gefunden) << f.wert;
+    EXPECT_EQ(
+        GetKeyValue(HKEY_LOCAL_MACHINE, QString::fromUtf8(f.schluessel), QString::fromUtf8(f.wert), text),
+        f.gefunden)
+        << f.wert;
     EXPECT_EQ(text, QString::fromUtf8(f.text)) << f.wert;
   }
 }

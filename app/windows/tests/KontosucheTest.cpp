@@ -120,7 +120,8 @@ TEST_F(KontosucheTest, CustomerGroupSendsItsTwoCharacters) {
   KundenSuche();
   const int n = f.KNRSULI->Rows();
   ASSERT_GT(n, 0);
-  for (int r = 1; r <= n; ++r) EXPECT_EQ((ferrixSu().KundenTreffer[std::size_t(r)].Nummer.toInt() - 800001) % 5, 0);
+  for (int r = 1; r <= n; ++r)
+    EXPECT_EQ((ferrixSu().KundenTreffer[std::size_t(r)].Nummer.toInt() - 800001) % 5, 0);
   f.SKBEZ->setText(QStringLiteral("ZZZZ"));
   f.BUSuch_Click();
   EXPECT_EQ(f.KNRSULI->Rows(), 0);
@@ -144,7 +145,8 @@ TEST_F(KontosucheTest, BothSearchButtonsSearchWhenClicked) {
   };
   const Fall faelle[] = {
       {"baustoff", [] { return LieferantenSuchDialog(); }, "7000"},
-      {"b", [] {
+      {"b",
+       [] {
          ferrixSu().KundenSuchErgebnis.clear();
          fensterliste().entladen<FMKnrsu>();
          auto& k = fensterliste().holen<FMKnrsu>();
@@ -152,7 +154,8 @@ TEST_F(KontosucheTest, BothSearchButtonsSearchWhenClicked) {
          ModalZeigen(k);
          fensterliste().entladen<FMKnrsu>();
          return ferrixSu().KundenSuchErgebnis;
-       }, "800"},
+       },
+       "800"},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.begriff);

@@ -49,8 +49,9 @@ TEST_F(FarbeTest, NewControlIsBlack) {
 }
 
 TEST_F(FarbeTest, FixedColoursPressTheirButton) {
-  const std::pair<std::uint32_t, Taste* Farbe::*> faelle[] = {{255, &Farbe::R}, {65280, &Farbe::G}, {16711680, &Farbe::B},
-                                                              {0, &Farbe::S},   {16777215, &Farbe::W}, {16711935, &Farbe::N}};
+  const std::pair<std::uint32_t, Taste * Farbe::*> faelle[] = {{255, &Farbe::R},      {65280, &Farbe::G},
+                                                               {16711680, &Farbe::B}, {0, &Farbe::S},
+                                                               {16777215, &Farbe::W}, {16711935, &Farbe::N}};
   farbe().setTransparenz(false);  // N is pressed all the same
   for (const auto& [wert, taste] : faelle) {
     farbe().setFarbe(wert);
@@ -118,9 +119,11 @@ TEST_F(FarbeTest, PropertiesRoundTrip) {
 }
 
 TEST(KennungAusFarbe, LettersOfTheFixedColours) {
-  const std::pair<std::uint32_t, const char*> faelle[] = {{0, "S"},        {255, "R"},      {65280, "G"},  {16711680, "B"},
-                                                          {16711935, "N"}, {16777215, "W"}, {12632256, "A"}, {1, "A"}};
-  for (const auto& [wert, kennung] : faelle) EXPECT_EQ(FrmSchriftdef::KennungAusFarbe(wert), QString::fromLatin1(kennung));
+  const std::pair<std::uint32_t, const char*> faelle[] = {{0, "S"},        {255, "R"},      {65280, "G"},
+                                                          {16711680, "B"}, {16711935, "N"}, {16777215, "W"},
+                                                          {12632256, "A"}, {1, "A"}};
+  for (const auto& [wert, kennung] : faelle)
+    EXPECT_EQ(FrmSchriftdef::KennungAusFarbe(wert), QString::fromLatin1(kennung));
 }
 
 // The editor against the demo server after a login.

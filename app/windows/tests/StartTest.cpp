@@ -47,7 +47,9 @@ TEST_F(StartTest, StartUpLogsInAndFillsTheGlobals) {
   const KestoapiGlobale& g = kestoapi();
   EXPECT_EQ(g.Benutzerkennung, QStringLiteral("DEMO|Demo Benutzer"));
   EXPECT_EQ(g.Abteilung, QStringLiteral("Verwaltung"));
-  EXPECT_EQ(start().windowTitle(), QStringLiteral("Ferrix Preisplakat              Firma: 1     Filiale: 0     Benutzer: Demo Benutzer"));
+  EXPECT_EQ(
+      start().windowTitle(),
+      QStringLiteral("Ferrix Preisplakat              Firma: 1     Filiale: 0     Benutzer: Demo Benutzer"));
   const Startglobale& sg = startglobale();
   EXPECT_EQ(sg.SchriftNrVon, 3);
   EXPECT_EQ(sg.SchriftNrBis, 67);
@@ -59,7 +61,8 @@ TEST_F(StartTest, StartUpLogsInAndFillsTheGlobals) {
   EXPECT_EQ(sg.Plakatart, QStringLiteral("A4N"));
   EXPECT_TRUE(start().Option(QStringLiteral("A4N"))->isChecked());
   EXPECT_TRUE(start().Grundpreis->isChecked());
-  for (const Schildart& art : kSchildarten) EXPECT_TRUE(start().Option(QString::fromUtf8(art.code))->isEnabled()) << art.code;
+  for (const Schildart& art : kSchildarten)
+    EXPECT_TRUE(start().Option(QString::fromUtf8(art.code))->isEnabled()) << art.code;
   // The font table is loaded, slot kinds from the descriptions.
   EXPECT_FALSE(Schriftdefinitionen()(1, 0).isEmpty());
   EXPECT_FALSE(Schriftdefinitionen()(72, 0).isEmpty());
@@ -156,8 +159,12 @@ TEST_F(StartTest, ServerDownEndsTheProgramAfterThreeAttempts) {
   std::vector<std::string> texte;
   for (const auto& b : anmeldung) texte.push_back(b.text);
   ASSERT_EQ(texte.size(), 3u);
-  EXPECT_EQ(texte[0], "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 2 Verbindungsversuche bis zum Abbruch.");
-  EXPECT_EQ(texte[1], "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 1 Verbindungsversuche bis zum Abbruch.");
+  EXPECT_EQ(texte[0],
+            "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 2 "
+            "Verbindungsversuche bis zum Abbruch.");
+  EXPECT_EQ(texte[1],
+            "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 1 "
+            "Verbindungsversuche bis zum Abbruch.");
   EXPECT_EQ(texte[2], "Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch");
   EXPECT_EQ(anmeldung[0].flags, MB_OK);
   EXPECT_EQ(anmeldung[2].flags, MB_OK | MB_ICONEXCLAMATION);
@@ -184,10 +191,14 @@ TEST_F(StartTest, FailedConnectShowsItsReasonInEachAttempt) {
       "\r\nDie Objektbibliothek (KestoObject.Factory) ist auf diesem Rechner nicht eingerichtet. "
       "Bitte das Programm neu einrichten lassen oder den Systemadministrator verständigen.\r\n"
       "Einzelheiten: „cannot create \"KestoObject.Factory\" (0x80040154)“";
-  EXPECT_EQ(texte[0], "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 2 "
-                      "Verbindungsversuche bis zum Abbruch." + grund);
-  EXPECT_EQ(texte[1], "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 1 "
-                      "Verbindungsversuche bis zum Abbruch." + grund);
+  EXPECT_EQ(texte[0],
+            "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 2 "
+            "Verbindungsversuche bis zum Abbruch." +
+                grund);
+  EXPECT_EQ(texte[1],
+            "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\nNoch 1 "
+            "Verbindungsversuche bis zum Abbruch." +
+                grund);
   EXPECT_EQ(texte[2], "Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch" + grund);
   EXPECT_EQ(modalShown, (std::vector<std::string>{"FMPass", "FMServer", "FMServer"}));
   EXPECT_TRUE(kestoapi().Benutzerkennung.isEmpty());
@@ -268,7 +279,8 @@ TEST_F(StartTest, ParametersAreReadAndWrittenButNeverCreated) {
   ParameterSchreiben(gruppe, QStringLiteral("NEU-X"), QStringLiteral("1"));
   ASSERT_EQ(boxes->shown().size(), anzahl + 1);
   EXPECT_THAT(boxes->shown().back().text, HasSubstr("Schreibe Parameter Gruppe PLAKAT Objekt NEU-X"));
-  EXPECT_EQ(ParameterLesen(gruppe, QStringLiteral("NEU-X"), false, QStringLiteral("-")).toString(), QStringLiteral("-"));
+  EXPECT_EQ(ParameterLesen(gruppe, QStringLiteral("NEU-X"), false, QStringLiteral("-")).toString(),
+            QStringLiteral("-"));
   EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
@@ -277,7 +289,9 @@ TEST_F(StartTest, CommandLinesQuoteTheirArgumentsAndSplitTheOutput) {
   logIn();
   EXPECT_EQ(ServerAusfuehren(QStringLiteral("D ^%XTT")), QString());
   // A user code that tries to break out of its string is refused as a whole by the server.
-  EXPECT_EQ(ServerAusfuehren(QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=") + ServerZeichenkette(QStringLiteral("X\",FIL=9"))), QString());
+  EXPECT_EQ(ServerAusfuehren(QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=") +
+                             ServerZeichenkette(QStringLiteral("X\",FIL=9"))),
+            QString());
   EXPECT_TRUE(boxTexts().empty());
   QStringList liste;
   const int n = ServerAbfrage(QStringLiteral("D ABTNR^FRXCLSU"), QChar(0xFF), liste);
@@ -314,11 +328,14 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
   EXPECT_EQ(unbekannt.Bez1, QStringLiteral("alt"));
   ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
   // One sentence for the user; the step and the error, in German, behind the details button.
-  EXPECT_EQ(boxTexts().back(), "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den "
-                               "Artikel mit „Suchen“ auswählen.");
+  EXPECT_EQ(boxTexts().back(),
+            "Die Artikelnummer 999999 ist nicht bekannt; bitte die Nummer prüfen oder den "
+            "Artikel mit „Suchen“ auswählen.");
   const std::string einzelheiten = boxes->shown().back().details;
-  EXPECT_THAT(einzelheiten, HasSubstr("Vorgang: Angeforderte Artikelnummer (999999) nicht bekannt!\r\nFehler "));
-  EXPECT_THAT(einzelheiten, HasSubstr("Das Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht geöffnet werden."));
+  EXPECT_THAT(einzelheiten,
+              HasSubstr("Vorgang: Angeforderte Artikelnummer (999999) nicht bekannt!\r\nFehler "));
+  EXPECT_THAT(einzelheiten,
+              HasSubstr("Das Objekt der Klasse FRX.ArtHaupt1 konnte auf dem Server nicht geöffnet werden."));
   EXPECT_THAT(einzelheiten, Not(HasSubstr("Failure")));
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 
@@ -333,7 +350,8 @@ TEST_F(StartTest, ArticleRecordOfADemoArticleAndOfAnUnknownOne) {
 
 TEST_F(StartTest, BoxesOfTheObjectLibraryShowTheProgramsGermanTextWithTheLibrarysAsDetail) {
   kesto::services::messageBox("Send to Server failed", "KestoObject", MB_ICONSTOP | MB_TASKMODAL);
-  kesto::services::messageBox("Class  FRX.Artikel  not released. \n Disconnect will not be performed!", "KestoObject");
+  kesto::services::messageBox("Class  FRX.Artikel  not released. \n Disconnect will not be performed!",
+                              "KestoObject");
   ShellEinrichten();  // a second set-up puts no second front before the boxes
   kesto::services::messageBox("unbekannt", "KestoObject");
   kesto::services::messageBox("Passwort Falsch", "Anmeldung an Kesto");
@@ -341,16 +359,20 @@ TEST_F(StartTest, BoxesOfTheObjectLibraryShowTheProgramsGermanTextWithTheLibrary
   ASSERT_EQ(gezeigt.size(), 4u);
   EXPECT_EQ(gezeigt[0].title, "Kesto Zugriffsfehler");
   EXPECT_EQ(gezeigt[0].text,
-            "Die Anfrage konnte nicht an den Server gesendet werden. Bitte prüfen, ob der Server läuft und erreichbar "
+            "Die Anfrage konnte nicht an den Server gesendet werden. Bitte prüfen, ob der Server läuft und "
+            "erreichbar "
             "ist, und den Vorgang wiederholen.\r\nEinzelheiten: „Send to Server failed“");
   EXPECT_EQ(gezeigt[0].flags, MB_ICONSTOP | MB_TASKMODAL);
-  EXPECT_EQ(gezeigt[1].text.rfind("Die Klasse FRX.Artikel ist noch in Gebrauch; die Verbindung wird nicht getrennt. "
-                                  "Bitte die offenen Fenster schließen und es noch einmal versuchen.\r\n"
-                                  "Einzelheiten: „Class  FRX.Artikel  not released.", 0),
+  EXPECT_EQ(gezeigt[1].text.rfind(
+                "Die Klasse FRX.Artikel ist noch in Gebrauch; die Verbindung wird nicht getrennt. "
+                "Bitte die offenen Fenster schließen und es noch einmal versuchen.\r\n"
+                "Einzelheiten: „Class  FRX.Artikel  not released.",
+                0),
             0u);
-  EXPECT_EQ(gezeigt[2].text,
-            "Der Server hat den Vorgang nicht ausgeführt. Bitte den Vorgang wiederholen; bleibt der Fehler, den "
-            "Systemadministrator verständigen.\r\nEinzelheiten: „unbekannt“");
+  EXPECT_EQ(
+      gezeigt[2].text,
+      "Der Server hat den Vorgang nicht ausgeführt. Bitte den Vorgang wiederholen; bleibt der Fehler, den "
+      "Systemadministrator verständigen.\r\nEinzelheiten: „unbekannt“");
   EXPECT_EQ(gezeigt[3].title, "Anmeldung an Kesto");
   EXPECT_EQ(gezeigt[3].text, "Passwort Falsch");
 }
@@ -369,7 +391,8 @@ TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
     p.setCurrentY(kesto::activex::mm(30));
     p.Text("Testseite");
     p.NewPage();
-    p.DrawLine(kesto::activex::mm(10), kesto::activex::mm(10), kesto::activex::mm(200), kesto::activex::mm(10));
+    p.DrawLine(kesto::activex::mm(10), kesto::activex::mm(10), kesto::activex::mm(200),
+               kesto::activex::mm(10));
     p.EndDoc();
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);

@@ -87,8 +87,14 @@ struct Dialogfenster {
     auto* spalte = new QVBoxLayout(&fenster);
     for (QWidget* w : std::initializer_list<QWidget*>{name, ok, abbrechen}) spalte->addWidget(w);
     DialogTasten(fenster, *name, *ok, *abbrechen);
-    QObject::connect(ok, &QPushButton::clicked, &fenster, [this] { ++bestaetigt; fenster.hide(); });
-    QObject::connect(abbrechen, &QPushButton::clicked, &fenster, [this] { ++abgebrochen; fenster.hide(); });
+    QObject::connect(ok, &QPushButton::clicked, &fenster, [this] {
+      ++bestaetigt;
+      fenster.hide();
+    });
+    QObject::connect(abbrechen, &QPushButton::clicked, &fenster, [this] {
+      ++abgebrochen;
+      fenster.hide();
+    });
   }
 };
 

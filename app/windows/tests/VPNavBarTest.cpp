@@ -52,10 +52,13 @@ class VPNavBarTest : public WindowTest {
 };
 
 TEST(GetVal, ReadsTheNumberBeforeThePercentSign) {
-  const std::vector<std::pair<QString, double>> faelle{
-      {QStringLiteral("150%"), 150}, {QStringLiteral("Seitenbreite"), 0}, {QStringLiteral("7 5 %"), 75},
-      {QStringLiteral("12.5%"), 12.5}, {QStringLiteral("62.5 %"), 62.5}, {QStringLiteral("62,5%"), 62},
-      {QString(), 0}};
+  const std::vector<std::pair<QString, double>> faelle{{QStringLiteral("150%"), 150},
+                                                       {QStringLiteral("Seitenbreite"), 0},
+                                                       {QStringLiteral("7 5 %"), 75},
+                                                       {QStringLiteral("12.5%"), 12.5},
+                                                       {QStringLiteral("62.5 %"), 62.5},
+                                                       {QStringLiteral("62,5%"), 62},
+                                                       {QString(), 0}};
   for (const auto& [text, wert] : faelle) EXPECT_DOUBLE_EQ(GetVal(text), wert) << text.toStdString();
 }
 

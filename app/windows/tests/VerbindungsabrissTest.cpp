@@ -65,11 +65,15 @@ TEST_F(VerbindungsabrissTest, OneMessageThenTheAttemptsAndTheCommandGoesOn) {
 
   const auto zugriff = texteMitTitel("Kesto Zugriffsfehler", vorher);
   ASSERT_EQ(zugriff.size(), 1u);
-  EXPECT_EQ(zugriff[0].rfind("Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: Lese Parameter Gruppe PLAKAT", 0), 0u)
+  EXPECT_EQ(
+      zugriff[0].rfind(
+          "Die Verbindung zum Server ist unterbrochen.\r\n\r\nVorgang: Lese Parameter Gruppe PLAKAT", 0),
+      0u)
       << zugriff[0];
-  EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher),
-            std::vector<std::string>{"Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
-                                     "Noch 2 Verbindungsversuche bis zum Abbruch."});
+  EXPECT_EQ(
+      texteMitTitel("Anmeldung an Kesto", vorher),
+      std::vector<std::string>{"Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
+                               "Noch 2 Verbindungsversuche bis zum Abbruch."});
   EXPECT_FALSE(program->endedWith());
   EXPECT_TRUE(connected());
   // The next reads reach the new server.
@@ -110,7 +114,8 @@ TEST_F(VerbindungsabrissTest, ServerThatStaysAwayEndsTheProgramWithinTheFailedOp
   abreissen();
   testClock->running = true;
   // Even the last operation of a command goes into the attempts, not a later one.
-  EXPECT_THROW(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), kesto::services::ProgramEnded);
+  EXPECT_THROW(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")),
+               kesto::services::ProgramEnded);
   EXPECT_EQ(texteMitTitel("Kesto Zugriffsfehler", vorher).size(), 1u) << ::testing::PrintToString(boxTexts());
   EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher).size(), 3u) << ::testing::PrintToString(boxTexts());
   EXPECT_EQ(program->endedWith(), 0);
@@ -136,14 +141,13 @@ TEST_P(ArtikelOhneServer, IsNotCalledUnknown) {
   logIn();
   stopServer();
   if (GetParam()) advanceTime(std::chrono::milliseconds(31000));  // the idle disconnect
-  testClock->running = true;                                           // the waits between the attempts
+  testClock->running = true;                                      // the waits between the attempts
   for (int i = 0; i < 3; ++i) modalScript.push_back([](QWidget& w) { w.hide(); });
   const std::size_t vorher = boxes->shown().size();
   Artikeldaten d;
   try {
     ArtikelLesen(QStringLiteral("100008"), Hauptwaehrung(), d);
-  } catch (const kesto::services::ProgramEnded&) {
-  }
+  } catch (const kesto::services::ProgramEnded&) {}
   const std::vector<std::string> texte = boxTexts();
   ASSERT_GT(texte.size(), vorher);
   bool erreichbarGesagt = false;

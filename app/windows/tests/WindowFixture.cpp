@@ -123,7 +123,8 @@ void WindowTest::startServer(bool refuse, const char* user) {
   optionen.port = 0;
   optionen.dataFolder = server_->ordner / "daten";
   optionen.refuseConnections = refuse;
-  server_->server = std::make_unique<kesto::server::objproto::ObjectServer>(optionen, kesto::server::commands::serverCatalog());
+  server_->server = std::make_unique<kesto::server::objproto::ObjectServer>(
+      optionen, kesto::server::commands::serverCatalog());
   server_->server->start();
   kesto::registry::SaveSetting("Kesto Login", "Login", "Server", "127.0.0.1");
   kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(server_->server->port()));

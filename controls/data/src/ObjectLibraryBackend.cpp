@@ -57,7 +57,8 @@ class LibraryDatabase final : public Database {
     return db_->Open(text.c_str());
   }
   ComPtr<IDispatch> factory() override { return ComPtr<IDispatch>::attach(db_->GetFactoryIDispatch()); }
-  std::unique_ptr<Query> classQuery(const std::u16string& className, const std::u16string& queryName) override {
+  std::unique_ptr<Query> classQuery(const std::u16string& className,
+                                    const std::u16string& queryName) override {
     const std::string c = ansi(className), q = ansi(queryName);
     return std::make_unique<LibraryQuery>(std::make_unique<d_ResultSet>(db_.get(), c.c_str(), q.c_str()));
   }

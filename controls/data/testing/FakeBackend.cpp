@@ -40,7 +40,8 @@ class FakeQuery final : public Query {
     const VARTYPE vt = value.vt;
     if (vt != VT_I2 && vt != VT_I4 && vt != VT_BSTR && vt != VT_R8 && vt != VT_BOOL) return 0;
     params_.at(static_cast<std::size_t>(slot)) = Variant(value);
-    owner_.log.push_back("param:" + std::to_string(slot) + "=" + params_[static_cast<std::size_t>(slot)].toUtf8());
+    owner_.log.push_back("param:" + std::to_string(slot) + "=" +
+                         params_[static_cast<std::size_t>(slot)].toUtf8());
     return 1;
   }
   int execute() override {
@@ -66,14 +67,22 @@ class FakeQuery final : public Query {
     if (!open_) throw DispatchException(9991, "Query not open.  Run Execute.");
     if (row_ == 0 || column < 1 || static_cast<std::size_t>(column) > def_.columns.size()) return {};
     const auto& row = def_.rows[row_ - 1];
-    return static_cast<std::size_t>(column) <= row.size() ? row[static_cast<std::size_t>(column) - 1] : Variant();
+    return static_cast<std::size_t>(column) <= row.size() ? row[static_cast<std::size_t>(column) - 1]
+                                                          : Variant();
   }
-  short columnCount() override { use(); return static_cast<short>(def_.columns.size()); }
-  short paramCount() override { use(); return static_cast<short>(def_.params.size()); }
+  short columnCount() override {
+    use();
+    return static_cast<short>(def_.columns.size());
+  }
+  short paramCount() override {
+    use();
+    return static_cast<short>(def_.params.size());
+  }
   std::u16string columnName(short n) override {
     use();
-    return n >= 1 && static_cast<std::size_t>(n) <= def_.columns.size() ? def_.columns[static_cast<std::size_t>(n) - 1].name
-                                                                          : std::u16string();
+    return n >= 1 && static_cast<std::size_t>(n) <= def_.columns.size()
+               ? def_.columns[static_cast<std::size_t>(n) - 1].name
+               : std::u16string();
   }
   std::u16string columnHeader(short n) override {
     use();
@@ -83,10 +92,14 @@ class FakeQuery final : public Query {
   }
   std::u16string paramName(short n) override {
     use();
-    return n >= 1 && static_cast<std::size_t>(n) <= def_.params.size() ? def_.params[static_cast<std::size_t>(n) - 1]
-                                                                         : std::u16string();
+    return n >= 1 && static_cast<std::size_t>(n) <= def_.params.size()
+               ? def_.params[static_cast<std::size_t>(n) - 1]
+               : std::u16string();
   }
-  int containsId() override { use(); return def_.idColumn; }
+  int containsId() override {
+    use();
+    return def_.idColumn;
+  }
   int close() override {
     use();
     if (open_) owner_.log.push_back("close");
@@ -111,7 +124,10 @@ class FakeDatabase final : public Database {
  public:
   FakeDatabase(FakeBackend& owner, std::shared_ptr<FakeBackend::State> state, ComPtr<FakeFactory> factory,
                const std::vector<std::u16string>& accepted, bool dialogConnects)
-      : owner_(owner), state_(std::move(state)), factory_(std::move(factory)), accepted_(accepted),
+      : owner_(owner),
+        state_(std::move(state)),
+        factory_(std::move(factory)),
+        accepted_(accepted),
         dialogConnects_(dialogConnects) {
     ++owner_.liveDatabases;
   }

@@ -57,11 +57,16 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 QString eventName(DISPID id) {
   switch (id) {
-    case activex::DISPID_CLICK: return QStringLiteral("Click");
-    case activex::DISPID_DBLCLICK: return QStringLiteral("DblClick");
-    case activex::DISPID_KEYDOWN: return QStringLiteral("KeyDown");
-    case activex::DISPID_KEYUP: return QStringLiteral("KeyUp");
-    default: return QStringLiteral("Ereignis %1").arg(id);
+    case activex::DISPID_CLICK:
+      return QStringLiteral("Click");
+    case activex::DISPID_DBLCLICK:
+      return QStringLiteral("DblClick");
+    case activex::DISPID_KEYDOWN:
+      return QStringLiteral("KeyDown");
+    case activex::DISPID_KEYUP:
+      return QStringLiteral("KeyUp");
+    default:
+      return QStringLiteral("Ereignis %1").arg(id);
   }
 }
 
@@ -176,7 +181,7 @@ QWidget* ControlsWindow::buildControls() {
   auto* clear = button(QStringLiteral("Clear"), area);
   auto* about = button(QStringLiteral("Info"), area);
   for (QWidget* w : std::initializer_list<QWidget*>{queryPlace, find, foundId_, designMode_, listPages,
-                                                     queryPages, save, load, clear, about})
+                                                    queryPages, save, load, clear, about})
     side->addWidget(w);
   side->addStretch(1);
   row->addLayout(side);
@@ -252,8 +257,9 @@ bool ControlsWindow::make(const char* progId, const char* library, QStringList& 
     grund = QString::fromUtf8(e.what());
   }
   const QString text =
-      QStringLiteral("Das Steuerelement „%1“ lässt sich nicht erzeugen (%2). Es ist wohl nicht registriert: "
-                     "bitte %3 mit kestoregsvr registrieren oder scripts/controls.sh starten.")
+      QStringLiteral(
+          "Das Steuerelement „%1“ lässt sich nicht erzeugen (%2). Es ist wohl nicht registriert: "
+          "bitte %3 mit kestoregsvr registrieren oder scripts/controls.sh starten.")
           .arg(QString::fromLatin1(progId), grund, QString::fromLatin1(library));
   log(text);
   std::cerr << "kestocontrols: " << text.toStdString() << '\n';
@@ -290,9 +296,11 @@ void ControlsWindow::guarded(const QString& what, F&& action) {
   // Without a connection the library's own (English) words say nothing new: they go to
   // the log only.
   if (!ours && status.startsWith(QStringLiteral("getrennt"))) {
-    text += QStringLiteral("Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der Server läuft, "
-                           "und mit „Verbinden“ neu anmelden.");
-  } else if (!ours && status.startsWith(QStringLiteral("nicht verbunden")) && failure.contains(QStringLiteral("not connected"))) {
+    text += QStringLiteral(
+        "Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der Server läuft, "
+        "und mit „Verbinden“ neu anmelden.");
+  } else if (!ours && status.startsWith(QStringLiteral("nicht verbunden")) &&
+             failure.contains(QStringLiteral("not connected"))) {
     text += QStringLiteral("Keine Verbindung zum Server. Bitte zuerst mit „Verbinden“ anmelden.");
   } else {
     text += failure;
@@ -308,8 +316,7 @@ bool ControlsWindow::refreshStatus() {
   bool connected = false;
   try {
     connected = factory_.call("IsConnected").toBool();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   if (connected) return false;
   stopWatch();
   status_->setText(QStringLiteral("getrennt: der Server antwortet nicht"));
@@ -323,14 +330,15 @@ void ControlsWindow::checkConnection() {
   // library's own box on that failure would come while the user does nothing: the status
   // line says it instead.
   struct Quiet final : services::MessageBoxPort {
-    int show(const services::MessageBoxRequest& request) override { return services::defaultButton(request.flags); }
+    int show(const services::MessageBoxRequest& request) override {
+      return services::defaultButton(request.flags);
+    }
   };
   const std::shared_ptr<services::MessageBoxPort> boxes = services::messageBoxPort();
   services::setMessageBoxPort(std::make_shared<Quiet>());
   try {
     factory_.call("TransactionLevel");
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   services::setMessageBoxPort(boxes);
   refreshStatus();
 }
@@ -344,7 +352,7 @@ void ControlsWindow::stopWatch() {
 activex::IControl& ControlsWindow::need(activex::IControl* control, const char* name) {
   if (!control)
     throw HostError(std::string("Das Steuerelement ") + name +
-                             " fehlt: es ist nicht registriert (siehe die Meldung beim Start).");
+                    " fehlt: es ist nicht registriert (siehe die Meldung beim Start).");
   return *control;
 }
 
@@ -356,7 +364,8 @@ bool ControlsWindow::connectFactory() {
   bool connected = false;
   guarded(QStringLiteral("Verbinden"), [&] {
     factory_ = Dispatch::create("KestoObject.Factory");
-    const std::string text = "cn_iptcp:" + server_->text().toStdString() + "[" + port_->text().toStdString() + "]:Ferrix";
+    const std::string text =
+        "cn_iptcp:" + server_->text().toStdString() + "[" + port_->text().toStdString() + "]:Ferrix";
     connected = factory_.call("Connect", text).toBool();
     status_->setText(connected ? QStringLiteral("verbunden: %1").arg(QString::fromStdString(text))
                                : QStringLiteral("nicht verbunden"));
@@ -374,7 +383,9 @@ void ControlsWindow::prepareQuery() {
   guarded(QStringLiteral("ResultSet"), [&] {
     need(listControl_.get(), "KestoList");
     list_.call("Clear");
-    const bool ok = list_.call("ResultSet", className_->text().toStdU16String(), queryName_->text().toStdU16String()).toBool();
+    const bool ok =
+        list_.call("ResultSet", className_->text().toStdU16String(), queryName_->text().toStdU16String())
+            .toBool();
     log(QStringLiteral("ResultSet: %1").arg(ok ? "TRUE" : "FALSE"));
   });
 }
@@ -405,8 +416,10 @@ void ControlsWindow::runQuery() {
 void ControlsWindow::findId() {
   guarded(QStringLiteral("FindId"), [&] {
     need(queryControl_.get(), "KestoQuery");
-    if (query_.get("ClassName").toString().empty()) query_.put("ClassName", Arg(className_->text().toStdU16String()));
-    if (query_.get("QueryName").toString().empty()) query_.put("QueryName", Arg(queryName_->text().toStdU16String()));
+    if (query_.get("ClassName").toString().empty())
+      query_.put("ClassName", Arg(className_->text().toStdU16String()));
+    if (query_.get("QueryName").toString().empty())
+      query_.put("QueryName", Arg(queryName_->text().toStdU16String()));
     for (int k = 0; k < 10; ++k)
       if (!params_[k]->text().isEmpty())
         query_.call("SetParam", static_cast<std::int16_t>(k + 1), params_[k]->text().toStdU16String());
@@ -420,7 +433,8 @@ void ControlsWindow::findId() {
 
 void ControlsWindow::setDesignMode(bool on) {
   guarded(QStringLiteral("Entwurfsmodus"), [&] {
-    for (auto [control, site] : {std::pair{listControl_.get(), listSite_.get()}, std::pair{queryControl_.get(), querySite_.get()}}) {
+    for (auto [control, site] :
+         {std::pair{listControl_.get(), listSite_.get()}, std::pair{queryControl_.get(), querySite_.get()}}) {
       if (!control) continue;  // a missing control has no mode
       site->setUserMode(!on);
       control->AmbientChanged();
@@ -435,7 +449,8 @@ std::filesystem::path ControlsWindow::bagFile(const char* control) const {
 
 void ControlsWindow::saveProperties() {
   guarded(QStringLiteral("Eigenschaften speichern"), [&] {
-    for (auto [control, name] : {std::pair{listControl_.get(), "KestoList1"}, std::pair{queryControl_.get(), "KestoQuery1"}}) {
+    for (auto [control, name] :
+         {std::pair{listControl_.get(), "KestoList1"}, std::pair{queryControl_.get(), "KestoQuery1"}}) {
       if (!control) continue;
       PropertyBag bag;
       control->Save(bag);
@@ -448,7 +463,8 @@ void ControlsWindow::saveProperties() {
 
 void ControlsWindow::loadProperties() {
   guarded(QStringLiteral("Eigenschaften laden"), [&] {
-    for (auto [control, name] : {std::pair{listControl_.get(), "KestoList1"}, std::pair{queryControl_.get(), "KestoQuery1"}}) {
+    for (auto [control, name] :
+         {std::pair{listControl_.get(), "KestoList1"}, std::pair{queryControl_.get(), "KestoQuery1"}}) {
       if (!control) continue;
       PropertyBag bag;
       try {
@@ -468,7 +484,8 @@ void ControlsWindow::showPages(bool list) {
     activex::IControl& control =
         need(list ? listControl_.get() : queryControl_.get(), list ? "KestoList" : "KestoQuery");
     activex::PropertyPageDialog pages((list ? list_ : query_).object(), control.PropertyPages(), this);
-    pages.setWindowTitle(list ? QStringLiteral("KestoList1 Eigenschaften") : QStringLiteral("KestoQuery1 Eigenschaften"));
+    pages.setWindowTitle(list ? QStringLiteral("KestoList1 Eigenschaften")
+                              : QStringLiteral("KestoQuery1 Eigenschaften"));
     pages.exec();
   });
 }

@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-
 namespace kesto::controls::demo {
 
 class ControlsWindow final : public QMainWindow {
@@ -28,11 +27,11 @@ class ControlsWindow final : public QMainWindow {
   ~ControlsWindow() override;
 
   void setPort(const QString& port);
-  bool connectFactory();   // "Verbinden"
-  void prepareQuery();     // "ResultSet"
-  void prepareSql();       // "DynamicSQL"
-  void runQuery();         // "Run"
-  void findId();           // "FindId"
+  bool connectFactory();  // "Verbinden"
+  void prepareQuery();    // "ResultSet"
+  void prepareSql();      // "DynamicSQL"
+  void runQuery();        // "Run"
+  void findId();          // "FindId"
   void setDesignMode(bool on);
   void saveProperties();
   void loadProperties();

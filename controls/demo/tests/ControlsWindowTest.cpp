@@ -89,7 +89,9 @@ class ControlsHost : public ::testing::Test {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, b->mapTo(window.get(), b->rect().center()));
   }
   std::string lastBox() const { return boxes->shown().empty() ? std::string() : boxes->shown().back().text; }
-  std::string status() const { return window->findChild<QLabel*>(QStringLiteral("status"))->text().toStdString(); }
+  std::string status() const {
+    return window->findChild<QLabel*>(QStringLiteral("status"))->text().toStdString();
+  }
 
   std::shared_ptr<services::ScriptedMessageBox> boxes = std::make_shared<services::ScriptedMessageBox>();
   std::unique_ptr<ControlsWindow> window;
@@ -99,18 +101,20 @@ class ControlsHost : public ::testing::Test {
 };
 
 TEST_F(ControlsHost, OpensWithoutTheListAndSaysWhichControlIsMissing) {
-  open();  // KestoList is not registered
+  open();                             // KestoList is not registered
   QCoreApplication::processEvents();  // the message comes once the window is up
   ASSERT_EQ(boxes->shown().size(), 1u);
   EXPECT_NE(lastBox().find("„KESTOLIST.KestoListCtrl.1“"), std::string::npos) << lastBox();
   EXPECT_NE(lastBox().find("libKestoList.so"), std::string::npos) << lastBox();
-  EXPECT_NE(window->findChild<QPlainTextEdit*>(QStringLiteral("eventLog"))->toPlainText().indexOf("KESTOLIST"), -1);
+  EXPECT_NE(
+      window->findChild<QPlainTextEdit*>(QStringLiteral("eventLog"))->toPlainText().indexOf("KESTOLIST"), -1);
 
   // What needs the list says so; the rest goes on with the lookup alone.
   for (const char* name : {"Run", "Clear", "Info", "ResultSet", "Eigenschaften KestoList"}) {
     click(name);
-    EXPECT_NE(lastBox().find("„" + std::string(name) + "“ ist fehlgeschlagen: Das Steuerelement KestoList fehlt"),
-              std::string::npos)
+    EXPECT_NE(
+        lastBox().find("„" + std::string(name) + "“ ist fehlgeschlagen: Das Steuerelement KestoList fehlt"),
+        std::string::npos)
         << lastBox();
   }
   const std::size_t before = boxes->shown().size();
@@ -152,8 +156,9 @@ TEST_F(ControlsHost, StatusFollowsTheServerGoingAwayWhileIdle) {
   EXPECT_EQ(timers->activeCount(), 0u);
 
   click("ResultSet");
-  EXPECT_EQ(lastBox(), "„ResultSet“ ist fehlgeschlagen: Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der "
-                       "Server läuft, und mit „Verbinden“ neu anmelden.");
+  EXPECT_EQ(lastBox(),
+            "„ResultSet“ ist fehlgeschlagen: Die Verbindung zum Server ist getrennt. Bitte prüfen, ob der "
+            "Server läuft, und mit „Verbinden“ neu anmelden.");
 }
 
 TEST_F(ControlsHost, ADamagedPropertyFileIsNamedWithWhatToDo) {

@@ -123,14 +123,17 @@ void CKestoListCtrl::exchange(PropExchange& px) {
 std::vector<activex::PropertyPage> CKestoListCtrl::PropertyPages() const {
   using K = activex::PropertyPageItem::Kind;
   using activex::pageText;
-  activex::PropertyPage own{kClsidKestoListPropPage, kKestoListPropPageProgId, 200,
-                            pageText(listString(ListString::General).c_str(), "Allgemein"),
-                            {{207, K::NumberEdit, pageText("MinToDisplay", "Zeilen vor der ersten Anzeige"), u"MinToDisplay"},
-                             {208, K::NumberEdit, pageText("MaxToDisplay", "Höchstzahl Zeilen"), u"MaxToDisplay"},
-                             {202, K::Check, pageText("Hide Id", "Id ausblenden"), u"HideId"},
-                             {204, K::Check, pageText("Hide Column Headers", "Spaltenköpfe ausblenden"), u"HideColumnHeaders"},
-                             {203, K::Check, pageText("Hide Selection", "Auswahl ausblenden"), u"HideSelection"},
-                             {209, K::Check, pageText("Autosize", "Größe anpassen"), u"Autosize"}}};
+  activex::PropertyPage own{
+      kClsidKestoListPropPage,
+      kKestoListPropPageProgId,
+      200,
+      pageText(listString(ListString::General).c_str(), "Allgemein"),
+      {{207, K::NumberEdit, pageText("MinToDisplay", "Zeilen vor der ersten Anzeige"), u"MinToDisplay"},
+       {208, K::NumberEdit, pageText("MaxToDisplay", "Höchstzahl Zeilen"), u"MaxToDisplay"},
+       {202, K::Check, pageText("Hide Id", "Id ausblenden"), u"HideId"},
+       {204, K::Check, pageText("Hide Column Headers", "Spaltenköpfe ausblenden"), u"HideColumnHeaders"},
+       {203, K::Check, pageText("Hide Selection", "Auswahl ausblenden"), u"HideSelection"},
+       {209, K::Check, pageText("Autosize", "Größe anpassen"), u"Autosize"}}};
   return {own, {activex::kStockFontPage, "", 0, "Font", {}}, {activex::kStockColourPage, "", 0, "Color", {}}};
 }
 

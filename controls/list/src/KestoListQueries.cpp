@@ -112,8 +112,7 @@ BOOL CKestoListCtrl::run(std::span<const Variant> params) {
     // The rows listed so far stay; the server query does not stay open behind them.
     try {
       query.close();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw;
   }
   query.close();

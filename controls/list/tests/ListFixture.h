@@ -30,11 +30,11 @@ class ListTest : public ::testing::Test {
   // Creates the control's window (user mode unless the site says otherwise).
   void createWindow() { list->CreateControlWindow(1); }
 
-  Variant call(DISPID member, std::vector<Arg> args = {}) {
-    return d.invoke(member, DISPATCH_METHOD, args);
-  }
+  Variant call(DISPID member, std::vector<Arg> args = {}) { return d.invoke(member, DISPATCH_METHOD, args); }
   Variant get(DISPID member) { return d.invoke(member, DISPATCH_PROPERTYGET, {}); }
-  void put(DISPID member, Arg value) { d.invoke(member, DISPATCH_PROPERTYPUT, std::vector<Arg>{std::move(value)}); }
+  void put(DISPID member, Arg value) {
+    d.invoke(member, DISPATCH_PROPERTYPUT, std::vector<Arg>{std::move(value)});
+  }
   std::string data(std::int32_t row, std::int16_t column) {
     return call(id::GetData, {Arg(row), Arg(column)}).toUtf8();
   }

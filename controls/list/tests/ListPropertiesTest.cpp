@@ -16,7 +16,9 @@ TEST_F(ListTest, DefaultsOfANewControl) {
 }
 
 TEST_F(ListTest, MinToDisplayBelowOneBecomesOne) {
-  struct Case { std::int16_t given, read; } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {7, 7}};
+  struct Case {
+    std::int16_t given, read;
+  } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {7, 7}};
   for (const Case& c : cases) {
     put(id::MinToDisplay, Arg(c.given));
     EXPECT_EQ(get(id::MinToDisplay).toInt16(), c.read) << c.given;
@@ -147,9 +149,12 @@ TEST_F(ListTest, PropertyPagesAndAboutBox) {
   EXPECT_EQ(pages[0].caption, "Allgemein");  // the host is German
   std::vector<std::pair<int, std::u16string>> items;
   for (const auto& item : pages[0].items) items.emplace_back(item.id, item.property);
-  EXPECT_EQ(items, (std::vector<std::pair<int, std::u16string>>{{207, u"MinToDisplay"}, {208, u"MaxToDisplay"},
-                                                                {202, u"HideId"}, {204, u"HideColumnHeaders"},
-                                                                {203, u"HideSelection"}, {209, u"Autosize"}}));
+  EXPECT_EQ(items, (std::vector<std::pair<int, std::u16string>>{{207, u"MinToDisplay"},
+                                                                {208, u"MaxToDisplay"},
+                                                                {202, u"HideId"},
+                                                                {204, u"HideColumnHeaders"},
+                                                                {203, u"HideSelection"},
+                                                                {209, u"Autosize"}}));
   EXPECT_EQ(pages[1].clsid, activex::kStockFontPage);
   EXPECT_EQ(pages[2].clsid, activex::kStockColourPage);
 
@@ -160,9 +165,12 @@ TEST_F(ListTest, PropertyPagesAndAboutBox) {
 
 TEST(ListStrings, TheStringTable) {
   const std::pair<ListString, const char*> table[] = {
-      {ListString::Control, "KestoList Control"},     {ListString::PropPage, "KestoList Property Page"},
-      {ListString::General, "General"},               {ListString::NoResultSet, "ResultSet not defined."},
-      {ListString::ConversionFailed, "Date Conversion Failed"}, {ListString::NoColumn, "Column does not exist"}};
+      {ListString::Control, "KestoList Control"},
+      {ListString::PropPage, "KestoList Property Page"},
+      {ListString::General, "General"},
+      {ListString::NoResultSet, "ResultSet not defined."},
+      {ListString::ConversionFailed, "Date Conversion Failed"},
+      {ListString::NoColumn, "Column does not exist"}};
   for (const auto& [id, text] : table) EXPECT_EQ(listString(id), text);
 }
 

@@ -24,7 +24,9 @@ class ListQueries : public ListTest {
     createWindow();
     ASSERT_TRUE(call(id::Connect, {Arg(u"server")}).toBool());
   }
-  bool prepare() { return call(id::ResultSet, {Arg(u"FRX.ArtHaupt1"), Arg(u"NachKurzbezeichnung")}).toBool(); }
+  bool prepare() {
+    return call(id::ResultSet, {Arg(u"FRX.ArtHaupt1"), Arg(u"NachKurzbezeichnung")}).toBool();
+  }
   std::vector<std::string> headers() {
     std::vector<std::string> out;
     for (const auto& c : view().model().columns()) out.push_back(c.text.toStdString());

@@ -68,9 +68,9 @@ TEST_F(ListWindow, ClicksAndKeysRaiseTheControlsEvents) {
   QTest::keyClick(view, Qt::Key_A, Qt::ShiftModifier);
   QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
   // The modifier keys arrive as keys of their own, as on the platform.
-  EXPECT_EQ(events, (std::vector<std::string>{"-602 13 0", "-604 13 0", "-602 16 1", "-602 65 1",
-                                              "-604 65 1", "-604 16 0", "-602 17 2", "-602 40 2",
-                                              "-604 40 2", "-604 17 0"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"-602 13 0", "-604 13 0", "-602 16 1", "-602 65 1", "-604 65 1",
+                                      "-604 16 0", "-602 17 2", "-602 40 2", "-604 40 2", "-604 17 0"}));
   save(host->grab().toImage(), "kestolist-report.png");
 }
 
@@ -155,7 +155,8 @@ TEST_F(ListWindow, PropertyPagesRefuseANumberThePropertyCannotHold) {
     const std::size_t before = boxes->shown().size();
     field->setFocus();
     QTest::keyClick(pages.windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    for (const char c : std::string(field == max ? "9999999999" : "99999")) QTest::keyClick(pages.windowHandle(), c);
+    for (const char c : std::string(field == max ? "9999999999" : "99999"))
+      QTest::keyClick(pages.windowHandle(), c);
     EXPECT_FALSE(pages.apply());
     ASSERT_EQ(boxes->shown().size(), before + 1);
     EXPECT_EQ(boxes->shown().back().text.rfind(expected, 0), 0u) << boxes->shown().back().text;

@@ -15,14 +15,20 @@ using namespace automation;
 
 std::string queryString(QueryString id) {
   switch (id) {
-    case QueryString::Control: return "KestoQuery Control";
-    case QueryString::PropPage: return "KestoQuery Property Page";
-    case QueryString::General: return "General";
-    case QueryString::NoQueries: return "The Class has no queries defined for it";
+    case QueryString::Control:
+      return "KestoQuery Control";
+    case QueryString::PropPage:
+      return "KestoQuery Property Page";
+    case QueryString::General:
+      return "General";
+    case QueryString::NoQueries:
+      return "The Class has no queries defined for it";
     case QueryString::NoIdQueries:
       return "The Class has no queries defined for it that contain an object ID column";
-    case QueryString::TooManyParams: return "This Query has more than 10 parameters - only 10 displayed";
-    case QueryString::NeedFactory: return "Factory is a required property";
+    case QueryString::TooManyParams:
+      return "This Query has more than 10 parameters - only 10 displayed";
+    case QueryString::NeedFactory:
+      return "Factory is a required property";
   }
   return {};
 }
@@ -70,7 +76,9 @@ void CKestoQueryCtrl::exchange(PropExchange& px) {
 std::vector<activex::PropertyPage> CKestoQueryCtrl::PropertyPages() const {
   using K = activex::PropertyPageItem::Kind;
   using activex::pageText;
-  return {{kClsidKestoQueryPropPage, "KESTOQUERY.KestoQueryPropPage.1", 200,
+  return {{kClsidKestoQueryPropPage,
+           "KESTOQUERY.KestoQueryPropPage.1",
+           200,
            pageText(queryString(QueryString::General).c_str(), "Allgemein"),
            {{261, K::Edit, pageText("Class Name", "Klassenname"), u"ClassName"},
             {262, K::Edit, pageText("Query Name", "Abfragename"), u"QueryName"},

@@ -75,8 +75,8 @@ CQueryLookupDlg::CQueryLookupDlg(const LookupSettings& settings, QWidget* parent
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.hr));
     const std::string why = e.hr == REGDB_E_CLASSNOTREG ? ": class not registered" : "";
-    services::messageBox(std::string("The list control ") + kKestoListProgId + " could not be created (error " + code +
-                             why + ")",
+    services::messageBox(std::string("The list control ") + kKestoListProgId +
+                             " could not be created (error " + code + why + ")",
                          text::utf16ToUtf8(settings_.title), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
@@ -111,7 +111,8 @@ void CQueryLookupDlg::buildItems() {
     edits_[i] = item(new QLineEdit(this), 260 + i);
     edits_[i]->setGeometry(145, labels_[i]->y() - 1, 195, 22);
     edits_[i]->setText(q(argumentTexts_[i]));
-    connect(edits_[i], &QLineEdit::textEdited, this, [this, i] { guarded([&] { OnChangeArgument(i + 1); }); });
+    connect(edits_[i], &QLineEdit::textEdited, this,
+            [this, i] { guarded([&] { OnChangeArgument(i + 1); }); });
   }
   queryButton_ = item(new QPushButton(QStringLiteral("Query"), this), 257);
   queryButton_->setGeometry(365, 10, 85, 24);
@@ -128,7 +129,8 @@ void CQueryLookupDlg::buildItems() {
 
 void CQueryLookupDlg::createList() {
   ComPtr<IDispatch> made;
-  const HRESULT hr = CoCreateInstance(kClsidKestoList, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, made.putVoid());
+  const HRESULT hr =
+      CoCreateInstance(kClsidKestoList, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, made.putVoid());
   if (FAILED(hr)) throw ComError(hr, "KestoList cannot be created");
   listControl_ = made.as<activex::IControl>();
   if (!listControl_) throw ComError(E_NOINTERFACE, "KestoList is not a control");
@@ -189,7 +191,9 @@ void CQueryLookupDlg::OnInitDialog() {
 void CQueryLookupDlg::copyFontToList() {
   const QFont f = font();
   const Dispatch listFont(list_.invoke(activex::DISPID_FONT, DISPATCH_PROPERTYGET, {}).dispatch());
-  const auto set = [&](DISPID id, Arg v) { listFont.invoke(id, DISPATCH_PROPERTYPUT, std::vector<Arg>{std::move(v)}); };
+  const auto set = [&](DISPID id, Arg v) {
+    listFont.invoke(id, DISPATCH_PROPERTYPUT, std::vector<Arg>{std::move(v)});
+  };
   set(kFontItalic, Arg(f.italic()));
   set(kFontStrikethrough, Arg(f.strikeOut()));
   set(kFontUnderline, Arg(f.underline()));
@@ -281,7 +285,8 @@ void CQueryLookupDlg::OnSelChangeQueryName() {
   ComPtr<IDispatch> factory = settings_.factory;
   list_.invoke(lid::Factory, DISPATCH_PROPERTYPUT, std::vector<Arg>{Arg(factory.get())});
   listCall(lid::Clear);
-  listCall(lid::ResultSet, {Arg(std::u16string_view(settings_.className)), Arg(std::u16string_view(settings_.queryName))});
+  listCall(lid::ResultSet,
+           {Arg(std::u16string_view(settings_.className)), Arg(std::u16string_view(settings_.queryName))});
   autoResizeColumns();
   if (settings_.runAtOnce)
     OnQuery();

@@ -6,7 +6,11 @@ namespace kesto::controls {
 activex::ControlModule& kestoQueryModule() {
   static activex::ControlModule module(
       {{kClsidKestoQuery, kKestoQueryProgId, queryString(QueryString::Control)},
-       kLibidKestoQuery, "KestoQuery ActiveX Control module", "1.0", kKestoQueryMiscStatus, 1},
+       kLibidKestoQuery,
+       "KestoQuery ActiveX Control module",
+       "1.0",
+       kKestoQueryMiscStatus,
+       1},
       "KestoQuery%s.DLL", [] {
         auto control = CKestoQueryCtrl::create();
         return automation::ComPtr<IUnknown>(static_cast<IDispatch*>(control.get()));

@@ -45,9 +45,9 @@ using automation::ComPtr;
 using automation::Dispatch;
 using automation::Variant;
 
-
 int registerLibrary(const char* library, bool unregister = false) {
-  const std::string command = std::string(KESTOREGSVR) + (unregister ? " -u " : " ") + library + " > /dev/null";
+  const std::string command =
+      std::string(KESTOREGSVR) + (unregister ? " -u " : " ") + library + " > /dev/null";
   return std::system(command.c_str());
 }
 
@@ -88,7 +88,8 @@ class OverServer : public ::testing::Test {
     server_->start();
     ASSERT_EQ(registerLibrary(KESTO_OBJECT_LIB), 0);
     factory = Dispatch::create("KestoObject.Factory");
-    ASSERT_TRUE(factory.call("Connect", "cn_iptcp:127.0.0.1[" + std::to_string(server_->port()) + "]:Ferrix").toBool());
+    ASSERT_TRUE(factory.call("Connect", "cn_iptcp:127.0.0.1[" + std::to_string(server_->port()) + "]:Ferrix")
+                    .toBool());
     listCookie_ = controls::registerKestoListInProcess();
     services::setMessageBoxPort(boxes);
   }
@@ -115,9 +116,7 @@ class OverServer : public ::testing::Test {
   }
 
   // As if KestoList were not registered.
-  void withdrawList() {
-    automation::revokeClassObject(std::exchange(listCookie_, 0));
-  }
+  void withdrawList() { automation::revokeClassObject(std::exchange(listCookie_, 0)); }
 
   Dispatch factory;
   std::shared_ptr<services::ScriptedMessageBox> boxes = std::make_shared<services::ScriptedMessageBox>();
@@ -168,16 +167,19 @@ TEST_F(OverServer, ListShowsAClassQueryUnderItsHeaders) {
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(d.call("GetIdColumn").toInt16(), 1);
-  EXPECT_EQ(d.call("GetDataByName", std::int32_t{1}, "bez1").toUtf8(), d.call("GetData", std::int32_t{1}, std::int16_t{3}).toUtf8());
+  EXPECT_EQ(d.call("GetDataByName", std::int32_t{1}, "bez1").toUtf8(),
+            d.call("GetData", std::int32_t{1}, std::int16_t{3}).toUtf8());
 
   // A large result from dynamic SQL, in order.
   ASSERT_TRUE(d.call("DynamicSQL",
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
-                     "SELECT i, 'Zeile ' || i FROM n").toBool());
+                     "SELECT i, 'Zeile ' || i FROM n")
+                  .toBool());
   d.call("Clear");
   ASSERT_TRUE(d.call("DynamicSQL",
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
-                     "SELECT i, 'Zeile ' || i FROM n").toBool());
+                     "SELECT i, 'Zeile ' || i FROM n")
+                  .toBool());
   d.call("Run");
   EXPECT_EQ(d.call("GetIndexCount").toInt32(), 2500);
   EXPECT_EQ(d.call("GetData", std::int32_t{2500}, std::int16_t{2}).toUtf8(), "Zeile 2500");
@@ -237,9 +239,10 @@ TEST_F(OverServer, WithoutTheListControlFindIdSaysWhichAndAnswersNull) {
   withdrawList();
   const Dispatch q = lookup("FRX.ArtHaupt1", "NachKurzbezeichnung");
   EXPECT_EQ(q.call("FindId").raw().bstrVal, nullptr);
-  EXPECT_EQ(boxTexts(), (std::vector<std::string>{
-                            "The list control KESTOLIST.KestoListCtrl.1 could not be created (error 0x80040154: "
-                            "class not registered)"}));
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{
+                "The list control KESTOLIST.KestoListCtrl.1 could not be created (error 0x80040154: "
+                "class not registered)"}));
 }
 
 TEST_F(OverServer, AClassWithoutQueriesGives201AndNoFactoryGives204) {

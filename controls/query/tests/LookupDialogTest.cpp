@@ -64,7 +64,8 @@ TEST_F(LookupDialog, QueriesSortedAndTheNamedOneSelectedWithItsArgumentRows) {
   s.queryName = u"nachabteilung";
   CQueryLookupDlg dlg(s);
   dlg.show();
-  EXPECT_EQ(entries(dlg), (std::vector<std::string>{"Aktionsartikel", "NachAbteilung", "NachKurzbezeichnung"}));
+  EXPECT_EQ(entries(dlg),
+            (std::vector<std::string>{"Aktionsartikel", "NachAbteilung", "NachKurzbezeichnung"}));
   EXPECT_EQ(item<QComboBox>(dlg, 205)->currentText().toStdString(), "NachAbteilung");
   EXPECT_EQ(visibleRows(dlg), 2);
   EXPECT_EQ(item<QLabel>(dlg, 241)->text().toStdString(), "AbtNr");
@@ -101,7 +102,8 @@ TEST_F(LookupDialog, TwelveParametersShowTenRowsAndRunsErrorIsShownInABox) {
   setQueryInfo({Variant("Zwoelf")});
   CQueryLookupDlg dlg(settings());
   dlg.show();
-  EXPECT_EQ(boxTexts(), std::vector<std::string>{"This Query has more than 10 parameters - only 10 displayed"});
+  EXPECT_EQ(boxTexts(),
+            std::vector<std::string>{"This Query has more than 10 parameters - only 10 displayed"});
   EXPECT_EQ(visibleRows(dlg), 10);
   EXPECT_EQ(item<QLabel>(dlg, 249)->text().toStdString(), "Wert10");
   expectRowsInsideTheGroup(dlg);
@@ -227,7 +229,8 @@ TEST_F(LookupDialog, FindIdRunsTheDialogModally) {
     auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     QTreeView* view = listView(*dlg);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 0)).center());
     QTest::mouseClick(item<QPushButton>(*dlg, 258), Qt::LeftButton);
     driven = true;
   });

@@ -18,7 +18,9 @@ TEST(LookupLayout, NumbersFromTheTemplate) {
 
 TEST(LookupLayout, ParameterCountShrinksTheDialogDownToItsLeastHeight) {
   const LookupMetrics m = LookupMetrics::from(lookupTemplate());
-  struct Case { int count, shrink, group, height, listTop; } cases[] = {
+  struct Case {
+    int count, shrink, group, height, listTop;
+  } cases[] = {
       {10, 0, 279, 494, 339},
       {2, 192, 87, 302, 147},
       {1, 216, 63, 278, 123},

@@ -70,8 +70,10 @@ TEST_F(QueryControl, PropertyPageIsGermanWholeAndRefusesTooManyDigits) {
   QStringList shown;
   for (const QLabel* l : pages.findChildren<QLabel*>()) shown << l->text();
   for (const QAbstractButton* b : pages.findChildren<QAbstractButton*>()) shown << b->text();
-  for (const char* english : {"Class", "Name", "Title", "Hide", "Wait", "Selection", "Resize", "Cancel", "Apply"})
-    EXPECT_FALSE(shown.join(u'|').contains(QLatin1String(english))) << english << ": " << shown.join(u'|').toStdString();
+  for (const char* english :
+       {"Class", "Name", "Title", "Hide", "Wait", "Selection", "Resize", "Cancel", "Apply"})
+    EXPECT_FALSE(shown.join(u'|').contains(QLatin1String(english)))
+        << english << ": " << shown.join(u'|').toStdString();
 
   auto* max = pages.findChild<QLineEdit*>(QStringLiteral("item260"));
   ASSERT_NE(max, nullptr);
@@ -85,8 +87,9 @@ TEST_F(QueryControl, PropertyPageIsGermanWholeAndRefusesTooManyDigits) {
     if (b->text() == u"OK") ok = b;
   ASSERT_NE(ok, nullptr);
   QTest::mouseClick(pages.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&pages, ok->rect().center()));
-  EXPECT_EQ(boxTexts(), std::vector<std::string>{"MaxToDisplay: „12345678901“ ist keine ganze Zahl von -2147483648 bis "
-                                                 "2147483647. Bitte eine Zahl in diesem Bereich eingeben."});
+  EXPECT_EQ(boxTexts(),
+            std::vector<std::string>{"MaxToDisplay: „12345678901“ ist keine ganze Zahl von -2147483648 bis "
+                                     "2147483647. Bitte eine Zahl in diesem Bereich eingeben."});
   EXPECT_EQ(max->text(), QStringLiteral("-1"));
   EXPECT_EQ(get(id::MaxToDisplay).toInt32(), -1);
   EXPECT_TRUE(pages.isVisible());

@@ -15,8 +15,7 @@ struct ICharStream : IDispatch {
   static constexpr IID iid = kIidCharStream;
 };
 
-class CCharStream final : public automation::DispatchObject<CCharStream, ICharStream>,
-                          public ServerStream {
+class CCharStream final : public automation::DispatchObject<CCharStream, ICharStream>, public ServerStream {
  public:
   static constexpr std::string_view kProgId = "KestoObject.CharStream";
   static const automation::DispatchTable<CCharStream>& dispatchTable();

@@ -28,7 +28,7 @@ enum Conversion : int {
   kConvTimeOrStatus = 13,  // a date: time of day; a string (method return): status
   kConvNumber = 14,
   kConvList = 29,
-  kConvBinary = 65,      // a string: its bytes; an object: binary stream
+  kConvBinary = 65,  // a string: its bytes; an object: binary stream
   kConvCharStream = 66,
 };
 
@@ -78,9 +78,8 @@ class ClassInfo {
  public:
   // One request 1: the payload of the reply, or nothing when the request failed (the
   // last-error text then says why).
-  using DescribeRequest =
-      std::function<std::optional<std::span<const std::uint8_t>>(std::u16string_view className,
-                                                                  std::string_view key)>;
+  using DescribeRequest = std::function<std::optional<std::span<const std::uint8_t>>(
+      std::u16string_view className, std::string_view key)>;
 
   // Fetches and parses the description; Valid() tells the result. On failure the
   // last-error text starts with "Failure in GetClassInfo for " + the class name.

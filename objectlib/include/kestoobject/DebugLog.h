@@ -20,8 +20,7 @@ class DebugLog {
   // Appends one entry: the local time in ctime form, "Factory <id> connected to <connect
   // text>", then text and a blank line. When the file cannot be opened the entry is dropped
   // and false returned; the next entry tries again.
-  bool write(std::time_t when, long factoryIdentity, std::string_view connectText,
-             std::string_view text);
+  bool write(std::time_t when, long factoryIdentity, std::string_view connectText, std::string_view text);
 
   bool isOpen() const { return file_ != nullptr; }
   void close();

@@ -54,10 +54,10 @@ class ServerProxy {
  public:
   virtual IDispatch* dispatch() = 0;  // the proxy itself; no reference added
   virtual const std::u16string& className() const = 0;
-  virtual bool isValid() const = 0;      // false when its class description failed
+  virtual bool isValid() const = 0;  // false when its class description failed
   virtual void setReference(long ref) = 0;
-  virtual long reference() const = 0;    // -1 for a class proxy
-  virtual void clearPrefetch() = 0;      // PrefetchLoaded := 0
+  virtual long reference() const = 0;  // -1 for a class proxy
+  virtual void clearPrefetch() = 0;    // PrefetchLoaded := 0
 
  protected:
   ~ServerProxy() = default;
@@ -119,8 +119,7 @@ class Factory final : public automation::DispatchObject<Factory, IFactory>,
   // sends them as they are, otherwise they are UTF-16 text sent in the server's width.
   // Not deferred: sent at once, and the send's result is the result. Deferred: sent by
   // the next other request or 2000 ms after the last queued write; returns 1.
-  int QueuePropertySet(long ref, std::u16string_view property, Bytes value, bool raw,
-                       bool deferred);
+  int QueuePropertySet(long ref, std::u16string_view property, Bytes value, bool raw, bool deferred);
   // Queues a record built by the caller ("M", "C"); the same rules.
   int QueueRecord(const ListBuilder& record, bool deferred);
   std::size_t PendingCount() const { return pendingCount_; }
@@ -174,12 +173,11 @@ class Factory final : public automation::DispatchObject<Factory, IFactory>,
   // After a lost link: the live proxies, the queue and the class descriptions belong to
   // the dead connection; the proxies stay alive for their holders but leave every map.
   void AbandonSession();
-  IDispatch* MakeResultSet(std::u16string_view className, std::u16string_view query,
-                           bool dynamic);
+  IDispatch* MakeResultSet(std::u16string_view className, std::u16string_view query, bool dynamic);
 
   std::unique_ptr<ServerLink> channel_;
   std::unordered_map<std::u16string, std::shared_ptr<ClassInfo>> classInfos_;  // folded keys
-  std::vector<ServerProxy*> classProxies_;  // made by Static only
+  std::vector<ServerProxy*> classProxies_;                                     // made by Static only
   std::unordered_map<long, ServerProxy*> refMap_;
   std::vector<ServerProxy*> liveProxies_;
   std::vector<std::uint8_t> pending_;

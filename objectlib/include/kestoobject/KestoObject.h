@@ -113,10 +113,9 @@ class KESTO_OBJECT_API d_Object {
   BSTR Sys_OID();        // the identifier's list bytes
   BSTR Sys_ClassName();  // UTF-16 text
   // The server's text of an error code; parameters end at the first VT_ERROR/VT_EMPTY.
-  BSTR GetErrorText(long code, const VARIANT& p1, const VARIANT& p2, const VARIANT& p3,
-                    const VARIANT& p4, const VARIANT& p5, const VARIANT& p6,
-                    const VARIANT& p7, const VARIANT& p8, const VARIANT& p9,
-                    const VARIANT& p10);
+  BSTR GetErrorText(long code, const VARIANT& p1, const VARIANT& p2, const VARIANT& p3, const VARIANT& p4,
+                    const VARIANT& p5, const VARIANT& p6, const VARIANT& p7, const VARIANT& p8,
+                    const VARIANT& p9, const VARIANT& p10);
   long GetIdOfName(const std::string& name);  // -1: no proxy or no such member
   std::string GetLastError();
   void Sys_DeleteId(const std::string& id);
@@ -177,7 +176,7 @@ class KESTO_OBJECT_API d_ResultSet : public d_Object {
   int store(short slot, kesto::automation::Variant value);
   void swapResultSet(d_ResultSet& other) noexcept;
 
-  std::shared_ptr<kesto::object::QueryCursor> m_cursor;  // shared by copies
+  std::shared_ptr<kesto::object::QueryCursor> m_cursor;     // shared by copies
   std::array<kesto::automation::Variant, kSlots> m_params;  // missing until set
 };
 

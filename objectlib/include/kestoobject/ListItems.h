@@ -41,13 +41,12 @@ std::optional<ListElement> ListPeekItem(const std::uint8_t* p, const std::uint8_
 // Writes one element and returns its size. Null data with n = 0 writes the undefined byte;
 // n = 0 with data writes the empty 8-bit text 02 01 whatever the type. Returns 0 and writes
 // nothing when n exceeds kListDataMax or the element does not fit in capacity.
-[[nodiscard]] std::size_t ListEncodeItem(std::uint8_t* dst, std::size_t capacity,
-                                         const void* data, std::size_t n, std::uint8_t type);
+[[nodiscard]] std::size_t ListEncodeItem(std::uint8_t* dst, std::size_t capacity, const void* data,
+                                         std::size_t n, std::uint8_t type);
 
 // Writes a 32-bit integer as type 4 or 5 with the fewest bytes (at most 4; -1 is FF, -256
 // is 00 of type 5). Returns 0 and writes nothing when it does not fit.
-[[nodiscard]] std::size_t ListEncodeInteger(std::uint8_t* dst, std::size_t capacity,
-                                            std::int32_t value);
+[[nodiscard]] std::size_t ListEncodeInteger(std::uint8_t* dst, std::size_t capacity, std::int32_t value);
 
 // Result of ListDecodeNumber: kind 0 = integer, kind 1 = double.
 struct ListNumber {
@@ -65,8 +64,7 @@ inline constexpr int kListNumberOverflow = -109;
 // Decodes the data of a number element of the given type: 4 (integer), 8 (double), 0 (not
 // a number type), -101 (more than 8 bytes, a sign that disagrees with the type, or a
 // decimal without its exponent byte), -109 (the decimal does not fit a double).
-int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type,
-                     std::size_t length);
+int ListDecodeNumber(const std::uint8_t* data, ListNumber& result, int type, std::size_t length);
 
 // Decimal text of a decoded number: "%d" for integers, "%f" (six places) for doubles,
 // always with a '.' whatever the locale. Returns the length, 0 when it does not fit.

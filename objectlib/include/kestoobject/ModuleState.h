@@ -28,7 +28,7 @@ class LiveFactory {
 };
 
 struct ModuleState {
-  std::string LastErrorText;  // UTF-8; emptied by every server request
+  std::string LastErrorText;               // UTF-8; emptied by every server request
   std::vector<std::uint8_t> ServerErrors;  // list value: one nested list per error
   std::uint16_t LastErrorCode = kErrorNone;
   std::vector<LiveFactory*> LiveFactories;
@@ -65,7 +65,6 @@ void FillExceptionRecord(EXCEPINFO* record);
 // nonzero. The entry holds the time, "Factory <id> connected to <connect text>", and text,
 // or LastErrorText when text is empty. False when nothing was written; an entry whose file
 // cannot be opened is dropped, and the next one tries again.
-bool Log(std::uint32_t logOn, long factoryIdentity, std::string_view connectText,
-         std::string_view text);
+bool Log(std::uint32_t logOn, long factoryIdentity, std::string_view connectText, std::string_view text);
 
 }  // namespace kesto::object

@@ -40,10 +40,9 @@ class ObjInstance final : public automation::ComObject<ObjInstance, IObjInstance
   // IDispatch
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                        DISPID* ids) override;
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) override;
 
   // The operations behind Invoke, for callers that hold dispatch identifiers. Each
   // returns false with the last error set (and the log written); the list readers'
@@ -99,10 +98,8 @@ class ObjInstance final : public automation::ComObject<ObjInstance, IObjInstance
   bool readSingle(const PropertyInfo& property, VARIANT* result);
   bool readPrefetched(const PropertyInfo& property, VARIANT* result);
   bool loadPrefetched();
-  bool readAnswer(const std::uint8_t* p, const std::uint8_t* end, int conversion,
-                  ServerText& text);
-  bool toValue(const ServerText& text, VARTYPE type, int conversion,
-               automation::Variant& out);
+  bool readAnswer(const std::uint8_t* p, const std::uint8_t* end, int conversion, ServerText& text);
+  bool toValue(const ServerText& text, VARTYPE type, int conversion, automation::Variant& out);
   bool queueDeferredCall(const MethodInfo& method, const ListBuilder& arguments);
   void writeBack(const MethodInfo& method, DISPPARAMS& params, const std::uint8_t* p,
                  const std::uint8_t* end);

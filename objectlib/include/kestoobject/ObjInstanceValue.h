@@ -25,8 +25,7 @@ struct ServerText {
 // yields the text the objectText callback gives for it (the proxy knows references); a
 // type without a server form sets the last-error text and returns false.
 using ObjectToText = bool (*)(IDispatch* object, int conversion, ServerText& out);
-bool ValueToServerText(const VARIANT& value, int conversion, ServerText& out,
-                       ObjectToText objectText);
+bool ValueToServerText(const VARIANT& value, int conversion, ServerText& out, ObjectToText objectText);
 
 // Appends the element of a value as it enters a request body: raw bytes as an 8-bit
 // element (without a trailing terminator); otherwise UTF-16 when the server is a Unicode
@@ -49,8 +48,7 @@ DATE TimeFromServerText(std::u16string_view text);
 // A value read from the server as the automation type of its property or method: numbers,
 // dates, currency, strings, booleans and lists. Objects of other kinds are not handled
 // here (false, with nothing set). Raw bytes come as `bytes`, texts as `text`.
-bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion,
-                       automation::Variant& out);
+bool ServerTextToValue(const ServerText& value, VARTYPE type, int conversion, automation::Variant& out);
 
 // The same rules as for a result value, writing into a caller's by-reference variable by
 // the variable's own type. False when the variable's type takes no server value.

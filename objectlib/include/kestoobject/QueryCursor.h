@@ -82,14 +82,12 @@ class QueryCursor {
             Results* results);
   // Appends up to `limit` parameters (stops at the first missing one); false when a value
   // has no server form.
-  bool appendParams(ListBuilder& args, std::span<const automation::Variant> params,
-                    std::size_t limit) const;
+  bool appendParams(ListBuilder& args, std::span<const automation::Variant> params, std::size_t limit) const;
   [[noreturn]] void raiseServerError() const;
   [[noreturn]] void raiseConversionError() const;
   void requireOpen() const;
   const std::uint8_t* columnElement(int column) const;  // null: no row or no such column
-  static bool isServerEmptyString(const Field& field, const std::uint8_t* element,
-                                  const std::uint8_t* next);
+  static bool isServerEmptyString(const Field& field, const std::uint8_t* element, const std::uint8_t* next);
 
   automation::ComPtr<Factory> owner_;
   std::uint32_t session_ = 0;  // the connection the server's handles belong to

@@ -19,8 +19,7 @@ struct IResultSet : IDispatch {
   static constexpr IID iid = kIidResultSet;
 };
 
-class CResultSet final : public automation::DispatchObject<CResultSet, IResultSet>,
-                         public NativeObject {
+class CResultSet final : public automation::DispatchObject<CResultSet, IResultSet>, public NativeObject {
  public:
   static const automation::DispatchTable<CResultSet>& dispatchTable();
 

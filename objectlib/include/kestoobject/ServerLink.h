@@ -111,8 +111,8 @@ class ServerLink final : public CCmdTarget {
   // Requests 9, 11, 13: body = class name, then inner as one 8-bit element. 1 when the
   // status is positive and the reference is nonzero (ref and the server's class name are
   // set), else -1.
-  int OpenObject(std::u16string_view className, const ListBuilder& inner, std::uint8_t code,
-                 long& ref, std::u16string& actualClass);
+  int OpenObject(std::u16string_view className, const ListBuilder& inner, std::uint8_t code, long& ref,
+                 std::u16string& actualClass);
   // Requests 15, 17 with a body the caller built. 1 / -1; payload valid until the next
   // request.
   int CallMethod(std::uint8_t code, const ListBuilder& body, Bytes& payload);

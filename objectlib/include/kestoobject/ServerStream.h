@@ -32,8 +32,8 @@ namespace kesto::object {
 
 class ServerStream : public NativeObject {
  public:
-  static constexpr std::size_t kPieceBytes = 15000;       // Read count and Write piece
-  static constexpr std::size_t kSingleWriteMax = 60000;   // longer Write values go in pieces
+  static constexpr std::size_t kPieceBytes = 15000;      // Read count and Write piece
+  static constexpr std::size_t kSingleWriteMax = 60000;  // longer Write values go in pieces
   static constexpr std::size_t kMaxContentBytes = mlink::kMaxStreamBytes;
 
   // The library's own stream behind object, or null. Borrowed, like nativeObject().
@@ -87,8 +87,7 @@ class ServerStream : public NativeObject {
 
  private:
   // One request 15; the first element of the reply's payload, copied.
-  std::vector<std::uint8_t> call(std::string_view method, bool readsResult,
-                                 const ListBuilder& arguments);
+  std::vector<std::uint8_t> call(std::string_view method, bool readsResult, const ListBuilder& arguments);
   // The queued property sets of the Factory go first; a failure raises.
   void flushPending();
   // An attribute call (after flushPending) with 8-bit texts as its arguments.
@@ -111,8 +110,7 @@ IDispatch* CreateStreamObject(bool binary, Factory* owner, long ref);
 // A stream-valued property's server text (the stream's reference) as a new stream object
 // of the kind the conversion code names (65 binary, 66 character). Reference 0 gives no
 // object.
-bool StreamValue(Factory& owner, const ServerText& answer, int conversion,
-                 automation::Variant& out);
+bool StreamValue(Factory& owner, const ServerText& answer, int conversion, automation::Variant& out);
 
 // The server text of a stream object written to a stream-valued property: "%d" of its
 // server reference (0 for a local stream); the empty text for another object.

@@ -16,9 +16,8 @@
 namespace kesto::object {
 
 // The one enumerator of a list is the list object itself: its references are the list's.
-class CSyslist final
-    : public automation::DispatchObject<CSyslist, IDispatch, IEnumVARIANT>,
-      public NativeObject {
+class CSyslist final : public automation::DispatchObject<CSyslist, IDispatch, IEnumVARIANT>,
+                       public NativeObject {
  public:
   static constexpr std::size_t kNewCapacity = 1024;
 
@@ -79,8 +78,14 @@ class CSyslist final
   long walk(long n, std::size_t& at) const;
   // Offset of element n, or nothing when the list ends first (remembers it when found).
   bool reach(long n, std::size_t& at);
-  void forget() { rememberedNumber_ = -1; rememberedPlace_ = 0; }
-  void forgetAll() { forget(); keptCount_ = -1; }
+  void forget() {
+    rememberedNumber_ = -1;
+    rememberedPlace_ = 0;
+  }
+  void forgetAll() {
+    forget();
+    keptCount_ = -1;
+  }
   void ensureCapacity(std::size_t needed);
   void replaceData(std::span<const std::uint8_t> bytes);
 

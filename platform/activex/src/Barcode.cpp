@@ -33,7 +33,8 @@ bool draw(const QString& ean, QPainter& painter, const QRectF& target) {
   // The twelve digits: zint appends the check digit we have already verified.
   const QByteArray data = ean.left(12).toLatin1();
   const auto encode = [&] {
-    return ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
+    return ZBarcode_Encode_and_Buffer_Vector(symbol.get(),
+                                             reinterpret_cast<const unsigned char*>(data.constData()),
                                              static_cast<int>(data.size()), 0) < ZINT_ERROR &&
            symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0;
   };
@@ -55,7 +56,8 @@ bool draw(const QString& ean, QPainter& painter, const QRectF& target) {
   // Bars stretch with the rectangle; the digits keep their shape, set at the smaller scale
   // and centred where the symbol puts them, so that they stay readable in any rectangle.
   for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
-    painter.drawRect(QRectF(target.left() + r->x * sx, target.top() + r->y * sy, r->width * sx, r->height * sy));
+    painter.drawRect(
+        QRectF(target.left() + r->x * sx, target.top() + r->y * sy, r->width * sx, r->height * sy));
   painter.setPen(Qt::black);
   const double s = std::min(sx, sy);
   for (const zint_vector_string* t = v.strings; t; t = t->next) {
@@ -69,7 +71,7 @@ bool draw(const QString& ean, QPainter& painter, const QRectF& target) {
     // y is the text's baseline.
     const double baseline = target.top() + t->y * sy;
     painter.drawText(QRectF(left, baseline - t->fsize * s, width, t->fsize * s * 1.2),
-                   Qt::AlignHCenter | Qt::AlignTop, text);
+                     Qt::AlignHCenter | Qt::AlignTop, text);
   }
   painter.restore();
   return true;

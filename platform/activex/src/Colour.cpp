@@ -37,18 +37,16 @@ constexpr std::array<Rgb, 25> systemColours = {{
     {255, 255, 225},  // 0x18 tool tip background
 }};
 
-} // namespace
+}  // namespace
 
-Rgb resolveColour(Colour c)
-{
-    if (c & systemColourFlag) {
-        const auto index = c & 0xFFu;
-        if ((c & 0x7FFFFF00u) == 0 && index < systemColours.size())
-            return systemColours[index];
-        return {};
-    }
-    return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
-            static_cast<std::uint8_t>((c >> 16) & 0xFF)};
+Rgb resolveColour(Colour c) {
+  if (c & systemColourFlag) {
+    const auto index = c & 0xFFu;
+    if ((c & 0x7FFFFF00u) == 0 && index < systemColours.size()) return systemColours[index];
+    return {};
+  }
+  return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+          static_cast<std::uint8_t>((c >> 16) & 0xFF)};
 }
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

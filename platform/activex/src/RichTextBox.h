@@ -15,4 +15,4 @@ namespace kesto::activex {
 // size. A box without height draws nothing.
 void drawRichTextBox(QPainter& painter, std::string_view rtf, const QRectF& box, const TextStyle& style);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

@@ -10,16 +10,13 @@
 
 namespace kesto::activex {
 
-[[noreturn]] inline void invalidValue(const std::string& what)
-{
-    throw PreviewError(PreviewError::invalidValue, "Ungültiger Wert für " + what);
+[[noreturn]] inline void invalidValue(const std::string& what) {
+  throw PreviewError(PreviewError::invalidValue, "Ungültiger Wert für " + what);
 }
 
-inline void requireFinite(std::initializer_list<Length> lengths, const char* what)
-{
-    for (Length l : lengths)
-        if (!std::isfinite(l.units()))
-            invalidValue(what);
+inline void requireFinite(std::initializer_list<Length> lengths, const char* what) {
+  for (Length l : lengths)
+    if (!std::isfinite(l.units())) invalidValue(what);
 }
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

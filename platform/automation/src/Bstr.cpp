@@ -28,8 +28,8 @@ Bstr Bstr::fromBytes(std::string_view bytes) {
 
 Bstr Bstr::copyOf(BSTR other) {
   if (!other) return Bstr();
-  return attach(checked(
-      SysAllocStringByteLen(reinterpret_cast<const char*>(other), SysStringByteLen(other))));
+  return attach(
+      checked(SysAllocStringByteLen(reinterpret_cast<const char*>(other), SysStringByteLen(other))));
 }
 
 BSTR* Bstr::put() {
@@ -47,8 +47,7 @@ std::u16string_view Bstr::view() const {
 }
 
 std::string_view Bstr::bytes() const {
-  return value_ ? std::string_view(reinterpret_cast<const char*>(value_), byteLength())
-                : std::string_view();
+  return value_ ? std::string_view(reinterpret_cast<const char*>(value_), byteLength()) : std::string_view();
 }
 
 std::string Bstr::toUtf8() const { return text::utf16ToUtf8(view()); }

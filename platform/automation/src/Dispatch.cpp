@@ -67,8 +67,8 @@ Variant Dispatch::invoke(DISPID id, WORD flags, std::span<const Arg> args) const
   Variant result;
   EXCEPINFO info;
   UINT argErr = 0;
-  const HRESULT hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                     result.put(), &info, &argErr);
+  const HRESULT hr =
+      object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.put(), &info, &argErr);
   if (hr == DISP_E_EXCEPTION) {
     DispatchException e = fromExcepInfo(info);
     ClearExcepInfo(&info);

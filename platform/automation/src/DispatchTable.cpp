@@ -38,20 +38,44 @@ void DispatchCall::setRef(std::size_t i, const Variant& value) {
   const Variant converted = value.changedTo(type);
   const VARIANT& c = converted.raw();
   switch (type) {
-    case VT_I1: case VT_UI1: *target->pbVal = c.bVal; break;
-    case VT_I2: case VT_UI2: case VT_BOOL: *target->piVal = c.iVal; break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: *target->plVal = c.lVal; break;
-    case VT_R4: *target->pfltVal = c.fltVal; break;
-    case VT_R8: case VT_DATE: *target->pdblVal = c.dblVal; break;
-    case VT_CY: *target->pcyVal = c.cyVal; break;
-    case VT_I8: case VT_UI8: *target->pllVal = c.llVal; break;
+    case VT_I1:
+    case VT_UI1:
+      *target->pbVal = c.bVal;
+      break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      *target->piVal = c.iVal;
+      break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+      *target->plVal = c.lVal;
+      break;
+    case VT_R4:
+      *target->pfltVal = c.fltVal;
+      break;
+    case VT_R8:
+    case VT_DATE:
+      *target->pdblVal = c.dblVal;
+      break;
+    case VT_CY:
+      *target->pcyVal = c.cyVal;
+      break;
+    case VT_I8:
+    case VT_UI8:
+      *target->pllVal = c.llVal;
+      break;
     case VT_BSTR: {
       Variant copy = converted;
       SysFreeString(*target->pbstrVal);
       *target->pbstrVal = copy.detach().bstrVal;
       break;
     }
-    case VT_DISPATCH: case VT_UNKNOWN: {
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
       Variant copy = converted;
       IUnknown** slot = target->ppunkVal;
       if (*slot) (*slot)->Release();
@@ -80,8 +104,8 @@ HRESULT prepareCall(DispatchCall& call, UINT* argErr) {
     Variant& slot = call.args_[i];
     VARIANT* passed = call.raw(i);
     const ArgSpec& a = spec.args[i];
-    const bool missing = !passed || (passed->vt == VT_ERROR && passed->scode == DISP_E_PARAMNOTFOUND &&
-                                     a.type != VT_ERROR);
+    const bool missing =
+        !passed || (passed->vt == VT_ERROR && passed->scode == DISP_E_PARAMNOTFOUND && a.type != VT_ERROR);
     if (missing) {
       if (!a.optional) {
         if (argErr) *argErr = static_cast<UINT>(p.cArgs - 1 - i);
@@ -102,8 +126,7 @@ HRESULT prepareCall(DispatchCall& call, UINT* argErr) {
   return S_OK;
 }
 
-HRESULT findMember(std::span<const MemberSpec* const> members, DISPID id, WORD flags,
-                   std::size_t* found) {
+HRESULT findMember(std::span<const MemberSpec* const> members, DISPID id, WORD flags, std::size_t* found) {
   // A get may also be asked as a method call and the other way round; a put and a put by
   // reference stand in for each other when only one is declared.
   WORD wanted[3] = {0, 0, 0};
@@ -126,9 +149,8 @@ HRESULT findMember(std::span<const MemberSpec* const> members, DISPID id, WORD f
   return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT invokeMember(const MemberSpec& spec, std::string_view source, WORD flags,
-                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* info, UINT* argErr,
-                     const CallHandler& handler) noexcept {
+HRESULT invokeMember(const MemberSpec& spec, std::string_view source, WORD flags, DISPPARAMS* params,
+                     VARIANT* result, EXCEPINFO* info, UINT* argErr, const CallHandler& handler) noexcept {
   DISPPARAMS none;
   DISPPARAMS& p = params ? *params : none;
   for (UINT i = 0; i < p.cNamedArgs; ++i)

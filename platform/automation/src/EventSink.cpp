@@ -11,8 +11,8 @@ DWORD EventSink::advise(IDispatch* sink) {
 }
 
 bool EventSink::unadvise(DWORD cookie) {
-  const auto it = std::find_if(sinks_.begin(), sinks_.end(),
-                               [&](const auto& s) { return s.first == cookie; });
+  const auto it =
+      std::find_if(sinks_.begin(), sinks_.end(), [&](const auto& s) { return s.first == cookie; });
   if (it == sinks_.end()) return false;
   sinks_.erase(it);
   return true;
@@ -41,9 +41,7 @@ HRESULT FunctionSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   return E_NOTIMPL;
 }
 
-HRESULT FunctionSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return DISP_E_UNKNOWNNAME;
-}
+HRESULT FunctionSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
 
 HRESULT FunctionSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* info, UINT*) {

@@ -47,8 +47,7 @@ class MemoryStream final : public ComObject<MemoryStream, IStream> {
     if (!buffer && count) return STG_E_INVALIDPOINTER;
     if (count == 0) return S_OK;
     const std::uint64_t end = position_ + count;
-    if (end > GlobalSize(block()) && !GlobalReAlloc(block(), end, GMEM_MOVEABLE))
-      return STG_E_MEDIUMFULL;
+    if (end > GlobalSize(block()) && !GlobalReAlloc(block(), end, GMEM_MOVEABLE)) return STG_E_MEDIUMFULL;
     std::memcpy(static_cast<std::uint8_t*>(GlobalLock(block())) + position_, buffer, count);
     GlobalUnlock(block());
     position_ = end;
@@ -59,10 +58,17 @@ class MemoryStream final : public ComObject<MemoryStream, IStream> {
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
     std::int64_t base = 0;
     switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(position_); break;
-      case STREAM_SEEK_END: base = static_cast<std::int64_t>(GlobalSize(block())); break;
-      default: return STG_E_INVALIDFUNCTION;
+      case STREAM_SEEK_SET:
+        base = 0;
+        break;
+      case STREAM_SEEK_CUR:
+        base = static_cast<std::int64_t>(position_);
+        break;
+      case STREAM_SEEK_END:
+        base = static_cast<std::int64_t>(GlobalSize(block()));
+        break;
+      default:
+        return STG_E_INVALIDFUNCTION;
     }
     const std::int64_t target = base + move.QuadPart;
     if (target < 0) return STG_E_INVALIDFUNCTION;
@@ -109,7 +115,8 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** str
       block = GlobalAlloc(GMEM_MOVEABLE, 0);
       if (!block) return E_OUTOFMEMORY;
     }
-    *stream = MemoryStream::create(std::make_shared<SharedBlock>(block, deleteOnRelease != FALSE), 0).detach();
+    *stream =
+        MemoryStream::create(std::make_shared<SharedBlock>(block, deleteOnRelease != FALSE), 0).detach();
     return S_OK;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -52,9 +52,7 @@ BSTR SysAllocStringLen(LPCOLESTR text, UINT length) {
   return allocateBytes(text, std::size_t{length} * sizeof(OLECHAR));
 }
 
-BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength) {
-  return allocateBytes(bytes, byteLength);
-}
+BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength) { return allocateBytes(bytes, byteLength); }
 
 int SysReAllocString(BSTR* target, LPCOLESTR text) {
   if (!target) return FALSE;

@@ -69,7 +69,9 @@ void PropertyBag::save(const std::filesystem::path& file) const {
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  if (ec) throw std::runtime_error("Eigenschaften: „" + file.string() + "“ lässt sich nicht ersetzen: " + ec.message());
+  if (ec)
+    throw std::runtime_error("Eigenschaften: „" + file.string() +
+                             "“ lässt sich nicht ersetzen: " + ec.message());
 }
 
 PropertyBag PropertyBag::load(const std::filesystem::path& file) {
@@ -91,13 +93,12 @@ void PropExchange::exchangeVersion(std::uint32_t version) {
     return;
   }
   if ((bag_.version() >> 16) > (version >> 16))
-    throw std::runtime_error("Eigenschaften: die Version " + versionText(bag_.version()) +
-                             " ist neuer als " + versionText(version) + ", die dieses Steuerelement kennt");
+    throw std::runtime_error("Eigenschaften: die Version " + versionText(bag_.version()) + " ist neuer als " +
+                             versionText(version) + ", die dieses Steuerelement kennt");
 }
 
 template <class T, class Read, class Write>
-void PropExchange::run(std::string_view name, T& field, const std::optional<T>& def, Read read,
-                       Write write) {
+void PropExchange::run(std::string_view name, T& field, const std::optional<T>& def, Read read, Write write) {
   if (!loading_) {
     bag_.set(name, write(field));
     return;
@@ -109,7 +110,8 @@ void PropExchange::run(std::string_view name, T& field, const std::optional<T>& 
 }
 
 void PropExchange::exchange(std::string_view name, std::int16_t& field, std::optional<std::int16_t> def) {
-  run(name, field, def,
+  run(
+      name, field, def,
       [&](const json& j) {
         if (!j.is_number_integer() || j.get<long long>() < INT16_MIN || j.get<long long>() > INT16_MAX)
           damaged(name, "eine ganze Zahl von -32768 bis 32767");
@@ -119,7 +121,8 @@ void PropExchange::exchange(std::string_view name, std::int16_t& field, std::opt
 }
 
 void PropExchange::exchange(std::string_view name, std::int32_t& field, std::optional<std::int32_t> def) {
-  run(name, field, def,
+  run(
+      name, field, def,
       [&](const json& j) {
         if (!j.is_number_integer() || j.get<long long>() < INT32_MIN || j.get<long long>() > INT32_MAX)
           damaged(name, "eine ganze 32-Bit-Zahl");
@@ -131,7 +134,8 @@ void PropExchange::exchange(std::string_view name, std::int32_t& field, std::opt
 void PropExchange::exchangeBool(std::string_view name, BOOL& field, std::optional<bool> def) {
   std::optional<BOOL> d;
   if (def) d = *def ? TRUE : FALSE;
-  run(name, field, d,
+  run(
+      name, field, d,
       [&](const json& j) -> BOOL {
         if (!j.is_boolean()) damaged(name, "true oder false");
         return j.get<bool>() ? TRUE : FALSE;
@@ -140,7 +144,8 @@ void PropExchange::exchangeBool(std::string_view name, BOOL& field, std::optiona
 }
 
 void PropExchange::exchangeColour(std::string_view name, OLE_COLOR& field, std::optional<OLE_COLOR> def) {
-  run(name, field, def,
+  run(
+      name, field, def,
       [&](const json& j) {
         if (!j.is_number_unsigned() || j.get<unsigned long long>() > 0xFFFFFFFFull)
           damaged(name, "eine Farbe");
@@ -150,7 +155,8 @@ void PropExchange::exchangeColour(std::string_view name, OLE_COLOR& field, std::
 }
 
 void PropExchange::exchange(std::string_view name, std::u16string& field, std::optional<std::u16string> def) {
-  run(name, field, def,
+  run(
+      name, field, def,
       [&](const json& j) {
         if (!j.is_string()) damaged(name, "ein Text");
         return text::utf8ToUtf16(j.get<std::string>());
@@ -159,7 +165,8 @@ void PropExchange::exchange(std::string_view name, std::u16string& field, std::o
 }
 
 void PropExchange::exchange(std::string_view name, FontDesc& field, std::optional<FontDesc> def) {
-  run(name, field, def,
+  run(
+      name, field, def,
       [&](const json& j) {
         if (!j.is_object()) damaged(name, "eine Schrift");
         FontDesc f;
@@ -177,9 +184,13 @@ void PropExchange::exchange(std::string_view name, FontDesc& field, std::optiona
         return f;
       },
       [](const FontDesc& f) {
-        return json{{"name", text::utf16ToUtf8(f.name)}, {"size", f.size}, {"italic", f.italic},
-                    {"underline", f.underline}, {"strikethrough", f.strikethrough},
-                    {"weight", f.weight}, {"charset", f.charset}};
+        return json{{"name", text::utf16ToUtf8(f.name)},
+                    {"size", f.size},
+                    {"italic", f.italic},
+                    {"underline", f.underline},
+                    {"strikethrough", f.strikethrough},
+                    {"weight", f.weight},
+                    {"charset", f.charset}};
       });
 }
 

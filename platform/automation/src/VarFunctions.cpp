@@ -27,9 +27,13 @@ HRESULT VarCyFromStr(LPCOLESTR text, LCID, ULONG, CY* out) {
   if (!out) return E_POINTER;
   std::int64_t scaled = 0;
   switch (vt::parseCurrency(viewOf(text), scaled)) {
-    case vt::CyParse::Ok: out->int64 = scaled; return S_OK;
-    case vt::CyParse::Overflow: return DISP_E_OVERFLOW;
-    case vt::CyParse::NotNumber: break;
+    case vt::CyParse::Ok:
+      out->int64 = scaled;
+      return S_OK;
+    case vt::CyParse::Overflow:
+      return DISP_E_OVERFLOW;
+    case vt::CyParse::NotNumber:
+      break;
   }
   return DISP_E_TYPEMISMATCH;
 }

@@ -94,8 +94,7 @@ std::optional<std::u16string> formatDate(DATE value) {
   const calendar::Ymd ymd = calendar::dateOfDayNumber(day, kEpoch);
   char date[32], time[32];
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", ymd.day, ymd.month, ymd.year);
-  std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
-                seconds % 60);
+  std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
   std::string out;
   if (day == 0)
     out = time;  // a time of day alone

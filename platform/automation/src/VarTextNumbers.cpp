@@ -22,8 +22,7 @@ Separators separators() {
   const auto facts = services::localeFacts();
   Separators s;
   if (!facts.decimalSeparator.empty()) s.decimal = static_cast<char16_t>(facts.decimalSeparator[0]);
-  if (!facts.thousandsSeparator.empty())
-    s.thousands = static_cast<char16_t>(facts.thousandsSeparator[0]);
+  if (!facts.thousandsSeparator.empty()) s.thousands = static_cast<char16_t>(facts.thousandsSeparator[0]);
   return s;
 }
 
@@ -94,8 +93,7 @@ std::optional<Decimal> scanDecimal(std::u16string_view text) {
 
 std::u16string formatReal(double value, int digits) {
   char buffer[64];
-  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::general, digits);
+  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
   std::u16string out = widen(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
   const char16_t decimal = separators().decimal;
   for (auto& c : out) {
@@ -158,7 +156,8 @@ CyParse parseCurrency(std::u16string_view text, std::int64_t& scaled) {
   const std::string& digits = d->digits;
   const long keep = static_cast<long>(digits.size()) + std::min(shift, 0L);
   unsigned __int128 value = 0;
-  const unsigned __int128 limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1;
+  const unsigned __int128 limit =
+      static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1;
   for (long i = 0; i < keep; ++i) {
     value = value * 10 + static_cast<unsigned>(digits[static_cast<std::size_t>(i)] - '0');
     if (value > limit) return CyParse::Overflow;
@@ -170,7 +169,8 @@ CyParse parseCurrency(std::u16string_view text, std::int64_t& scaled) {
   if (keep >= 0 && keep < static_cast<long>(digits.size())) {
     // Round the dropped digits half to even.
     const char first = digits[static_cast<std::size_t>(keep)];
-    const bool restNonZero = digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
+    const bool restNonZero =
+        digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
     if (first > '5' || (first == '5' && (restNonZero || (value & 1)))) ++value;
   }
   if (value == limit && !d->negative) return CyParse::Overflow;

@@ -16,16 +16,34 @@ void check(HRESULT hr, const char* what) {
 
 }  // namespace
 
-Variant::Variant(std::int32_t value) : Variant() { v_.vt = VT_I4; v_.lVal = value; }
-Variant::Variant(std::int16_t value) : Variant() { v_.vt = VT_I2; v_.iVal = value; }
-Variant::Variant(std::uint8_t value) : Variant() { v_.vt = VT_UI1; v_.bVal = value; }
-Variant::Variant(double value) : Variant() { v_.vt = VT_R8; v_.dblVal = value; }
-Variant::Variant(float value) : Variant() { v_.vt = VT_R4; v_.fltVal = value; }
+Variant::Variant(std::int32_t value) : Variant() {
+  v_.vt = VT_I4;
+  v_.lVal = value;
+}
+Variant::Variant(std::int16_t value) : Variant() {
+  v_.vt = VT_I2;
+  v_.iVal = value;
+}
+Variant::Variant(std::uint8_t value) : Variant() {
+  v_.vt = VT_UI1;
+  v_.bVal = value;
+}
+Variant::Variant(double value) : Variant() {
+  v_.vt = VT_R8;
+  v_.dblVal = value;
+}
+Variant::Variant(float value) : Variant() {
+  v_.vt = VT_R4;
+  v_.fltVal = value;
+}
 Variant::Variant(bool value) : Variant() {
   v_.vt = VT_BOOL;
   v_.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
 }
-Variant::Variant(CY value) : Variant() { v_.vt = VT_CY; v_.cyVal = value; }
+Variant::Variant(CY value) : Variant() {
+  v_.vt = VT_CY;
+  v_.cyVal = value;
+}
 Variant::Variant(std::u16string_view text) : Variant(Bstr(text)) {}
 Variant::Variant(std::string_view utf8) : Variant(Bstr::fromUtf8(utf8)) {}
 Variant::Variant(Bstr text) : Variant() {
@@ -101,8 +119,8 @@ Variant Variant::changedTo(VARTYPE type) const {
   const HRESULT hr = VariantChangeType(&out.v_, &v_, 0, type);
   if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
   if (FAILED(hr))
-    throw ComError(hr, "value of type " + std::to_string(v_.vt) + " does not convert to type " +
-                           std::to_string(type));
+    throw ComError(
+        hr, "value of type " + std::to_string(v_.vt) + " does not convert to type " + std::to_string(type));
   return out;
 }
 
@@ -123,8 +141,7 @@ std::string Variant::toUtf8() const { return text::utf16ToUtf8(toString()); }
 std::string Variant::toBytes() const {
   const Variant text = changedTo(VT_BSTR);
   if (!text.v_.bstrVal) return {};
-  return std::string(reinterpret_cast<const char*>(text.v_.bstrVal),
-                     SysStringByteLen(text.v_.bstrVal));
+  return std::string(reinterpret_cast<const char*>(text.v_.bstrVal), SysStringByteLen(text.v_.bstrVal));
 }
 
 IDispatch* Variant::dispatch() const {

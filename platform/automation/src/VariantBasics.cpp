@@ -4,10 +4,28 @@ namespace {
 
 bool isKnownType(VARTYPE vt) {
   switch (vt & VT_TYPEMASK) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY:
-    case VT_DATE: case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_VARIANT:
-    case VT_UNKNOWN: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8:
-    case VT_INT: case VT_UINT:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_VARIANT:
+    case VT_UNKNOWN:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
       break;
     default:
       return false;
@@ -55,8 +73,8 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
   if (!isKnownType(src->vt)) return DISP_E_BADVARTYPE;
   VARIANT copy = *src;
   if (src->vt == VT_BSTR && src->bstrVal) {
-    copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal),
-                                         SysStringByteLen(src->bstrVal));
+    copy.bstrVal =
+        SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
     if (!copy.bstrVal) return E_OUTOFMEMORY;
   }
   if (HRESULT hr = VariantClear(dest); FAILED(hr)) {
@@ -90,17 +108,47 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   VariantInit(&value);
   value.vt = at->vt & ~VT_BYREF;
   switch (value.vt) {
-    case VT_I1: case VT_UI1: value.bVal = *at->pbVal; break;
-    case VT_I2: case VT_UI2: case VT_BOOL: value.iVal = *at->piVal; break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: value.lVal = *at->plVal; break;
-    case VT_R4: value.fltVal = *at->pfltVal; break;
-    case VT_R8: case VT_DATE: value.dblVal = *at->pdblVal; break;
-    case VT_CY: value.cyVal = *at->pcyVal; break;
-    case VT_I8: case VT_UI8: value.llVal = *at->pllVal; break;
-    case VT_BSTR: value.bstrVal = *at->pbstrVal; break;
-    case VT_DISPATCH: value.pdispVal = *at->ppdispVal; break;
-    case VT_UNKNOWN: value.punkVal = *at->ppunkVal; break;
-    default: return DISP_E_BADVARTYPE;
+    case VT_I1:
+    case VT_UI1:
+      value.bVal = *at->pbVal;
+      break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      value.iVal = *at->piVal;
+      break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+      value.lVal = *at->plVal;
+      break;
+    case VT_R4:
+      value.fltVal = *at->pfltVal;
+      break;
+    case VT_R8:
+    case VT_DATE:
+      value.dblVal = *at->pdblVal;
+      break;
+    case VT_CY:
+      value.cyVal = *at->pcyVal;
+      break;
+    case VT_I8:
+    case VT_UI8:
+      value.llVal = *at->pllVal;
+      break;
+    case VT_BSTR:
+      value.bstrVal = *at->pbstrVal;
+      break;
+    case VT_DISPATCH:
+      value.pdispVal = *at->ppdispVal;
+      break;
+    case VT_UNKNOWN:
+      value.punkVal = *at->ppunkVal;
+      break;
+    default:
+      return DISP_E_BADVARTYPE;
   }
   // `value` borrows; VariantCopy makes the owned copy (and may free what dest held, which
   // is why the borrowed value was taken first).

@@ -26,29 +26,66 @@ struct Number {
 
 HRESULT numberOf(const VARIANT& v, Number& n) {
   switch (v.vt) {
-    case VT_EMPTY: n = {Number::Int, 0}; return S_OK;
-    case VT_BOOL: n = {Number::Int, v.boolVal ? -1 : 0}; return S_OK;
-    case VT_I1: n = {Number::Int, v.cVal}; return S_OK;
-    case VT_UI1: n = {Number::Int, v.bVal}; return S_OK;
-    case VT_I2: n = {Number::Int, v.iVal}; return S_OK;
-    case VT_UI2: n = {Number::Int, v.uiVal}; return S_OK;
-    case VT_I4: case VT_INT: n = {Number::Int, v.lVal}; return S_OK;
-    case VT_UI4: case VT_UINT: n = {Number::Int, v.ulVal}; return S_OK;
-    case VT_I8: n = {Number::Int, v.llVal}; return S_OK;
-    case VT_UI8: n.kind = Number::UInt; n.u = v.ullVal; return S_OK;
-    case VT_R4: n.kind = Number::Real; n.r = v.fltVal; return S_OK;
-    case VT_R8: case VT_DATE: n.kind = Number::Real; n.r = v.dblVal; return S_OK;
-    case VT_CY: n = {Number::Currency, v.cyVal.int64}; return S_OK;
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_EMPTY:
+      n = {Number::Int, 0};
+      return S_OK;
+    case VT_BOOL:
+      n = {Number::Int, v.boolVal ? -1 : 0};
+      return S_OK;
+    case VT_I1:
+      n = {Number::Int, v.cVal};
+      return S_OK;
+    case VT_UI1:
+      n = {Number::Int, v.bVal};
+      return S_OK;
+    case VT_I2:
+      n = {Number::Int, v.iVal};
+      return S_OK;
+    case VT_UI2:
+      n = {Number::Int, v.uiVal};
+      return S_OK;
+    case VT_I4:
+    case VT_INT:
+      n = {Number::Int, v.lVal};
+      return S_OK;
+    case VT_UI4:
+    case VT_UINT:
+      n = {Number::Int, v.ulVal};
+      return S_OK;
+    case VT_I8:
+      n = {Number::Int, v.llVal};
+      return S_OK;
+    case VT_UI8:
+      n.kind = Number::UInt;
+      n.u = v.ullVal;
+      return S_OK;
+    case VT_R4:
+      n.kind = Number::Real;
+      n.r = v.fltVal;
+      return S_OK;
+    case VT_R8:
+    case VT_DATE:
+      n.kind = Number::Real;
+      n.r = v.dblVal;
+      return S_OK;
+    case VT_CY:
+      n = {Number::Currency, v.cyVal.int64};
+      return S_OK;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
 }
 
 double realOf(const Number& n) {
   switch (n.kind) {
-    case Number::Int: return static_cast<double>(n.i);
-    case Number::UInt: return static_cast<double>(n.u);
-    case Number::Currency: return static_cast<double>(n.i) / 10000.0;
-    case Number::Real: break;
+    case Number::Int:
+      return static_cast<double>(n.i);
+    case Number::UInt:
+      return static_cast<double>(n.u);
+    case Number::Currency:
+      return static_cast<double>(n.i) / 10000.0;
+    case Number::Real:
+      break;
   }
   return n.r;
 }
@@ -67,8 +104,12 @@ HRESULT integerOf(const Number& n, long double lo, long double hi, std::int64_t&
                   std::uint64_t* outUnsigned = nullptr) {
   long double value = 0;
   switch (n.kind) {
-    case Number::Int: value = n.i; break;
-    case Number::UInt: value = n.u; break;
+    case Number::Int:
+      value = n.i;
+      break;
+    case Number::UInt:
+      value = n.u;
+      break;
     case Number::Currency: {
       const std::int64_t q = n.i / 10000, rem = n.i % 10000;
       std::int64_t r = q;
@@ -95,9 +136,15 @@ HRESULT currencyOf(const Number& n, std::int64_t& out) {
   constexpr long double kMax = 9223372036854775807.0L;
   long double scaled = 0;
   switch (n.kind) {
-    case Number::Currency: out = n.i; return S_OK;
-    case Number::Int: scaled = static_cast<long double>(n.i) * 10000; break;
-    case Number::UInt: scaled = static_cast<long double>(n.u) * 10000; break;
+    case Number::Currency:
+      out = n.i;
+      return S_OK;
+    case Number::Int:
+      scaled = static_cast<long double>(n.i) * 10000;
+      break;
+    case Number::UInt:
+      scaled = static_cast<long double>(n.u) * 10000;
+      break;
     case Number::Real:
       if (std::isnan(n.r)) return DISP_E_OVERFLOW;
       scaled = roundEven(n.r * 10000.0);
@@ -108,9 +155,7 @@ HRESULT currencyOf(const Number& n, std::int64_t& out) {
   return S_OK;
 }
 
-std::u16string textOf(BSTR b) {
-  return b ? std::u16string(b, SysStringLen(b)) : std::u16string();
-}
+std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
 
 // Number from text, read as the target type wants it.
 HRESULT numberFromText(BSTR text, VARTYPE target, Number& n) {
@@ -118,9 +163,13 @@ HRESULT numberFromText(BSTR text, VARTYPE target, Number& n) {
   if (target == VT_CY) {
     std::int64_t scaled = 0;
     switch (vt::parseCurrency(s, scaled)) {
-      case vt::CyParse::Ok: n = {Number::Currency, scaled}; return S_OK;
-      case vt::CyParse::Overflow: return DISP_E_OVERFLOW;
-      case vt::CyParse::NotNumber: return DISP_E_TYPEMISMATCH;
+      case vt::CyParse::Ok:
+        n = {Number::Currency, scaled};
+        return S_OK;
+      case vt::CyParse::Overflow:
+        return DISP_E_OVERFLOW;
+      case vt::CyParse::NotNumber:
+        return DISP_E_TYPEMISMATCH;
     }
   }
   if (target == VT_DATE) {
@@ -176,9 +225,13 @@ HRESULT textFrom(const VARIANT& v, WORD flags, BSTR& out) {
 }
 
 template <class T>
-constexpr long double lowest() { return static_cast<long double>(std::numeric_limits<T>::min()); }
+constexpr long double lowest() {
+  return static_cast<long double>(std::numeric_limits<T>::min());
+}
 template <class T>
-constexpr long double highest() { return static_cast<long double>(std::numeric_limits<T>::max()); }
+constexpr long double highest() {
+  return static_cast<long double>(std::numeric_limits<T>::max());
+}
 
 HRESULT numberTo(const Number& n, VARTYPE target, VARIANT& out) {
   std::int64_t i = 0;
@@ -186,16 +239,46 @@ HRESULT numberTo(const Number& n, VARTYPE target, VARIANT& out) {
   HRESULT hr = S_OK;
   out.vt = target;
   switch (target) {
-    case VT_I1: hr = integerOf(n, lowest<std::int8_t>(), highest<std::int8_t>(), i); out.cVal = static_cast<char>(i); break;
-    case VT_UI1: hr = integerOf(n, 0, highest<std::uint8_t>(), i); out.bVal = static_cast<BYTE>(i); break;
-    case VT_I2: hr = integerOf(n, lowest<std::int16_t>(), highest<std::int16_t>(), i); out.iVal = static_cast<SHORT>(i); break;
-    case VT_UI2: hr = integerOf(n, 0, highest<std::uint16_t>(), i); out.uiVal = static_cast<USHORT>(i); break;
-    case VT_I4: case VT_INT: hr = integerOf(n, lowest<std::int32_t>(), highest<std::int32_t>(), i); out.lVal = static_cast<LONG>(i); break;
-    case VT_UI4: case VT_UINT: hr = integerOf(n, 0, highest<std::uint32_t>(), i); out.ulVal = static_cast<ULONG>(i); break;
-    case VT_I8: hr = integerOf(n, lowest<std::int64_t>(), highest<std::int64_t>(), i); out.llVal = i; break;
-    case VT_UI8: hr = integerOf(n, 0, highest<std::uint64_t>(), i, &u); out.ullVal = u; break;
-    case VT_BOOL: out.boolVal = realOf(n) != 0 ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_R8: out.dblVal = realOf(n); break;
+    case VT_I1:
+      hr = integerOf(n, lowest<std::int8_t>(), highest<std::int8_t>(), i);
+      out.cVal = static_cast<char>(i);
+      break;
+    case VT_UI1:
+      hr = integerOf(n, 0, highest<std::uint8_t>(), i);
+      out.bVal = static_cast<BYTE>(i);
+      break;
+    case VT_I2:
+      hr = integerOf(n, lowest<std::int16_t>(), highest<std::int16_t>(), i);
+      out.iVal = static_cast<SHORT>(i);
+      break;
+    case VT_UI2:
+      hr = integerOf(n, 0, highest<std::uint16_t>(), i);
+      out.uiVal = static_cast<USHORT>(i);
+      break;
+    case VT_I4:
+    case VT_INT:
+      hr = integerOf(n, lowest<std::int32_t>(), highest<std::int32_t>(), i);
+      out.lVal = static_cast<LONG>(i);
+      break;
+    case VT_UI4:
+    case VT_UINT:
+      hr = integerOf(n, 0, highest<std::uint32_t>(), i);
+      out.ulVal = static_cast<ULONG>(i);
+      break;
+    case VT_I8:
+      hr = integerOf(n, lowest<std::int64_t>(), highest<std::int64_t>(), i);
+      out.llVal = i;
+      break;
+    case VT_UI8:
+      hr = integerOf(n, 0, highest<std::uint64_t>(), i, &u);
+      out.ullVal = u;
+      break;
+    case VT_BOOL:
+      out.boolVal = realOf(n) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_R8:
+      out.dblVal = realOf(n);
+      break;
     case VT_R4: {
       const double r = realOf(n);
       if (std::isfinite(r) && std::fabs(r) > FLT_MAX) return DISP_E_OVERFLOW;
@@ -206,16 +289,33 @@ HRESULT numberTo(const Number& n, VARTYPE target, VARIANT& out) {
       out.date = realOf(n);
       if (!vt::isValidDate(out.date)) hr = DISP_E_OVERFLOW;
       break;
-    case VT_CY: hr = currencyOf(n, i); out.cyVal.int64 = i; break;
-    default: hr = DISP_E_TYPEMISMATCH; break;
+    case VT_CY:
+      hr = currencyOf(n, i);
+      out.cyVal.int64 = i;
+      break;
+    default:
+      hr = DISP_E_TYPEMISMATCH;
+      break;
   }
   return hr;
 }
 
 bool isScalar(VARTYPE t) {
   switch (t) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8:
-    case VT_UI8: case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DATE:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
     case VT_BOOL:
       return true;
     default:

@@ -26,9 +26,9 @@ TEST(Activation, RegisterCreateCallUnregisterWithTheTool) {
   ASSERT_EQ(runTool(TEST_SERVER), 0);
   EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot, "KestoTest.Sample\\CLSID", ""),
             formatGuid(sample::kClsid));
-  EXPECT_EQ(reg::getString(reg::Hive::ClassesRoot,
-                           "CLSID\\" + formatGuid(sample::kClsid) + "\\InprocServer32", ""),
-            std::string(TEST_SERVER));
+  EXPECT_EQ(
+      reg::getString(reg::Hive::ClassesRoot, "CLSID\\" + formatGuid(sample::kClsid) + "\\InprocServer32", ""),
+      std::string(TEST_SERVER));
 
   {
     Dispatch obj = Dispatch::create("KestoTest.Sample");
@@ -67,16 +67,15 @@ TEST(Activation, HelpersAndFailures) {
 
 TEST(Activation, ClassObjectsOfTheProcessComeFirst) {
   const long locks = moduleLockCount();
-  const DWORD cookie = registerClassObject(sample::kClsid,
-                                           ComPtr<IClassFactory>::attach(sample::newSampleFactory()));
+  const DWORD cookie =
+      registerClassObject(sample::kClsid, ComPtr<IClassFactory>::attach(sample::newSampleFactory()));
   {
     ComPtr<IDispatch> obj;
     ASSERT_EQ(CoCreateInstance(sample::kClsid, nullptr, CLSCTX_ALL, IID_IDispatch, obj.putVoid()), S_OK);
     EXPECT_EQ(Dispatch(obj).call("Add", 1).toInt32(), 11);
     ComPtr<IUnknown> outer = obj.as<IUnknown>();
     ComPtr<IDispatch> aggregated;
-    EXPECT_EQ(CoCreateInstance(sample::kClsid, outer.get(), CLSCTX_ALL, IID_IDispatch,
-                               aggregated.putVoid()),
+    EXPECT_EQ(CoCreateInstance(sample::kClsid, outer.get(), CLSCTX_ALL, IID_IDispatch, aggregated.putVoid()),
               CLASS_E_NOAGGREGATION);
   }
   EXPECT_TRUE(revokeClassObject(cookie));
@@ -89,7 +88,7 @@ TEST(Activation, GuidText) {
   EXPECT_EQ(formatGuid(g), "{5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B51}");
   EXPECT_EQ(parseGuid("{5d6a1e20-7b3c-4f11-a2b4-0c9e8f7a6b51}"), g);
   EXPECT_EQ(parseGuid("5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B51"), g);
-  for (const char* bad : {"", "{5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B5}", "{5D6A1E20-7B3C-4F11-A2B40C9E8F7A6B51}",
-                          "{5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B5X}"})
+  for (const char* bad : {"", "{5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B5}",
+                          "{5D6A1E20-7B3C-4F11-A2B40C9E8F7A6B51}", "{5D6A1E20-7B3C-4F11-A2B4-0C9E8F7A6B5X}"})
     EXPECT_FALSE(parseGuid(bad).has_value()) << bad;
 }

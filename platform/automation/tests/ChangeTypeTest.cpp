@@ -37,7 +37,6 @@ std::string show(const Variant& v) {
   }
 }
 
-
 }  // namespace
 
 TEST(ChangeType, Table) {

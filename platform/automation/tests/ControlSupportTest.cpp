@@ -44,9 +44,8 @@ TEST(EventSink, FiresToEverySinkAndWritesBackByReference) {
 TEST(EventSink, AFailingSinkIsCountedAndTheOthersStillHear) {
   EventSink events;
   int heard = 0;
-  auto failing = FunctionSink::create([](DISPID, std::span<VARIANT* const>) {
-    throw DispatchException(1, "nope");
-  });
+  auto failing =
+      FunctionSink::create([](DISPID, std::span<VARIANT* const>) { throw DispatchException(1, "nope"); });
   auto listening = FunctionSink::create([&](DISPID, std::span<VARIANT* const>) { ++heard; });
   events.advise(failing.get());
   events.advise(listening.get());
@@ -104,8 +103,8 @@ TEST(PropertyBag, RoundTripAndMissingKeysGiveDefaults) {
   PropExchange load(empty, true);
   std::int16_t keep = 50;
   std::int32_t limit = 9;
-  load.exchange("Min", keep);          // no default: the field stays
-  load.exchange("Max", limit, -1);     // default
+  load.exchange("Min", keep);       // no default: the field stays
+  load.exchange("Max", limit, -1);  // default
   EXPECT_EQ(keep, 50);
   EXPECT_EQ(limit, -1);
 }

@@ -87,17 +87,23 @@ TEST(MemoryStream, OverACallersBlock) {
 }
 
 TEST(Picture, LoadsByteFormatsAndKeepsTheirBytes) {
-  struct Case { const char* name; std::string bytes; SHORT type; };
-  const Case cases[] = {{"bmp", bmp(), PICTYPE_BITMAP}, {"png", png(), PICTYPE_BITMAP},
-                        {"gif", gif(), PICTYPE_BITMAP}, {"ico", ico(), PICTYPE_ICON},
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SHORT type;
+  };
+  const Case cases[] = {{"bmp", bmp(), PICTYPE_BITMAP},
+                        {"png", png(), PICTYPE_BITMAP},
+                        {"gif", gif(), PICTYPE_BITMAP},
+                        {"ico", ico(), PICTYPE_ICON},
                         {"jpeg", jpeg(), PICTYPE_BITMAP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto in = streamOf(c.bytes + "trailing");
     ComPtr<IPicture> picture;
-    ASSERT_EQ(OleLoadPicture(in.get(), static_cast<LONG>(c.bytes.size()), FALSE, IID_IPicture,
-                             picture.putVoid()),
-              S_OK);
+    ASSERT_EQ(
+        OleLoadPicture(in.get(), static_cast<LONG>(c.bytes.size()), FALSE, IID_IPicture, picture.putVoid()),
+        S_OK);
     SHORT type = 0;
     OLE_XSIZE_HIMETRIC width = 0;
     OLE_YSIZE_HIMETRIC height = 0;
@@ -119,8 +125,8 @@ TEST(Picture, MetafilesAndOtherBytesDoNotLoad) {
   std::string emf(44, '\0');
   emf[0] = 1;
   std::memcpy(&emf[40], " EMF", 4);
-  const std::string cases[] = {std::string("\xD7\xCD\xC6\x9A", 4) + std::string(18, '\0'), emf,
-                               "plain text", "", "BM"};
+  const std::string cases[] = {std::string("\xD7\xCD\xC6\x9A", 4) + std::string(18, '\0'), emf, "plain text",
+                               "", "BM"};
   for (const std::string& bytes : cases) {
     auto in = streamOf(bytes);
     ComPtr<IPicture> picture;

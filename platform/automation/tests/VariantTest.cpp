@@ -8,7 +8,6 @@ using namespace kesto::automation;
 
 namespace {
 
-
 ULONG refs(IUnknown* p) {
   p->AddRef();
   return p->Release();

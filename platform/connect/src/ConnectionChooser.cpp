@@ -67,9 +67,7 @@ int ConnectionDialog(void* /*reserved*/, std::string& text, const char* title, i
   return 1;
 }
 
-void ScriptedConnectionChooser::answer(std::string text) {
-  steps_.push_back({Kind::Text, std::move(text)});
-}
+void ScriptedConnectionChooser::answer(std::string text) { steps_.push_back({Kind::Text, std::move(text)}); }
 
 void ScriptedConnectionChooser::pickSaved(std::string name) {
   steps_.push_back({Kind::Saved, std::move(name)});
@@ -77,8 +75,8 @@ void ScriptedConnectionChooser::pickSaved(std::string name) {
 
 void ScriptedConnectionChooser::cancel() { steps_.push_back({Kind::Cancel, {}}); }
 
-std::optional<std::string> ScriptedConnectionChooser::choose(
-    const char* title, const std::vector<SavedConnection>& saved) {
+std::optional<std::string> ScriptedConnectionChooser::choose(const char* title,
+                                                             const std::vector<SavedConnection>& saved) {
   titles_.emplace_back(title ? title : "");
   if (steps_.empty()) return std::nullopt;
   Step step = std::move(steps_.front());
@@ -88,8 +86,7 @@ std::optional<std::string> ScriptedConnectionChooser::choose(
       return std::move(step.value);
     case Kind::Saved:
       for (const SavedConnection& connection : saved)
-        if (text::equalsNoCaseUtf8(connection.name, step.value))
-          return choiceText(connection);
+        if (text::equalsNoCaseUtf8(connection.name, step.value)) return choiceText(connection);
       return std::nullopt;
     case Kind::Cancel:
       break;

@@ -34,8 +34,8 @@ class ConnectTest : public ::testing::Test {
   }
 
   static void save(const std::string& name, const std::string& text) {
-    kesto::registry::setValue(Hive::CurrentUser,
-                              std::string(connect::kConnectionsKey) + "\\" + name, "", text);
+    kesto::registry::setValue(Hive::CurrentUser, std::string(connect::kConnectionsKey) + "\\" + name, "",
+                              text);
   }
 
   std::filesystem::path root_;
@@ -59,8 +59,7 @@ TEST_F(ConnectTest, FindConnectionGivesEmptyTextForUnknownOrUnsafeNames) {
 TEST_F(ConnectTest, SavedConnectionsKeepEnumerationOrderAndMissingValues) {
   EXPECT_TRUE(connect::savedConnections().empty());
   save("Filiale", "cn_iptcp:filiale[1973]");
-  kesto::registry::createKey(Hive::CurrentUser,
-                             std::string(connect::kConnectionsKey) + "\\Leer");
+  kesto::registry::createKey(Hive::CurrentUser, std::string(connect::kConnectionsKey) + "\\Leer");
   save("Zentrale", "cn_iptcp:zentrale[1973]:Ferrix");
   const auto saved = connect::savedConnections();
   ASSERT_EQ(saved.size(), 3u);
@@ -94,8 +93,7 @@ TEST_F(ConnectTest, ScriptedChooserAnswersInTurnAndRecordsTitles) {
   EXPECT_EQ(connect::ConnectionDialog(nullptr, text, nullptr, 0), 0);
   EXPECT_EQ(connect::ConnectionDialog(nullptr, text, nullptr, 0), 0);  // script used up
   EXPECT_EQ(text, "cn_iptcp:host[1973]");
-  EXPECT_EQ(chooser->titles(),
-            (std::vector<std::string>{"Anmelden", "", "", "", ""}));
+  EXPECT_EQ(chooser->titles(), (std::vector<std::string>{"Anmelden", "", "", "", ""}));
 }
 
 TEST_F(ConnectTest, NoLocalizedResourceLibrary) {

@@ -22,7 +22,8 @@ class ArenaAllocator final : public IAllocator, public RefCounted {
   void* Allocate(std::size_t bytes) override;
   void Free(void* block) override;
   HRESULT Reserved4() override { return E_NOTIMPL; }
-  HRESULT Statistics(std::uint32_t* inUse, std::uint32_t* peak, std::uint32_t* blocks, std::uint32_t* chunks) override;
+  HRESULT Statistics(std::uint32_t* inUse, std::uint32_t* peak, std::uint32_t* blocks,
+                     std::uint32_t* chunks) override;
 
  private:
   static constexpr std::size_t kAlign = 16;

@@ -12,18 +12,70 @@ bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 constexpr std::uint16_t punctuationKind(char16_t c) {
   switch (c) {
-    case u'.': return kDot;        case u'^': return kCaret;      case u'@': return kAt;
-    case u'"': return kQuote;      case u'(': return kLParen;     case u'$': return kDollar;
-    case u'%': return kPercent;    case u'\'': return kApostrophe; case u'-': return kMinus;
-    case u'+': return kPlus;       case u')': return kRParen;     case u',': return kComma;
-    case u';': return kSemicolon;  case u'*': return kStar;       case u'/': return kSlash;
-    case u'#': return kHash;       case u'\\': return kBackslash; case u'_': return kUnderscore;
-    case u'=': return kEquals;     case u'<': return kLess;       case u'>': return kGreater;
-    case u'[': return kLBracket;   case u']': return kRBracket;   case u'&': return kAmpersand;
-    case u'!': return kBang;       case u'?': return kQuestion;   case u':': return kColon;
-    case u'|': return kBar;        case u'{': return kLBrace;     case u'}': return kRBrace;
-    case u'~': return kTilde;
-    default: return kOther;
+    case u'.':
+      return kDot;
+    case u'^':
+      return kCaret;
+    case u'@':
+      return kAt;
+    case u'"':
+      return kQuote;
+    case u'(':
+      return kLParen;
+    case u'$':
+      return kDollar;
+    case u'%':
+      return kPercent;
+    case u'\'':
+      return kApostrophe;
+    case u'-':
+      return kMinus;
+    case u'+':
+      return kPlus;
+    case u')':
+      return kRParen;
+    case u',':
+      return kComma;
+    case u';':
+      return kSemicolon;
+    case u'*':
+      return kStar;
+    case u'/':
+      return kSlash;
+    case u'#':
+      return kHash;
+    case u'\\':
+      return kBackslash;
+    case u'_':
+      return kUnderscore;
+    case u'=':
+      return kEquals;
+    case u'<':
+      return kLess;
+    case u'>':
+      return kGreater;
+    case u'[':
+      return kLBracket;
+    case u']':
+      return kRBracket;
+    case u'&':
+      return kAmpersand;
+    case u'!':
+      return kBang;
+    case u'?':
+      return kQuestion;
+    case u':':
+      return kColon;
+    case u'|':
+      return kBar;
+    case u'{':
+      return kLBrace;
+    case u'}':
+      return kRBrace;
+    case u'~':
+      return kTilde;
+    default:
+      return kOther;
   }
 }
 
@@ -139,12 +191,16 @@ class Tokenizer {
   }
 
   void label() {
-    while (pos_ < text_.size() && (isLetter(text_[pos_]) || isDigit(text_[pos_]) || text_[pos_] == u'%')) item();
+    while (pos_ < text_.size() && (isLetter(text_[pos_]) || isDigit(text_[pos_]) || text_[pos_] == u'%'))
+      item();
     if (pos_ < text_.size() && text_[pos_] == u'(') {
       int depth = 0;
       while (!done_ && pos_ < text_.size()) {
         char16_t c = text_[pos_];
-        if (isBlank(c)) { blanks(kBlank); continue; }
+        if (isBlank(c)) {
+          blanks(kBlank);
+          continue;
+        }
         item();
         if (c == u'(') ++depth;
         if (c == u')' && --depth <= 0) break;
@@ -297,8 +353,10 @@ class Tokenizer {
       }
       ++pos_;
     }
-    if (carried) colour(0, text_.size(), kComment);
-    else if (pos_ > b) emit(kOther, b);
+    if (carried)
+      colour(0, text_.size(), kComment);
+    else if (pos_ > b)
+      emit(kOther, b);
     out_.endsInComment = true;
     (void)from;
     return false;
@@ -313,7 +371,7 @@ class Tokenizer {
   std::u16string_view text_;
   TokenizedLine& out_;
   std::vector<RawToken>& tokens_;
-  RawToken* at_;          // tokens_'s data, while it holds capacity_ tokens
+  RawToken* at_;  // tokens_'s data, while it holds capacity_ tokens
   std::size_t capacity_;
   std::size_t count_ = 0;  // tokens written
   std::size_t pos_ = 0;
@@ -356,7 +414,8 @@ void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, std::pmr::
   retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runEmbedded(at); });
 }
 
-void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, std::pmr::vector<RawToken>& tokens) {
+void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from,
+                            std::pmr::vector<RawToken>& tokens) {
   retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runArgumentRest(at); });
 }
 
@@ -365,7 +424,8 @@ void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out) 
   tokenizeLine(text, inComment, out, scratch);
 }
 
-void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out, std::vector<RawToken>& scratch) {
+void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out,
+                  std::vector<RawToken>& scratch) {
   out.words.resize(text.size());
   fillWords(text, out.words.data());
   out.beganInComment = false;

@@ -47,7 +47,8 @@ class LanguageName final : public IComponentName {
     *object = nullptr;
     std::optional<std::string> data;
     for (const auto& [name, value] : reg::values(kRoot, kLanguageKey))
-      if (kesto::text::equalsNoCase(std::string_view(name), std::string_view(language_))) data = reg::toText(value);
+      if (kesto::text::equalsNoCase(std::string_view(name), std::string_view(language_)))
+        data = reg::toText(value);
     if (!data) return MK_E_NOOBJECT;
     auto clsid = kesto::automation::parseGuid(*data);
     if (!clsid) return MK_E_NOOBJECT;
@@ -71,13 +72,13 @@ HRESULT classText(REFCLSID clsid, const char* subkey, BSTR* text) {
   return *text ? S_OK : E_OUTOFMEMORY;
 }
 
-
 }  // namespace
 }  // namespace kesto::kestocom
 
 using namespace kesto::kestocom;
 
-KESTOCOM_API HRESULT COM_MkParseName(const char16_t* displayName, std::int32_t* eaten, IComponentName** name) {
+KESTOCOM_API HRESULT COM_MkParseName(const char16_t* displayName, std::int32_t* eaten,
+                                     IComponentName** name) {
   if (!displayName || !eaten || !name) return E_POINTER;
   *name = nullptr;
   *eaten = 0;

@@ -21,7 +21,6 @@ constexpr auto kRoot = reg::Hive::ClassesRoot;
 
 std::string narrow(const char16_t* text) { return text ? kesto::text::utf16ToUtf8(text) : std::string(); }
 
-
 template <class Interface>
 HRESULT answer(Interface* self, REFIID riid, void** object) {
   if (!object) return E_POINTER;
@@ -36,7 +35,9 @@ HRESULT answer(Interface* self, REFIID riid, void** object) {
 
 }  // namespace
 
-HRESULT RegistryEditor::QueryInterface(REFIID riid, void** object) { return answer<IRegistryEditor>(this, riid, object); }
+HRESULT RegistryEditor::QueryInterface(REFIID riid, void** object) {
+  return answer<IRegistryEditor>(this, riid, object);
+}
 
 std::string RegistryEditor::below(const char16_t* name) const {
   std::string path = keys_.empty() ? std::string() : keys_.back();
@@ -124,7 +125,8 @@ HRESULT CategoryRegistrar::RegisterCategory(REFGUID category, REFCLSID clsid) {
   return guarded([&] {
     const std::string cat = kesto::automation::formatGuid(category);
     reg::createKey(kRoot, "Component Categories\\" + cat);
-    reg::createKey(kRoot, "CLSID\\" + kesto::automation::formatGuid(clsid) + "\\Implemented Categories\\" + cat);
+    reg::createKey(kRoot,
+                   "CLSID\\" + kesto::automation::formatGuid(clsid) + "\\Implemented Categories\\" + cat);
     return S_OK;
   });
 }

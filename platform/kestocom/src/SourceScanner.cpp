@@ -55,11 +55,13 @@ void SourceScanner::publish() {
   const SourceLine& source = lines_[pos_.line];
   const RawToken& t = line.tokens[pos_.place.token];
   const Section& section = pos_.section;
-  view_.kind = section.active && t.kind == section.close && section.depth == 0 ? std::uint32_t{kEndOfLine} : t.kind;
+  view_.kind =
+      section.active && t.kind == section.close && section.depth == 0 ? std::uint32_t{kEndOfLine} : t.kind;
   view_.line = static_cast<std::int32_t>(pos_.line + 1);
   view_.offset = static_cast<std::int32_t>(t.begin);
   view_.state = pos_.place.token != 0 ? 0 : source.beganEmbedded ? 3 : line.beganInComment ? 2 : 1;
-  view_.ch = t.begin < source.text.size() ? static_cast<std::uint16_t>(source.text[t.begin]) : std::uint16_t{0};
+  view_.ch =
+      t.begin < source.text.size() ? static_cast<std::uint16_t>(source.text[t.begin]) : std::uint16_t{0};
   view_.text = source.text.data();
   view_.length = static_cast<std::uint32_t>(source.text.size());
   view_.direct = !section.active;
@@ -89,10 +91,14 @@ void SourceScanner::adoptText(std::u16string name, std::u16string text) {
 
 HRESULT SourceScanner::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
-  if (riid == IUnknown::iid || riid == ISourceScanner::iid) *object = static_cast<ISourceScanner*>(this);
-  else if (riid == IScannerBlocks::iid) *object = static_cast<IScannerBlocks*>(this);
-  else if (riid == IScannerView::iid) *object = static_cast<IScannerView*>(this);
-  else if (riid == ITextSourceInfo::iid) *object = static_cast<ITextSourceInfo*>(this);
+  if (riid == IUnknown::iid || riid == ISourceScanner::iid)
+    *object = static_cast<ISourceScanner*>(this);
+  else if (riid == IScannerBlocks::iid)
+    *object = static_cast<IScannerBlocks*>(this);
+  else if (riid == IScannerView::iid)
+    *object = static_cast<IScannerView*>(this);
+  else if (riid == ITextSourceInfo::iid)
+    *object = static_cast<ITextSourceInfo*>(this);
   else {
     *object = nullptr;
     return E_NOINTERFACE;
@@ -121,7 +127,8 @@ HRESULT SourceScanner::Init(ILineCollection* lines, std::int32_t, std::int32_t) 
     return S_OK;
   };
   bool valid = true;
-  if (const HRESULT hr = eachLine([&](std::size_t, LineObject* o) { valid = valid && o && o->end >= o->begin; });
+  if (const HRESULT hr =
+          eachLine([&](std::size_t, LineObject* o) { valid = valid && o && o->end >= o->begin; });
       FAILED(hr))
     return hr;
   if (!valid) return E_INVALIDARG;
@@ -163,7 +170,8 @@ HRESULT SourceScanner::Start(std::int32_t, std::int32_t) { return pos_.section.a
 HRESULT SourceScanner::CurrentChar(std::uint16_t* ch) {
   if (!ch) return E_POINTER;
   const RawToken& t = token();
-  *ch = t.begin < lines_[pos_.line].text.size() ? static_cast<std::uint16_t>(lines_[pos_.line].text[t.begin]) : std::uint16_t{0};
+  *ch = t.begin < lines_[pos_.line].text.size() ? static_cast<std::uint16_t>(lines_[pos_.line].text[t.begin])
+                                                : std::uint16_t{0};
   return S_OK;
 }
 
@@ -179,8 +187,10 @@ HRESULT SourceScanner::Advance(std::uint32_t* kind) {
   if (atSectionEnd()) {
     // The section's end stays put until the section is ended.
   } else if (token().kind != kEndOfLine) {
-    if (section.active && token().kind == section.open) ++section.depth;
-    else if (section.active && token().kind == section.close) --section.depth;
+    if (section.active && token().kind == section.open)
+      ++section.depth;
+    else if (section.active && token().kind == section.close)
+      --section.depth;
     ++pos_.place.token;
   } else if (pos_.line + 1 < lines_.size()) {
     ++pos_.line;
@@ -248,14 +258,17 @@ HRESULT SourceScanner::LineState(const std::uint8_t** state, std::int32_t line) 
   return S_OK;
 }
 
-HRESULT SourceScanner::StoreLineStates(std::int32_t first, std::int32_t count, const std::uint8_t* const* states) {
+HRESULT SourceScanner::StoreLineStates(std::int32_t first, std::int32_t count,
+                                       const std::uint8_t* const* states) {
   if (first < 0 || count < 0 || (count > 0 && !states)) return E_INVALIDARG;
   if (static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > lines_.size()) return E_INVALIDARG;
-  for (std::int32_t i = 0; i < count; ++i) lines_[static_cast<std::size_t>(first + i)].state = validState(states[i]);
+  for (std::int32_t i = 0; i < count; ++i)
+    lines_[static_cast<std::size_t>(first + i)].state = validState(states[i]);
   return S_OK;
 }
 
-void SourceScanner::colour(std::size_t line, std::uint32_t begin, std::uint32_t end, std::uint32_t attribute) {
+void SourceScanner::colour(std::size_t line, std::uint32_t begin, std::uint32_t end,
+                           std::uint32_t attribute) {
   auto& words = tokenized(line).words;
   const std::uint16_t language = (attribute >> 10) & 0xF;
   const std::uint16_t word = attributeWord(attribute & 0x1FF, language ? language : kLanguageSelf);
@@ -275,7 +288,8 @@ HRESULT SourceScanner::ColourRest(std::uint32_t attribute, std::int32_t* result)
     pos_.place.token = static_cast<std::uint32_t>(current().tokens.size() - 1);
     publish();
   }
-  const std::uint32_t end = atSectionEnd() ? token().begin : static_cast<std::uint32_t>(lines_[pos_.line].text.size());
+  const std::uint32_t end =
+      atSectionEnd() ? token().begin : static_cast<std::uint32_t>(lines_[pos_.line].text.size());
   colour(pos_.line, begin, end, attribute);
   if (result) *result = 0;
   return S_OK;
@@ -371,9 +385,12 @@ HRESULT SourceScanner::ReleaseCheckpoint(std::uint32_t handle) {
 HRESULT SourceScanner::PositionState(std::uint32_t* state) {
   if (!state) return E_POINTER;
   const TokenizedLine& line = current();
-  if (pos_.place.token != 0) *state = 0;
-  else if (lines_[pos_.line].beganEmbedded) *state = 3;
-  else *state = line.beganInComment ? 2 : 1;
+  if (pos_.place.token != 0)
+    *state = 0;
+  else if (lines_[pos_.line].beganEmbedded)
+    *state = 3;
+  else
+    *state = line.beganInComment ? 2 : 1;
   return S_OK;
 }
 
@@ -398,9 +415,15 @@ HRESULT SourceScanner::LineAttributes(std::int32_t line, const std::uint16_t** w
   return S_OK;
 }
 
-HRESULT SourceScanner::RecoverCount(std::int32_t* count) { return count ? (*count = recovers_, S_OK) : E_POINTER; }
-HRESULT SourceScanner::ErrorCount(std::int32_t* count) { return count ? (*count = errors_, S_OK) : E_POINTER; }
-HRESULT SourceScanner::BlockEventCount(std::int32_t* count) { return count ? (*count = blockEvents_, S_OK) : E_POINTER; }
+HRESULT SourceScanner::RecoverCount(std::int32_t* count) {
+  return count ? (*count = recovers_, S_OK) : E_POINTER;
+}
+HRESULT SourceScanner::ErrorCount(std::int32_t* count) {
+  return count ? (*count = errors_, S_OK) : E_POINTER;
+}
+HRESULT SourceScanner::BlockEventCount(std::int32_t* count) {
+  return count ? (*count = blockEvents_, S_OK) : E_POINTER;
+}
 
 // Runs: one word for a single character, a marker word and a count for longer runs, so
 // the words written never exceed the line length (the run area's capacity).

@@ -33,7 +33,10 @@ class SourceScanner final : public ISourceScanner,
   ULONG Release() override { return release(); }
 
   HRESULT Init(ILineCollection* lines, std::int32_t, std::int32_t) override;
-  HRESULT NotifyError(HRESULT) override { ++errors_; return S_OK; }
+  HRESULT NotifyError(HRESULT) override {
+    ++errors_;
+    return S_OK;
+  }
   HRESULT SeekLine(std::int32_t line) override;
   HRESULT Start(std::int32_t, std::int32_t) override;
   HRESULT CurrentChar(std::uint16_t* ch) override;
@@ -51,7 +54,10 @@ class SourceScanner final : public ISourceScanner,
   HRESULT Reserved19() override { return E_NOTIMPL; }
   HRESULT Reserved20() override { return E_NOTIMPL; }
   HRESULT ColourToken(std::uint32_t attribute) override;
-  HRESULT Recover() override { ++recovers_; return S_OK; }
+  HRESULT Recover() override {
+    ++recovers_;
+    return S_OK;
+  }
   HRESULT Line(std::int32_t* line) override;
   HRESULT Offset(std::int32_t* offset) override;
   HRESULT LineText(const char16_t** text) override;
@@ -66,8 +72,14 @@ class SourceScanner final : public ISourceScanner,
   HRESULT Reserved34() override { return E_NOTIMPL; }
   HRESULT Reserved35() override { return E_NOTIMPL; }
   HRESULT Reserved36() override { return E_NOTIMPL; }
-  HRESULT BeginRaw() override { raw_ = true; return S_OK; }
-  HRESULT EndRaw() override { raw_ = false; return S_OK; }
+  HRESULT BeginRaw() override {
+    raw_ = true;
+    return S_OK;
+  }
+  HRESULT EndRaw() override {
+    raw_ = false;
+    return S_OK;
+  }
   HRESULT PositionState(std::uint32_t* state) override;
   HRESULT AtLineEnd(std::int32_t* atEnd) override;
 
@@ -111,7 +123,9 @@ class SourceScanner final : public ISourceScanner,
   TokenizedLine& tokenizeUpTo(std::size_t line);
   const RawToken& token() { return current().tokens[pos_.place.token]; }
   // The token closes the embedded section: it reads as the end of the source.
-  bool atSectionEnd() { return pos_.section.active && token().kind == pos_.section.close && pos_.section.depth == 0; }
+  bool atSectionEnd() {
+    return pos_.section.active && token().kind == pos_.section.close && pos_.section.depth == 0;
+  }
   std::uint32_t kindHere() { return atSectionEnd() ? std::uint32_t{kEndOfLine} : token().kind; }
   // Brings the view up to date; every call that moves the position ends with it.
   void publish();
@@ -127,9 +141,9 @@ class SourceScanner final : public ISourceScanner,
   std::pmr::monotonic_buffer_resource lineMemory_;
   std::pmr::vector<SourceLine> lines_;
   std::size_t realCount_ = 0;
-  bool anyRuns_ = false;  // some line object has a run area to write at the end
+  bool anyRuns_ = false;           // some line object has a run area to write at the end
   std::size_t tokenizedUpTo_ = 0;  // lines below this index are tokenized
-  std::vector<RawToken> scratch_;   // where a line is split before it keeps its tokens
+  std::vector<RawToken> scratch_;  // where a line is split before it keeps its tokens
   Position pos_;
   ScannerView view_;
   bool raw_ = false;

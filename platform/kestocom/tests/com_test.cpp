@@ -18,7 +18,9 @@ TEST(LanguageNames, OnlyLangNamesParse) {
 
 TEST(Allocator, BlocksAreReusedAndCounted) {
   IAllocator* a = nullptr;
-  ASSERT_EQ(COM_CreateInstance(CLSID_ComponentAllocator, nullptr, IAllocator::iid, reinterpret_cast<void**>(&a)), S_OK);
+  ASSERT_EQ(
+      COM_CreateInstance(CLSID_ComponentAllocator, nullptr, IAllocator::iid, reinterpret_cast<void**>(&a)),
+      S_OK);
   void* p = a->Allocate(40);
   a->Free(p);
   EXPECT_EQ(a->Allocate(40), p);

@@ -107,7 +107,9 @@ class RegistryObjects : public ::testing::Test {
 TEST_F(RegistryObjects, EditorWorksBelowTheCurrentKey) {
   namespace reg = kesto::registry;
   IRegistryEditor* editor = nullptr;
-  ASSERT_EQ(COM_CreateInstance(CLSID_RegistryEditor, nullptr, IRegistryEditor::iid, reinterpret_cast<void**>(&editor)), S_OK);
+  ASSERT_EQ(COM_CreateInstance(CLSID_RegistryEditor, nullptr, IRegistryEditor::iid,
+                               reinterpret_cast<void**>(&editor)),
+            S_OK);
   EXPECT_EQ(editor->OpenRoot(2, u""), E_INVALIDARG);
   ASSERT_EQ(editor->OpenRoot(1, u""), S_OK);
   EXPECT_EQ(editor->SetValue(u"", u"x"), E_UNEXPECTED) << "no value at the root itself";
@@ -130,7 +132,9 @@ TEST_F(RegistryObjects, EditorWorksBelowTheCurrentKey) {
   editor->Release();
 
   ICategoryRegistrar* categories = nullptr;
-  ASSERT_EQ(COM_CreateInstance(CLSID_CategoryRegistrar, nullptr, ICategoryRegistrar::iid, reinterpret_cast<void**>(&categories)), S_OK);
+  ASSERT_EQ(COM_CreateInstance(CLSID_CategoryRegistrar, nullptr, ICategoryRegistrar::iid,
+                               reinterpret_cast<void**>(&categories)),
+            S_OK);
   const GUID cat{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}, cls{9, 8, 7, {6, 5, 4, 3, 2, 1, 0, 0}};
   const std::string key = "CLSID\\" + kesto::automation::formatGuid(cls) + "\\Implemented Categories";
   ASSERT_EQ(categories->RegisterCategory(cat, cls), S_OK);

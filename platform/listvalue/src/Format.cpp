@@ -4,11 +4,16 @@ namespace kesto::listvalue {
 
 const char* describe(Malformed why) {
   switch (why) {
-    case Malformed::None: return "no fault";
-    case Malformed::Empty: return "list ended before the expected element";
-    case Malformed::LongHeaderCut: return "long element header cut off";
-    case Malformed::NoTypeByte: return "long element without a type byte";
-    case Malformed::PastEnd: return "element runs past the end of the list";
+    case Malformed::None:
+      return "no fault";
+    case Malformed::Empty:
+      return "list ended before the expected element";
+    case Malformed::LongHeaderCut:
+      return "long element header cut off";
+    case Malformed::NoTypeByte:
+      return "long element without a type byte";
+    case Malformed::PastEnd:
+      return "element runs past the end of the list";
   }
   return "malformed list element";
 }
@@ -26,8 +31,8 @@ Peeked peek(std::string_view bytes) {
   }
   if (first == 0) {
     if (bytes.size() < 4) return {std::nullopt, Malformed::LongHeaderCut};
-    const std::size_t stored = static_cast<std::uint8_t>(bytes[1]) |
-                               (std::size_t{static_cast<std::uint8_t>(bytes[2])} << 8);
+    const std::size_t stored =
+        static_cast<std::uint8_t>(bytes[1]) | (std::size_t{static_cast<std::uint8_t>(bytes[2])} << 8);
     if (stored == 0) return {std::nullopt, Malformed::NoTypeByte};
     size = stored + 3;
     header = 4;

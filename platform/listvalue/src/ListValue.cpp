@@ -8,8 +8,8 @@ Element ListReader::next() {
   const Peeked p = peek(bytes_.substr(pos_ < bytes_.size() ? pos_ : bytes_.size()));
   if (!p.element) {
     if (p.why == Malformed::Empty) throw FormatError(describe(p.why));
-    throw FormatError(std::string("malformed list element at offset ") + std::to_string(pos_) +
-                      ": " + describe(p.why));
+    throw FormatError(std::string("malformed list element at offset ") + std::to_string(pos_) + ": " +
+                      describe(p.why));
   }
   pos_ += p.element->raw.size();
   return *p.element;

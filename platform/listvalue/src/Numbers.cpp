@@ -32,8 +32,7 @@ std::optional<std::int64_t> fromBytes(std::string_view data, bool negative, Wide
 std::optional<std::int64_t> integerValue(const Element& e, WideNumbers rule) {
   if (e.undefined || !isIntegerType(e.type)) return std::nullopt;
   const bool negative = e.type == NegativeInteger;
-  if (rule == WideNumbers::ReadAsNoData && (e.longForm || e.data.size() >= 128))
-    return negative ? -1 : 0;
+  if (rule == WideNumbers::ReadAsNoData && (e.longForm || e.data.size() >= 128)) return negative ? -1 : 0;
   return fromBytes(e.data, negative, rule);
 }
 

@@ -29,9 +29,7 @@ std::string bytes(std::initializer_list<int> list) {
   return out;
 }
 
-std::string withData(std::string header, std::size_t n, char fill) {
-  return header + std::string(n, fill);
-}
+std::string withData(std::string header, std::size_t n, char fill) { return header + std::string(n, fill); }
 
 Element only(const std::string& encoded) {
   ListReader r(encoded);
@@ -47,10 +45,17 @@ TEST(ListValue, IntegersUseTheFewestBytes) {
     std::int64_t value;
     const char* encoded;
   } cases[] = {
-      {0, "02 04"},           {-1, "03 05 FF"},          {255, "03 04 FF"},
-      {256, "04 04 00 01"},   {-256, "03 05 00"},        {-257, "04 05 FF FE"},
-      {128, "03 04 80"},      {-129, "03 05 7F"},        {0x7FFFFFFF, "06 04 FF FF FF 7F"},
-      {65536, "05 04 00 00 01"}, {0x01000000, "06 04 00 00 00 01"},
+      {0, "02 04"},
+      {-1, "03 05 FF"},
+      {255, "03 04 FF"},
+      {256, "04 04 00 01"},
+      {-256, "03 05 00"},
+      {-257, "04 05 FF FE"},
+      {128, "03 04 80"},
+      {-129, "03 05 7F"},
+      {0x7FFFFFFF, "06 04 FF FF FF 7F"},
+      {65536, "05 04 00 00 01"},
+      {0x01000000, "06 04 00 00 00 01"},
       {-2147483648LL, "06 05 00 00 00 80"},
       {std::int64_t{1} << 40, "08 04 00 00 00 00 00 01"},
       {-(std::int64_t{1} << 40), "07 05 00 00 00 00 00"},
@@ -162,8 +167,8 @@ TEST(ListValue, WideNumbersByRule) {
     std::optional<std::int64_t> refused;  // object protocol
     std::optional<std::int64_t> driver;   // ODBC driver; nullopt = throws
   } cases[] = {
-      {"8 bytes of type 4 with the top bit", bytes({0x0A, 0x04, 0, 0, 0, 0, 0, 0, 0, 0x80}),
-       std::nullopt, std::numeric_limits<std::int64_t>::min()},
+      {"8 bytes of type 4 with the top bit", bytes({0x0A, 0x04, 0, 0, 0, 0, 0, 0, 0, 0x80}), std::nullopt,
+       std::numeric_limits<std::int64_t>::min()},
       {"8 bytes of type 5 without it", withData(bytes({0x0A, 0x05}), 8, 0), std::nullopt, 0},
       {"9 bytes", withData(bytes({0x0B, 0x04}), 9, 1), std::nullopt, std::nullopt},
       {"127 bytes", withData(bytes({0x81, 0x05}), 127, 1), std::nullopt, std::nullopt},
@@ -196,7 +201,7 @@ TEST(ListValue, Decimals) {
       {bytes({0x03, 0x07, 0x02}), -100.0, -100.0},  // no mantissa bytes: -1
       {bytes({0x04, 0x06, 0x80, 0x01}), 1e-128, 1e-128},
       {bytes({0x04, 0x06, 0x7F, 0x01}), 1e127, 1e127},
-      {bytes({0x02, 0x06}), std::nullopt, 0.0},     // no exponent byte
+      {bytes({0x02, 0x06}), std::nullopt, 0.0},  // no exponent byte
       {bytes({0x02, 0x07}), std::nullopt, -1.0},
       {withData(bytes({0x0B, 0x07, 0x00}), 8, 0), std::nullopt, 0.0},  // sign disagrees
   };

@@ -139,10 +139,17 @@ rc::Gen<std::string> germanLine() {
     for (int n = *rc::gen::inRange(0, 12); n > 0; --n) {
       std::string word = words[*rc::gen::inRange<std::size_t>(0, words.size())];
       switch (*rc::gen::inRange(0, 8)) {
-        case 0: word = "„" + word + "“"; break;
-        case 1: word = "– " + word; break;
-        case 2: word += " 12,50 €"; break;
-        default: break;
+        case 0:
+          word = "„" + word + "“";
+          break;
+        case 1:
+          word = "– " + word;
+          break;
+        case 2:
+          word += " 12,50 €";
+          break;
+        default:
+          break;
       }
       line += line.empty() ? word : " " + word;
     }

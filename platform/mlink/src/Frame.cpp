@@ -5,18 +5,15 @@
 namespace kesto::mlink {
 
 bool appendItem(std::span<char> buffer, std::size_t& used, std::string_view item) {
-  if (item.size() > kMaxItem || used > buffer.size() || buffer.size() - used < item.size() + 2)
-    return false;
+  if (item.size() > kMaxItem || used > buffer.size() || buffer.size() - used < item.size() + 2) return false;
   putU16(buffer.data() + used, static_cast<std::uint16_t>(item.size()));
-  if (!item.empty())
-    std::memcpy(buffer.data() + used + 2, item.data(), item.size());
+  if (!item.empty()) std::memcpy(buffer.data() + used + 2, item.data(), item.size());
   used += item.size() + 2;
   return true;
 }
 
 std::optional<std::string_view> ItemReader::next() {
-  if (malformed_ || pos_ >= message_.size())
-    return std::nullopt;
+  if (malformed_ || pos_ >= message_.size()) return std::nullopt;
   if (message_.size() - pos_ < 2) {
     malformed_ = true;
     return std::nullopt;
@@ -47,8 +44,7 @@ std::string makeHeader(std::uint8_t code, std::uint8_t type, std::uint8_t kind) 
 }
 
 bool appendItem(std::string& message, std::string_view item) {
-  if (item.size() > kMaxItem || message.size() + item.size() + 2 > kMessageCapacity)
-    return false;
+  if (item.size() > kMaxItem || message.size() + item.size() + 2 > kMessageCapacity) return false;
   char len[2];
   putU16(len, static_cast<std::uint16_t>(item.size()));
   message.append(len, 2);

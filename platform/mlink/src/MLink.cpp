@@ -21,8 +21,7 @@ namespace {
 std::atomic<long> g_mask{0};
 
 void trace(const char* direction, const char* buffer, long length) {
-  if (g_mask.load() == 0)
-    return;
+  if (g_mask.load() == 0) return;
   std::fprintf(stderr, "mlink %s %ld bytes code %u type %u kind %u\n", direction, length,
                static_cast<unsigned>(static_cast<unsigned char>(buffer[kPosCode])),
                static_cast<unsigned>(static_cast<unsigned char>(buffer[kPosType])),
@@ -31,19 +30,16 @@ void trace(const char* direction, const char* buffer, long length) {
 
 }  // namespace
 
-void qntlog::SetMask(long mask) {
-  g_mask = mask;
-}
+void qntlog::SetMask(long mask) { g_mask = mask; }
 
-long qntlog::Mask() {
-  return g_mask;
-}
+long qntlog::Mask() { return g_mask; }
 
 MMsg::MMsg(long capacity)
-    : Buffer(nullptr), Scratch(nullptr), Capacity(capacity < static_cast<long>(kHeaderSize)
-                                                      ? static_cast<long>(kHeaderSize)
-                                                      : capacity),
-      Used(0), ReadPos(0) {
+    : Buffer(nullptr),
+      Scratch(nullptr),
+      Capacity(capacity < static_cast<long>(kHeaderSize) ? static_cast<long>(kHeaderSize) : capacity),
+      Used(0),
+      ReadPos(0) {
   Buffer = new char[static_cast<std::size_t>(Capacity)]();
   Scratch = new char[static_cast<std::size_t>(Capacity)]();
   InitMessage();
@@ -62,8 +58,7 @@ void MMsg::InitMessage() {
 
 int MMsg::AppendDataToMessage(const char* data, short length) {
   const auto n = static_cast<std::uint16_t>(length);
-  if (n != 0 && data == nullptr)
-    return 0;
+  if (n != 0 && data == nullptr) return 0;
   std::size_t used = static_cast<std::size_t>(Used);
   if (!appendItem(std::span<char>(Buffer, static_cast<std::size_t>(Capacity)), used,
                   std::string_view(data ? data : "", n)))
@@ -77,27 +72,21 @@ int MMsg::RetrieveDataFromMessage(short* length, char* buffer, short max) {
                     static_cast<std::size_t>(ReadPos));
   const auto item = reader.next();
   if (!item) {
-    if (length)
-      *length = 0;
+    if (length) *length = 0;
     return 0;
   }
   const std::size_t limit = static_cast<std::uint16_t>(max);
   const std::size_t n = item->size() < limit ? item->size() : limit;
-  if (n != 0 && buffer != nullptr)
-    std::memcpy(buffer, item->data(), n);
-  if (length)
-    *length = static_cast<short>(buffer ? n : 0);
+  if (n != 0 && buffer != nullptr) std::memcpy(buffer, item->data(), n);
+  if (length) *length = static_cast<short>(buffer ? n : 0);
   ReadPos = static_cast<long>(reader.offset());
   return 1;
 }
 
 MLink::MLink(CCmdTarget* owner, MMsg* message)
-    : Connected(0), Owner(owner), message_(message), fd_(-1),
-      rx_(new char[kReceiveCapacity]) {}
+    : Connected(0), Owner(owner), message_(message), fd_(-1), rx_(new char[kReceiveCapacity]) {}
 
-MLink::~MLink() {
-  Disconnect();
-}
+MLink::~MLink() { Disconnect(); }
 
 void MLink::SetThreading(int) {}
 
@@ -234,14 +223,12 @@ int MLink::fill(std::size_t wanted, unsigned long timeout) {
 
 bool MLink::receive(MMsg* message, unsigned long timeout) {
   int rc = fill(4, timeout);
-  if (rc <= 0)
-    return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
+  if (rc <= 0) return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
   const std::uint32_t n = getU32(rx_.get() + rxStart_);
   if (!validMessageLength(n) || n > static_cast<std::uint32_t>(message->Capacity))
     return fail("Message of " + std::to_string(n) + " bytes from the server rejected");
   rc = fill(4 + std::size_t{n}, timeout);
-  if (rc <= 0)
-    return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
+  if (rc <= 0) return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
   std::memcpy(message->Buffer, rx_.get() + rxStart_ + 4, n);
   rxStart_ += 4 + std::size_t{n};
   if (rxStart_ == rxEnd_) rxStart_ = rxEnd_ = 0;
@@ -252,8 +239,7 @@ bool MLink::receive(MMsg* message, unsigned long timeout) {
 }
 
 long MLink::Send(MMsg* message, unsigned long timeout) {
-  if (message == nullptr)
-    message = message_;
+  if (message == nullptr) message = message_;
   if (!Connected || fd_ < 0) {
     ErrorText = "Not connected";
     return 0;
@@ -263,10 +249,8 @@ long MLink::Send(MMsg* message, unsigned long timeout) {
     return 0;
   }
   for (;;) {
-    if (!receive(message, timeout))
-      return 0;
-    if (static_cast<std::uint8_t>(message->Buffer[kPosType]) != Output)
-      return 1;
+    if (!receive(message, timeout)) return 0;
+    if (static_cast<std::uint8_t>(message->Buffer[kPosType]) != Output) return 1;
     // Server output: the callback leaves the acknowledgement in the message.
     if (OnMessage) {
       OnMessage(this);
@@ -291,6 +275,4 @@ void MLink::Disconnect() {
   Connected = 0;
 }
 
-void MLink::FreeConnection(MConnect*) {
-  Disconnect();
-}
+void MLink::FreeConnection(MConnect*) { Disconnect(); }

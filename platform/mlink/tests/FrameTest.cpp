@@ -29,7 +29,10 @@ TEST(Frame, ItemReaderStopsAtAnItemThatRunsPastTheEnd) {
   std::string message = makeHeader(1, Reply);
   appendItem(message, "1");
   appendItem(message, "");
-  message += std::string("\x05\x00" "ab", 4);  // claims 5 bytes, has 2
+  message += std::string(
+      "\x05\x00"
+      "ab",
+      4);  // claims 5 bytes, has 2
   ItemReader r(message);
   EXPECT_EQ(r.next(), "1");
   EXPECT_EQ(r.next(), "");

@@ -46,11 +46,9 @@ class Peer {
 
   static std::string readMessage(int fd) {
     char prefix[4];
-    if (::recv(fd, prefix, 4, MSG_WAITALL) != 4)
-      return "";
+    if (::recv(fd, prefix, 4, MSG_WAITALL) != 4) return "";
     std::string m(getU32(prefix), '\0');
-    if (::recv(fd, m.data(), m.size(), MSG_WAITALL) != static_cast<ssize_t>(m.size()))
-      return "";
+    if (::recv(fd, m.data(), m.size(), MSG_WAITALL) != static_cast<ssize_t>(m.size())) return "";
     return m;
   }
   static void writeMessage(int fd, const std::string& message) {
@@ -73,8 +71,7 @@ std::string reply(const std::string& status, const std::string& payload) {
 
 std::string output(const std::string& text) {
   std::string m = makeHeader(0, Output);
-  for (const char* item : {"Ferrix", "1", "W", "|TCP|", "0"})
-    appendItem(m, item);
+  for (const char* item : {"Ferrix", "1", "W", "|TCP|", "0"}) appendItem(m, item);
   appendItem(m, text);
   return m;
 }
@@ -84,8 +81,8 @@ std::string output(const std::string& text) {
 TEST(MLink, ConnectTextsThatAreNotUnderstoodFail) {
   MMsg m(65537);
   MLink link(nullptr, &m);
-  for (const char* text : {"", "cn_loop:x", "cn_iptcp:host", "cn_iptcp:host[12a]",
-                           "cn_iptcp:[1973]", "cn_iptcp:host[1973]:Ferrix"}) {
+  for (const char* text : {"", "cn_loop:x", "cn_iptcp:host", "cn_iptcp:host[12a]", "cn_iptcp:[1973]",
+                           "cn_iptcp:host[1973]:Ferrix"}) {
     EXPECT_EQ(link.Connect(text, nullptr), 0) << text;
     EXPECT_FALSE(link.ErrorText.empty());
     EXPECT_EQ(link.Connected, 0);
@@ -109,8 +106,7 @@ TEST(MLink, SendAnswersServerOutputBeforeTheReply) {
   link.OnMessage = [&](MLink* l) {
     short n = 0;
     char item[32768];
-    for (int i = 0; i < 6; ++i)
-      m.RetrieveDataFromMessage(&n, item, 32767);
+    for (int i = 0; i < 6; ++i) m.RetrieveDataFromMessage(&n, item, 32767);
     texts.emplace_back(item, static_cast<std::size_t>(n));
     m.InitMessage();
     m.Buffer[kPosCode] = 21;
@@ -190,13 +186,15 @@ TEST(MLink, OversizedOrMissingRepliesFailTheSend) {
     const char* name;
     std::function<void(int)> script;
   } cases[] = {
-      {"oversized", [](int fd) {
+      {"oversized",
+       [](int fd) {
          Peer::readMessage(fd);
          char prefix[4];
          putU32(prefix, 70000);
          ::send(fd, prefix, 4, MSG_NOSIGNAL);
        }},
-      {"too short", [](int fd) {
+      {"too short",
+       [](int fd) {
          Peer::readMessage(fd);
          Peer::writeMessage(fd, std::string(10, '\0'));
        }},

@@ -22,13 +22,15 @@ std::string written(const MessageHeader& h) {
   return out;
 }
 
-MessageHeader request(std::uint32_t length, std::uint32_t sequence, std::uint32_t statement, std::string_view letters) {
+MessageHeader request(std::uint32_t length, std::uint32_t sequence, std::uint32_t statement,
+                      std::string_view letters) {
   MessageHeader h{length, sequence, statement, {}};
   h.setLetters(letters);
   return h;
 }
 
-MessageHeader reply(std::uint32_t length, std::uint32_t sequence, std::uint32_t statement, std::uint16_t code) {
+MessageHeader reply(std::uint32_t length, std::uint32_t sequence, std::uint32_t statement,
+                    std::uint16_t code) {
   MessageHeader h{length, sequence, statement, {}};
   h.setReturnCode(code);
   return h;
@@ -50,7 +52,8 @@ TEST(MessageHeader, FieldsAreLittleEndianInTheirPlaces) {
        bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 'E', 'X'})},
       {"short letters", request(0, 0, 0, "D"), bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'D', 0})},
       {"reply ok", reply(300, 7, 9, kOk), bytes({0x2C, 1, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0, 0})},
-      {"reply 413", reply(0, 7, 9, kIncompatibleProtocol), bytes({0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0x9D, 0x01})},
+      {"reply 413", reply(0, 7, 9, kIncompatibleProtocol),
+       bytes({0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0x9D, 0x01})},
       {"reply 0xFFFF", reply(0, 0, 0, 0xFFFF), bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF})},
   };
   for (const auto& c : cases) {

@@ -106,9 +106,7 @@ constexpr const char* kFormat = "kesto-registry-hive";
 
 }  // namespace
 
-json toJson(const KeyNode& root) {
-  return {{"format", kFormat}, {"version", 1}, {"root", keyToJson(root)}};
-}
+json toJson(const KeyNode& root) { return {{"format", kFormat}, {"version", 1}, {"root", keyToJson(root)}}; }
 
 KeyNode fromJson(const json& document) {
   try {

@@ -53,9 +53,7 @@ void requireUtf8(std::string_view text, const char* what) {
   }
 }
 
-const KeyNode* findForReading(const Location& at) {
-  return detail::findKey(at.file.read(), at.path);
-}
+const KeyNode* findForReading(const Location& at) { return detail::findKey(at.file.read(), at.path); }
 
 }  // namespace
 

@@ -18,8 +18,7 @@ std::string settingsKeyPath(std::string_view appName, std::string_view section) 
 std::string GetSetting(std::string_view appName, std::string_view section, std::string_view key,
                        std::string_view defaultValue) {
   if (appName.empty() || section.empty() || key.empty()) return std::string(defaultValue);
-  const std::optional<Value> value =
-      getValue(Hive::CurrentUser, settingsKeyPath(appName, section), key);
+  const std::optional<Value> value = getValue(Hive::CurrentUser, settingsKeyPath(appName, section), key);
   return value ? toText(*value) : std::string(defaultValue);
 }
 
@@ -35,8 +34,7 @@ bool DeleteSetting(std::string_view appName, std::string_view section, std::stri
   if (appName.empty()) return false;
   if (section.empty()) return deleteTree(Hive::CurrentUser, settingsKeyPath(appName));
   const std::string path = settingsKeyPath(appName, section);
-  return key.empty() ? deleteTree(Hive::CurrentUser, path)
-                     : deleteValue(Hive::CurrentUser, path, key);
+  return key.empty() ? deleteTree(Hive::CurrentUser, path) : deleteValue(Hive::CurrentUser, path, key);
 }
 
 std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view appName,

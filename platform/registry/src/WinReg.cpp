@@ -29,13 +29,22 @@ std::uintptr_t nextHandle = 0x1000;
 std::int32_t resolve(HKEY key, OpenKey& out) {
   const auto raw = reinterpret_cast<std::uintptr_t>(key);
   switch (raw) {
-    case 0x80000000: out = {Hive::ClassesRoot, "", false}; return ERROR_SUCCESS;
-    case 0x80000001: out = {Hive::CurrentUser, "", false}; return ERROR_SUCCESS;
-    case 0x80000002: out = {Hive::LocalMachine, "", false}; return ERROR_SUCCESS;
+    case 0x80000000:
+      out = {Hive::ClassesRoot, "", false};
+      return ERROR_SUCCESS;
+    case 0x80000001:
+      out = {Hive::CurrentUser, "", false};
+      return ERROR_SUCCESS;
+    case 0x80000002:
+      out = {Hive::LocalMachine, "", false};
+      return ERROR_SUCCESS;
     case 0x80000003:
     case 0x80000005:
-    case 0x80000006: out = {Hive::CurrentUser, "", true}; return ERROR_SUCCESS;
-    default: break;
+    case 0x80000006:
+      out = {Hive::CurrentUser, "", true};
+      return ERROR_SUCCESS;
+    default:
+      break;
   }
   std::lock_guard lock(handleMutex);
   auto it = handles.find(raw);
@@ -88,8 +97,7 @@ std::int32_t copyName(const std::string& name, char* buffer, std::uint32_t* leng
   return ERROR_SUCCESS;
 }
 
-std::int32_t copyData(const Value& value, std::uint32_t* type, unsigned char* data,
-                      std::uint32_t* dataSize) {
+std::int32_t copyData(const Value& value, std::uint32_t* type, unsigned char* data, std::uint32_t* dataSize) {
   std::string bytes;
   std::uint32_t kind = REG_SZ;
   if (const auto* text = std::get_if<std::string>(&value)) {
@@ -114,8 +122,7 @@ std::int32_t copyData(const Value& value, std::uint32_t* type, unsigned char* da
 
 }  // namespace
 
-std::int32_t RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t, std::uint32_t,
-                          HKEY* result) {
+std::int32_t RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t, std::uint32_t, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   OpenKey parent;
@@ -131,8 +138,8 @@ std::int32_t RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t, std::uint
   });
 }
 
-std::int32_t RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t, char*, std::uint32_t,
-                            std::uint32_t, const void*, HKEY* result, std::uint32_t* disposition) {
+std::int32_t RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t, char*, std::uint32_t, std::uint32_t,
+                            const void*, HKEY* result, std::uint32_t* disposition) {
   if (!result || !subKey) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   OpenKey parent;
@@ -186,9 +193,8 @@ std::int32_t RegSetValueEx(HKEY key, const char* name, std::uint32_t, std::uint3
     return ERROR_INVALID_PARAMETER;
   }
   const char* valueName = name ? name : "";
-  if (!kesto::text::isValidUtf8(valueName) ||
-      (std::holds_alternative<std::string>(value) &&
-       !kesto::text::isValidUtf8(std::get<std::string>(value)))) {
+  if (!kesto::text::isValidUtf8(valueName) || (std::holds_alternative<std::string>(value) &&
+                                               !kesto::text::isValidUtf8(std::get<std::string>(value)))) {
     return ERROR_INVALID_PARAMETER;
   }
   return guarded(ERROR_CANTWRITE, [&] {
@@ -214,16 +220,14 @@ std::int32_t RegEnumKeyEx(HKEY key, std::uint32_t index, char* name, std::uint32
 }
 
 std::int32_t RegEnumValue(HKEY key, std::uint32_t index, char* name, std::uint32_t* nameLength,
-                          std::uint32_t*, std::uint32_t* type, unsigned char* data,
-                          std::uint32_t* dataSize) {
+                          std::uint32_t*, std::uint32_t* type, unsigned char* data, std::uint32_t* dataSize) {
   OpenKey at;
   if (const std::int32_t rc = existingKey(key, at); rc != ERROR_SUCCESS) return rc;
   if (at.emptyRoot) return ERROR_NO_MORE_ITEMS;
   return guarded(ERROR_CANTREAD, [&] {
     const auto entries = kesto::registry::values(at.hive, at.path);
     if (index >= entries.size()) return ERROR_NO_MORE_ITEMS;
-    if (const std::int32_t rc = copyName(entries[index].first, name, nameLength);
-        rc != ERROR_SUCCESS) {
+    if (const std::int32_t rc = copyName(entries[index].first, name, nameLength); rc != ERROR_SUCCESS) {
       return rc;
     }
     return copyData(entries[index].second, type, data, dataSize);
@@ -248,6 +252,6 @@ std::int32_t RegDeleteValue(HKEY key, const char* name) {
   if (at.emptyRoot) return ERROR_FILE_NOT_FOUND;
   return guarded(ERROR_CANTWRITE, [&] {
     return kesto::registry::deleteValue(at.hive, at.path, name ? name : "") ? ERROR_SUCCESS
-                                                                             : ERROR_FILE_NOT_FOUND;
+                                                                            : ERROR_FILE_NOT_FOUND;
   });
 }

@@ -22,8 +22,7 @@ int inChild(Body&& body) {
     int code = 255;
     try {
       code = body();
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(code);
   }
   int status = 0;

@@ -45,10 +45,10 @@ TEST_F(Registry, SubkeysInOrderOfCreation) {
 
 TEST_F(Registry, DeleteKeyTakesLeavesOnly) {
   setValue(Hive::CurrentUser, "A\\B\\C", "v", std::string("x"));
-  EXPECT_FALSE(deleteKey(Hive::CurrentUser, "A\\B"));      // has a subkey
-  EXPECT_FALSE(deleteKey(Hive::CurrentUser, "A\\Nope"));   // missing
-  EXPECT_FALSE(deleteKey(Hive::CurrentUser, ""));          // the hive's root
-  EXPECT_TRUE(deleteKey(Hive::CurrentUser, "a\\b\\c"));    // a leaf with values
+  EXPECT_FALSE(deleteKey(Hive::CurrentUser, "A\\B"));     // has a subkey
+  EXPECT_FALSE(deleteKey(Hive::CurrentUser, "A\\Nope"));  // missing
+  EXPECT_FALSE(deleteKey(Hive::CurrentUser, ""));         // the hive's root
+  EXPECT_TRUE(deleteKey(Hive::CurrentUser, "a\\b\\c"));   // a leaf with values
   EXPECT_FALSE(keyExists(Hive::CurrentUser, "A\\B\\C"));
   EXPECT_TRUE(keyExists(Hive::CurrentUser, "A\\B"));
 }
@@ -66,8 +66,7 @@ TEST_F(Registry, DeleteTreeAndDeleteValue) {
 
 TEST_F(Registry, ClassesRootIsLocalMachineSoftwareClasses) {
   setValue(Hive::ClassesRoot, "KestoObject.Factory\\CLSID", "", std::string("{1234}"));
-  EXPECT_EQ(getString(Hive::LocalMachine, "SOFTWARE\\Classes\\KestoObject.Factory\\CLSID", ""),
-            "{1234}");
+  EXPECT_EQ(getString(Hive::LocalMachine, "SOFTWARE\\Classes\\KestoObject.Factory\\CLSID", ""), "{1234}");
   EXPECT_EQ(subkeys(Hive::ClassesRoot, ""), std::vector<std::string>{"KestoObject.Factory"});
   EXPECT_FALSE(deleteTree(Hive::ClassesRoot, ""));
   EXPECT_TRUE(std::filesystem::exists(hiveFile("HKEY_LOCAL_MACHINE.json")));

@@ -13,8 +13,8 @@ TEST_F(Settings, SaveAndGetWithNamesInAnyCase) {
   EXPECT_EQ(GetSetting("VOVIDA", "einstellungen", "PLAKATART"), "PLA4N");
   EXPECT_EQ(GetSetting("Vovida", "Einstellungen", "Fehlt", "1"), "1");
   EXPECT_EQ(GetSetting("Vovida", "Fehlt", "Plakatart"), "");
-  EXPECT_EQ(getString(Hive::CurrentUser,
-                      "Software\\VB and VBA Program Settings\\Vovida\\Einstellungen", "Plakatart"),
+  EXPECT_EQ(getString(Hive::CurrentUser, "Software\\VB and VBA Program Settings\\Vovida\\Einstellungen",
+                      "Plakatart"),
             "PLA4N");
 }
 
@@ -22,9 +22,8 @@ TEST_F(Settings, NestedApplicationsAndAllSettingsInOrder) {
   SaveSetting("Vovida\\Vovida", "4711", "Preis", "9,99");
   SaveSetting("Vovida\\Vovida", "4711", "Bezeichnung1", "Fliese");
   SaveSetting("Vovida\\Vovida", "4711", "preis", "8,99");
-  EXPECT_EQ(GetAllSettings("Vovida\\Vovida", "4711"),
-            (std::vector<std::pair<std::string, std::string>>{{"Preis", "8,99"},
-                                                              {"Bezeichnung1", "Fliese"}}));
+  EXPECT_EQ(GetAllSettings("Vovida\\Vovida", "4711"), (std::vector<std::pair<std::string, std::string>>{
+                                                          {"Preis", "8,99"}, {"Bezeichnung1", "Fliese"}}));
   EXPECT_EQ(subkeys(Hive::CurrentUser, settingsKeyPath("Vovida")), std::vector<std::string>{"Vovida"});
   EXPECT_TRUE(GetAllSettings("Vovida\\Vovida", "0815").empty());
 }

@@ -56,8 +56,7 @@ TEST_F(WinReg, QueryReportsSizeAndMoreData) {
   ASSERT_EQ(RegSetValueEx(key, "Debug", 0, REG_DWORD, number, 4), ERROR_SUCCESS);
   std::uint32_t value = 0;
   size = 4;
-  ASSERT_EQ(RegQueryValueEx(key, "Debug", nullptr, &type, reinterpret_cast<unsigned char*>(&value),
-                            &size),
+  ASSERT_EQ(RegQueryValueEx(key, "Debug", nullptr, &type, reinterpret_cast<unsigned char*>(&value), &size),
             ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(value, 0x80000201u);
@@ -71,7 +70,8 @@ TEST_F(WinReg, QueryReportsSizeAndMoreData) {
   EXPECT_EQ(type, REG_BINARY);
   EXPECT_EQ(std::vector<unsigned char>(back, back + size), std::vector<unsigned char>(bytes, bytes + 4));
   // Stored as hex in the hive file and read back from it.
-  EXPECT_EQ(kesto::registry::toText(*kesto::registry::getValue(kesto::registry::Hive::CurrentUser, "Software\\Kesto", "Bin")),
+  EXPECT_EQ(kesto::registry::toText(
+                *kesto::registry::getValue(kesto::registry::Hive::CurrentUser, "Software\\Kesto", "Bin")),
             "00FF7A00");
   EXPECT_EQ(RegSetValueEx(key, "Short", 0, REG_DWORD, number, 2), ERROR_INVALID_PARAMETER);
   RegCloseKey(key);
@@ -126,8 +126,7 @@ TEST_F(WinReg, DeleteKeyOnlyLeavesAndHandlesOfDeletedKeys) {
 TEST_F(WinReg, RootsWeDoNotKeepAreEmptyAndReadOnly) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyEx(HKEY_USERS, ".DEFAULT", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_CONFIG, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                           nullptr),
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_CONFIG, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_ACCESS_DENIED);
   char name[8];
   std::uint32_t length = sizeof name;
@@ -138,8 +137,7 @@ TEST_F(WinReg, RootsWeDoNotKeepAreEmptyAndReadOnly) {
 TEST_F(WinReg, ClassesRootSharesLocalMachineClasses) {
   RegCloseKey(create(HKEY_CLASSES_ROOT, "KestoObject.Factory\\CLSID"));
   HKEY key = nullptr;
-  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\KestoObject.Factory", 0, KEY_READ,
-                         &key),
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\KestoObject.Factory", 0, KEY_READ, &key),
             ERROR_SUCCESS);
   RegCloseKey(key);
 }
@@ -151,8 +149,7 @@ TEST_F(WinReg, UnsavableRegistryGivesErrorCodesNotExceptions) {
   EXPECT_EQ(setString(key, "v", "x"), ERROR_CANTREAD);
   EXPECT_EQ(setString(HKEY_CURRENT_USER, "v", "x"), ERROR_CANTWRITE);
   HKEY other = nullptr;
-  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &other,
-                           nullptr),
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &other, nullptr),
             ERROR_CANTWRITE);
   RegCloseKey(key);
 }

@@ -55,7 +55,9 @@ std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& 
   return pairs;
 }
 
-std::optional<std::string> fileDialog(const FileDialogRequest& request) { return slot().get()->show(request); }
+std::optional<std::string> fileDialog(const FileDialogRequest& request) {
+  return slot().get()->show(request);
+}
 
 void setFileDialogPort(std::shared_ptr<FileDialogPort> port) { slot().set(std::move(port)); }
 

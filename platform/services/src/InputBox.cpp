@@ -8,7 +8,8 @@ namespace kesto::services {
 namespace {
 
 detail::PortSlot<InputBoxPort>& slot() {
-  static detail::PortSlot<InputBoxPort> instance([] { return std::make_shared<HeadlessInputBox>(std::cerr); });
+  static detail::PortSlot<InputBoxPort> instance(
+      [] { return std::make_shared<HeadlessInputBox>(std::cerr); });
   return instance;
 }
 
@@ -50,8 +51,10 @@ std::size_t ScriptedInputBox::pendingAnswers() const {
   return answers_.size();
 }
 
-std::optional<std::string> inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
-  return slot().get()->show(InputBoxRequest{std::string(prompt), std::string(title), std::string(defaultText)});
+std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
+                                    std::string_view defaultText) {
+  return slot().get()->show(
+      InputBoxRequest{std::string(prompt), std::string(title), std::string(defaultText)});
 }
 
 void setInputBoxPort(std::shared_ptr<InputBoxPort> port) { slot().set(std::move(port)); }

@@ -19,12 +19,18 @@ detail::PortSlot<MessageBoxPort>& slot() {
 
 std::vector<int> buttonsOf(unsigned flags) {
   switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
   }
 }
 
@@ -54,8 +60,8 @@ int ScriptedMessageBox::show(const MessageBoxRequest& request) {
   answers_.pop_front();
   const std::vector<int> buttons = buttonsOf(request.flags);
   if (std::find(buttons.begin(), buttons.end(), button) == buttons.end()) {
-    throw std::logic_error("scripted answer " + std::to_string(button) +
-                           " is not a button of the box \"" + request.text + "\"");
+    throw std::logic_error("scripted answer " + std::to_string(button) + " is not a button of the box \"" +
+                           request.text + "\"");
   }
   return button;
 }
@@ -75,7 +81,8 @@ int messageBox(std::string_view text, std::string_view title, unsigned flags) {
 }
 
 int messageBox(std::string_view text, std::string_view title, unsigned flags, std::string_view details) {
-  return slot().get()->show(MessageBoxRequest{std::string(text), std::string(title), flags, std::string(details)});
+  return slot().get()->show(
+      MessageBoxRequest{std::string(text), std::string(title), flags, std::string(details)});
 }
 
 void setMessageBoxPort(std::shared_ptr<MessageBoxPort> port) { slot().set(std::move(port)); }

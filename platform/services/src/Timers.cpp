@@ -9,8 +9,7 @@ namespace kesto::services {
 using std::chrono::milliseconds;
 
 milliseconds SystemClock::now() const {
-  return std::chrono::duration_cast<milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 milliseconds FakeClock::now() const {

@@ -11,9 +11,7 @@ TEST(Cursor, WaitCursorRestoresThePreviousShapeWhenNested) {
   setCursorPort(cursor);
   {
     WaitCursor outer;
-    {
-      WaitCursor inner;
-    }
+    { WaitCursor inner; }
     EXPECT_EQ(cursorShape(), CursorShape::Wait);
   }
   EXPECT_EQ(cursorShape(), CursorShape::Default);
@@ -36,9 +34,7 @@ TEST(Program, RecordingPortCatchesTheEnd) {
   setProgramPort(nullptr);
 }
 
-TEST(ProgramDeathTest, DefaultPortExits) {
-  EXPECT_EXIT(endProgram(4), testing::ExitedWithCode(4), "");
-}
+TEST(ProgramDeathTest, DefaultPortExits) { EXPECT_EXIT(endProgram(4), testing::ExitedWithCode(4), ""); }
 
 TEST(Locale, GermanFactsUnlessPinnedOtherwise) {
   EXPECT_EQ(localeFacts().languageAbbreviation, "DEU");

@@ -92,8 +92,7 @@ bool isValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
     const std::size_t start = pos;
     // U+FFFD itself is valid; only a replacement produced from a shorter sequence is not.
-    if (decodeUtf8(bytes, pos) == kReplacement &&
-        bytes.substr(start, pos - start) != "\xEF\xBF\xBD") {
+    if (decodeUtf8(bytes, pos) == kReplacement && bytes.substr(start, pos - start) != "\xEF\xBF\xBD") {
       return false;
     }
   }

@@ -37,17 +37,23 @@ int MultiByteToWideChar(unsigned int codePage, std::uint32_t /*flags*/, const ch
   if (!inputView(multiByte, multiByteLength, in)) return 0;
   std::u16string result;
   switch (codePage) {
-    case CP_ACP: result = kesto::text::toWide(in, CodePage::Ansi); break;
-    case CP_OEMCP: result = kesto::text::toWide(in, CodePage::Oem); break;
-    case CP_UTF8: result = kesto::text::utf8ToUtf16(in); break;
-    default: return 0;
+    case CP_ACP:
+      result = kesto::text::toWide(in, CodePage::Ansi);
+      break;
+    case CP_OEMCP:
+      result = kesto::text::toWide(in, CodePage::Oem);
+      break;
+    case CP_UTF8:
+      result = kesto::text::utf8ToUtf16(in);
+      break;
+    default:
+      return 0;
   }
   return deliver(result, wide, wideLength);
 }
 
-int WideCharToMultiByte(unsigned int codePage, std::uint32_t /*flags*/, const char16_t* wide,
-                        int wideLength, char* multiByte, int multiByteLength,
-                        const char* defaultChar, int* usedDefaultChar) {
+int WideCharToMultiByte(unsigned int codePage, std::uint32_t /*flags*/, const char16_t* wide, int wideLength,
+                        char* multiByte, int multiByteLength, const char* defaultChar, int* usedDefaultChar) {
   std::u16string_view in;
   if (!inputView(wide, wideLength, in)) return 0;
   std::string result;

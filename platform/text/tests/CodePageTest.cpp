@@ -23,9 +23,7 @@ TEST_P(EveryByte, RoundTripsAndMapsToDistinctCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, EveryByte, testing::Values(CodePage::Ansi, CodePage::Oem),
-                         [](const auto& info) {
-                           return info.param == CodePage::Ansi ? "Ansi" : "Oem";
-                         });
+                         [](const auto& info) { return info.param == CodePage::Ansi ? "Ansi" : "Oem"; });
 
 TEST(CodePage, KnownCharacters) {
   struct Case {
@@ -34,11 +32,11 @@ TEST(CodePage, KnownCharacters) {
     char16_t ch;
   };
   const Case cases[] = {
-      {CodePage::Ansi, 0x80, u'€'},    {CodePage::Ansi, 0x81, 0x0081}, {CodePage::Ansi, 0x8D, 0x008D},
-      {CodePage::Ansi, 0x8F, 0x008F},  {CodePage::Ansi, 0x90, 0x0090}, {CodePage::Ansi, 0x9D, 0x009D},
-      {CodePage::Ansi, 0x9F, u'Ÿ'},    {CodePage::Ansi, 0xE4, u'ä'},   {CodePage::Ansi, 0x41, u'A'},
-      {CodePage::Oem, 0x84, u'ä'},     {CodePage::Oem, 0x8E, u'Ä'},    {CodePage::Oem, 0xE1, u'ß'},
-      {CodePage::Oem, 0xD5, u'ı'},     {CodePage::Oem, 0xFF, 0x00A0},  {CodePage::Oem, 0xB0, u'░'},
+      {CodePage::Ansi, 0x80, u'€'},   {CodePage::Ansi, 0x81, 0x0081}, {CodePage::Ansi, 0x8D, 0x008D},
+      {CodePage::Ansi, 0x8F, 0x008F}, {CodePage::Ansi, 0x90, 0x0090}, {CodePage::Ansi, 0x9D, 0x009D},
+      {CodePage::Ansi, 0x9F, u'Ÿ'},   {CodePage::Ansi, 0xE4, u'ä'},   {CodePage::Ansi, 0x41, u'A'},
+      {CodePage::Oem, 0x84, u'ä'},    {CodePage::Oem, 0x8E, u'Ä'},    {CodePage::Oem, 0xE1, u'ß'},
+      {CodePage::Oem, 0xD5, u'ı'},    {CodePage::Oem, 0xFF, 0x00A0},  {CodePage::Oem, 0xB0, u'░'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toWideChar(c.byte, c.cp), c.ch) << int(c.byte);

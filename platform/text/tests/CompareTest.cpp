@@ -8,7 +8,7 @@ using kesto::text::equalsNoCaseUtf8;
 TEST(Compare, WideFoldsAsciiAndLatin1Letters) {
   EXPECT_TRUE(equalsNoCase(u"ÄRGER Über", u"ärger über"));
   EXPECT_TRUE(equalsNoCase(u"Bez1", u"BEZ1"));
-  EXPECT_FALSE(equalsNoCase(u"×", u"÷"));    // U+00D7 and U+00F7 are no letters
+  EXPECT_FALSE(equalsNoCase(u"×", u"÷"));  // U+00D7 and U+00F7 are no letters
   EXPECT_FALSE(equalsNoCase(u"ß", u"SS"));
   EXPECT_FALSE(equalsNoCase(u"Bez", u"Bez1"));
 }

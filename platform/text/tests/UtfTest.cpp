@@ -16,12 +16,14 @@ TEST(Utf8ToUtf16, DecodesValidAndReplacesInvalidSequences) {
       {"Preis 9,99 \xE2\x82\xAC", u"Preis 9,99 €", true},
       {"\xF0\x9F\x98\x80", u"\U0001F600", true},
       {"\xEF\xBF\xBD", u"\uFFFD", true},
-      {"a\x80" "b", u"a\uFFFDb", false},          // stray continuation byte
-      {"\xC3", u"\uFFFD", false},                 // truncated at the end
-      {"\xC3(", u"\uFFFD(", false},               // continuation missing
-      {"\xC0\x80", u"\uFFFD", false},             // overlong NUL
-      {"\xED\xA0\x80", u"\uFFFD", false},         // encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD", false},     // above U+10FFFF
+      {"a\x80"
+       "b",
+       u"a\uFFFDb", false},                    // stray continuation byte
+      {"\xC3", u"\uFFFD", false},              // truncated at the end
+      {"\xC3(", u"\uFFFD(", false},            // continuation missing
+      {"\xC0\x80", u"\uFFFD", false},          // overlong NUL
+      {"\xED\xA0\x80", u"\uFFFD", false},      // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD", false},  // above U+10FFFF
       {"\xFF", u"\uFFFD", false},
   };
   for (const Case& c : cases) {
@@ -31,7 +33,9 @@ TEST(Utf8ToUtf16, DecodesValidAndReplacesInvalidSequences) {
 }
 
 TEST(Utf16ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
-  EXPECT_EQ(utf16ToUtf8(u"Größe €"), "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC");
+  EXPECT_EQ(utf16ToUtf8(u"Größe €"),
+            "Gr\xC3\xB6\xC3\x9F"
+            "e \xE2\x82\xAC");
   EXPECT_EQ(utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
   const std::u16string lone{char16_t(0xD800), u'x', char16_t(0xDC00)};
   EXPECT_EQ(utf16ToUtf8(lone), "\xEF\xBF\xBDx\xEF\xBF\xBD");

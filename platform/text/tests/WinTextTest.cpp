@@ -3,7 +3,9 @@
 #include "text/WinText.h"
 
 TEST(MultiByteToWideChar, SizeQueryThenConversionIncludingTheNul) {
-  const char* text = "Stra\xDF" "e";  // 1252
+  const char* text =
+      "Stra\xDF"
+      "e";  // 1252
   const int needed = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
   ASSERT_EQ(needed, 7);
   char16_t buffer[7];

@@ -72,7 +72,8 @@ std::string firstSearchPage(model::CallContext& ctx, const SearchFilters& f) {
       " AND substr(KBEZ, 1, length(?2)) = ?2 AND (?3 = '' OR HGRP = ?3) AND (?4 = '' OR UGRP = ?4)"
       " AND (?5 = '' OR LNR = ?5) AND (?6 = '' OR ABTNR = ?6) AND (?7 = '' OR AKTIV = ?7)"
       " AND (?8 = '' OR GELISTET = ?8) ORDER BY KBEZ, ArtNr LIMIT ?9");
-  std::vector<model::Value> params{model::Value::text(ctx.session.firma), model::Value::text(model::toSearchKey(f[0]))};
+  std::vector<model::Value> params{model::Value::text(ctx.session.firma),
+                                   model::Value::text(model::toSearchKey(f[0]))};
   for (std::size_t i = 1; i < f.size(); ++i) params.push_back(model::Value::text(f[i]));
   params.push_back(model::Value::integer(kMaxHits));
   st.bindAll(params);

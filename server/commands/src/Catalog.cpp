@@ -36,7 +36,8 @@ model::Catalog build() {
   for (model::ClassDef cls : base.classes()) {
     for (auto& m : cls.methods)
       for (const auto& b : bindings)
-        if (model::equalsNoCase(cls.name, b.cls) && model::equalsNoCase(m.name, b.method)) m.handler = b.handler;
+        if (model::equalsNoCase(cls.name, b.cls) && model::equalsNoCase(m.name, b.method))
+          m.handler = b.handler;
     for (const auto& m : cls.methods)
       if (!m.handler) throw model::ServerError(model::errc::UnknownMethod, {cls.name, m.name});
     bound.add(std::move(cls));

@@ -41,7 +41,8 @@ std::string aktionskennzeichen(model::CallContext& ctx, std::span<const std::str
   const std::string& firma = arg(args, 0);
   const std::string& key = arg(args, 1);
   if (key.empty())
-    return keyList(ctx.db, "SELECT Code FROM FRX.Aktion WHERE Firma = ?1 ORDER BY Code", {Value::text(firma)});
+    return keyList(ctx.db, "SELECT Code FROM FRX.Aktion WHERE Firma = ?1 ORDER BY Code",
+                   {Value::text(firma)});
   model::Statement st =
       ctx.db.prepare("SELECT Code, VonDatum, BisDatum, Bez FROM FRX.Aktion WHERE Firma = ?1 AND Code = ?2");
   st.bindAll(std::vector<Value>{Value::text(firma), Value::text(key)});

@@ -35,7 +35,8 @@ TEST_F(MethodsTest, ArticleMethodsOnDemoData) {
       {"FRX.ArtMaEan", "GetArtNr", {"1", "4000000000000"}, ""},
       {"FRX.Windows", "INKvkpreis", {"2", "100001"}, "96.2"},  // schillings
   };
-  for (const auto& c : cases) EXPECT_EQ(call(c.cls, c.method, c.args), c.result) << c.method << " " << c.args[1];
+  for (const auto& c : cases)
+    EXPECT_EQ(call(c.cls, c.method, c.args), c.result) << c.method << " " << c.args[1];
 
   const std::string ean = call("FRX.Windows", "EANNr", {"1", "100001"});
   EXPECT_EQ(ean.substr(0, 8), "20100001");
@@ -56,19 +57,29 @@ TEST_F(MethodsTest, Promotions) {
   EXPECT_EQ(call("GUI.Vovida", "aktionskennzeichen", {"1", "FJ"}), "FJ;1240308;1240405;Frühjahrsaktion");
   EXPECT_EQ(call("GUI.Vovida", "aktion", {"1", "LE", ""}), "0");
   EXPECT_EQ(call("GUI.Vovida", "aktion", {"1", "WI", ""}), "5|100008|100009|100014|100015|100099");
-  EXPECT_EQ(call("GUI.Vovida", "aktion", {"1", "FJ", "100001"}), "100001`Zement CEM II 42,5`1240308`1240405`6,29");
+  EXPECT_EQ(call("GUI.Vovida", "aktion", {"1", "FJ", "100001"}),
+            "100001`Zement CEM II 42,5`1240308`1240405`6,29");
   EXPECT_EQ(errorOf([&] { call("GUI.Vovida", "aktion", {"1", "XX", ""}); }), model::errc::NoSuchObject);
-  EXPECT_EQ(errorOf([&] { call("GUI.Vovida", "aktionskennzeichen", {"1", "XX"}); }), model::errc::NoSuchObject);
+  EXPECT_EQ(errorOf([&] {
+              call("GUI.Vovida", "aktionskennzeichen", {"1", "XX"});
+            }),
+            model::errc::NoSuchObject);
 }
 
 TEST_F(MethodsTest, EveryClassQueryRunsWithItsDeclaredColumns) {
   const std::map<std::string, std::vector<std::string>> sampleArgs = {
-      {"KkrSuche", {"1", "L", "BAU", ""}},       {"FliesenTypen", {"1", "200001"}},
-      {"ZusatzArtikel", {"1", "200002"}},        {"SaKontoBez", {"1", "L", "", ""}},
-      {"Gruppen", {"1", "", "J"}},               {"Name", {"1", "J", "", ""}},
-      {"AbtNrBez", {"1", ""}},                   {"Aktive", {"1"}},
-      {"NachKurzbezeichnung", {"1", "ze"}},      {"NachAbteilung", {"1", "10"}},
-      {"Aktionsartikel", {"1"}},                 {"Lieferanten", {"1", "F"}},
+      {"KkrSuche", {"1", "L", "BAU", ""}},
+      {"FliesenTypen", {"1", "200001"}},
+      {"ZusatzArtikel", {"1", "200002"}},
+      {"SaKontoBez", {"1", "L", "", ""}},
+      {"Gruppen", {"1", "", "J"}},
+      {"Name", {"1", "J", "", ""}},
+      {"AbtNrBez", {"1", ""}},
+      {"Aktive", {"1"}},
+      {"NachKurzbezeichnung", {"1", "ze"}},
+      {"NachAbteilung", {"1", "10"}},
+      {"Aktionsartikel", {"1"}},
+      {"Lieferanten", {"1", "F"}},
       {"Kunden", {"1", "02", ""}},
   };
   int queries = 0;
@@ -90,8 +101,9 @@ TEST_F(MethodsTest, EveryClassQueryRunsWithItsDeclaredColumns) {
 
 TEST_F(MethodsTest, ZusatzArtikelOfTheFullTable) {
   const auto* cls = commands::serverCatalog().find("FRX.ArtFliesZuord");
-  model::Statement st = db.run(*cls->findQuery("ZusatzArtikel"),
-                               std::vector<model::Value>{model::Value::text("1"), model::Value::text("200002")});
+  model::Statement st =
+      db.run(*cls->findQuery("ZusatzArtikel"),
+             std::vector<model::Value>{model::Value::text("1"), model::Value::text("200002")});
   int rows = 0;
   while (st.step()) EXPECT_EQ(st.column(0).asInteger(), ++rows);
   EXPECT_EQ(rows, 11);

@@ -24,8 +24,10 @@ TEST_F(XecuteTest, AcceptedLines) {
       {"d UGRP^FRXCLSU(1)", "11`Zement & Mörtel" + Y + "12`Dämmstoffe" + Y + "13`Trockenbau"},
       {"d UGRP^FRXCLSU(\"1\")", "11`Zement & Mörtel" + Y + "12`Dämmstoffe" + Y + "13`Trockenbau"},
       {"d UGRP^FRXCLSU(9)", ""},
-      {"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",700001,1)),%,2)) W:$F($ZV,\"MSM\") P0", "Baustoffwerke Müller"},
-      {"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",\"700003\",1)),%,2)) W:$F($ZV,\"MSM\") P0", "Farbenfabrik Weiß"},
+      {"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",700001,1)),%,2)) W:$F($ZV,\"MSM\") P0",
+       "Baustoffwerke Müller"},
+      {"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",\"700003\",1)),%,2)) W:$F($ZV,\"MSM\") P0",
+       "Farbenfabrik Weiß"},
       {"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",799999,1)),%,2)) W:$F($ZV,\"MSM\") P0", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(commands::xecute(ctx, c.line), c.output) << c.line;
@@ -76,7 +78,8 @@ TEST_F(XecuteTest, RefusedLinesChangeNothing) {
 }
 
 TEST_F(XecuteTest, SearchPagesSurviveAReconnect) {
-  const std::string page1 = commands::xecute(ctx, "D GETARF^FRXCLSU(\"ZEMENT\",\"\",\"\",\"\",\"\",\"\",\"\")");
+  const std::string page1 =
+      commands::xecute(ctx, "D GETARF^FRXCLSU(\"ZEMENT\",\"\",\"\",\"\",\"\",\"\",\"\")");
   EXPECT_EQ(page1, "100001`Zement CEM II 42,5`10");
 
   const std::string all = commands::xecute(ctx, "D GETARF^FRXCLSU(\"\",\"2\",\"23\",\"\",\"\",\"\",\"\")");

@@ -16,11 +16,16 @@ const std::string kBrick(
 }  // namespace
 
 void seedArticlePictures(SeedWriter& w) {
-  w.add("FRX.ArtBild", {{"Firma", t("1")}, {"ArtNr", t("100001")}, {"Bild", model::Value::blob(kBrick)},
+  w.add("FRX.ArtBild", {{"Firma", t("1")},
+                        {"ArtNr", t("100001")},
+                        {"Bild", model::Value::blob(kBrick)},
                         {"Notiz", t("Trocken lagern. Verarbeitung über 5 °C.")}});
-  w.add("FRX.ArtBild", {{"Firma", t("1")}, {"ArtNr", t("100002")}, {"Bild", model::Value::blob(kBrick)},
+  w.add("FRX.ArtBild", {{"Firma", t("1")},
+                        {"ArtNr", t("100002")},
+                        {"Bild", model::Value::blob(kBrick)},
                         {"Notiz", t("Für innen und außen, frostsicher.")}});
-  w.add("FRX.ArtBild", {{"Firma", t("1")}, {"ArtNr", t("100003")}, {"Notiz", t("Ergiebigkeit ca. 7 m² je Liter.")}});
+  w.add("FRX.ArtBild",
+        {{"Firma", t("1")}, {"ArtNr", t("100003")}, {"Notiz", t("Ergiebigkeit ca. 7 m² je Liter.")}});
 }
 
 }  // namespace kesto::server::demo

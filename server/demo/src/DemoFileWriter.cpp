@@ -14,7 +14,9 @@ void writeDemoFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::exists(ziel, ec)) continue;  // a file put there by the user stays
     std::filesystem::create_directories(ziel.parent_path(), ec);
-    if (ec) throw std::runtime_error("cannot create the demo folder " + ziel.parent_path().string() + ": " + ec.message());
+    if (ec)
+      throw std::runtime_error("cannot create the demo folder " + ziel.parent_path().string() + ": " +
+                               ec.message());
     std::ofstream out(ziel, std::ios::binary);
     out.write(reinterpret_cast<const char*>(f.data), static_cast<std::streamsize>(f.size));
     out.close();
@@ -29,7 +31,9 @@ void writeDemoFiles(const std::filesystem::path& folder) {
   // The free designs' texts go to the folder of parameter "RTF".
   std::error_code ec;
   std::filesystem::create_directories(folder / kFreeDesignFolder, ec);
-  if (ec) throw std::runtime_error("cannot create the demo folder " + (folder / kFreeDesignFolder).string() + ": " + ec.message());
+  if (ec)
+    throw std::runtime_error("cannot create the demo folder " + (folder / kFreeDesignFolder).string() + ": " +
+                             ec.message());
 }
 
 }  // namespace kesto::server::demo

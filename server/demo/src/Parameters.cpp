@@ -11,7 +11,7 @@ namespace {
 
 struct Param {
   const char* key;
-  std::string value;        // display text
+  std::string value;  // display text
   std::string description;
 };
 
@@ -23,8 +23,11 @@ std::string atPath(std::string path) {
 }
 
 void add(SeedWriter& w, const std::string& firma, const char* group, const Param& p) {
-  w.add("FRX.ParAnwPar", {{"Firma", t(firma)}, {"Gruppe", t(group)}, {"Schluessel", t(p.key)},
-                          {"Parameter", t(p.value)}, {"Beschreibung", t(p.description)}});
+  w.add("FRX.ParAnwPar", {{"Firma", t(firma)},
+                          {"Gruppe", t(group)},
+                          {"Schluessel", t(p.key)},
+                          {"Parameter", t(p.value)},
+                          {"Beschreibung", t(p.description)}});
 }
 
 void seedCompany(SeedWriter& w, const std::string& firma, bool main) {

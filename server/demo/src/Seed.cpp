@@ -53,7 +53,8 @@ void seed(model::Database& db, const SeedOptions& options) {
 }
 
 void prepareDataFolder(const std::filesystem::path& folder, bool reset, const SeedOptions& options) {
-  model::prepareFolder(folder, [&](model::Database& db) { seed(db, options); }, reset);
+  model::prepareFolder(
+      folder, [&](model::Database& db) { seed(db, options); }, reset);
 }
 
 }  // namespace kesto::server::demo

@@ -17,8 +17,7 @@ class SeedWriter {
       : db_(db), catalog_(catalog), options_(options) {}
 
   // Inserts one object row; texts are display text (UTF-8).
-  void add(std::string_view className,
-           std::initializer_list<std::pair<const char*, model::Value>> columns);
+  void add(std::string_view className, std::initializer_list<std::pair<const char*, model::Value>> columns);
 
   model::Database& db() { return db_; }
   const SeedOptions& options() const { return options_; }
@@ -50,10 +49,10 @@ class Numbers {
 struct Article {
   std::string nr;
   std::string bez1, bez2, bez3;
-  std::string vre;                 // sales unit code
-  double vk = 0;                   // price incl. tax
-  std::string gpvme, gpvke, gpe;   // base price: content, its unit, the base unit
-  double gp = 0;                   // price per base unit
+  std::string vre;                // sales unit code
+  double vk = 0;                  // price incl. tax
+  std::string gpvme, gpvke, gpe;  // base price: content, its unit, the base unit
+  double gp = 0;                  // price per base unit
   std::string hgrp, ugrp, abt;
   std::string lnr = "700001";
   std::string atyp = "L";

@@ -17,7 +17,8 @@ namespace {
 
 // Umlauts, bold and a bullet, as a word processor writes them.
 constexpr const char* kSlipTemplate =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1\\fnil\\fcharset2 "
+    "Symbol;}}\r\n"
     "{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
     "\\viewkind4\\uc1\\pard\\f0\\fs24\\b Hinweise zur Abholung\\b0\\par\r\n"
     "\\par\r\n"
@@ -85,9 +86,7 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-void onJpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
+void onJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 std::string encodeJpeg(const std::vector<unsigned char>& pixels) {
   jpeg_compress_struct info{};
@@ -111,7 +110,8 @@ std::string encodeJpeg(const std::vector<unsigned char>& pixels) {
   jpeg_set_quality(&info, 85, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(&pixels[static_cast<std::size_t>(info.next_scanline) * kWidth * 3]);
+    JSAMPROW row =
+        const_cast<unsigned char*>(&pixels[static_cast<std::size_t>(info.next_scanline) * kWidth * 3]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

@@ -38,8 +38,8 @@ void seedSqlTables(SeedWriter& w) {
   db.exec(kSchema);
   for (int k = 0; k < 12; ++k) {
     model::Statement st = db.prepare("INSERT INTO main.BestellPos VALUES (?1, ?2, ?3, ?4)");
-    st.bindAll(std::vector<model::Value>{i(1 + k % 5), i(1 + k / 5), t(std::to_string(100001 + k)),
-                                         n(1 + k * 2.5)});
+    st.bindAll(
+        std::vector<model::Value>{i(1 + k % 5), i(1 + k / 5), t(std::to_string(100001 + k)), n(1 + k * 2.5)});
     st.step();
   }
   // Long values: about 100 KB of text and a small binary picture-like block.
@@ -52,12 +52,14 @@ void seedSqlTables(SeedWriter& w) {
     const char* title;
     std::string content;
     std::string picture;
-  } docs[] = {{1, "Langer Text", text, bytes}, {2, "Kurz", "Kurzer Text mit Umlauten: äöü ß", ""},
+  } docs[] = {{1, "Langer Text", text, bytes},
+              {2, "Kurz", "Kurzer Text mit Umlauten: äöü ß", ""},
               {3, "Leer", "", ""}};
   for (const auto& d : docs) {
     model::Statement st = db.prepare("INSERT INTO main.Dokumente VALUES (?1, ?2, ?3, ?4)");
-    st.bindAll(std::vector<model::Value>{i(d.id), t(d.title), d.id == 3 ? model::Value::null() : t(d.content),
-                                         d.picture.empty() ? model::Value::null() : model::Value::blob(d.picture)});
+    st.bindAll(
+        std::vector<model::Value>{i(d.id), t(d.title), d.id == 3 ? model::Value::null() : t(d.content),
+                                  d.picture.empty() ? model::Value::null() : model::Value::blob(d.picture)});
     st.step();
   }
 }

@@ -18,8 +18,13 @@ struct Person {
 };
 
 constexpr Department kDepartments[] = {
-    {"10", "Baustoffe"}, {"20", "Fliesen"}, {"30", "Farben & Lacke"}, {"40", "Garten"},
-    {"50", "Werkzeug & Eisenwaren"}, {"60", "Holz & Bauelemente"}, {"90", "Verwaltung"},
+    {"10", "Baustoffe"},
+    {"20", "Fliesen"},
+    {"30", "Farben & Lacke"},
+    {"40", "Garten"},
+    {"50", "Werkzeug & Eisenwaren"},
+    {"60", "Holz & Bauelemente"},
+    {"90", "Verwaltung"},
     {"70", "Lager & Logistik"},  // no staff: loading its names gives an empty list
 };
 
@@ -44,8 +49,8 @@ struct Unit {
 };
 
 constexpr Unit kUnits[] = {
-    {"SA", "Sack"}, {"PAK", "Paket"}, {"KAR", "Karton"}, {"L", "Liter"}, {"ROL", "Rolle"},
-    {"PAL", "Palette"}, {"EIM", "Eimer"}, {"PAA", "Paar"}, {"DS", "Dose"}, {"TUB", "Tube"},
+    {"SA", "Sack"},     {"PAK", "Paket"}, {"KAR", "Karton"}, {"L", "Liter"}, {"ROL", "Rolle"},
+    {"PAL", "Palette"}, {"EIM", "Eimer"}, {"PAA", "Paar"},   {"DS", "Dose"}, {"TUB", "Tube"},
 };
 
 struct Group {
@@ -55,27 +60,32 @@ struct Group {
 
 constexpr Group kMainGroups[] = {
     {"1", "Baustoffe"}, {"2", "Fliesen & Keramik"}, {"3", "Farben & Lacke"},
-    {"4", "Garten"}, {"5", "Werkzeug"}, {"6", "Holz"},
+    {"4", "Garten"},    {"5", "Werkzeug"},          {"6", "Holz"},
 };
 
 constexpr Group kSubGroups[] = {
-    {"11", "Zement & Mörtel"}, {"12", "Dämmstoffe"}, {"13", "Trockenbau"},
-    {"21", "Wandfliesen"}, {"22", "Bodenfliesen"}, {"23", "Fliesenzubehör"},
-    {"31", "Innenfarben"}, {"32", "Lacke & Lasuren"},
-    {"41", "Erden & Dünger"}, {"42", "Gartengeräte"}, {"43", "Pflaster"},
-    {"51", "Elektrowerkzeug"}, {"52", "Handwerkzeug"}, {"53", "Befestigung"},
-    {"61", "Schnittholz"}, {"62", "Platten"},
+    {"11", "Zement & Mörtel"}, {"12", "Dämmstoffe"},     {"13", "Trockenbau"},  {"21", "Wandfliesen"},
+    {"22", "Bodenfliesen"},    {"23", "Fliesenzubehör"}, {"31", "Innenfarben"}, {"32", "Lacke & Lasuren"},
+    {"41", "Erden & Dünger"},  {"42", "Gartengeräte"},   {"43", "Pflaster"},    {"51", "Elektrowerkzeug"},
+    {"52", "Handwerkzeug"},    {"53", "Befestigung"},    {"61", "Schnittholz"}, {"62", "Platten"},
 };
 
 void addPerson(SeedWriter& w, const std::string& firma, const Person& p, int pnr) {
   const std::string nr = std::to_string(pnr);
   std::string mail;
   for (const char* c = p.login; *c; ++c) mail += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-  w.add("FRX.ParPersEdv", {{"Firma", t(firma)}, {"Login", t(p.login)}, {"Passwort", t(p.password)},
-                           {"AKTIV", t(p.aktiv)}, {"PNAME", t(p.name)}, {"ABTNR", t(p.abt)},
-                           {"DW", t(std::to_string(200 + pnr % 100))}, {"BERGRP", t(p.abt[0] == '9' ? "A" : "B")},
+  w.add("FRX.ParPersEdv", {{"Firma", t(firma)},
+                           {"Login", t(p.login)},
+                           {"Passwort", t(p.password)},
+                           {"AKTIV", t(p.aktiv)},
+                           {"PNAME", t(p.name)},
+                           {"ABTNR", t(p.abt)},
+                           {"DW", t(std::to_string(200 + pnr % 100))},
+                           {"BERGRP", t(p.abt[0] == '9' ? "A" : "B")},
                            {"PNR", t(nr)}});
-  w.add("FRX.PersBasis", {{"Firma", t(firma)}, {"PNR", t(nr)}, {"FAX", t("0732 4711-99")},
+  w.add("FRX.PersBasis", {{"Firma", t(firma)},
+                          {"PNR", t(nr)},
+                          {"FAX", t("0732 4711-99")},
                           {"email", t(mail + "@baumarkt-demo.example")}});
 }
 
@@ -99,7 +109,9 @@ void seedStaff(SeedWriter& w) {
     for (const auto& g : kMainGroups)
       w.add("FRX.ParHGrp", {{"Firma", t(firma)}, {"HGrp", t(g.code)}, {"Name", t(g.name)}});
     for (const auto& g : kSubGroups)
-      w.add("FRX.ParUGrp", {{"Firma", t(firma)}, {"UGrp", t(g.code)}, {"HGrp", t(std::string(1, g.code[0]))},
+      w.add("FRX.ParUGrp", {{"Firma", t(firma)},
+                            {"UGrp", t(g.code)},
+                            {"HGrp", t(std::string(1, g.code[0]))},
                             {"Name", t(g.name)}});
   }
 }

@@ -15,25 +15,29 @@ struct TileType {
 
 // Same names as the tile editor's fixed list.
 constexpr TileType kTypes[] = {
-    {"WF", "Wandfliese"}, {"BF", "Bodenfliese"}, {"BO", "Bordüre"}, {"DE", "Dekor"},
-    {"BI", "Bild"}, {"EI", "Einleger"}, {"BD", "Boden"}, {"UN", "Unifliese"},
-    {"ST", "Stufen"}, {"SN", "Stufen m. Nase"}, {"SO", "Sockelleiste"}, {"LI", "Listelle"},
+    {"WF", "Wandfliese"}, {"BF", "Bodenfliese"},    {"BO", "Bordüre"},      {"DE", "Dekor"},
+    {"BI", "Bild"},       {"EI", "Einleger"},       {"BD", "Boden"},        {"UN", "Unifliese"},
+    {"ST", "Stufen"},     {"SN", "Stufen m. Nase"}, {"SO", "Sockelleiste"}, {"LI", "Listelle"},
 };
 
-constexpr const char* kSeries[] = {"Capri", "Toscana", "Nordic", "Marmo", "Ardesia", "Cotto",
-                                   "Linea", "Bianco", "Rustico", "Vulcano", "Sabbia", "Grafite",
-                                   "Quarzo", "Oliva", "Perla", "Terra"};
+constexpr const char* kSeries[] = {"Capri",  "Toscana", "Nordic",  "Marmo",   "Ardesia", "Cotto",
+                                   "Linea",  "Bianco",  "Rustico", "Vulcano", "Sabbia",  "Grafite",
+                                   "Quarzo", "Oliva",   "Perla",   "Terra"};
 
 // Sub-articles use the types from index 2 on (borders, decors, steps, skirtings ...).
 constexpr int kSubTypes = 10;
 
-void addTileData(SeedWriter& w, const std::string& nr, const std::string& alias, const char* type,
-                 int k) {
-  w.add("FRX.ArtFlies", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Alias", t(alias)},
-                         {"Sort", t(k % 4 == 3 ? "2." : "1.")}, {"ABRIEB", t("PEI " + std::to_string(2 + k % 4))},
+void addTileData(SeedWriter& w, const std::string& nr, const std::string& alias, const char* type, int k) {
+  w.add("FRX.ArtFlies", {{"Firma", t("1")},
+                         {"ArtNr", t(nr)},
+                         {"Alias", t(alias)},
+                         {"Sort", t(k % 4 == 3 ? "2." : "1.")},
+                         {"ABRIEB", t("PEI " + std::to_string(2 + k % 4))},
                          {"VERFUEG", t(k % 3 == 2 ? "Bestellung" : "Lagernd")},
-                         {"GROESSE", t(k % 2 ? "30x60 cm" : "20x25 cm")}, {"FROST", t(k % 2 ? "J" : "N")},
-                         {"REGAL", t("F" + std::to_string(10 + k % 9))}, {"Typ", t(type)}});
+                         {"GROESSE", t(k % 2 ? "30x60 cm" : "20x25 cm")},
+                         {"FROST", t(k % 2 ? "J" : "N")},
+                         {"REGAL", t("F" + std::to_string(10 + k % 9))},
+                         {"Typ", t(type)}});
 }
 
 // A main tile article with its tile data, one tile type and the sub-articles given.
@@ -50,10 +54,12 @@ void addMainTile(SeedWriter& w, const std::string& nr, const char* series, Artic
   a.kc = "F12";
   addArticle(w, "1", a);
   addTileData(w, nr, series, "WF", k);
-  w.add("FRX.ArtFliesTyp", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(1)}, {"Typ", t("9")},
-                            {"ParFlies", t(typeKey)}});
+  w.add("FRX.ArtFliesTyp",
+        {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(1)}, {"Typ", t("9")}, {"ParFlies", t(typeKey)}});
   for (std::size_t p = 0; p < subs.size(); ++p)
-    w.add("FRX.ArtFliesZuord", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(static_cast<std::int64_t>(p) + 1)},
+    w.add("FRX.ArtFliesZuord", {{"Firma", t("1")},
+                                {"ArtNr", t(nr)},
+                                {"Pos", i(static_cast<std::int64_t>(p) + 1)},
                                 {"ZusatzArtNr", t(subs[p])}});
 }
 
@@ -85,8 +91,8 @@ void seedTileCases(SeedWriter& w) {
     const char *vpi, *vrm, *vpm, *atyp;
   };
   constexpr Packaging kPackaging[] = {
-      {"200020", "Quindici", "10", "1,5", "15", "L"},  {"200021", "Pari", "10", "1,44", "1,44", "L"},
-      {"200022", "Uno", "1", "1,5", "1", "L"},         {"200023", "Vuota", "10", "", "10", "L"},
+      {"200020", "Quindici", "10", "1,5", "15", "L"}, {"200021", "Pari", "10", "1,44", "1,44", "L"},
+      {"200022", "Uno", "1", "1,5", "1", "L"},        {"200023", "Vuota", "10", "", "10", "L"},
       {"200024", "Ordine", "6", "1,08", "6", "B"},
   };
   int k = 3;
@@ -146,16 +152,21 @@ void seedTiles(SeedWriter& w) {
     if (k == 15) continue;
     addTileData(w, nr, kSeries[k], floor ? "BF" : "WF", k);
 
-    w.add("FRX.ArtFliesTyp", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(1)},
-                              {"Typ", t(floor ? "2" : "1")}, {"ParFlies", t(floor ? "BF" : "WF")}});
+    w.add("FRX.ArtFliesTyp", {{"Firma", t("1")},
+                              {"ArtNr", t(nr)},
+                              {"Pos", i(1)},
+                              {"Typ", t(floor ? "2" : "1")},
+                              {"ParFlies", t(floor ? "BF" : "WF")}});
     if (k % 4 == 0)
-      w.add("FRX.ArtFliesTyp", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(2)}, {"Typ", t("8")},
-                                {"ParFlies", t("UN")}});
+      w.add("FRX.ArtFliesTyp",
+            {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(2)}, {"Typ", t("8")}, {"ParFlies", t("UN")}});
 
     // 200001: three sub-articles, 200002: a full table of eleven, the others none to two.
     const int count = k == 0 ? 3 : k == 1 ? 11 : k % 3;
     for (int p = 1; p <= count; ++p) {
-      w.add("FRX.ArtFliesZuord", {{"Firma", t("1")}, {"ArtNr", t(nr)}, {"Pos", i(p)},
+      w.add("FRX.ArtFliesZuord", {{"Firma", t("1")},
+                                  {"ArtNr", t(nr)},
+                                  {"Pos", i(p)},
                                   {"ZusatzArtNr", t(std::to_string(200101 + subUsed % 40))}});
       ++subUsed;
     }

@@ -23,13 +23,13 @@ const demo::SeedOptions kOptions{"2024-03-15", "/opt/vovida/demo", false};
 std::string dump(model::Database& db) {
   std::string out;
   for (const char* schema : {"main", "FRX"}) {
-    model::Statement tables = db.prepare(std::string("SELECT name, sql FROM ") + schema +
-                                         ".sqlite_master ORDER BY name");
+    model::Statement tables =
+        db.prepare(std::string("SELECT name, sql FROM ") + schema + ".sqlite_master ORDER BY name");
     while (tables.step()) {
       out += tables.column(0).toText() + ": " + tables.column(1).toText() + "\n";
       if (tables.column(1).toText().rfind("CREATE TABLE", 0) != 0) continue;
-      model::Statement rows =
-          db.prepare(std::string("SELECT * FROM ") + schema + ".\"" + tables.column(0).toText() + "\" ORDER BY 1");
+      model::Statement rows = db.prepare(std::string("SELECT * FROM ") + schema + ".\"" +
+                                         tables.column(0).toText() + "\" ORDER BY 1");
       while (rows.step()) {
         for (int c = 0; c < rows.columnCount(); ++c) out += rows.column(c).toText() + "\t";
         out += "\n";
@@ -39,8 +39,8 @@ std::string dump(model::Database& db) {
   return out;
 }
 
-std::string parameter(model::Database& db, const std::string& firma, const char* group, const std::string& key,
-                      const char* column = "Parameter") {
+std::string parameter(model::Database& db, const std::string& firma, const char* group,
+                      const std::string& key, const char* column = "Parameter") {
   auto v = db.scalar(std::string("SELECT ") + column +
                          " FROM FRX.ParAnwPar WHERE Firma = ?1 AND Gruppe = ?2 AND Schluessel = ?3",
                      std::vector<Value>{Value::text(firma), Value::text(group), Value::text(key)});
@@ -81,11 +81,12 @@ TEST(Seed, TwoFreshFoldersAreIdenticalAndRestartKeepsThem) {
 }
 
 TEST_F(SeededTest, EveryParameterTheApplicationReadsExists) {
-  const char* plakat[] = {"GRUNDPREIS", "DOPPEL", "WKZ", "FONT_HW", "FONT_NW", "FONT_PKZHW", "FONT_PER",
-                          "FONT_INFO", "FIRMENLOGO", "STYLE", "MENUE", "PRTPLA4N", "PRTPLA3N", "PRTPLA4F",
-                          "PRTPLA3F", "PRTREGAL", "PRTPERSON", "PRTFLSCH", "PRTFLBESCH", "PRTGARTENS",
-                          "PLAKAT-H", "RBESCH-BH", "PSCHILD-BH", "FRSCH-BH", "FBESCH-BH", "FSCHILD-BH",
-                          "FSCHILD-B1", "FSCHILD-B2", "FSCHILD-B3", "F-LOGO-QZM", "AUSFOLGE", "FLIESEN", "RTF"};
+  const char* plakat[] = {"GRUNDPREIS", "DOPPEL",     "WKZ",        "FONT_HW",    "FONT_NW",    "FONT_PKZHW",
+                          "FONT_PER",   "FONT_INFO",  "FIRMENLOGO", "STYLE",      "MENUE",      "PRTPLA4N",
+                          "PRTPLA3N",   "PRTPLA4F",   "PRTPLA3F",   "PRTREGAL",   "PRTPERSON",  "PRTFLSCH",
+                          "PRTFLBESCH", "PRTGARTENS", "PLAKAT-H",   "RBESCH-BH",  "PSCHILD-BH", "FRSCH-BH",
+                          "FBESCH-BH",  "FSCHILD-BH", "FSCHILD-B1", "FSCHILD-B2", "FSCHILD-B3", "F-LOGO-QZM",
+                          "AUSFOLGE",   "FLIESEN",    "RTF"};
   const char* euro[] = {"ENDDAT", "ETHW", "ETNW", "KASSAHW", "WWSHW", "EURFWC", "EURFAKT"};
   for (const char* firma : {"1", "2"}) {
     for (const char* key : plakat) EXPECT_NE(parameter(db, firma, "PLAKAT", key), "<fehlt>") << firma << key;
@@ -143,7 +144,8 @@ TEST_F(SeededTest, DemoLoginAndItsLookups) {
   EXPECT_TRUE(db.load(*catalog.find("FRX.PersBasis"), "1||" + user->find("PNR")->toText()));
   // Every active login of company 1 has its department and staff record.
   model::Statement st = db.prepare(
-      "SELECT e.Login FROM FRX.ParPersEdv e LEFT JOIN FRX.ParPersAbt a ON a.Firma = e.Firma AND a.AbtNr = e.ABTNR"
+      "SELECT e.Login FROM FRX.ParPersEdv e LEFT JOIN FRX.ParPersAbt a ON a.Firma = e.Firma AND a.AbtNr = "
+      "e.ABTNR"
       " LEFT JOIN FRX.PersBasis b ON b.Firma = e.Firma AND b.PNR = e.PNR WHERE a.ID IS NULL OR b.ID IS NULL");
   EXPECT_FALSE(st.step());
 }
@@ -159,12 +161,15 @@ TEST_F(SeededTest, RowCountsOfTheAssortment) {
       {"SELECT count(*) FROM FRX.ArtFliesZuord WHERE ArtNr = '200002'", 11},
       {"SELECT count(*) FROM FRX.ArtFlies WHERE ArtNr = '200016'", 0},
       {"SELECT count(*) FROM FRX.ArtFliesZuord WHERE ArtNr = '200017'", 12},
-      {"SELECT count(*) FROM FRX.ParFlies p JOIN FRX.ArtFliesTyp t ON t.Firma = p.Firma AND t.ParFlies = p.Typ"
-       " WHERE t.ArtNr = '200018'", 0},
+      {"SELECT count(*) FROM FRX.ParFlies p JOIN FRX.ArtFliesTyp t ON t.Firma = p.Firma AND t.ParFlies = "
+       "p.Typ"
+       " WHERE t.ArtNr = '200018'",
+       0},
       {"SELECT count(*) FROM FRX.ArtHaupt1 WHERE ArtNr = '200023' AND VRM = ''", 1},
       {"SELECT count(*) FROM FRX.AktionArt WHERE Code = 'LE'", 0},
       {"SELECT count(*) FROM FRX.ArtFliesZuord z LEFT JOIN FRX.ArtFlies f"
-       " ON f.Firma = z.Firma AND f.ArtNr = z.ZusatzArtNr WHERE f.ID IS NULL", 1},  // 200141 of 200019
+       " ON f.Firma = z.Firma AND f.ArtNr = z.ZusatzArtNr WHERE f.ID IS NULL",
+       1},  // 200141 of 200019
   };
   for (const auto& c : cases) EXPECT_EQ(db.scalar(c.sql)->asInteger(), c.rows) << c.sql;
 }
@@ -185,7 +190,8 @@ TEST(Seed, WritesTheLogoFolderPicturesAndKeepsOnesThereAlready) {
     EXPECT_EQ(inhalt.substr(0, 2), "BM") << name;
     // The size the file header gives is the file's size.
     const auto groesse = static_cast<unsigned char>(inhalt[2]) | static_cast<unsigned char>(inhalt[3]) << 8 |
-                         static_cast<unsigned char>(inhalt[4]) << 16 | static_cast<unsigned char>(inhalt[5]) << 24;
+                         static_cast<unsigned char>(inhalt[4]) << 16 |
+                         static_cast<unsigned char>(inhalt[5]) << 24;
     EXPECT_EQ(groesse, inhalt.size()) << name;
   }
   EXPECT_EQ(lesen(bilder / "Logo.bmp"), "eigenes Logo");
@@ -231,14 +237,16 @@ TEST_F(SeededTest, SlipPicturesLieInTheFolderOfTheParameterWithItsDollarAsUnders
   EXPECT_EQ(std::filesystem::file_size(folder.path() / "bilder" / "rt20_de.lan"), 0u);
   const std::string slip = fileText(folder.path() / "bilder" / "Ausfolgeschein.rtf");
   EXPECT_EQ(slip.rfind("{\\rtf1", 0), 0u);
-  for (const char* piece : {"\\'fc", "\\b ", "\\pnlvlblt"}) EXPECT_NE(slip.find(piece), std::string::npos) << piece;
+  for (const char* piece : {"\\'fc", "\\b ", "\\pnlvlblt"})
+    EXPECT_NE(slip.find(piece), std::string::npos) << piece;
   const std::string design = fileText(folder.path() / "bilder" / "eigenbau.rtf");
   const auto first = design.find("Bezeichnung 1\\b0\\par");
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(first, design.find("Bezeichnung 2\\par"));
   EXPECT_LT(design.find("Bezeichnung 2\\par"), design.find("Bezeichnung 3\\par"));
   for (const char* nr : {"100001", "100003", "100006"}) {
-    const std::string jpeg = fileText(folder.path() / "bilder_ausfolge" / "ausfolgeschein" / (std::string(nr) + ".jpg"));
+    const std::string jpeg =
+        fileText(folder.path() / "bilder_ausfolge" / "ausfolgeschein" / (std::string(nr) + ".jpg"));
     EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF") << nr;
     EXPECT_GT(jpeg.size(), 1000u) << nr;
   }

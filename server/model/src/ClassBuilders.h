@@ -46,8 +46,8 @@ inline MethodDef special(std::string name, int textArgs, TypeCode returns = Type
 
 inline QueryParam param(std::string name) { return QueryParam{std::move(name), TypeCode::Text}; }
 
-inline QueryColumn column(std::string name, TextForm form = TextForm::Display,
-                          TypeCode type = TypeCode::Text, std::string header = {}) {
+inline QueryColumn column(std::string name, TextForm form = TextForm::Display, TypeCode type = TypeCode::Text,
+                          std::string header = {}) {
   return QueryColumn{std::move(name), type, std::move(header), form};
 }
 

@@ -22,9 +22,8 @@ MethodDef genericMethod(std::string name, MethodKind kind, TypeCode returns, Gen
 }  // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
 const PropertyDef* ClassDef::findProperty(std::string_view wanted) const {
@@ -44,8 +43,8 @@ std::vector<MethodDef> allMethods(const ClassDef& cls) {
   out.push_back(genericMethod("%Close", MethodKind::Instance, TypeCode::Status, Generic::Close));
   if (!cls.persistent()) return out;
   out.push_back(genericMethod("%Save", MethodKind::Instance, TypeCode::Status, Generic::Save));
-  out.push_back(genericMethod("%ValidateObject", MethodKind::Instance, TypeCode::Status,
-                              Generic::ValidateObject));
+  out.push_back(
+      genericMethod("%ValidateObject", MethodKind::Instance, TypeCode::Status, Generic::ValidateObject));
   out.push_back(genericMethod("%Oid", MethodKind::Instance, TypeCode::Binary, Generic::Oid));
   out.push_back(genericMethod("%ClassName", MethodKind::Instance, TypeCode::Text, Generic::ClassName));
   out.push_back(genericMethod("%DeleteId", MethodKind::Class, TypeCode::Status, Generic::DeleteId,

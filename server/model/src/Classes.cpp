@@ -23,12 +23,12 @@ ClassDef staff() {
                             " AND (?3 = '' OR ABTNR = ?3) ORDER BY PNAME, Login",
                             {param("Firma"), param("Aktiv"), param("AbtNr"), param("Frei")},
                             {column("PNAME", TextForm::Display, TypeCode::Text, "Name")}));
-  c.queries.push_back(query("Aktive",
-                            "SELECT ID, Login, PNAME FROM FRX.ParPersEdv WHERE Firma = ?1 AND AKTIV = 'J'"
-                            " ORDER BY Login",
-                            {param("Firma")},
-                            {column("ID"), column("Login"), column("PNAME", TextForm::Display, TypeCode::Text, "Name")},
-                            1));
+  c.queries.push_back(
+      query("Aktive",
+            "SELECT ID, Login, PNAME FROM FRX.ParPersEdv WHERE Firma = ?1 AND AKTIV = 'J'"
+            " ORDER BY Login",
+            {param("Firma")},
+            {column("ID"), column("Login"), column("PNAME", TextForm::Display, TypeCode::Text, "Name")}, 1));
   return c;
 }
 
@@ -63,12 +63,12 @@ ClassDef accounts() {
 ClassDef collectiveAccounts() {
   ClassDef c = persistent("FRX.KontoSammelKontoKreis", {"Firma", "Art", "Nummer"},
                           {typed("Nummer", TypeCode::Integer, "INTEGER"), text("Name", 60)});
-  c.queries.push_back(query("SaKontoBez",
-                            "SELECT Nummer, Name FROM FRX.KontoSammelKontoKreis WHERE Firma = ?1"
-                            " AND (?2 = '' OR Art = ?2) ORDER BY Nummer",
-                            {param("Firma"), param("Art"), param("Frei1"), param("Frei2")},
-                            {column("Nummer", TextForm::Display, TypeCode::Integer),
-                             column("Name", TextForm::Raw)}));
+  c.queries.push_back(
+      query("SaKontoBez",
+            "SELECT Nummer, Name FROM FRX.KontoSammelKontoKreis WHERE Firma = ?1"
+            " AND (?2 = '' OR Art = ?2) ORDER BY Nummer",
+            {param("Firma"), param("Art"), param("Frei1"), param("Frei2")},
+            {column("Nummer", TextForm::Display, TypeCode::Integer), column("Name", TextForm::Raw)}));
   return c;
 }
 

@@ -9,18 +9,17 @@ namespace {
 ClassDef articles() {
   ClassDef c = persistent(
       "FRX.ArtHaupt1", {"Firma", "ArtNr"},
-      {text("Bez1", 60), text("Bez2", 60), text("Bez3", 60), text("KBEZ", 30), text("VRE", 5),
-       text("VKE", 5), text("VPI", 10), text("VRM", 10), text("VPM", 10), text("ATYP", 20),
-       text("GPVME", 10), text("GPVKE", 10), text("GPE", 10), money("VK"), money("GP"),
-       text("TamselEAN", 13), text("KC", 30), text("HGRP", 10), text("UGRP", 10), text("LNR", 10),
-       text("ABTNR", 10), text("AKTIV", 1), text("GELISTET", 1)});
-  c.queries.push_back(query("NachKurzbezeichnung",
-                            "SELECT ID, ArtNr, Bez1, VK FROM FRX.ArtHaupt1 WHERE Firma = ?1"
-                            " AND substr(KBEZ, 1, length(?2)) = upper(?2) ORDER BY KBEZ, ArtNr",
-                            {param("Firma"), param("Suchbegriff")},
-                            {column("ID"), column("ArtNr"), column("Bez1"),
-                             column("VK", TextForm::Display, TypeCode::Double)},
-                            1));
+      {text("Bez1", 60),      text("Bez2", 60),  text("Bez3", 60),   text("KBEZ", 30), text("VRE", 5),
+       text("VKE", 5),        text("VPI", 10),   text("VRM", 10),    text("VPM", 10),  text("ATYP", 20),
+       text("GPVME", 10),     text("GPVKE", 10), text("GPE", 10),    money("VK"),      money("GP"),
+       text("TamselEAN", 13), text("KC", 30),    text("HGRP", 10),   text("UGRP", 10), text("LNR", 10),
+       text("ABTNR", 10),     text("AKTIV", 1),  text("GELISTET", 1)});
+  c.queries.push_back(query(
+      "NachKurzbezeichnung",
+      "SELECT ID, ArtNr, Bez1, VK FROM FRX.ArtHaupt1 WHERE Firma = ?1"
+      " AND substr(KBEZ, 1, length(?2)) = upper(?2) ORDER BY KBEZ, ArtNr",
+      {param("Firma"), param("Suchbegriff")},
+      {column("ID"), column("ArtNr"), column("Bez1"), column("VK", TextForm::Display, TypeCode::Double)}, 1));
   c.queries.push_back(query("NachAbteilung",
                             "SELECT ID, ArtNr, Bez1, ABTNR FROM FRX.ArtHaupt1 WHERE Firma = ?1"
                             " AND ABTNR = ?2 ORDER BY ArtNr",
@@ -83,15 +82,15 @@ ClassDef windows() {
   c.methods.push_back(special("INKvkpreis", 2, TypeCode::Double));
   c.methods.push_back(special("Grundpreis", 2, TypeCode::Double));
   c.methods.push_back(special("EANNr", 2));
-  c.queries.push_back(query(
-      "KkrSuche",
-      "SELECT Nummer, KBEZ, Name, PLZ, Strasse FROM FRX.Konto WHERE Firma = ?1 AND Art = ?2"
-      " AND substr(KBEZ, 1, length(?3)) = ?3"
-      " AND (?4 = '' OR (?2 = 'L' AND SammelKonto = ?4) OR (?2 = 'K' AND Gruppe = ?4))"
-      " ORDER BY KBEZ, Nummer",
-      {param("Firma"), param("Art"), param("Suchbegriff"), param("Filter")},
-      {column("Nummer"), column("KBEZ", TextForm::Raw), column("Name", TextForm::Raw), column("PLZ"),
-       column("Strasse", TextForm::Raw)}));
+  c.queries.push_back(
+      query("KkrSuche",
+            "SELECT Nummer, KBEZ, Name, PLZ, Strasse FROM FRX.Konto WHERE Firma = ?1 AND Art = ?2"
+            " AND substr(KBEZ, 1, length(?3)) = ?3"
+            " AND (?4 = '' OR (?2 = 'L' AND SammelKonto = ?4) OR (?2 = 'K' AND Gruppe = ?4))"
+            " ORDER BY KBEZ, Nummer",
+            {param("Firma"), param("Art"), param("Suchbegriff"), param("Filter")},
+            {column("Nummer"), column("KBEZ", TextForm::Raw), column("Name", TextForm::Raw), column("PLZ"),
+             column("Strasse", TextForm::Raw)}));
   return c;
 }
 

@@ -50,7 +50,8 @@ void configure(sqlite3* db) {
     if (const std::uint64_t limit = g_dataFileLimit.load()) {
       Statement size(db, "PRAGMA " + s + ".page_size");
       const std::uint64_t page = size.step() ? static_cast<std::uint64_t>(size.column(0).asInteger()) : 4096;
-      sql += "PRAGMA " + s + ".max_page_count = " + std::to_string(std::max<std::uint64_t>(1, limit / page)) + ";";
+      sql += "PRAGMA " + s + ".max_page_count = " + std::to_string(std::max<std::uint64_t>(1, limit / page)) +
+             ";";
     }
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -78,8 +79,8 @@ Database::Database(const std::filesystem::path& folder) : folder_(folder) {
   const std::string main = (folder / kMainFile).string();
   // One connection serves one thread at a time: SQLite's own locking around every call is
   // not needed (it cost more than the stepping when rows are read).
-  if (sqlite3_open_v2(main.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(main.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;

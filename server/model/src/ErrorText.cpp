@@ -15,7 +15,8 @@ struct Entry {
 constexpr Entry kTexts[] = {
     {5001, "Klasse '%1' ist nicht bekannt", "Class '%1' does not exist"},
     {5002, "Objekt '%2' der Klasse '%1' existiert nicht", "Object '%2' of class '%1' does not exist"},
-    {5003, "Eigenschaft '%2' der Klasse '%1' ist nicht bekannt", "Property '%2' of class '%1' does not exist"},
+    {5003, "Eigenschaft '%2' der Klasse '%1' ist nicht bekannt",
+     "Property '%2' of class '%1' does not exist"},
     {5004, "Methode '%2' der Klasse '%1' ist nicht bekannt", "Method '%2' of class '%1' does not exist"},
     {5005, "Ungültige Objektreferenz %1", "Invalid object reference %1"},
     {5006, "Abfrage '%2' der Klasse '%1' ist nicht bekannt", "Query '%2' of class '%1' does not exist"},

@@ -19,7 +19,7 @@ namespace {
 
 // Pragmas that only report, whatever their argument.
 constexpr std::array<std::string_view, 8> kReportingPragmas = {
-    "table_info", "table_xinfo", "index_list", "index_info",
+    "table_info",  "table_xinfo",      "index_list",    "index_info",
     "index_xinfo", "foreign_key_list", "database_list", "collation_list"};
 
 // SQLite's functions that only compute a value from their arguments and rows. Not here:
@@ -28,24 +28,22 @@ constexpr std::array<std::string_view, 8> kReportingPragmas = {
 // zeroblob).
 constexpr std::string_view kAllowedFunctions[] = {
     // scalar
-    "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length",
-    "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "printf",
-    "quote", "random", "replace", "round", "rtrim", "sign", "substr", "substring", "trim",
-    "typeof", "unicode", "unlikely", "upper",
+    "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length", "like",
+    "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "printf", "quote", "random", "replace",
+    "round", "rtrim", "sign", "substr", "substring", "trim", "typeof", "unicode", "unlikely", "upper",
     // date and time
     "date", "time", "datetime", "julianday", "unixepoch", "strftime",
     // aggregate and window
-    "avg", "count", "group_concat", "sum", "total", "row_number", "rank", "dense_rank",
-    "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value", "last_value",
-    "nth_value",
+    "avg", "count", "group_concat", "sum", "total", "row_number", "rank", "dense_rank", "percent_rank",
+    "cume_dist", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
     // mathematics
-    "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos",
-    "cosh", "degrees", "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow",
-    "power", "radians", "sin", "sinh", "sqrt", "tan", "tanh", "trunc",
+    "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees",
+    "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh",
+    "sqrt", "tan", "tanh", "trunc",
     // JSON, reading only
-    "json", "json_array", "json_array_length", "json_extract", "json_object", "json_quote",
-    "json_type", "json_valid", "json_each", "json_tree", "json_group_array",
-    "json_group_object", "->", "->>", "json_patch", "json_remove", "json_set"};
+    "json", "json_array", "json_array_length", "json_extract", "json_object", "json_quote", "json_type",
+    "json_valid", "json_each", "json_tree", "json_group_array", "json_group_object", "->", "->>",
+    "json_patch", "json_remove", "json_set"};
 
 bool allowedFunction(const char* name) {
   if (!name) return false;
@@ -94,8 +92,7 @@ Statement Database::prepareQuery(std::string_view sql) {
     const std::string tail(sql.substr(first.size()));
     const int rc = sqlite3_prepare_v2(db_, tail.c_str(), static_cast<int>(tail.size()), &next, nullptr);
     sqlite3_finalize(next);
-    if (rc != SQLITE_OK || next)
-      throw ServerError(errc::SqlError, {"nur eine Anweisung ist erlaubt"});
+    if (rc != SQLITE_OK || next) throw ServerError(errc::SqlError, {"nur eine Anweisung ist erlaubt"});
   }
   return statement;
 }

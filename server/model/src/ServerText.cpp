@@ -57,7 +57,7 @@ struct Pair {
 };
 
 constexpr Pair kPairs[] = {
-    {U'\u00E4', U'{'}, {U'\u00F6', U'|'}, {U'\u00FC', U'}'}, {U'\u00DF', U'~'},
+    {U'\u00E4', U'{'}, {U'\u00F6', U'|'},  {U'\u00FC', U'}'}, {U'\u00DF', U'~'},
     {U'\u00C4', U'['}, {U'\u00D6', U'\\'}, {U'\u00DC', U']'}, {U'\u00A7', U'\u00F5'},
 };
 
@@ -96,7 +96,8 @@ Ymd parseIso(std::string_view iso) {
   if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-')
     throw ServerError(errc::BadValue, {"Datum", std::string(iso)});
   const Ymd ymd{digits(0, 4), digits(5, 2), digits(8, 2)};
-  if (!calendar::isValidDate(ymd.year, ymd.month, ymd.day)) throw ServerError(errc::BadValue, {"Datum", std::string(iso)});
+  if (!calendar::isValidDate(ymd.year, ymd.month, ymd.day))
+    throw ServerError(errc::BadValue, {"Datum", std::string(iso)});
   return ymd;
 }
 
@@ -121,11 +122,20 @@ std::string fromSevenBit(std::string_view sevenBit) {
 std::string toSearchKey(std::string_view display) {
   return mapText(display, [](std::string& out, char32_t cp) {
     switch (cp = upper(cp)) {
-      case U'\u00DF': out += "SS"; break;
-      case U'\u00C4': out += "AE"; break;
-      case U'\u00D6': out += "OE"; break;
-      case U'\u00DC': out += "UE"; break;
-      default: appendUtf8(out, cp);
+      case U'\u00DF':
+        out += "SS";
+        break;
+      case U'\u00C4':
+        out += "AE";
+        break;
+      case U'\u00D6':
+        out += "OE";
+        break;
+      case U'\u00DC':
+        out += "UE";
+        break;
+      default:
+        appendUtf8(out, cp);
     }
   });
 }

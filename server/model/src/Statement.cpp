@@ -7,9 +7,7 @@ namespace kesto::server::model {
 
 namespace {
 
-[[noreturn]] void fail(sqlite3* db) {
-  throw ServerError(errc::SqlError, {sqlite3_errmsg(db)});
-}
+[[noreturn]] void fail(sqlite3* db) { throw ServerError(errc::SqlError, {sqlite3_errmsg(db)}); }
 
 }  // namespace
 
@@ -44,16 +42,21 @@ int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt
 void Statement::bind(int index, const Value& value) {
   int rc = SQLITE_OK;
   switch (value.kind()) {
-    case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, index); break;
-    case Value::Kind::Integer: rc = sqlite3_bind_int64(stmt_, index, value.asInteger()); break;
-    case Value::Kind::Real: rc = sqlite3_bind_double(stmt_, index, value.asReal()); break;
+    case Value::Kind::Null:
+      rc = sqlite3_bind_null(stmt_, index);
+      break;
+    case Value::Kind::Integer:
+      rc = sqlite3_bind_int64(stmt_, index, value.asInteger());
+      break;
+    case Value::Kind::Real:
+      rc = sqlite3_bind_double(stmt_, index, value.asReal());
+      break;
     case Value::Kind::Text:
-      rc = sqlite3_bind_text64(stmt_, index, value.bytes().data(), value.bytes().size(),
-                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt_, index, value.bytes().data(), value.bytes().size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
       break;
     case Value::Kind::Blob:
-      rc = sqlite3_bind_blob64(stmt_, index, value.bytes().data(), value.bytes().size(),
-                               SQLITE_TRANSIENT);
+      rc = sqlite3_bind_blob64(stmt_, index, value.bytes().data(), value.bytes().size(), SQLITE_TRANSIENT);
       break;
   }
   if (rc != SQLITE_OK) fail(db_);
@@ -73,10 +76,13 @@ bool Statement::step() {
   if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
     throw ServerError(errc::DuplicateKey, {message});
   if ((ext & 0xFF) == SQLITE_FULL && dataFileLimit() > 0)
-    throw ServerError(errc::SqlError, {"The data file has reached its size limit of " +
-                                       std::to_string(dataFileLimit() / (1024 * 1024)) + " MiB (" + message + ")"});
+    throw ServerError(errc::SqlError,
+                      {"The data file has reached its size limit of " +
+                       std::to_string(dataFileLimit() / (1024 * 1024)) + " MiB (" + message + ")"});
   if ((ext & 0xFF) == SQLITE_INTERRUPT)
-    throw ServerError(errc::SqlError, {"The statement was stopped: cancelled, timed out, its client gone or the server stopping"});
+    throw ServerError(
+        errc::SqlError,
+        {"The statement was stopped: cancelled, timed out, its client gone or the server stopping"});
   throw ServerError(errc::SqlError, {message});
 }
 
@@ -91,8 +97,10 @@ std::string Statement::columnName(int column) const {
 
 Value Statement::column(int column) const {
   switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(stmt_, column));
-    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(stmt_, column));
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_column_double(stmt_, column));
     case SQLITE_TEXT: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
       return Value::text(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))));
@@ -102,7 +110,8 @@ Value Statement::column(int column) const {
       const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
       return Value::blob(p ? std::string(p, n) : std::string());
     }
-    default: return Value::null();
+    default:
+      return Value::null();
   }
 }
 

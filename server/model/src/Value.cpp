@@ -38,17 +38,23 @@ Value Value::blob(std::string bytes) {
 
 double Value::asNumber() const {
   switch (kind_) {
-    case Kind::Integer: return static_cast<double>(integer_);
-    case Kind::Real: return real_;
-    case Kind::Text: return std::strtod(bytes_.c_str(), nullptr);
-    default: return 0;
+    case Kind::Integer:
+      return static_cast<double>(integer_);
+    case Kind::Real:
+      return real_;
+    case Kind::Text:
+      return std::strtod(bytes_.c_str(), nullptr);
+    default:
+      return 0;
   }
 }
 
 std::string Value::toText() const {
   switch (kind_) {
-    case Kind::Null: return {};
-    case Kind::Integer: return std::to_string(integer_);
+    case Kind::Null:
+      return {};
+    case Kind::Integer:
+      return std::to_string(integer_);
     case Kind::Real: {
       if (!std::isfinite(real_)) return "0";
       // Shortest fixed form that reads back to the same double: "12.5", never "1e+20".
@@ -60,7 +66,8 @@ std::string Value::toText() const {
       return buf;
     }
     case Kind::Text:
-    case Kind::Blob: return bytes_;
+    case Kind::Blob:
+      return bytes_;
   }
   return {};
 }

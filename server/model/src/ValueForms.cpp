@@ -54,8 +54,10 @@ long long parseInteger(std::string_view wire, std::string_view name) {
 std::string toWire(TypeCode type, const Value& stored) {
   if (stored.isNull()) return {};
   switch (type) {
-    case TypeCode::Text: return toSevenBit(stored.toText());
-    case TypeCode::Boolean: return stored.toText() == "1" || stored.toText() == "J" ? "1" : "0";
+    case TypeCode::Text:
+      return toSevenBit(stored.toText());
+    case TypeCode::Boolean:
+      return stored.toText() == "1" || stored.toText() == "J" ? "1" : "0";
     case TypeCode::Date: {
       const std::string iso = stored.toText();
       if (iso.empty()) return {};
@@ -70,23 +72,29 @@ std::string toWire(TypeCode type, const Value& stored) {
       const std::string t = stored.toText();
       return t.empty() ? std::string() : std::to_string(storedSeconds(t, "Zeit"));
     }
-    default: return stored.toText();
+    default:
+      return stored.toText();
   }
 }
 
 Value fromWire(TypeCode type, std::string_view wire, std::string_view name) {
   switch (type) {
-    case TypeCode::Text: return Value::text(fromSevenBit(wire));
+    case TypeCode::Text:
+      return Value::text(fromSevenBit(wire));
     case TypeCode::Integer:
     case TypeCode::Object:
     case TypeCode::BinaryStream:
-    case TypeCode::CharStream: return Value::integer(parseInteger(wire, name));
-    case TypeCode::Boolean: return Value::integer(parseInteger(wire, name) != 0 ? 1 : 0);
+    case TypeCode::CharStream:
+      return Value::integer(parseInteger(wire, name));
+    case TypeCode::Boolean:
+      return Value::integer(parseInteger(wire, name) != 0 ? 1 : 0);
     case TypeCode::Double:
     case TypeCode::Number:
-    case TypeCode::Currency: return Value::real(parseNumber(wire, name));
+    case TypeCode::Currency:
+      return Value::real(parseNumber(wire, name));
     case TypeCode::Binary:
-    case TypeCode::List: return Value::blob(std::string(wire));
+    case TypeCode::List:
+      return Value::blob(std::string(wire));
     case TypeCode::Date: {
       if (wire.empty()) return Value::null();
       const std::size_t comma = wire.find(',');
@@ -106,7 +114,8 @@ Value fromWire(TypeCode type, std::string_view wire, std::string_view name) {
       if (secs < 0 || secs >= 86400) bad(name, wire);
       return Value::text(clockText(long(secs + 0.5) % 86400));
     }
-    default: return Value::text(std::string(wire));
+    default:
+      return Value::text(std::string(wire));
   }
 }
 
@@ -118,7 +127,8 @@ void checkDeclaredLength(const PropertyDef& property, const Value& value) {
   if (value.kind() != Value::Kind::Text) return;
   const std::string& type = property.sqlType;
   const auto open = type.find('(');
-  if (open == std::string::npos || !(equalsNoCase(type.substr(0, open), "VARCHAR") || equalsNoCase(type.substr(0, open), "CHAR")))
+  if (open == std::string::npos ||
+      !(equalsNoCase(type.substr(0, open), "VARCHAR") || equalsNoCase(type.substr(0, open), "CHAR")))
     return;
   const std::size_t allowed = std::strtoul(type.c_str() + open + 1, nullptr, 10);
   std::size_t characters = 0;

@@ -78,8 +78,10 @@ TEST(ValueForms, StoredValuesAndTheirWireText) {
 }
 
 TEST(ValueForms, UnreadableNumbersAreRefused) {
-  for (auto [type, wire] : {std::pair{TypeCode::Integer, "12a"}, {TypeCode::Double, "1,5"},
-                            {TypeCode::Date, "x"}, {TypeCode::Date, "66914,90000"},
+  for (auto [type, wire] : {std::pair{TypeCode::Integer, "12a"},
+                            {TypeCode::Double, "1,5"},
+                            {TypeCode::Date, "x"},
+                            {TypeCode::Date, "66914,90000"},
                             {TypeCode::Time, "-1"}}) {
     try {
       fromWire(type, wire, "Menge");

@@ -19,8 +19,7 @@ namespace {
 constexpr std::size_t kInitialCapacity = 2048;
 
 int pollMs(std::chrono::milliseconds timeout) {
-  if (timeout.count() <= 0)
-    return 0;
+  if (timeout.count() <= 0) return 0;
   return static_cast<int>(std::min<std::int64_t>(timeout.count(), 1 << 30));
 }
 
@@ -41,25 +40,20 @@ void Connection::waitInReads(bool on) {
 }
 
 bool Connection::readTimeout(std::chrono::milliseconds timeout) {
-  if (!readsWait_)
-    return false;
-  if (timeout == readTimeout_)
-    return true;
+  if (!readsWait_) return false;
+  if (timeout == readTimeout_) return true;
   timeval tv{};
   tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
   tv.tv_usec = static_cast<suseconds_t>(timeout.count() % 1000 * 1000);
-  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
-    return false;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return false;
   readTimeout_ = timeout;
   return true;
 }
 
 std::size_t Connection::frontSize() {
-  if (start_ == end_ || !framing_)
-    return 0;
+  if (start_ == end_ || !framing_) return 0;
   const std::size_t n = framing_(std::string_view(rx_.get() + start_, end_ - start_));
-  if (n == kBadFrame)
-    bad_ = true;
+  if (n == kBadFrame) bad_ = true;
   return n;
 }
 
@@ -85,11 +79,9 @@ bool Connection::receive(std::string& why, std::chrono::milliseconds wait) {
     if (end_ == capacity_) {
       // Never ahead of the bytes that came: at most twice what is there, at most the message.
       std::size_t grown = std::max(kInitialCapacity, capacity_ * 2);
-      if (front > have)
-        grown = std::min(grown, std::max(front, have + 1));
+      if (front > have) grown = std::min(grown, std::max(front, have + 1));
       std::unique_ptr<char[]> bigger(new char[grown]);
-      if (have)
-        std::memcpy(bigger.get(), rx_.get() + start_, have);
+      if (have) std::memcpy(bigger.get(), rx_.get() + start_, have);
       rx_ = std::move(bigger);
       capacity_ = grown;
       start_ = 0;
@@ -100,8 +92,7 @@ bool Connection::receive(std::string& why, std::chrono::milliseconds wait) {
   for (;;) {
     const ssize_t n = ::recv(fd_, rx_.get() + end_, capacity_ - end_, flags);
     if (n > 0) {
-      if (start_ == end_)
-        messageStart_ = Clock::now();
+      if (start_ == end_) messageStart_ = Clock::now();
       end_ += static_cast<std::size_t>(n);
       frontSize();
       if (bad_) {
@@ -114,10 +105,8 @@ bool Connection::receive(std::string& why, std::chrono::milliseconds wait) {
       why = "the peer closed";
       return false;
     }
-    if (errno == EINTR)
-      continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK)
-      return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
     why = std::strerror(errno);
     return false;
   }
@@ -125,8 +114,7 @@ bool Connection::receive(std::string& why, std::chrono::milliseconds wait) {
 
 std::optional<std::string_view> Connection::takeMessage() {
   const std::size_t n = frontSize();
-  if (n == 0 || bad_ || end_ - start_ < n)
-    return std::nullopt;
+  if (n == 0 || bad_ || end_ - start_ < n) return std::nullopt;
   const std::string_view message(rx_.get() + start_, n);
   start_ += n;
   if (start_ == end_)
@@ -148,19 +136,16 @@ Connection::Awaited Connection::awaitMessage(std::chrono::milliseconds linger) {
       return result;
     }
     auto until = Clock::now() + linger;
-    if (partial() && stallTimeout_.count() > 0)
-      until = std::min(until, messageStart_ + stallTimeout_);
+    if (partial() && stallTimeout_.count() > 0) until = std::min(until, messageStart_ + stallTimeout_);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0 || (!readsWait_ && !wait(POLLIN, left)))
-      return result;
+    if (left.count() <= 0 || (!readsWait_ && !wait(POLLIN, left))) return result;
     std::string why;
     const std::size_t had = end_ - start_;
     if (!receive(why, left)) {
       result.gone = true;
       return result;
     }
-    if (readsWait_ && end_ - start_ == had)
-      return result;  // nothing came in time
+    if (readsWait_ && end_ - start_ == had) return result;  // nothing came in time
   }
 }
 
@@ -169,18 +154,15 @@ bool Connection::wait(short events, std::chrono::milliseconds timeout) const {
   for (;;) {
     pollfd p{fd_, events, 0};
     const int r = ::poll(&p, 1, ms);
-    if (r > 0)
-      return true;  // readiness, or an error the next call reports
-    if (r == 0 || errno != EINTR)
-      return false;
+    if (r > 0) return true;  // readiness, or an error the next call reports
+    if (r == 0 || errno != EINTR) return false;
   }
 }
 
 bool Connection::write(std::string_view bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    if (!isOpen())
-      return false;
+    if (!isOpen()) return false;
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
@@ -188,8 +170,7 @@ bool Connection::write(std::string_view bytes) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A peer that takes nothing for the stall timeout is gone for us.
-      if (!wait(POLLOUT, stallTimeout_))
-        return false;
+      if (!wait(POLLOUT, stallTimeout_)) return false;
     } else {
       return false;
     }
@@ -199,10 +180,8 @@ bool Connection::write(std::string_view bytes) {
 
 std::size_t Connection::peekNext(std::span<char> out) const {
   const std::size_t buffered = std::min(out.size(), end_ - start_);
-  if (buffered)
-    std::memcpy(out.data(), rx_.get() + start_, buffered);
-  if (buffered == out.size())
-    return buffered;
+  if (buffered) std::memcpy(out.data(), rx_.get() + start_, buffered);
+  if (buffered == out.size()) return buffered;
   const ssize_t n = ::recv(fd_, out.data() + buffered, out.size() - buffered, MSG_PEEK | MSG_DONTWAIT);
   return buffered + (n > 0 ? static_cast<std::size_t>(n) : 0);
 }
@@ -213,8 +192,7 @@ bool Connection::peerGone() const {
 }
 
 void Connection::shutdown() {
-  if (open_.exchange(false))
-    ::shutdown(fd_, SHUT_RDWR);
+  if (open_.exchange(false)) ::shutdown(fd_, SHUT_RDWR);
 }
 
 void Connection::trim() {

@@ -14,8 +14,7 @@ namespace kesto::server::net {
 
 int dialLoopback(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return -1;
+  if (fd < 0) return -1;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);
@@ -28,8 +27,7 @@ int dialLoopback(std::uint16_t port) {
 }
 
 std::string tooManyConnectionsText(std::size_t maxConnections) {
-  return "too many connections: the server serves " + std::to_string(maxConnections) +
-         " clients at once";
+  return "too many connections: the server serves " + std::to_string(maxConnections) + " clients at once";
 }
 
 void Listener::Impl::count() {
@@ -39,24 +37,20 @@ void Listener::Impl::count() {
 
 PeerPtr Listener::Impl::oldestWithoutPlace() const {
   for (const auto& p : peers)
-    if (!p->hasPlace && !p->waiting && !p->closed)
-      return p;
+    if (!p->hasPlace && !p->waiting && !p->closed) return p;
   return nullptr;
 }
 
 void Listener::Impl::acceptNext() {
-  if (!running || accepting)
-    return;
+  if (!running || accepting) return;
   if (pending >= maxPending) {
     // Room comes when a connection goes, or when the longest waiting has had its grace.
     const PeerPtr oldest = oldestWithoutPlace();
-    if (!oldest)
-      return;
+    if (!oldest) return;
     if (Clock::now() - oldest->accepted < kFloodGrace) {
       acceptTimer.expires_at(oldest->accepted + kFloodGrace);
       acceptTimer.async_wait([this](std::error_code ec) {
-        if (!ec)
-          acceptNext();
+        if (!ec) acceptNext();
       });
       return;
     }
@@ -64,16 +58,14 @@ void Listener::Impl::acceptNext() {
   accepting = true;
   acceptor.async_accept([this](std::error_code ec, asio::ip::tcp::socket socket) {
     accepting = false;
-    if (!running)
-      return;
+    if (!running) return;
     if (ec) {
       // Out of descriptors, or the peer went before we took it: try again in a moment.
       if (ec != asio::error::operation_aborted)
         std::cerr << "kestoserver: accept on port " << port << " failed: " << ec.message() << '\n';
       acceptTimer.expires_after(std::chrono::milliseconds(50));
       acceptTimer.async_wait([this](std::error_code e) {
-        if (!e)
-          acceptNext();
+        if (!e) acceptNext();
       });
       return;
     }
@@ -94,8 +86,7 @@ void Listener::Impl::admit(asio::ip::tcp::socket socket) {
   }
   std::error_code ec;
   const auto remote = socket.remote_endpoint(ec);
-  if (ec)
-    return;  // gone already
+  if (ec) return;  // gone already
   std::string name = "connection from " + remote.address().to_string() + ":" + std::to_string(remote.port()) +
                      " on port " + std::to_string(port);
   auto peer = std::make_shared<Peer>(std::move(socket), std::move(name), options.stallTimeout);
@@ -105,8 +96,7 @@ void Listener::Impl::admit(asio::ip::tcp::socket socket) {
     return;
   }
   peer->connection.setFraming([p = peer->protocol.get()](std::string_view b) { return p->frameSize(b); });
-  if (options.loginTimeout.count() > 0)
-    peer->loginDeadline = peer->accepted + options.loginTimeout;
+  if (options.loginTimeout.count() > 0) peer->loginDeadline = peer->accepted + options.loginTimeout;
   peers.push_back(peer);
   peer->at = std::prev(peers.end());
   ++pending;
@@ -117,28 +107,20 @@ void Listener::Impl::admit(asio::ip::tcp::socket socket) {
 
 Listener::Listener(ProtocolFactory factory) : impl_(std::make_unique<Impl>(std::move(factory))) {}
 
-Listener::~Listener() {
-  stop();
-}
+Listener::~Listener() { stop(); }
 
 void Listener::start(const ListenOptions& options) {
   Impl& m = *impl_;
-  if (m.running)
-    throw NetError("listener already running on port " + std::to_string(m.port));
-  if (options.maxConnections == 0)
-    throw NetError("a listener needs at least one place");
+  if (m.running) throw NetError("listener already running on port " + std::to_string(m.port));
+  if (options.maxConnections == 0) throw NetError("a listener needs at least one place");
   std::error_code ec;
   const auto address = asio::ip::make_address_v4(options.bindAddress, ec);
-  if (ec)
-    throw NetError("not an IPv4 address: " + options.bindAddress);
+  if (ec) throw NetError("not an IPv4 address: " + options.bindAddress);
   const asio::ip::tcp::endpoint endpoint(address, options.port);
   m.acceptor.open(endpoint.protocol(), ec);
-  if (!ec)
-    m.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec)
-    m.acceptor.bind(endpoint, ec);
-  if (!ec)
-    m.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (!ec) m.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) m.acceptor.bind(endpoint, ec);
+  if (!ec) m.acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
     std::error_code ignored;
     m.acceptor.close(ignored);
@@ -159,18 +141,13 @@ void Listener::start(const ListenOptions& options) {
   });
 }
 
-std::uint16_t Listener::port() const {
-  return impl_->port;
-}
+std::uint16_t Listener::port() const { return impl_->port; }
 
-bool Listener::running() const {
-  return impl_->running;
-}
+bool Listener::running() const { return impl_->running; }
 
 void Listener::stop() {
   Impl& m = *impl_;
-  if (!m.running.exchange(false))
-    return;
+  if (!m.running.exchange(false)) return;
   // Every connection is shut down: workers blocked on one return, running statements stop.
   asio::post(m.io, [&m] {
     std::error_code ignored;
@@ -178,15 +155,13 @@ void Listener::stop() {
     m.acceptTimer.cancel();
     m.placeTimer.cancel();
     const auto all = m.peers;
-    for (const auto& p : all)
-      m.close(p);
+    for (const auto& p : all) m.close(p);
   });
   m.pool->stop();
   // The workers have handed their connections back: close those, then end the I/O thread.
   asio::post(m.io, [&m] {
     const auto all = m.peers;
-    for (const auto& p : all)
-      m.close(p);
+    for (const auto& p : all) m.close(p);
     m.waiters.clear();
     m.io.stop();
   });
@@ -196,12 +171,8 @@ void Listener::stop() {
   m.pool.reset();
 }
 
-std::size_t Listener::activeConnections() const {
-  return impl_->heldNow;
-}
+std::size_t Listener::activeConnections() const { return impl_->heldNow; }
 
-std::size_t Listener::pendingConnections() const {
-  return impl_->pendingNow;
-}
+std::size_t Listener::pendingConnections() const { return impl_->pendingNow; }
 
 }  // namespace kesto::server::net

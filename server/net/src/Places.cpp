@@ -32,20 +32,17 @@ void Listener::Impl::rebalance() {
       continue;
     }
     const PeerPtr idle = options.idleTimeout.count() > 0 ? longestIdle() : nullptr;
-    if (!idle || Clock::now() - idle->lastActive < options.idleTimeout)
-      break;
-    std::cerr << "kestoserver: the " << idle->connection.name() << " gave its place to a new client: idle for "
-              << ms(Clock::now() - idle->lastActive) / 1000 << " s (kestoserver --idle-s "
-              << options.idleTimeout.count() << ")\n";
+    if (!idle || Clock::now() - idle->lastActive < options.idleTimeout) break;
+    std::cerr << "kestoserver: the " << idle->connection.name()
+              << " gave its place to a new client: idle for " << ms(Clock::now() - idle->lastActive) / 1000
+              << " s (kestoserver --idle-s " << options.idleTimeout.count() << ")\n";
     close(idle);
   }
-  if (waiters.empty() || options.idleTimeout.count() == 0)
-    return;
+  if (waiters.empty() || options.idleTimeout.count() == 0) return;
   if (const PeerPtr idle = longestIdle()) {
     placeTimer.expires_at(idle->lastActive + options.idleTimeout);
     placeTimer.async_wait([this](std::error_code ec) {
-      if (!ec)
-        rebalance();
+      if (!ec) rebalance();
     });
   }
 }
@@ -70,15 +67,14 @@ void Listener::Impl::refuse(const PeerPtr& peer) {
     closeAfter = true;
   }
   peer->login.clear();
-  std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": each of the "
-            << options.maxConnections << " places is held by a session\n";
+  std::cerr << "kestoserver: the " << peer->connection.name()
+            << " was told \"too many connections\": each of the " << options.maxConnections
+            << " places is held by a session\n";
   // It may ask why, and go.
-  if (options.loginTimeout.count() > 0)
-    peer->loginDeadline = Clock::now() + options.loginTimeout;
+  if (options.loginTimeout.count() > 0) peer->loginDeadline = Clock::now() + options.loginTimeout;
   peer->closeAfterWrite = closeAfter;
   send(peer, answer);
-  if (!peer->closed)
-    process(peer);
+  if (!peer->closed) process(peer);
   acceptNext();  // it may give way to a newcomer now
 }
 
@@ -105,10 +101,8 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
       }
       while (keep && result == Protocol::LoginResult::LoggedIn && c.isOpen()) {
         const auto next = c.awaitMessage(kLinger);
-        if (next.gone)
-          keep = false;
-        if (!next.message)
-          break;
+        if (next.gone) keep = false;
+        if (!next.message) break;
         keep = peer->protocol->serve(c, *next.message);
       }
     } catch (const std::exception& e) {
@@ -118,8 +112,7 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
     c.waitInReads(false);
     asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
   };
-  if (!pool->submit(std::move(job)))
-    finish(peer, false, Protocol::LoginResult::Close);
+  if (!pool->submit(std::move(job))) finish(peer, false, Protocol::LoginResult::Close);
 }
 
 void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
@@ -146,11 +139,9 @@ void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResul
 }
 
 void Listener::Impl::close(const PeerPtr& peer) {
-  if (peer->closed)
-    return;
+  if (peer->closed) return;
   peer->connection.shutdown();
-  if (peer->busy)
-    return;  // the worker sees it and hands the connection back
+  if (peer->busy) return;  // the worker sees it and hands the connection back
   peer->closed = true;
   std::error_code ignored;
   peer->timer.cancel();
@@ -163,8 +154,7 @@ void Listener::Impl::close(const PeerPtr& peer) {
   peers.erase(peer->at);
   // A session's database goes on a worker: rolling back must not hold up the I/O thread.
   std::shared_ptr<Protocol> protocol(std::move(peer->protocol));
-  if (running && protocol)
-    pool->submit([protocol] {});
+  if (running && protocol) pool->submit([protocol] {});
   protocol.reset();
   if (running) {
     rebalance();

@@ -9,20 +9,17 @@
 namespace kesto::server::net {
 
 void Listener::Impl::armRead(const PeerPtr& peer) {
-  if (peer->closed || peer->busy || peer->waiting || peer->readArmed || !peer->outbox.empty())
-    return;
+  if (peer->closed || peer->busy || peer->waiting || peer->readArmed || !peer->outbox.empty()) return;
   peer->readArmed = true;
   peer->socket.async_wait(asio::socket_base::wait_read, [this, peer](std::error_code ec) {
     peer->readArmed = false;
-    if (ec || peer->closed)
-      return;
+    if (ec || peer->closed) return;
     std::string why;
     if (!peer->connection.receive(why)) {
       close(peer);
       return;
     }
-    if (peer->hasPlace)
-      peer->lastActive = Clock::now();
+    if (peer->hasPlace) peer->lastActive = Clock::now();
     process(peer);
   });
 }
@@ -31,8 +28,7 @@ void Listener::Impl::armRead(const PeerPtr& peer) {
 void Listener::Impl::process(const PeerPtr& peer) {
   while (!peer->closed && !peer->busy && !peer->waiting && peer->outbox.empty()) {
     const auto message = peer->connection.takeMessage();
-    if (!message)
-      break;
+    if (!message) break;
     if (peer->hasPlace) {
       work(peer, false, *message);
       return;
@@ -56,10 +52,8 @@ void Listener::Impl::process(const PeerPtr& peer) {
     peer->closeAfterWrite = answer.kind == Protocol::Answer::Close;
     send(peer, answer.bytes);
   }
-  if (peer->closed || peer->busy)
-    return;
-  if (!peer->connection.partial())
-    peer->connection.trim();
+  if (peer->closed || peer->busy) return;
+  if (!peer->connection.partial()) peer->connection.trim();
   armRead(peer);
   armTimer(peer);
 }
@@ -67,8 +61,7 @@ void Listener::Impl::process(const PeerPtr& peer) {
 void Listener::Impl::send(const PeerPtr& peer, std::string_view bytes) {
   if (peer->outbox.empty()) {
     peer->writeStart = Clock::now();
-    if (!sendSome(peer, bytes))
-      return;
+    if (!sendSome(peer, bytes)) return;
   }
   peer->outbox.append(bytes);
   flushed(peer);
@@ -77,7 +70,8 @@ void Listener::Impl::send(const PeerPtr& peer, std::string_view bytes) {
 // Sends what the socket takes now; false (and the connection closed) on a failure.
 bool Listener::Impl::sendSome(const PeerPtr& peer, std::string_view& bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::send(peer->socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n =
+        ::send(peer->socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       peer->writeStart = Clock::now();
@@ -96,25 +90,20 @@ bool Listener::Impl::sendSome(const PeerPtr& peer, std::string_view& bytes) {
 // With the outbox empty: closes when asked to, else goes on; else waits to write more.
 void Listener::Impl::flushed(const PeerPtr& peer) {
   if (peer->outbox.empty()) {
-    if (peer->closeAfterWrite)
-      close(peer);
+    if (peer->closeAfterWrite) close(peer);
     return;
   }
-  if (peer->writeArmed)
-    return;
+  if (peer->writeArmed) return;
   peer->writeArmed = true;
   armTimer(peer);
   peer->socket.async_wait(asio::socket_base::wait_write, [this, peer](std::error_code ec) {
     peer->writeArmed = false;
-    if (ec || peer->closed)
-      return;
+    if (ec || peer->closed) return;
     std::string_view rest(peer->outbox);
-    if (!sendSome(peer, rest))
-      return;
+    if (!sendSome(peer, rest)) return;
     peer->outbox.erase(0, peer->outbox.size() - rest.size());
     flushed(peer);
-    if (!peer->closed && peer->outbox.empty())
-      process(peer);
+    if (!peer->closed && peer->outbox.empty()) process(peer);
   });
 }
 
@@ -128,8 +117,7 @@ void Listener::Impl::armTimer(const PeerPtr& peer) {
   if (peer->waiting) {
     until = peer->waitDeadline;
   } else {
-    if (!peer->hasPlace)
-      until = peer->loginDeadline;
+    if (!peer->hasPlace) until = peer->loginDeadline;
     if (peer->connection.partial() && options.stallTimeout.count() > 0)
       until = std::min(until, peer->connection.messageStart() + options.stallTimeout);
     if (!peer->outbox.empty() && options.stallTimeout.count() > 0)
@@ -141,8 +129,7 @@ void Listener::Impl::armTimer(const PeerPtr& peer) {
   }
   peer->timer.expires_at(until);
   peer->timer.async_wait([this, peer, generation](std::error_code ec) {
-    if (ec || peer->closed || generation != peer->timerGeneration)
-      return;
+    if (ec || peer->closed || generation != peer->timerGeneration) return;
     deadline(peer);
   });
 }
@@ -158,8 +145,8 @@ void Listener::Impl::deadline(const PeerPtr& peer) {
     return;
   }
   if (!peer->hasPlace && now >= peer->loginDeadline) {
-    std::cerr << "kestoserver: dropped the " << name << ": not logged in after " << options.loginTimeout.count()
-              << " ms\n";
+    std::cerr << "kestoserver: dropped the " << name << ": not logged in after "
+              << options.loginTimeout.count() << " ms\n";
   } else if (peer->connection.partial() && options.stallTimeout.count() > 0 &&
              now >= peer->connection.messageStart() + options.stallTimeout) {
     std::cerr << "kestoserver: dropped the " << name << ": a message was not complete "

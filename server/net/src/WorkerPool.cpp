@@ -6,16 +6,16 @@
 
 namespace kesto::server::net {
 
-WorkerPool::WorkerPool(std::size_t maxThreads, std::chrono::milliseconds idleEnd, std::function<void()> onQuiet)
+WorkerPool::WorkerPool(std::size_t maxThreads, std::chrono::milliseconds idleEnd,
+                       std::function<void()> onQuiet)
     : maxThreads_(std::max<std::size_t>(maxThreads, 1)), idleEnd_(idleEnd), onQuiet_(std::move(onQuiet)) {}
 
-WorkerPool::~WorkerPool() {
-  stop();
-}
+WorkerPool::~WorkerPool() { stop(); }
 
 void WorkerPool::joinEndedLocked(std::vector<std::thread>& out) {
   for (const auto id : ended_) {
-    const auto it = std::find_if(threads_.begin(), threads_.end(), [&](const std::thread& t) { return t.get_id() == id; });
+    const auto it = std::find_if(threads_.begin(), threads_.end(),
+                                 [&](const std::thread& t) { return t.get_id() == id; });
     if (it != threads_.end()) {
       out.push_back(std::move(*it));
       threads_.erase(it);
@@ -28,8 +28,7 @@ bool WorkerPool::submit(Job job) {
   std::vector<std::thread> ended;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_)
-      return false;
+    if (stopping_) return false;
     jobs_.push_back(std::move(job));
     joinEndedLocked(ended);
     if (idle_ < jobs_.size() && threads_.size() < maxThreads_)
@@ -37,8 +36,7 @@ bool WorkerPool::submit(Job job) {
     else
       wake_.notify_one();
   }
-  for (auto& t : ended)
-    t.join();
+  for (auto& t : ended) t.join();
   return true;
 }
 
@@ -60,8 +58,7 @@ void WorkerPool::work() {
       lock.lock();
       continue;
     }
-    if (stopping_)
-      return;
+    if (stopping_) return;
     ++idle_;
     const bool woken = wake_.wait_for(lock, idleEnd_, [this] { return !jobs_.empty() || stopping_; });
     --idle_;
@@ -87,8 +84,7 @@ void WorkerPool::stop() {
   }
   wake_.notify_all();
   for (auto& t : all)
-    if (t.joinable())
-      t.join();
+    if (t.joinable()) t.join();
 }
 
 std::size_t WorkerPool::threads() const {

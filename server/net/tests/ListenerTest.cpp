@@ -23,28 +23,22 @@ namespace {
 class Echo : public Protocol {
  public:
   std::size_t frameSize(std::string_view bytes) const override {
-    if (!bytes.empty() && bytes[0] == '\xff')
-      return kBadFrame;
+    if (!bytes.empty() && bytes[0] == '\xff') return kBadFrame;
     return bytes.size() >= 4 ? 4 : 0;
   }
   Answer greet(std::string_view m) override {
-    if (m == "QUIT")
-      return {Answer::Close, {}};
-    if (m[0] == 'L')
-      return {Answer::Login, {}};
+    if (m == "QUIT") return {Answer::Close, {}};
+    if (m[0] == 'L') return {Answer::Login, {}};
     return {Answer::Reply, std::string(m)};
   }
   LoginResult login(Connection& c, std::string_view m) override {
     const bool bad = m == "LBAD";
-    if (!c.write(bad ? "NO.." : "OK.."))
-      return LoginResult::Close;
+    if (!c.write(bad ? "NO.." : "OK..")) return LoginResult::Close;
     return bad ? LoginResult::Refused : LoginResult::LoggedIn;
   }
   bool serve(Connection& c, std::string_view m) override {
-    if (m == "!bad")
-      throw std::runtime_error("boom");
-    if (m == "WAIT")
-      return c.awaitMessage(1h).message.has_value();
+    if (m == "!bad") throw std::runtime_error("boom");
+    if (m == "WAIT") return c.awaitMessage(1h).message.has_value();
     return c.write(m);
   }
   std::string refusal(std::string_view, std::size_t, bool& close) override {
@@ -61,8 +55,7 @@ ProtocolFactory echo() {
 std::string ask(int fd, const std::string& text) {
   timeval limit{30, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  if (::send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
-    return "";
+  if (::send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) return "";
   std::string got(4, '\0');
   return ::recv(fd, got.data(), got.size(), MSG_WAITALL) == 4 ? got : "";
 }
@@ -107,8 +100,7 @@ TEST(Listener, RequestsOfASessionAreAnsweredInOrder) {
   listener.start();
   const int fd = session(listener.port());
   std::string all;
-  for (int i = 0; i < 200; ++i)
-    all += "r" + std::to_string(100 + i);
+  for (int i = 0; i < 200; ++i) all += "r" + std::to_string(100 + i);
   ASSERT_EQ(::send(fd, all.data(), all.size(), 0), static_cast<ssize_t>(all.size()));
   std::string got(all.size(), '\0');
   ASSERT_EQ(::recv(fd, got.data(), got.size(), MSG_WAITALL), static_cast<ssize_t>(got.size()));
@@ -176,8 +168,7 @@ TEST(Listener, AMessageTrickledByteByByteIsCutAtItsDeadline) {
     std::size_t sent = 0;
     for (; sent < 4096; ++sent) {
       char probe = 0;
-      if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &probe, 1, MSG_DONTWAIT) == 0)
-        break;
+      if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &probe, 1, MSG_DONTWAIT) == 0) break;
       std::this_thread::sleep_for(20ms);
     }
     EXPECT_LT(sent, 4096u);
@@ -216,10 +207,8 @@ TEST(Listener, ABurstBeyondThePlacesIsServedInTurn) {
       answers[i] = ask(fd, "LOGI") + ask(fd, text);
       ::close(fd);
     });
-  for (auto& t : clients)
-    t.join();
-  for (int i = 0; i < kClients; ++i)
-    EXPECT_EQ(answers[i], "OK..q" + std::to_string(100 + i));
+  for (auto& t : clients) t.join();
+  for (int i = 0; i < kClients; ++i) EXPECT_EQ(answers[i], "OK..q" + std::to_string(100 + i));
 }
 
 // Every place held by a session: a login waits, and is served when a place frees, or is
@@ -269,8 +258,7 @@ TEST(Listener, TheLongestIdleSessionGivesItsPlaceToALogin) {
   EXPECT_EQ(ask(newcomer, "LOGI"), "OK..");
   EXPECT_TRUE(closedByServer(oldest));
   EXPECT_EQ(ask(newcomer, "more"), "more");
-  for (int fd : {oldest, younger, newcomer})
-    ::close(fd);
+  for (int fd : {oldest, younger, newcomer}) ::close(fd);
 }
 
 // Peers that never log in fill what may wait; a newcomer takes the place of the one that
@@ -291,8 +279,7 @@ TEST(Listener, PeersWithoutLoginGiveWayToNewcomersOnlyAfterAWhile) {
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1s) << "a young peer was dropped";
   EXPECT_TRUE(closedByServer(first));
   EXPECT_EQ(ask(second, "two."), "two.");
-  for (int fd : {first, second, third})
-    ::close(fd);
+  for (int fd : {first, second, third}) ::close(fd);
 }
 
 TEST(Listener, UnusableAddressesAreReported) {

@@ -62,8 +62,7 @@ std::vector<model::ClassDef> makeBuiltins() {
   model::ClassDef none;
   none.name = std::string(kNoQueries);
 
-  return {std::move(dynamic), std::move(compiled), std::move(diag), std::move(many),
-          std::move(none)};
+  return {std::move(dynamic), std::move(compiled), std::move(diag), std::move(many), std::move(none)};
 }
 
 bool isTestClass(std::string_view name) { return name == kManyParameters || name == kNoQueries; }

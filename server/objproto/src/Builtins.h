@@ -16,7 +16,6 @@ inline constexpr std::string_view kManyParameters = "FRX.TestVieleParameter";
 inline constexpr std::string_view kNoQueries = "FRX.TestOhneAbfrage";
 
 // The built-in class of that name, or nullptr; the test classes only when switched on.
-const model::ClassDef* builtinClass(std::string_view name, bool diagnostics,
-                                    bool testClasses = false);
+const model::ClassDef* builtinClass(std::string_view name, bool diagnostics, bool testClasses = false);
 
 }  // namespace kesto::server::objproto

@@ -29,8 +29,7 @@ void TextCodec::write(listvalue::ListWriter& out, std::string_view utf8) const {
 }
 
 std::string TextCodec::text(const listvalue::Element& e) {
-  if (e.undefined)
-    return {};
+  if (e.undefined) return {};
   switch (e.type) {
     case listvalue::Text8:
       return text::utf16ToUtf8(text::toWide(e.data, text::CodePage::Ansi));
@@ -38,8 +37,7 @@ std::string TextCodec::text(const listvalue::Element& e) {
       return text::utf16ToUtf8(listvalue::utf16Value(e));
     case listvalue::NonNegativeInteger:
     case listvalue::NegativeInteger:
-      if (const auto v = listvalue::integerValue(e))
-        return std::to_string(*v);
+      if (const auto v = listvalue::integerValue(e)) return std::to_string(*v);
       break;
     case listvalue::NonNegativeDecimal:
     case listvalue::NegativeDecimal:
@@ -60,11 +58,9 @@ namespace {
 constexpr std::size_t kMaxParamBytes = 1000;
 
 std::string_view cutParam(std::string_view p) {
-  if (p.size() <= kMaxParamBytes)
-    return p;
+  if (p.size() <= kMaxParamBytes) return p;
   std::size_t n = kMaxParamBytes;
-  while (n > 0 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80)
-    --n;  // not inside a character
+  while (n > 0 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) --n;  // not inside a character
   return p.substr(0, n);
 }
 
@@ -88,13 +84,10 @@ long long integerArgument(const listvalue::Element& e, std::string_view what) {
   const std::string t = TextCodec::text(e);
   char* end = nullptr;
   const long long v = std::strtoll(t.c_str(), &end, 10);
-  if (t.empty() || end != t.c_str() + t.size())
-    throw ServerError(errc::BadValue, {std::string(what), t});
+  if (t.empty() || end != t.c_str() + t.size()) throw ServerError(errc::BadValue, {std::string(what), t});
   return v;
 }
 
-std::string nested(std::string_view elements) {
-  return listvalue::encodeText8(elements);
-}
+std::string nested(std::string_view elements) { return listvalue::encodeText8(elements); }
 
 }  // namespace kesto::server::objproto

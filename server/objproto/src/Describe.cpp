@@ -8,10 +8,8 @@ using model::ServerError;
 namespace errc = model::errc;
 
 const model::ClassDef& Session::findClass(std::string_view name) const {
-  if (const auto* cls = builtinClass(name, options_.diagnostics, options_.testClasses))
-    return *cls;
-  if (const auto* cls = catalog_.find(name))
-    return *cls;
+  if (const auto* cls = builtinClass(name, options_.diagnostics, options_.testClasses)) return *cls;
+  if (const auto* cls = catalog_.find(name)) return *cls;
   throw ServerError(errc::UnknownClass, {std::string(name)});
 }
 
@@ -24,8 +22,8 @@ Reply Session::describeClass(listvalue::ListReader& body) {
 
   std::size_t first = 0;
   if (!key.empty()) {
-    if (key.find_first_not_of("0123456789") != std::string::npos || key.size() > 6 ||
-        std::stoul(key) == 0 || std::stoul(key) >= items.size())
+    if (key.find_first_not_of("0123456789") != std::string::npos || key.size() > 6 || std::stoul(key) == 0 ||
+        std::stoul(key) >= items.size())
       throw ServerError(errc::BadValue, {"continuation key", key});
     first = std::stoul(key);
   }
@@ -46,8 +44,7 @@ Reply Session::describeClass(listvalue::ListReader& body) {
     item.integer(it.flagB);
     const std::string element = nested(item.bytes());
     // At least one item per piece, so that every piece makes progress.
-    if (next > first && outer.size() + element.size() > options_.describePieceBytes)
-      break;
+    if (next > first && outer.size() + element.size() > options_.describePieceBytes) break;
     outer.encoded(element);
   }
   Reply reply;

@@ -20,13 +20,10 @@ namespace {
 TypeCode typeOfDeclared(const char* declared) {
   std::string d = declared ? declared : "";
   std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return std::toupper(c); });
-  if (d.find("INT") != std::string::npos || d == "BIT")
-    return TypeCode::Integer;
+  if (d.find("INT") != std::string::npos || d == "BIT") return TypeCode::Integer;
   for (const char* number : {"REAL", "FLOA", "DOUB", "NUM", "DEC"})
-    if (d.find(number) != std::string::npos)
-      return TypeCode::Number;
-  if (d.find("BLOB") != std::string::npos || d.find("BINARY") != std::string::npos)
-    return TypeCode::Binary;
+    if (d.find(number) != std::string::npos) return TypeCode::Number;
+  if (d.find("BLOB") != std::string::npos || d.find("BINARY") != std::string::npos) return TypeCode::Binary;
   return TypeCode::Text;
 }
 
@@ -42,13 +39,10 @@ std::vector<model::QueryColumn> columnsOf(const model::Statement& st) {
 
 std::optional<CallResult> Session::callDynamic(std::string_view method,
                                                std::span<const listvalue::Element> args) {
-  const auto arg = [&](std::size_t i) {
-    return i < args.size() ? TextCodec::text(args[i]) : std::string();
-  };
+  const auto arg = [&](std::size_t i) { return i < args.size() ? TextCodec::text(args[i]) : std::string(); };
   const auto find = [&](const std::string& handle) -> DynamicStatement& {
     const auto it = dynamic_.find(handle);
-    if (it == dynamic_.end())
-      throw ServerError(errc::BadQueryHandle, {handle});
+    if (it == dynamic_.end()) throw ServerError(errc::BadQueryHandle, {handle});
     return it->second;
   };
 
@@ -69,8 +63,7 @@ std::optional<CallResult> Session::callDynamic(std::string_view method,
     } else if (model::equalsNoCase(method, "SQLGetInfo")) {
       const DynamicStatement& st = find(arg(3));
       std::vector<model::QueryParam> params;
-      for (int i = 0; i < st.parameters; ++i)
-        params.push_back({"q" + std::to_string(i), TypeCode::Text});
+      for (int i = 0; i < st.parameters; ++i) params.push_back({"q" + std::to_string(i), TypeCode::Text});
       return queryInfo(columnsOf(db_->prepareQuery(st.sql)), params, 0, args);
     } else if (model::equalsNoCase(method, "SQLExecute")) {
       DynamicStatement& st = find(arg(0));
@@ -82,8 +75,7 @@ std::optional<CallResult> Session::callDynamic(std::string_view method,
       st.cursor = std::move(cursor);
     } else if (model::equalsNoCase(method, "SQLFetchRows")) {
       DynamicStatement& st = find(arg(0));
-      if (!st.cursor)
-        throw ServerError(errc::BadQueryHandle, {arg(0)});
+      if (!st.cursor) throw ServerError(errc::BadQueryHandle, {arg(0)});
       return fetchRows(*st.cursor, args);
     } else if (model::equalsNoCase(method, "SQLClose")) {
       find(arg(0)).cursor.reset();

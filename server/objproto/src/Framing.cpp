@@ -16,8 +16,7 @@ constexpr std::size_t kPrefix = 4;
 }  // namespace
 
 std::size_t frameSize(std::string_view bytes) {
-  if (bytes.size() < kPrefix)
-    return 0;
+  if (bytes.size() < kPrefix) return 0;
   const std::uint32_t n = ml::getU32(bytes.data());
   if (!ml::validMessageLength(n)) {
     std::cerr << "kestoserver: message of " << n << " bytes rejected\n";
@@ -26,13 +25,9 @@ std::size_t frameSize(std::string_view bytes) {
   return kPrefix + n;
 }
 
-std::string_view frameBody(std::string_view frame) {
-  return frame.substr(kPrefix);
-}
+std::string_view frameBody(std::string_view frame) { return frame.substr(kPrefix); }
 
-Framing::Framing() {
-  tx_.reserve(kPrefix + ml::kHeaderSize + 256);
-}
+Framing::Framing() { tx_.reserve(kPrefix + ml::kHeaderSize + 256); }
 
 std::string& Framing::startMessage(std::uint8_t code, std::uint8_t type, std::uint8_t kind) {
   tx_.assign(kPrefix + ml::kHeaderSize, '\0');

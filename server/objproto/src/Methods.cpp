@@ -17,21 +17,17 @@ namespace {
 std::vector<listvalue::Element> elements(std::string_view block) {
   std::vector<listvalue::Element> out;
   listvalue::ListReader r(block);
-  while (const auto e = r.tryNext())
-    out.push_back(*e);
+  while (const auto e = r.tryNext()) out.push_back(*e);
   return out;
 }
 
-bool isRaw(TypeCode type) {
-  return type == TypeCode::Binary || type == TypeCode::List;
-}
+bool isRaw(TypeCode type) { return type == TypeCode::Binary || type == TypeCode::List; }
 
 }  // namespace
 
 std::vector<std::string> Session::echo(std::span<const listvalue::Element> args) const {
   std::vector<std::string> out;
-  for (const auto& a : args)
-    out.emplace_back(a.raw);
+  for (const auto& a : args) out.emplace_back(a.raw);
   return out;
 }
 
@@ -44,7 +40,8 @@ Reply Session::callMethod(std::uint8_t code, listvalue::ListReader& body) {
   const std::string method = TextCodec::text(body.next());
   body.next();  // "1" when a return value is wanted; every reply carries one anyway
   const auto block = body.tryNext();
-  const std::vector<listvalue::Element> args = block ? elements(block->data) : std::vector<listvalue::Element>{};
+  const std::vector<listvalue::Element> args =
+      block ? elements(block->data) : std::vector<listvalue::Element>{};
 
   CallResult result;
   if (code == 15) {
@@ -61,11 +58,10 @@ Reply Session::callMethod(std::uint8_t code, listvalue::ListReader& body) {
       const std::string text = args.empty() ? std::string() : TextCodec::text(args[0]);
       const long long count = args.size() > 1 ? integerArgument(args[1], "count") : 1;
       for (long long i = 0; i < count; ++i)
-        if (!sendOutput(text))
-          throw ServerError(errc::StreamError, {"output not acknowledged"});
+        if (!sendOutput(text)) throw ServerError(errc::StreamError, {"output not acknowledged"});
       result = {codec_.element(""), echo(args)};
-    } else if (auto dynamic = model::equalsNoCase(cls.name, kDynamicQuery) ? callDynamic(method, args)
-                                                                           : std::nullopt) {
+    } else if (auto dynamic =
+                   model::equalsNoCase(cls.name, kDynamicQuery) ? callDynamic(method, args) : std::nullopt) {
       result = std::move(*dynamic);
     } else if (auto query = callQuery(cls, method, args)) {
       result = std::move(*query);
@@ -74,8 +70,7 @@ Reply Session::callMethod(std::uint8_t code, listvalue::ListReader& body) {
     }
   }
   listvalue::ListWriter byRef;
-  for (const auto& e : result.byRef)
-    byRef.encoded(e);
+  for (const auto& e : result.byRef) byRef.encoded(e);
   Reply reply;
   reply.payload = result.returned + nested(byRef.bytes());
   return reply;
@@ -87,12 +82,9 @@ CallResult Session::invoke(const model::ClassDef& cls, ServerObject* self, std::
   const model::MethodDef* m = model::findMethod(methods, name);
   if (!m || (m->kind == model::MethodKind::Instance && !self && m->generic != Generic::Close))
     throw ServerError(errc::UnknownMethod, {cls.name, std::string(name)});
-  if (args.size() > m->args.size())
-    throw ServerError(errc::TooManyArguments, {m->name});
-  if (m->generic != Generic::None)
-    return invokeGeneric(cls, self, *m, args, strict);
-  if (!m->handler)
-    throw ServerError(errc::UnknownMethod, {cls.name, m->name});
+  if (args.size() > m->args.size()) throw ServerError(errc::TooManyArguments, {m->name});
+  if (m->generic != Generic::None) return invokeGeneric(cls, self, *m, args, strict);
+  if (!m->handler) throw ServerError(errc::UnknownMethod, {cls.name, m->name});
 
   std::vector<std::string> values(m->args.size());
   for (std::size_t i = 0; i < args.size(); ++i)
@@ -111,16 +103,14 @@ CallResult Session::invoke(const model::ClassDef& cls, ServerObject* self, std::
     else
       result.returned = codec_.element(m->returnForm == model::TextForm::Raw ? model::toSevenBit(out) : out);
   } catch (const ServerError& e) {
-    if (strict || m->returns != TypeCode::Status)
-      throw;
+    if (strict || m->returns != TypeCode::Status) throw;
     result.returned = statusElement(e);
   }
   return result;
 }
 
-CallResult Session::invokeGeneric(const model::ClassDef& cls, ServerObject* self,
-                                  const model::MethodDef& m, std::span<const listvalue::Element> args,
-                                  bool strict) {
+CallResult Session::invokeGeneric(const model::ClassDef& cls, ServerObject* self, const model::MethodDef& m,
+                                  std::span<const listvalue::Element> args, bool strict) {
   CallResult result;
   result.byRef = echo(args);
   const std::string arg = args.empty() ? std::string() : TextCodec::text(args[0]);
@@ -134,8 +124,7 @@ CallResult Session::invokeGeneric(const model::ClassDef& cls, ServerObject* self
         save(*self);
         result.returned = statusElement(std::nullopt);
       } catch (const ServerError& e) {
-        if (strict)
-          throw;
+        if (strict) throw;
         result.returned = statusElement(e);
       }
       break;
@@ -151,10 +140,8 @@ CallResult Session::invokeGeneric(const model::ClassDef& cls, ServerObject* self
       break;
     case Generic::DeleteId: {
       std::optional<ServerError> error;
-      if (!db_->remove(cls, arg))
-        error = ServerError(errc::NoSuchObject, {cls.name, arg});
-      if (error && strict)
-        throw *error;
+      if (!db_->remove(cls, arg)) error = ServerError(errc::NoSuchObject, {cls.name, arg});
+      if (error && strict) throw *error;
       result.returned = statusElement(error);
       break;
     }

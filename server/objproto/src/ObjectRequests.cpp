@@ -15,17 +15,14 @@ namespace errc = model::errc;
 namespace {
 
 const model::PropertyDef& findProperty(const model::ClassDef& cls, std::string_view name) {
-  if (const auto* p = cls.findProperty(name))
-    return *p;
+  if (const auto* p = cls.findProperty(name)) return *p;
   throw ServerError(errc::UnknownProperty, {cls.name, std::string(name)});
 }
 
 // The value the object holds now: what was set, else what was loaded.
 Value currentValue(const ServerObject& o, const model::PropertyDef& p) {
-  if (const Value* v = o.changes.find(p.column))
-    return *v;
-  if (const Value* v = o.stored.find(p.column))
-    return *v;
+  if (const Value* v = o.changes.find(p.column)) return *v;
+  if (const Value* v = o.stored.find(p.column)) return *v;
   return Value::null();
 }
 
@@ -38,22 +35,19 @@ std::string classNameReply(int ref, const model::ClassDef& cls, const TextCodec&
 
 // Character streams hold Windows-1252 bytes; the database holds UTF-8 text.
 std::string streamBytes(bool binary, const Value& stored) {
-  if (binary || stored.isNull())
-    return stored.bytes();
+  if (binary || stored.isNull()) return stored.bytes();
   return text::toNarrow(text::utf8ToUtf16(stored.toText()), text::CodePage::Ansi);
 }
 
 Value storedStream(bool binary, const std::string& bytes) {
-  if (binary)
-    return Value::blob(bytes);
+  if (binary) return Value::blob(bytes);
   return Value::text(text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi)));
 }
 
 }  // namespace
 
 ServerObject& Session::findObject(int ref) {
-  if (auto* o = objects_.object(ref))
-    return *o;
+  if (auto* o = objects_.object(ref)) return *o;
   throw ServerError(errc::BadObjectRef, {std::to_string(ref)});
 }
 
@@ -63,8 +57,7 @@ int Session::openById(const model::ClassDef& cls, const std::string& id) {
     return ref;
   }
   auto row = db_->load(cls, id);
-  if (!row)
-    throw ServerError(errc::NoSuchObject, {cls.name, id});
+  if (!row) throw ServerError(errc::NoSuchObject, {cls.name, id});
   ServerObject o;
   o.cls = &cls;
   o.id = id;
@@ -74,8 +67,7 @@ int Session::openById(const model::ClassDef& cls, const std::string& id) {
 
 Reply Session::openObject(std::uint8_t code, listvalue::ListReader& body) {
   const model::ClassDef& cls = findClass(TextCodec::text(body.next()));
-  if (!cls.persistent())
-    throw ServerError(errc::UnknownClass, {cls.name});
+  if (!cls.persistent()) throw ServerError(errc::UnknownClass, {cls.name});
   const auto initElement = body.tryNext();
   const std::string init = initElement ? std::string(initElement->data) : std::string();
   listvalue::ListReader inner(init);
@@ -91,8 +83,7 @@ Reply Session::openObject(std::uint8_t code, listvalue::ListReader& body) {
     listvalue::ListReader fields(oid);
     const std::string id = TextCodec::text(fields.next());
     const std::string oidClass = TextCodec::text(fields.next());
-    if (!model::equalsNoCase(oidClass, cls.name))
-      throw ServerError(errc::NoSuchObject, {cls.name, id});
+    if (!model::equalsNoCase(oidClass, cls.name)) throw ServerError(errc::NoSuchObject, {cls.name, id});
     ref = openById(cls, id);
   }
   Reply reply;
@@ -119,13 +110,11 @@ std::string Session::propertyElement(int ref, std::string_view name) {
   switch (p.type) {
     case TypeCode::Object: {
       const std::string id = value.toText();
-      if (id.empty() || p.refClass.empty())
-        return codec_.element("");
+      if (id.empty() || p.refClass.empty()) return codec_.element("");
       const model::ClassDef& target = findClass(p.refClass);
       // A reference handed out again is not counted again.
       int target_ref = objects_.findOpen(&target, id);
-      if (!target_ref)
-        target_ref = openById(target, id);
+      if (!target_ref) target_ref = openById(target, id);
       return codec_.element(std::to_string(target_ref));
     }
     case TypeCode::BinaryStream:
@@ -148,8 +137,7 @@ void Session::setProperty(int ref, std::string_view name, const listvalue::Eleme
       const std::string text = TextCodec::text(element);
       if (!text.empty() && text != "0") {
         const ServerObject* target = objects_.object(static_cast<int>(integerArgument(element, p.name)));
-        if (!target || target->id.empty())
-          throw ServerError(errc::BadValue, {p.name, text});
+        if (!target || target->id.empty()) throw ServerError(errc::BadValue, {p.name, text});
         value = Value::text(target->id);
       }
       break;
@@ -158,10 +146,8 @@ void Session::setProperty(int ref, std::string_view name, const listvalue::Eleme
     case TypeCode::CharStream: {
       const int streamRef = static_cast<int>(integerArgument(element, p.name));
       const StreamObject* s = objects_.stream(streamRef);
-      if (!s)
-        throw ServerError(errc::BadValue, {p.name, TextCodec::text(element)});
-      if (s->overflowed || s->content.size() > streamCapacity())
-        throwStreamTooLarge(p.name);
+      if (!s) throw ServerError(errc::BadValue, {p.name, TextCodec::text(element)});
+      if (s->overflowed || s->content.size() > streamCapacity()) throwStreamTooLarge(p.name);
       // The content is copied into the object's own stream: the two objects must not
       // share one stream, or a change of the one would change the other.
       value = storedStream(p.type == TypeCode::BinaryStream, s->content);
@@ -196,20 +182,17 @@ void Session::save(ServerObject& o) {
     if (const StreamObject* s = objects_.stream(ref))
       if (const auto* p = o.cls->findProperty(name)) {
         // A stream cut short by the cap is never saved as if it were whole.
-        if (s->overflowed)
-          throwStreamTooLarge(name);
+        if (s->overflowed) throwStreamTooLarge(name);
         o.changes.set(p->column, storedStream(s->binary, s->content));
       }
   if (o.id.empty()) {
     model::Row all = o.stored;
-    for (const auto& [column, value] : o.changes.columns())
-      all.set(column, value);
+    for (const auto& [column, value] : o.changes.columns()) all.set(column, value);
     o.id = db_->insert(*o.cls, all);
     o.stored = std::move(all);
   } else {
     db_->update(*o.cls, o.id, o.changes);
-    for (const auto& [column, value] : o.changes.columns())
-      o.stored.set(column, value);
+    for (const auto& [column, value] : o.changes.columns()) o.stored.set(column, value);
   }
   o.changes = model::Row();
 }

@@ -16,13 +16,9 @@ int ObjectTable::insert(Entry entry) {
   throw model::ServerError(model::errc::BadObjectRef, {"voll"});
 }
 
-int ObjectTable::add(ServerObject object) {
-  return insert(Entry{1, std::move(object)});
-}
+int ObjectTable::add(ServerObject object) { return insert(Entry{1, std::move(object)}); }
 
-int ObjectTable::add(StreamObject stream) {
-  return insert(Entry{1, std::move(stream)});
-}
+int ObjectTable::add(StreamObject stream) { return insert(Entry{1, std::move(stream)}); }
 
 ServerObject* ObjectTable::object(int ref) {
   const auto it = entries_.find(ref);
@@ -36,20 +32,19 @@ StreamObject* ObjectTable::stream(int ref) {
 
 int ObjectTable::findOpen(const model::ClassDef* cls, std::string_view id) const {
   for (const auto& [ref, entry] : entries_)
-    if (const auto* o = std::get_if<ServerObject>(&entry.item); o && o->cls == cls && !o->id.empty() && o->id == id)
+    if (const auto* o = std::get_if<ServerObject>(&entry.item);
+        o && o->cls == cls && !o->id.empty() && o->id == id)
       return ref;
   return 0;
 }
 
 void ObjectTable::addRef(int ref) {
-  if (const auto it = entries_.find(ref); it != entries_.end())
-    ++it->second.refs;
+  if (const auto it = entries_.find(ref); it != entries_.end()) ++it->second.refs;
 }
 
 void ObjectTable::release(int ref) {
   const auto it = entries_.find(ref);
-  if (it != entries_.end() && --it->second.refs <= 0)
-    entries_.erase(it);
+  if (it != entries_.end() && --it->second.refs <= 0) entries_.erase(it);
 }
 
 }  // namespace kesto::server::objproto

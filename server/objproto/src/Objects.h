@@ -14,18 +14,18 @@ namespace kesto::server::objproto {
 
 struct ServerObject {
   const model::ClassDef* cls = nullptr;
-  std::string id;             // empty while a new object is unsaved
-  model::Row stored;          // the row as loaded
-  model::Row changes;         // set but not saved
+  std::string id;                      // empty while a new object is unsaved
+  model::Row stored;                   // the row as loaded
+  model::Row changes;                  // set but not saved
   std::map<std::string, int> streams;  // property -> stream reference handed out
 };
 
 struct StreamObject {
   bool binary = true;
-  std::string content;        // 8-bit bytes (Windows-1252 for character streams)
+  std::string content;  // 8-bit bytes (Windows-1252 for character streams)
   std::size_t position = 0;
-  bool rewound = false;       // the next Write replaces the content
-  bool overflowed = false;    // a Write went past the cap: the content is gone until replaced
+  bool rewound = false;     // the next Write replaces the content
+  bool overflowed = false;  // a Write went past the cap: the content is gone until replaced
   std::map<std::string, std::string> attributes;
 };
 

@@ -22,16 +22,14 @@ constexpr std::size_t kMaxRowBytes = 60000;
 }  // namespace
 
 std::string Session::cell(const model::QueryColumn& column, const model::Value& value) const {
-  if (value.isNull())
-    return codec_.element("");
+  if (value.isNull()) return codec_.element("");
   switch (column.type) {
     case TypeCode::Binary:
     case TypeCode::List:
       return listvalue::encodeText8(value.bytes());
     case TypeCode::Text: {
       const std::string text = value.toText();
-      if (text.empty())
-        return listvalue::encodeText8(listvalue::kEmptyTextMark);  // empty, not null
+      if (text.empty()) return listvalue::encodeText8(listvalue::kEmptyTextMark);  // empty, not null
       return codec_.element(column.form == model::TextForm::Raw ? model::toSevenBit(text) : text);
     }
     default:
@@ -45,8 +43,7 @@ std::optional<std::string> Session::nextRow(Cursor& cursor) {
     cursor.pending.reset();
     return row;
   }
-  if (cursor.done)
-    return std::nullopt;
+  if (cursor.done) return std::nullopt;
   if (cursor.statement) {
     if (!cursor.statement->step()) {
       cursor.done = true;
@@ -140,13 +137,11 @@ std::optional<CallResult> Session::callQuery(const model::ClassDef& cls, std::st
         query = &q;
         suffix = s;
       }
-  if (!query)
-    return std::nullopt;
+  if (!query) return std::nullopt;
 
   const std::string handle = args.empty() ? std::string() : TextCodec::text(args[0]);
   try {
-    if (suffix == "GetInfo")
-      return queryInfo(query->columns, query->params, query->idColumn, args);
+    if (suffix == "GetInfo") return queryInfo(query->columns, query->params, query->idColumn, args);
 
     CallResult result;
     result.returned = statusElement(std::nullopt);
@@ -160,8 +155,7 @@ std::optional<CallResult> Session::callQuery(const model::ClassDef& cls, std::st
         std::vector<model::Value> values;
         for (std::size_t i = 1; i < args.size() && i <= query->params.size(); ++i) {
           std::string v = TextCodec::text(args[i]);
-          if (query->params[i - 1].type == TypeCode::Text)
-            v = model::fromSevenBit(v);
+          if (query->params[i - 1].type == TypeCode::Text) v = model::fromSevenBit(v);
           values.push_back(model::Value::text(std::move(v)));
         }
         cursor = std::make_unique<Cursor>();
@@ -170,13 +164,11 @@ std::optional<CallResult> Session::callQuery(const model::ClassDef& cls, std::st
       }
       const std::string fresh = "Q" + std::to_string(nextHandle_++);
       cursors_[fresh] = std::move(cursor);
-      if (result.byRef.empty())
-        result.byRef.emplace_back();
+      if (result.byRef.empty()) result.byRef.emplace_back();
       result.byRef[0] = listvalue::encodeText8(fresh);
     } else if (suffix == "FetchRows") {
       const auto it = cursors_.find(handle);
-      if (it == cursors_.end())
-        throw ServerError(errc::BadQueryHandle, {handle});
+      if (it == cursors_.end()) throw ServerError(errc::BadQueryHandle, {handle});
       return fetchRows(*it->second, args);
     } else if (suffix == "Close") {
       cursors_.erase(handle);

@@ -23,13 +23,11 @@ class ObjectConnection : public net::Protocol {
   std::size_t frameSize(std::string_view bytes) const override { return objproto::frameSize(bytes); }
 
   Answer greet(std::string_view frame) override {
-    if (++requests_ == options_.dropAtRequest)
-      return {Answer::Close, {}};
+    if (++requests_ == options_.dropAtRequest) return {Answer::Close, {}};
     const Request request = parseRequest(frameBody(frame));
     const TextCodec codec(options_.unicode);
     const auto unfit = unfitRequest(request, options_, codec);
-    if (!unfit)
-      return {Answer::Login, {}};
+    if (!unfit) return {Answer::Login, {}};
     Framing framing;
     return {Answer::Reply, std::string(frameReply(framing, request, *unfit, codec))};
   }
@@ -37,12 +35,11 @@ class ObjectConnection : public net::Protocol {
   LoginResult login(net::Connection& connection, std::string_view frame) override {
     session_ = std::make_unique<Session>(options_, catalog_, connection);
     return session_->handle(frameBody(frame), requests_ == options_.failAtRequest) ? LoginResult::LoggedIn
-                                                                                     : LoginResult::Close;
+                                                                                   : LoginResult::Close;
   }
 
   bool serve(net::Connection&, std::string_view frame) override {
-    if (++requests_ == options_.dropAtRequest)
-      return false;
+    if (++requests_ == options_.dropAtRequest) return false;
     return session_->handle(frameBody(frame), requests_ == options_.failAtRequest);
   }
 
@@ -82,9 +79,7 @@ net::ListenOptions listenOptions(const ServerOptions& options, std::uint16_t por
 ObjectServer::ObjectServer(ServerOptions options, const model::Catalog& catalog)
     : options_(std::move(options)), catalog_(catalog) {}
 
-ObjectServer::~ObjectServer() {
-  stop();
-}
+ObjectServer::~ObjectServer() { stop(); }
 
 void ObjectServer::start() {
   listener_ = std::make_unique<net::Listener>(
@@ -92,13 +87,10 @@ void ObjectServer::start() {
   listener_->start(listenOptions(options_, options_.port));
 }
 
-std::uint16_t ObjectServer::port() const {
-  return listener_ ? listener_->port() : 0;
-}
+std::uint16_t ObjectServer::port() const { return listener_ ? listener_->port() : 0; }
 
 void ObjectServer::stop() {
-  if (listener_)
-    listener_->stop();
+  if (listener_) listener_->stop();
 }
 
 }  // namespace kesto::server::objproto

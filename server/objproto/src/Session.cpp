@@ -17,14 +17,15 @@ namespace ml = kesto::mlink;
 
 namespace {
 
-const std::string kPurgeText =
-    "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\")=$h d Purge^%qserver(\"\")";
+const std::string kPurgeText = "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\")=$h d Purge^%qserver(\"\")";
 
 }  // namespace
 
-Session::Session(const ServerOptions& options, const model::Catalog& catalog,
-                 net::Connection& connection)
-    : options_(options), catalog_(catalog), connection_(connection), codec_(options.unicode),
+Session::Session(const ServerOptions& options, const model::Catalog& catalog, net::Connection& connection)
+    : options_(options),
+      catalog_(catalog),
+      connection_(connection),
+      codec_(options.unicode),
       db_(std::make_unique<model::Database>(options.dataFolder)) {
   db_->setInterruptCheck([this] { return mustStop(); });
 }
@@ -59,8 +60,7 @@ bool Session::handle(std::string_view message, bool injectFailure) {
 // A statement stops when the server stops (the connection is shut down), its client has
 // gone (nobody would read its answer) or it has run out of the time the server gives one.
 bool Session::mustStop() {
-  if (!stopReason_.empty())
-    return true;
+  if (!stopReason_.empty()) return true;
   const auto now = std::chrono::steady_clock::now();
   if (!connection_.isOpen()) {
     stopReason_ = "the server is stopping";
@@ -69,11 +69,9 @@ bool Session::mustStop() {
                   " s (kestoserver --max-query-s)";
   } else if (now >= nextLook_) {
     nextLook_ = now + std::chrono::milliseconds(5);
-    if (connection_.peerGone())
-      stopReason_ = "its client has gone";
+    if (connection_.peerGone()) stopReason_ = "its client has gone";
   }
-  if (stopReason_.empty())
-    return false;
+  if (stopReason_.empty()) return false;
   const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - requestStarted_);
   std::cerr << "kestoserver: " << connection_.name() << ": statement stopped after " << ran.count()
             << " ms: " << stopReason_ << '\n';
@@ -81,8 +79,7 @@ bool Session::mustStop() {
 }
 
 ServerError Session::explained(const ServerError& error) const {
-  if (stopReason_.empty() || error.code() != errc::SqlError)
-    return error;
+  if (stopReason_.empty() || error.code() != errc::SqlError) return error;
   return ServerError(errc::SqlError, {"The server stopped the statement: " + stopReason_});
 }
 
@@ -102,28 +99,27 @@ Request parseRequest(std::string_view message) {
 
 bool knownNamespace(const ServerOptions& options, std::string_view space) {
   for (const auto& ns : options.namespaces)
-    if (model::equalsNoCase(ns, space))
-      return true;
+    if (model::equalsNoCase(ns, space)) return true;
   return false;
 }
 
-std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options, const TextCodec& codec) {
+std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options,
+                                  const TextCodec& codec) {
   std::optional<ServerError> error;
   if (request.malformed)
     error = ServerError(errc::BadValue, {"request", "items run past the message"});
   else if (!knownNamespace(options, request.space))
     error = ServerError(errc::UnknownNamespace, {request.space});
-  if (!error)
-    return std::nullopt;
+  if (!error) return std::nullopt;
   Reply reply;
   reply.status = failureStatus(*error, codec);
   return reply;
 }
 
-std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply, const TextCodec& codec) {
+std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply,
+                            const TextCodec& codec) {
   std::string& message = framing.startMessage(request.code, ml::Reply, request.kind);
-  if (reply.trailing)
-    ml::putU16(message.data() + 4 + ml::kPosTrailing, 1);
+  if (reply.trailing) ml::putU16(message.data() + 4 + ml::kPosTrailing, 1);
   if (!framing.appendItem(reply.status) || !framing.appendItem(reply.payload)) {
     framing.startMessage(request.code, ml::Reply, request.kind);
     const ServerError tooLong(errc::ValueTooLong, {std::to_string(reply.payload.size())});
@@ -144,17 +140,13 @@ bool Session::sendOutput(std::string_view text) {
       options_.namespaces.empty() ? std::string_view() : std::string_view(options_.namespaces[0]);
   // Output travels as 8-bit text in the Windows code page, like every 8-bit text.
   const std::string ansi = text::toNarrow(text::utf8ToUtf16(text), text::CodePage::Ansi);
-  const std::string_view items[] = {space, pid, "W", "|TCP|", "0",
-                                    std::string_view(ansi).substr(0, 32767)};
-  for (const auto item : items)
-    framing_.appendItem(item);
-  if (!connection_.write(framing_.frame()))
-    return false;
+  const std::string_view items[] = {space, pid, "W", "|TCP|", "0", std::string_view(ansi).substr(0, 32767)};
+  for (const auto item : items) framing_.appendItem(item);
+  if (!connection_.write(framing_.frame())) return false;
   // The client acknowledges every output message before we go on.
   const auto stall = connection_.stallTimeout();
   const auto ack = connection_.awaitMessage(stall.count() > 0 ? stall : std::chrono::hours(24));
-  if (!ack.message)
-    return false;
+  if (!ack.message) return false;
   const std::string_view body = frameBody(*ack.message);
   return body.size() >= ml::kHeaderSize && static_cast<std::uint8_t>(body[ml::kPosType]) == ml::Acknowledge;
 }
@@ -162,26 +154,33 @@ bool Session::sendOutput(std::string_view text) {
 Reply Session::dispatch(const Request& request) {
   Reply reply;
   try {
-    if (auto unfit = unfitRequest(request, options_, codec_))
-      return *unfit;
-    if (request.kind == ml::CommandText)
-      return command(request.body);
+    if (auto unfit = unfitRequest(request, options_, codec_)) return *unfit;
+    if (request.kind == ml::CommandText) return command(request.body);
     if (request.kind != ml::ObjectRequest)
       throw ServerError(errc::BadValue, {"kind", std::to_string(request.kind)});
     listvalue::ListReader body(request.body);
     switch (request.code) {
-      case 1: return describeClass(body);
-      case 3: return queuedRecords(request.body);
-      case 5: return getProperty(body);
+      case 1:
+        return describeClass(body);
+      case 3:
+        return queuedRecords(request.body);
+      case 5:
+        return getProperty(body);
       case 9:
       case 11:
-      case 13: return openObject(request.code, body);
+      case 13:
+        return openObject(request.code, body);
       case 15:
-      case 17: return callMethod(request.code, body);
-      case 19: return releaseRef(body);
-      case 21: return classOfRef(body);
-      case 23: return errorText(body);
-      default: throw ServerError(errc::BadValue, {"request", std::to_string(request.code)});
+      case 17:
+        return callMethod(request.code, body);
+      case 19:
+        return releaseRef(body);
+      case 21:
+        return classOfRef(body);
+      case 23:
+        return errorText(body);
+      default:
+        throw ServerError(errc::BadValue, {"request", std::to_string(request.code)});
     }
   } catch (const ServerError& e) {
     reply.status = failureStatus(explained(e), codec_);
@@ -198,8 +197,7 @@ Reply Session::dispatch(const Request& request) {
 }
 
 Reply Session::command(std::string_view text) {
-  while (!text.empty() && text.back() == '\0')
-    text.remove_suffix(1);
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   Reply reply;
   if (text == "=$ZBITGET($ZVERSION(0),1)") {
     reply.status = options_.unicode ? "1" : "0";
@@ -234,8 +232,8 @@ Reply Session::classOfRef(listvalue::ListReader& body) {
   if (const auto* o = objects_.object(ref))
     reply.payload = codec_.element(o->cls->name);
   else if (const auto* s = objects_.stream(ref))
-    reply.payload = codec_.element(s->binary ? "%Library.GlobalBinaryStream"
-                                             : "%Library.GlobalCharacterStream");
+    reply.payload =
+        codec_.element(s->binary ? "%Library.GlobalBinaryStream" : "%Library.GlobalCharacterStream");
   else
     throw ServerError(errc::BadObjectRef, {std::to_string(ref)});
   return reply;
@@ -248,8 +246,7 @@ Reply Session::errorText(listvalue::ListReader& body) {
   listvalue::ListReader fields(item);
   const int code = static_cast<int>(integerArgument(fields.next(), "code"));
   std::vector<std::string> params;
-  while (const auto p = fields.tryNext())
-    params.push_back(TextCodec::text(*p));
+  while (const auto p = fields.tryNext()) params.push_back(TextCodec::text(*p));
   const std::string text =
       model::errorText(code, params, language ? std::string_view(language->data) : "DEU");
   // The client reads the text from the status field.

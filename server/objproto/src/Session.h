@@ -46,7 +46,7 @@ struct CallResult {
 struct Cursor {
   std::vector<model::QueryColumn> columns;
   std::optional<model::Statement> statement;
-  std::vector<std::string> rows;     // encoded rows when there is no statement
+  std::vector<std::string> rows;  // encoded rows when there is no statement
   std::size_t nextRow = 0;
   std::optional<std::string> pending;  // a row read but not sent yet
   bool done = false;
@@ -65,9 +65,11 @@ Request parseRequest(std::string_view message);
 bool knownNamespace(const ServerOptions& options, std::string_view space);
 // The error reply to a request that is malformed or in a foreign namespace; nothing for a
 // sound one.
-std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options, const TextCodec& codec);
+std::optional<Reply> unfitRequest(const Request& request, const ServerOptions& options,
+                                  const TextCodec& codec);
 // A reply framed for sending.
-std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply, const TextCodec& codec);
+std::string_view frameReply(Framing& framing, const Request& request, const Reply& reply,
+                            const TextCodec& codec);
 
 class Session {
  public:
@@ -105,9 +107,8 @@ class Session {
   // (queued calls, whose answers the client does not read).
   CallResult invoke(const model::ClassDef& cls, ServerObject* self, std::string_view method,
                     std::span<const listvalue::Element> args, bool strict = false);
-  CallResult invokeGeneric(const model::ClassDef& cls, ServerObject* self,
-                           const model::MethodDef& method, std::span<const listvalue::Element> args,
-                           bool strict);
+  CallResult invokeGeneric(const model::ClassDef& cls, ServerObject* self, const model::MethodDef& method,
+                           std::span<const listvalue::Element> args, bool strict);
   void save(ServerObject& object);
   std::string statusElement(const std::optional<model::ServerError>& error) const;
   // A statement's failure says why the server stopped it, when it did.
@@ -143,8 +144,8 @@ class Session {
   std::unique_ptr<model::Database> db_;
   model::SessionContext context_;
   ObjectTable objects_;
-  std::map<std::string, std::unique_ptr<Cursor>> cursors_;      // class queries, "Q<n>"
-  std::map<std::string, DynamicStatement> dynamic_;            // dynamic SQL, "D<n>"
+  std::map<std::string, std::unique_ptr<Cursor>> cursors_;  // class queries, "Q<n>"
+  std::map<std::string, DynamicStatement> dynamic_;         // dynamic SQL, "D<n>"
   int nextHandle_ = 1;
   int lastPurgeDay_ = 0;
   std::chrono::steady_clock::time_point nextLook_{};  // when the peer is looked at next

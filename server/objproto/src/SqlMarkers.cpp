@@ -12,8 +12,7 @@ std::string rewriteMarkers(std::string_view sql, int& count) {
   for (std::size_t i = 0; i < sql.size(); ++i) {
     const char c = sql[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       out += c;
       continue;
     }
@@ -24,8 +23,7 @@ std::string rewriteMarkers(std::string_view sql, int& count) {
     }
     if (sql.substr(i, 3) == ":q(") {
       std::size_t j = i + 3;
-      while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j])) && j - i < 8)
-        ++j;
+      while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j])) && j - i < 8) ++j;
       if (j > i + 3 && j < sql.size() && sql[j] == ')') {
         const int n = std::stoi(std::string(sql.substr(i + 3, j - i - 3)));
         out += "?" + std::to_string(n + 1);

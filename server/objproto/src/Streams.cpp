@@ -23,25 +23,22 @@ std::size_t streamCapacity() {
 
 void throwStreamTooLarge(const std::string& stream) {
   const std::size_t cap = streamCapacity();
-  const std::string size =
-      cap % (1024 * 1024) == 0 ? std::to_string(cap / (1024 * 1024)) + " MiB" : std::to_string(cap) + " bytes";
+  const std::string size = cap % (1024 * 1024) == 0 ? std::to_string(cap / (1024 * 1024)) + " MiB"
+                                                    : std::to_string(cap) + " bytes";
   throw ServerError(errc::StreamError, {stream + ": the content would be larger than " + size +
                                         ", the largest value the server keeps (kestoserver --max-value-mb)"});
 }
 
 CallResult Session::callStream(StreamObject& s, std::string_view method,
                                std::span<const listvalue::Element> args) {
-  const auto arg = [&](std::size_t i) {
-    return i < args.size() ? TextCodec::text(args[i]) : std::string();
-  };
+  const auto arg = [&](std::size_t i) { return i < args.size() ? TextCodec::text(args[i]) : std::string(); };
   CallResult result;
   result.returned = codec_.element("");
   if (model::equalsNoCase(method, "Read")) {
     // What is left of a content cut short is not handed out as if it were the content.
-    if (s.overflowed)
-      throwStreamTooLarge("Read");
-    const long long wanted = args.empty() ? static_cast<long long>(kMaxReadBytes)
-                                          : integerArgument(args[0], "Read");
+    if (s.overflowed) throwStreamTooLarge("Read");
+    const long long wanted =
+        args.empty() ? static_cast<long long>(kMaxReadBytes) : integerArgument(args[0], "Read");
     const std::size_t n = static_cast<std::size_t>(std::clamp<long long>(wanted, 0, kMaxReadBytes));
     const std::size_t from = std::min(s.position, s.content.size());
     const std::string piece = s.content.substr(from, n);

@@ -75,8 +75,7 @@ Client::Client(std::uint16_t port) {
   link_.OnMessage = [this](MLink*) {
     short n = 0;
     std::string item(32768, '\0');
-    for (int i = 0; i < 6; ++i)
-      message_.RetrieveDataFromMessage(&n, item.data(), 32767);
+    for (int i = 0; i < 6; ++i) message_.RetrieveDataFromMessage(&n, item.data(), 32767);
     outputs.emplace_back(item.data(), static_cast<unsigned short>(n));
     message_.InitMessage();
     message_.Buffer[mlink::kPosCode] = mlink::kAcknowledgeCode;
@@ -99,8 +98,7 @@ Answer send(MMsg& m, MLink& link, std::uint8_t code, std::uint8_t kind, std::str
   if (!m.AppendDataToMessage(space.data(), static_cast<short>(space.size())) ||
       !m.AppendDataToMessage(body.data(), static_cast<short>(body.size())))
     return a;
-  if (link.Send(&m, 0xFFFFFFFFul) <= 0)
-    return a;
+  if (link.Send(&m, 0xFFFFFFFFul) <= 0) return a;
   a.sent = true;
   a.trailing = mlink::getU16(m.Buffer + mlink::kPosTrailing) != 0;
   mlink::ItemReader items(std::string_view(m.Buffer, static_cast<std::size_t>(m.Used)));
@@ -124,13 +122,17 @@ ServerFixture::ServerFixture(ServerOptions options) {
   folder_ = std::filesystem::temp_directory_path() /
             ("objproto-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   const model::Catalog& catalog = testCatalog();
-  model::prepareFolder(folder_, [&](model::Database& db) {
-    model::createClassTables(db, catalog);
-    db.exec("INSERT INTO FRX.TestArt (ID, Firma, ArtNr, Bez1, VK, Menge, Datum, Notiz, Haupt) VALUES "
+  model::prepareFolder(
+      folder_,
+      [&](model::Database& db) {
+        model::createClassTables(db, catalog);
+        db.exec(
+            "INSERT INTO FRX.TestArt (ID, Firma, ArtNr, Bez1, VK, Menge, Datum, Notiz, Haupt) VALUES "
             "('1||100', '1', '100', 'Zement grün', 6.99, 25, '2024-03-15', 'Größe', NULL), "
             "('1||200', '1', '200', 'Mörtel', 12.5, 0, NULL, '', '1||100'), "
             "('2||300', '2', '300', 'Sand', 1, 1, NULL, '', NULL)");
-  }, true);
+      },
+      true);
   options.port = 0;
   options.dataFolder = folder_;
   server_ = std::make_unique<ObjectServer>(options, catalog);
@@ -143,18 +145,13 @@ ServerFixture::~ServerFixture() {
   std::filesystem::remove_all(folder_, ec);
 }
 
-std::string t1(std::string_view bytes) {
-  return listvalue::encodeText8(bytes);
-}
+std::string t1(std::string_view bytes) { return listvalue::encodeText8(bytes); }
 
-std::string t2(std::string_view utf8) {
-  return listvalue::encodeText16(text::utf8ToUtf16(utf8));
-}
+std::string t2(std::string_view utf8) { return listvalue::encodeText16(text::utf8ToUtf16(utf8)); }
 
 std::string list(std::initializer_list<std::string> elements) {
   std::string inner;
-  for (const auto& e : elements)
-    inner += e;
+  for (const auto& e : elements) inner += e;
   return t1(inner);
 }
 
@@ -166,23 +163,18 @@ Answer call(Client& c, std::uint8_t code, const std::string& target, const std::
 std::vector<listvalue::Element> elementsOf(std::string_view bytes) {
   std::vector<listvalue::Element> out;
   listvalue::ListReader r(bytes);
-  while (auto e = r.tryNext())
-    out.push_back(*e);
+  while (auto e = r.tryNext()) out.push_back(*e);
   return out;
 }
 
-std::string textOf(const listvalue::Element& e) {
-  return TextCodec::text(e);
-}
+std::string textOf(const listvalue::Element& e) { return TextCodec::text(e); }
 
 std::vector<std::string> failureItems(std::string_view status) {
   std::vector<std::string> out;
-  if (status.size() < 3 || !status.starts_with("0 "))
-    return out;
+  if (status.size() < 3 || !status.starts_with("0 ")) return out;
   listvalue::ListReader errors(status.substr(2));
   listvalue::ListReader item(errors.next().data);
-  while (const auto e = item.tryNext())
-    out.push_back(textOf(*e));
+  while (const auto e = item.tryNext()) out.push_back(textOf(*e));
   return out;
 }
 
@@ -209,7 +201,8 @@ std::optional<std::string> readFramed(int fd) {
   char prefix[4];
   if (::recv(fd, prefix, 4, MSG_WAITALL) != 4) return std::nullopt;
   std::string rest(ml::getU32(prefix), '\0');
-  if (::recv(fd, rest.data(), rest.size(), MSG_WAITALL) != static_cast<ssize_t>(rest.size())) return std::nullopt;
+  if (::recv(fd, rest.data(), rest.size(), MSG_WAITALL) != static_cast<ssize_t>(rest.size()))
+    return std::nullopt;
   return rest;
 }
 

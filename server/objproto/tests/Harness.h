@@ -24,7 +24,7 @@ struct Answer {
   bool sent = false;      // the link delivered a reply
   bool trailing = false;  // word 52 set
   std::string status;
-  std::string payload;    // or the trailing message
+  std::string payload;  // or the trailing message
   bool ok() const { return sent && !trailing && !status.empty() && status[0] >= '1' && status[0] <= '9'; }
   // The error code of a failure status "0 " + [[code]...].
   int errorCode() const;

@@ -122,8 +122,9 @@ TEST(Limits, AStreamWrittenPastTheValueLimitIsRefusedAsItArrives) {
   EXPECT_EQ(firstRefused, fitting);
   EXPECT_EQ(refused, pieces - fitting);
   EXPECT_EQ(refusal.errorCode(), 5015);
-  EXPECT_EQ(errorParams(refusal), (std::vector<std::string>{
-      "Write: the content would be larger than 4 MiB, the largest value the server keeps (kestoserver --max-value-mb)"}));
+  EXPECT_EQ(errorParams(refusal),
+            (std::vector<std::string>{"Write: the content would be larger than 4 MiB, the largest value the "
+                                      "server keeps (kestoserver --max-value-mb)"}));
   // Flat: at most the limit held at any time, nothing kept after the refusal.
   EXPECT_LT(most - before, 48 * 1024) << "KiB before " << before << ", at most " << most;
   EXPECT_LT(server.residentKiB() - before, 16 * 1024);

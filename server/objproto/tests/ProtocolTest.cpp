@@ -17,8 +17,7 @@ namespace {
 // Opens FRX.TestArt by ID; returns the reference or 0.
 int openId(Client& c, const std::string& id) {
   const Answer a = c.request(13, t2("FRX.TestArt") + list({t2(id)}));
-  if (!a.ok())
-    return 0;
+  if (!a.ok()) return 0;
   return static_cast<int>(*listvalue::integerValue(elementsOf(a.payload).at(0)));
 }
 
@@ -125,7 +124,7 @@ TEST(Describe, ListsPropertiesAndGeneratedMembersAndSplitsIntoPieces) {
                       std::to_string(*listvalue::integerValue(f.at(2))) + " " +
                       std::to_string(*listvalue::integerValue(f.at(3))) + " " +
                       (f.at(4).type == listvalue::Text8 ? textOf(f.at(4))
-                                                   : std::to_string(*listvalue::integerValue(f.at(4)))) +
+                                                        : std::to_string(*listvalue::integerValue(f.at(4)))) +
                       " " + std::to_string(*listvalue::integerValue(f.at(5))));
       }
       key = textOf(e.at(1));
@@ -168,12 +167,10 @@ TEST(Objects, OpenGetAndDisplayForms) {
     const char* property;
     const char* value;
   } cases[] = {
-      {"Bez1", "Zement gr}n"}, {"bez1", "Zement gr}n"}, {"VK", "6.99"},
-      {"Menge", "25"},         {"Datum", "66914"},      {"Haupt", ""},
-      {"Roh", ""},             {"Nix", "<5003>"},
+      {"Bez1", "Zement gr}n"}, {"bez1", "Zement gr}n"}, {"VK", "6.99"}, {"Menge", "25"},
+      {"Datum", "66914"},      {"Haupt", ""},           {"Roh", ""},    {"Nix", "<5003>"},
   };
-  for (const auto& k : cases)
-    EXPECT_EQ(get(c, ref, k.property), k.value) << k.property;
+  for (const auto& k : cases) EXPECT_EQ(get(c, ref, k.property), k.value) << k.property;
 
   const std::string target = t2("FRX.TestArt");
   EXPECT_EQ(returned(call(c, 15, t1(std::to_string(ref)), "Bez1LogicalToODBC", {t2("Zement gr}n")})),
@@ -190,8 +187,7 @@ TEST(Objects, OpenGetAndDisplayForms) {
   EXPECT_EQ(textOf(elementsOf(cls.payload).at(0)), "FRX.TestArt");
 
   // Release twice frees the reference; a third release is harmless.
-  for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(c.request(19, t1(std::to_string(ref))).ok());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.request(19, t1(std::to_string(ref))).ok());
   EXPECT_EQ(c.request(21, t1(std::to_string(ref))).errorCode(), 5005);
 }
 
@@ -217,9 +213,9 @@ TEST(Objects, SetSaveAndNewPersistAcrossSessions) {
     Client c(server.port());
     const int ref = openId(c, "1||100");
     const std::string r = t1(std::to_string(ref));
-    const Answer queued = c.request(3, list({t1("S"), r, t2("Bez1"), t2("Kalk wei~")}) +
-                                           list({t1("S"), r, t2("Menge"), t2("7")}) +
-                                           list({t1("G"), r, t2("Bez1")}));
+    const Answer queued =
+        c.request(3, list({t1("S"), r, t2("Bez1"), t2("Kalk wei~")}) +
+                         list({t1("S"), r, t2("Menge"), t2("7")}) + list({t1("G"), r, t2("Bez1")}));
     ASSERT_TRUE(queued.ok());
     const auto results = elementsOf(queued.payload);
     ASSERT_EQ(results.size(), 3u);
@@ -245,8 +241,8 @@ TEST(Objects, AFailingQueuedRecordFailsTheWholeRequest) {
   ServerFixture server;
   Client c(server.port());
   const std::string r = t1(std::to_string(openId(c, "1||100")));
-  const Answer a = c.request(3, list({t1("S"), r, t2("Menge"), t2("acht")}) +
-                                    list({t1("S"), r, t2("Bez1"), t2("nie")}));
+  const Answer a =
+      c.request(3, list({t1("S"), r, t2("Menge"), t2("acht")}) + list({t1("S"), r, t2("Bez1"), t2("nie")}));
   EXPECT_EQ(a.errorCode(), 5010);
   EXPECT_EQ(get(c, std::stoi(std::string(elementsOf(r)[0].data)), "Bez1"), "Zement gr}n");
   const Answer m = c.request(3, list({t1("C"), t2("FRX.TestArt"), t2("Pruefen"), t1("0"), list({})}));
@@ -259,8 +255,8 @@ TEST(Objects, ReadsStopWithRWhenTheAnswerGrowsTooLarge) {
   ServerFixture server(o);
   Client c(server.port());
   const std::string r = t1(std::to_string(openId(c, "1||100")));
-  const Answer a = c.request(3, list({t1("G"), r, t2("Bez1")}) + list({t1("G"), r, t2("VK")}) +
-                                    list({t1("G"), r, t2("Nix")}));
+  const Answer a = c.request(
+      3, list({t1("G"), r, t2("Bez1")}) + list({t1("G"), r, t2("VK")}) + list({t1("G"), r, t2("Nix")}));
   ASSERT_TRUE(a.ok());
   const auto results = elementsOf(a.payload);
   ASSERT_EQ(results.size(), 2u);
@@ -306,7 +302,8 @@ TEST(Streams, ReadWriteAndAttributes) {
     return c.request(15, stream + t1(method) + t1("1") + list(args));
   };
   EXPECT_EQ(std::string(elementsOf(streamCall("Read", {t1("15000")}).payload).at(0).data),
-            "Gr\xF6\xDF" "e");  // character streams are 8-bit
+            "Gr\xF6\xDF"
+            "e");  // character streams are 8-bit
   EXPECT_EQ(std::string(elementsOf(streamCall("Read", {t1("15000")}).payload).at(0).data), "");
 
   streamCall("Rewind", {t1("")});

@@ -32,27 +32,24 @@ Call classCall(Client& c, const std::string& cls, const std::string& method,
 
 // Every row of a cursor, fetched batch by batch; cells as text, null as "<null>" and the
 // empty string as "<empty>".
-std::vector<std::vector<std::string>> fetchAll(Client& c, const std::string& cls,
-                                               const std::string& method, const std::string& handle,
-                                               std::size_t columns, int* batches) {
+std::vector<std::vector<std::string>> fetchAll(Client& c, const std::string& cls, const std::string& method,
+                                               const std::string& handle, std::size_t columns, int* batches) {
   std::vector<std::vector<std::string>> rows;
   for (*batches = 0; *batches < 100;) {
     const Call f = classCall(c, cls, method, {t1(handle), t1("0"), t1(""), t1(""), t1("")});
     ++*batches;
     EXPECT_EQ(f.status, "1");
-    if (f.byRef.size() != 5)
-      break;
+    if (f.byRef.size() != 5) break;
     const auto cells = elementsOf(f.byRef[2].data);
     for (std::size_t i = 0; i + columns <= cells.size(); i += columns) {
       std::vector<std::string> row;
       for (std::size_t j = i; j < i + columns; ++j)
         row.push_back(cells[j].raw == std::string("\x03\x01\x00", 3) ? "<empty>"
                       : cells[j].raw == std::string("\x02\x01", 2)   ? "<null>"
-                                                                      : textOf(cells[j]));
+                                                                     : textOf(cells[j]));
       rows.push_back(row);
     }
-    if (*listvalue::integerValue(f.byRef[4]) != 0)
-      break;
+    if (*listvalue::integerValue(f.byRef[4]) != 0) break;
   }
   return rows;
 }
@@ -105,8 +102,8 @@ TEST(ClassQueries, InfoExecuteFetchInBatchesAndClose) {
   EXPECT_EQ(batches, 2);  // one row per batch; the last one says it is the end
 
   EXPECT_EQ(classCall(c, "FRX.TestArt", "NachFirmaClose", {t1(handle)}).status, "1");
-  const Call gone = classCall(c, "FRX.TestArt", "NachFirmaFetchRows",
-                              {t1(handle), t1("0"), t1(""), t1(""), t1("")});
+  const Call gone =
+      classCall(c, "FRX.TestArt", "NachFirmaFetchRows", {t1(handle), t1("0"), t1(""), t1(""), t1("")});
   EXPECT_EQ(gone.status.substr(0, 2), "0 ");
   EXPECT_EQ(classCall(c, "FRX.TestArt", "NachFirmaPrepare", {t1(""), t2("1")}).status, "1");
 }
@@ -116,12 +113,14 @@ TEST(ClassQueries, ByteLimitKeepsWholeRowsAndEmptyResultEndsAtOnce) {
   o.fetchBatchBytes = 40;
   ServerFixture server(o);
   Client c(server.port());
-  const std::string h1 = textOf(classCall(c, "FRX.TestArt", "NachFirmaExecute", {t1(""), t2("1")}).byRef.at(0));
+  const std::string h1 =
+      textOf(classCall(c, "FRX.TestArt", "NachFirmaExecute", {t1(""), t2("1")}).byRef.at(0));
   int batches = 0;
   EXPECT_EQ(fetchAll(c, "FRX.TestArt", "NachFirmaFetchRows", h1, 4, &batches).size(), 2u);
   EXPECT_EQ(batches, 2);
 
-  const std::string h2 = textOf(classCall(c, "FRX.TestArt", "NachFirmaExecute", {t1(""), t2("9")}).byRef.at(0));
+  const std::string h2 =
+      textOf(classCall(c, "FRX.TestArt", "NachFirmaExecute", {t1(""), t2("9")}).byRef.at(0));
   EXPECT_TRUE(fetchAll(c, "FRX.TestArt", "NachFirmaFetchRows", h2, 4, &batches).empty());
   EXPECT_EQ(batches, 1);
 }
@@ -171,10 +170,10 @@ TEST(DynamicQueries, ClientStatementsMayOnlyRead) {
        {"ATTACH DATABASE '" + attached + "' AS X", std::string("DETACH DATABASE FRX"),
         std::string("DROP TABLE FRX.TestArt"), std::string("DELETE FROM FRX.TestArt"),
         std::string("UPDATE FRX.TestArt SET Bez1 = 'x'"),
-        std::string("INSERT INTO FRX.TestArt (ID) VALUES ('9')"),
-        std::string("CREATE TABLE Neu (a)"), std::string("ALTER TABLE FRX.TestArt ADD b"),
-        std::string("PRAGMA journal_mode = OFF"), std::string("PRAGMA FRX.user_version = 7"),
-        std::string("BEGIN"), std::string("CREATE TEMP VIEW v AS SELECT 1")}) {
+        std::string("INSERT INTO FRX.TestArt (ID) VALUES ('9')"), std::string("CREATE TABLE Neu (a)"),
+        std::string("ALTER TABLE FRX.TestArt ADD b"), std::string("PRAGMA journal_mode = OFF"),
+        std::string("PRAGMA FRX.user_version = 7"), std::string("BEGIN"),
+        std::string("CREATE TEMP VIEW v AS SELECT 1")}) {
     const Call refused = prepare(sql);
     ASSERT_TRUE(refused.answer.ok()) << sql;
     EXPECT_EQ(refused.status.substr(0, 2), "0 ") << sql;
@@ -183,7 +182,8 @@ TEST(DynamicQueries, ClientStatementsMayOnlyRead) {
   // What queries need still works: reading, functions, subqueries, reporting pragmas.
   for (const std::string& sql :
        {std::string("SELECT COUNT(*) FROM FRX.TestArt WHERE ArtNr IN (SELECT ArtNr FROM FRX.TestArt)"),
-        std::string("WITH n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3) SELECT UPPER('a'), x FROM n"),
+        std::string(
+            "WITH n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3) SELECT UPPER('a'), x FROM n"),
         std::string("PRAGMA FRX.table_info(TestArt)")})
     EXPECT_EQ(prepare(sql).status, "1") << sql;
   // The table is untouched, and the session's own writes still go through.
@@ -197,8 +197,8 @@ TEST(CompiledQueries, QueryInfoListsTheQueriesOfAClass) {
   const Call exec = classCall(c, "%CompiledQuery", "QueryInfoExecute", {t1(""), t2("FRX.TestArt")});
   ASSERT_EQ(exec.status, "1");
   int batches = 0;
-  const auto rows = fetchAll(c, "%CompiledQuery", "QueryInfoFetchRows", textOf(exec.byRef.at(0)), 3,
-                             &batches);
+  const auto rows =
+      fetchAll(c, "%CompiledQuery", "QueryInfoFetchRows", textOf(exec.byRef.at(0)), 3, &batches);
   EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"NachFirma", "1", "1"}}));
   const Call unknown = classCall(c, "%CompiledQuery", "QueryInfoExecute", {t1(""), t2("FRX.Nix")});
   EXPECT_EQ(unknown.status.substr(0, 2), "0 ");
@@ -215,13 +215,14 @@ TEST(TestClasses, OnlyBehindTheirSwitch) {
   o.testClasses = true;
   ServerFixture server(o);
   Client c(server.port());
-  const Call many = classCall(c, "%CompiledQuery", "QueryInfoExecute", {t1(""), t2("FRX.TestVieleParameter")});
+  const Call many =
+      classCall(c, "%CompiledQuery", "QueryInfoExecute", {t1(""), t2("FRX.TestVieleParameter")});
   ASSERT_EQ(many.status, "1");
   int batches = 0;
   EXPECT_EQ(fetchAll(c, "%CompiledQuery", "QueryInfoFetchRows", textOf(many.byRef.at(0)), 3, &batches),
             (std::vector<std::vector<std::string>>{{"Zwoelf", "12", "1"}}));
   const Call none = classCall(c, "%CompiledQuery", "QueryInfoExecute", {t1(""), t2("FRX.TestOhneAbfrage")});
   ASSERT_EQ(none.status, "1");
-  EXPECT_TRUE(fetchAll(c, "%CompiledQuery", "QueryInfoFetchRows", textOf(none.byRef.at(0)), 3, &batches)
-                  .empty());
+  EXPECT_TRUE(
+      fetchAll(c, "%CompiledQuery", "QueryInfoFetchRows", textOf(none.byRef.at(0)), 3, &batches).empty());
 }

@@ -25,13 +25,12 @@ const std::string kEndless =
 
 // A class method of "%DynamicQuery" as a raw frame on a plain socket.
 bool send(int fd, const std::string& method, std::initializer_list<std::string> args) {
-  const std::string message = framed(17, 7, {"Ferrix", t2("%DynamicQuery") + t2(method) + t1("1") + list(args)});
+  const std::string message =
+      framed(17, 7, {"Ferrix", t2("%DynamicQuery") + t2(method) + t1("1") + list(args)});
   return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
 }
 
-bool readReply(int fd) {
-  return readFramed(fd).has_value();
-}
+bool readReply(int fd) { return readFramed(fd).has_value(); }
 
 // Starts the endless query on a new connection (handle "D1" of its session) and returns
 // the socket once the server works on it (a fifth of a second of processor time).

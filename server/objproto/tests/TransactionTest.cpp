@@ -40,7 +40,8 @@ TEST(Transactions, EightClientsSavingInTransactionsWaitForEachOther) {
           const std::string value = std::to_string(k) + "-" + std::to_string(i);
           const Answer set = c.request(3, list({t1("S"), ref, t2("Bez1"), t2(value)}));
           const Answer save = c.request(15, ref + t2("%Save") + t1("1") + list({}));
-          if (!set.ok()) why = "set: " + set.status;
+          if (!set.ok())
+            why = "set: " + set.status;
           else if (!save.ok() || elementsOf(save.payload).at(0).data != "1")
             why = "save: " + save.status + " " + std::string(elementsOf(save.payload).at(0).data);
           c.request(19, ref);

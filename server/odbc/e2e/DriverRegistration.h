@@ -10,15 +10,16 @@ namespace kesto::e2e {
 
 // Output and exit status of a shell command (stderr included).
 struct CommandResult {
-    std::string output;
-    int status = -1;
+  std::string output;
+  int status = -1;
 };
 CommandResult runCommand(const std::string& command);
 
 // Runs the project's registration script into `folder` for the given port; extra lines go
 // into the driver section, extra DSN sections may follow.
 void registerDriver(const std::filesystem::path& folder, int port, const std::string& driverLines);
-void addDataSource(const std::filesystem::path& folder, const std::string& name, int port, const std::string& extraLines);
+void addDataSource(const std::filesystem::path& folder, const std::string& name, int port,
+                   const std::string& extraLines);
 // Both fetch mappings of the driver manager, each a registration of its own below `root`:
 // "ini" with the default one (and `driverLines`), "ini-nomap" with ExFetchMapping = 0; each
 // with the data sources KestoDSN and KestoStatic (static cursors).

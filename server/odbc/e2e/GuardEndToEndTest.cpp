@@ -39,161 +39,163 @@ using kesto::testing::KestoServerProcess;
 
 // A request of each protocol announcing 4000 bytes of body, to be sent a byte at a time.
 std::string slowObjectRequest() {
-    std::string m(4 + 56, '\0');
-    const std::uint32_t length = 4000;
-    std::memcpy(m.data(), &length, 4);
-    m[4 + 5] = 17;  // request code
-    m[4 + 6] = 1;   // a request
-    m[4 + 12] = 2;  // a command text
-    m += std::string("\x06\0", 2) + "Ferrix";
-    m += std::string("\x00\x0f", 2) + std::string(3840, ' ');
-    return m;
+  std::string m(4 + 56, '\0');
+  const std::uint32_t length = 4000;
+  std::memcpy(m.data(), &length, 4);
+  m[4 + 5] = 17;  // request code
+  m[4 + 6] = 1;   // a request
+  m[4 + 12] = 2;  // a command text
+  m += std::string("\x06\0", 2) + "Ferrix";
+  m += std::string("\x00\x0f", 2) + std::string(3840, ' ');
+  return m;
 }
 
 std::string slowOdbcRequest() {
-    std::string m(14, '\0');
-    const std::uint32_t length = 4000;
-    std::memcpy(m.data(), &length, 4);
-    m[4] = 1;
-    m[12] = 'H';
-    m[13] = 'S';
-    return m + std::string(4000, '\0');
+  std::string m(14, '\0');
+  const std::uint32_t length = 4000;
+  std::memcpy(m.data(), &length, 4);
+  m[4] = 1;
+  m[12] = 'H';
+  m[13] = 'S';
+  return m + std::string(4000, '\0');
 }
 
 // Peers that hold connections: slow ones send their request a byte every 50 ms, silent ones
 // send nothing. None of them ever logs in.
 class Attack {
-public:
-    Attack(const KestoServerProcess& server, int slowPerPort, int silentPerPort) {
-        for (const auto& [port, request] : {std::pair{server.objectPort(), slowObjectRequest()},
-                                            std::pair{server.odbcPort(), slowOdbcRequest()}}) {
-            for (int i = 0; i < slowPerPort + silentPerPort; ++i) {
-                const int fd = server::net::dialLoopback(port);
-                if (fd < 0) throw std::runtime_error("cannot connect");
-                // Silent ones first: the places left at the end are held by slow ones.
-                peers_.push_back({fd, i < silentPerPort ? std::string() : request});
-            }
+ public:
+  Attack(const KestoServerProcess& server, int slowPerPort, int silentPerPort) {
+    for (const auto& [port, request] : {std::pair{server.objectPort(), slowObjectRequest()},
+                                        std::pair{server.odbcPort(), slowOdbcRequest()}}) {
+      for (int i = 0; i < slowPerPort + silentPerPort; ++i) {
+        const int fd = server::net::dialLoopback(port);
+        if (fd < 0) throw std::runtime_error("cannot connect");
+        // Silent ones first: the places left at the end are held by slow ones.
+        peers_.push_back({fd, i < silentPerPort ? std::string() : request});
+      }
+    }
+    trickler_ = std::thread([this] {
+      while (!stop_) {
+        std::size_t open = 0;
+        for (auto& p : peers_) {
+          if (p.closed) continue;
+          char probe = 0;
+          if (::recv(p.fd, &probe, 1, MSG_DONTWAIT) == 0) {
+            p.closed = true;
+            continue;
+          }
+          ++open;
+          if (p.sent < p.request.size() && ::send(p.fd, &p.request[p.sent], 1, MSG_NOSIGNAL) == 1) ++p.sent;
         }
-        trickler_ = std::thread([this] {
-            while (!stop_) {
-                std::size_t open = 0;
-                for (auto& p : peers_) {
-                    if (p.closed) continue;
-                    char probe = 0;
-                    if (::recv(p.fd, &probe, 1, MSG_DONTWAIT) == 0) {
-                        p.closed = true;
-                        continue;
-                    }
-                    ++open;
-                    if (p.sent < p.request.size() && ::send(p.fd, &p.request[p.sent], 1, MSG_NOSIGNAL) == 1) ++p.sent;
-                }
-                open_ = open;
-                std::this_thread::sleep_for(50ms);
-            }
-        });
-    }
-    ~Attack() {
-        stop_ = true;
-        trickler_.join();
-        for (const auto& p : peers_) ::close(p.fd);
-    }
-    // Peers the server has not closed yet, as last seen.
-    std::size_t open() const { return open_; }
-    // True once the server has closed every peer; false after a minute.
-    bool allClosed() const {
-        return testing::waitUntil([this] { return open_ == 0; });
-    }
+        open_ = open;
+        std::this_thread::sleep_for(50ms);
+      }
+    });
+  }
+  ~Attack() {
+    stop_ = true;
+    trickler_.join();
+    for (const auto& p : peers_) ::close(p.fd);
+  }
+  // Peers the server has not closed yet, as last seen.
+  std::size_t open() const { return open_; }
+  // True once the server has closed every peer; false after a minute.
+  bool allClosed() const {
+    return testing::waitUntil([this] { return open_ == 0; });
+  }
 
-private:
-    struct Peer {
-        int fd;
-        std::string request;
-        std::size_t sent = 0;
-        bool closed = false;
-    };
-    std::vector<Peer> peers_;
-    std::atomic<std::size_t> open_{~std::size_t{0}};
-    std::atomic<bool> stop_{false};
-    std::thread trickler_;
+ private:
+  struct Peer {
+    int fd;
+    std::string request;
+    std::size_t sent = 0;
+    bool closed = false;
+  };
+  std::vector<Peer> peers_;
+  std::atomic<std::size_t> open_{~std::size_t{0}};
+  std::atomic<bool> stop_{false};
+  std::thread trickler_;
 };
 
 // A real client of each port against one server, with unixODBC pointed at it.
 class RealClients {
-public:
-    explicit RealClients(const KestoServerProcess& server) : server_(server) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        ini_ = fs::path(::testing::TempDir()) / ("kesto-guard-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(ini_);
-        fs::create_directories(ini_);
-        registerDriver(ini_, server.odbcPort(), "");
-        useRegistration(ini_);
-        object::ResetModuleState();
-        services::setMessageBoxPort(std::make_shared<services::ScriptedMessageBox>());
-    }
-    ~RealClients() {
-        services::setMessageBoxPort(nullptr);
-        object::ResetModuleState();
-        std::error_code ignored;
-        fs::remove_all(ini_, ignored);
-    }
+ public:
+  explicit RealClients(const KestoServerProcess& server) : server_(server) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ini_ =
+        fs::path(::testing::TempDir()) / ("kesto-guard-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(ini_);
+    fs::create_directories(ini_);
+    registerDriver(ini_, server.odbcPort(), "");
+    useRegistration(ini_);
+    object::ResetModuleState();
+    services::setMessageBoxPort(std::make_shared<services::ScriptedMessageBox>());
+  }
+  ~RealClients() {
+    services::setMessageBoxPort(nullptr);
+    object::ResetModuleState();
+    std::error_code ignored;
+    fs::remove_all(ini_, ignored);
+  }
 
-    // The object library connects, opens an article and reads its note: "" when all went
-    // well, else what failed.
-    std::string objectClient() const {
-        try {
-            automation::Dispatch factory(object::Factory::create());
-            if (!factory.call("Connect", server_.connectText()).toBool()) return "Connect failed";
-            automation::Dispatch article(factory.call("OpenId", "FRX.ArtBild", "1||100001").dispatch());
-            const std::string note = automation::Dispatch(article.get("Notiz").dispatch()).get("Data").toUtf8();
-            article.call("SYS_Close");
-            return note.empty() ? "no note" : "";
-        } catch (const automation::DispatchException& e) {
-            return e.description;
-        }
+  // The object library connects, opens an article and reads its note: "" when all went
+  // well, else what failed.
+  std::string objectClient() const {
+    try {
+      automation::Dispatch factory(object::Factory::create());
+      if (!factory.call("Connect", server_.connectText()).toBool()) return "Connect failed";
+      automation::Dispatch article(factory.call("OpenId", "FRX.ArtBild", "1||100001").dispatch());
+      const std::string note = automation::Dispatch(article.get("Notiz").dispatch()).get("Data").toUtf8();
+      article.call("SYS_Close");
+      return note.empty() ? "no note" : "";
+    } catch (const automation::DispatchException& e) {
+      return e.description;
     }
+  }
 
-    // pyodbc connects and counts a table's rows: "" when all went well, else its output.
-    std::string pyodbcClient() const {
-        const CommandResult r = runCommand(preloadPrefix() +
-                                           "/usr/bin/python3 -c \"import pyodbc\n"
-                                           "c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo', timeout=30)\n"
-                                           "print('count', c.cursor().execute('SELECT count(*) FROM Typen').fetchone()[0])\"");
-        return r.status == 0 && r.output.find("count 4") != std::string::npos ? "" : r.output;
-    }
+  // pyodbc connects and counts a table's rows: "" when all went well, else its output.
+  std::string pyodbcClient() const {
+    const CommandResult r =
+        runCommand(preloadPrefix() +
+                   "/usr/bin/python3 -c \"import pyodbc\n"
+                   "c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo', timeout=30)\n"
+                   "print('count', c.cursor().execute('SELECT count(*) FROM Typen').fetchone()[0])\"");
+    return r.status == 0 && r.output.find("count 4") != std::string::npos ? "" : r.output;
+  }
 
-private:
-    const KestoServerProcess& server_;
-    fs::path ini_;
+ private:
+  const KestoServerProcess& server_;
+  fs::path ini_;
 };
 
 // Far beyond the places there are: 64 slow and 200 silent peers on each port, with
 // deadlines out of the test's reach. The newcomers take the places of the peers that have
 // waited longest for their login.
 TEST(SlowAndSilentPeers, DoNotKeepRealClientsOutWhenTheyHaveJustTakenEveryPlace) {
-    KestoServerProcess server({"--login-ms", "600000", "--stall-ms", "600000"});
-    RealClients clients(server);
-    Attack attack(server, 64, 200);
-    EXPECT_EQ(clients.objectClient(), "");
-    EXPECT_EQ(clients.pyodbcClient(), "");
-    // The peers were not dropped by a deadline: those still open still hold places.
-    EXPECT_GT(attack.open(), 0u);
-    const std::string log = server.log();
-    EXPECT_NE(log.find("a new connection needs its place"), std::string::npos) << log.substr(0, 2000);
+  KestoServerProcess server({"--login-ms", "600000", "--stall-ms", "600000"});
+  RealClients clients(server);
+  Attack attack(server, 64, 200);
+  EXPECT_EQ(clients.objectClient(), "");
+  EXPECT_EQ(clients.pyodbcClient(), "");
+  // The peers were not dropped by a deadline: those still open still hold places.
+  EXPECT_GT(attack.open(), 0u);
+  const std::string log = server.log();
+  EXPECT_NE(log.find("a new connection needs its place"), std::string::npos) << log.substr(0, 2000);
 }
 
 // With deadlines of half a second, peers that send a message a byte at a time and peers
 // that send nothing are all dropped, and why is logged; real clients then and there work.
 TEST(SlowAndSilentPeers, AreDroppedAtTheirDeadlinesAndRealClientsWorkAfterwards) {
-    // A share as large as the peers: none of them is dropped for another, only the deadlines
-    // free the places.
-    KestoServerProcess server({"--login-ms", "500", "--stall-ms", "500", "--max-pending", "64"});
-    RealClients clients(server);
-    Attack attack(server, 32, 32);
-    EXPECT_TRUE(attack.allClosed()) << attack.open() << " peers kept their places";
-    EXPECT_EQ(clients.objectClient(), "");
-    EXPECT_EQ(clients.pyodbcClient(), "");
-    const std::string log = server.log();
-    EXPECT_NE(log.find("not logged in after 500 ms"), std::string::npos) << log.substr(0, 2000);
+  // A share as large as the peers: none of them is dropped for another, only the deadlines
+  // free the places.
+  KestoServerProcess server({"--login-ms", "500", "--stall-ms", "500", "--max-pending", "64"});
+  RealClients clients(server);
+  Attack attack(server, 32, 32);
+  EXPECT_TRUE(attack.allClosed()) << attack.open() << " peers kept their places";
+  EXPECT_EQ(clients.objectClient(), "");
+  EXPECT_EQ(clients.pyodbcClient(), "");
+  const std::string log = server.log();
+  EXPECT_NE(log.find("not logged in after 500 ms"), std::string::npos) << log.substr(0, 2000);
 }
 
 // 256 peers on each port that come back as soon as they are dropped, at the server's
@@ -201,25 +203,25 @@ TEST(SlowAndSilentPeers, AreDroppedAtTheirDeadlinesAndRealClientsWorkAfterwards)
 // its bounds (the main thread, one I/O thread per port, at most one worker per place) and
 // memory, and once the peers have gone so have their sockets.
 TEST(ReconnectFlood, RealClientsAreServedAndTheServerStaysWithinItsBounds) {
-    constexpr int kThreadBound = 1 + 2 + 2 * 64;
-    constexpr long kMemoryBoundKiB = 256 * 1024;  // sanitizer builds included
-    KestoServerProcess server;
-    RealClients clients(server);
-    const int filesBefore = server.openFiles();
-    {
-        testing::ReconnectFlood flood(server, 256);
-        ASSERT_TRUE(testing::waitUntil([&] { return flood.reconnects() > 1000; }));
-        for (int round = 0; round < 3; ++round) {
-            EXPECT_EQ(clients.objectClient(), "") << "round " << round;
-            EXPECT_EQ(clients.pyodbcClient(), "") << "round " << round;
-        }
-        std::cout << "flood: " << flood.reconnects() << " reconnects, at most " << flood.maxThreads()
-                  << " threads and " << flood.maxResidentKiB() / 1024 << " MiB resident\n";
-        EXPECT_LE(flood.maxThreads(), kThreadBound);
-        EXPECT_LT(flood.maxResidentKiB(), kMemoryBoundKiB);
+  constexpr int kThreadBound = 1 + 2 + 2 * 64;
+  constexpr long kMemoryBoundKiB = 256 * 1024;  // sanitizer builds included
+  KestoServerProcess server;
+  RealClients clients(server);
+  const int filesBefore = server.openFiles();
+  {
+    testing::ReconnectFlood flood(server, 256);
+    ASSERT_TRUE(testing::waitUntil([&] { return flood.reconnects() > 1000; }));
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(clients.objectClient(), "") << "round " << round;
+      EXPECT_EQ(clients.pyodbcClient(), "") << "round " << round;
     }
-    EXPECT_TRUE(testing::waitUntil([&] { return server.openFiles() <= filesBefore; }))
-        << server.openFiles() << " files open, " << filesBefore << " before";
+    std::cout << "flood: " << flood.reconnects() << " reconnects, at most " << flood.maxThreads()
+              << " threads and " << flood.maxResidentKiB() / 1024 << " MiB resident\n";
+    EXPECT_LE(flood.maxThreads(), kThreadBound);
+    EXPECT_LT(flood.maxResidentKiB(), kMemoryBoundKiB);
+  }
+  EXPECT_TRUE(testing::waitUntil([&] { return server.openFiles() <= filesBefore; }))
+      << server.openFiles() << " files open, " << filesBefore << " before";
 }
 
 }  // namespace

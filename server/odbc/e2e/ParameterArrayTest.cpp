@@ -22,359 +22,380 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Connected {
-    explicit Connected(const char* kind) : served(kind) { h.connect(); }
-    void run(const char* sql) {
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)sql, SQL_NTS))) << sql << ": " << diagnostic(h.hstmt);
-        SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  explicit Connected(const char* kind) : served(kind) { h.connect(); }
+  void run(const char* sql) {
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)sql, SQL_NTS)))
+        << sql << ": " << diagnostic(h.hstmt);
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  }
+  // The single integer a query answers (-1 when it fails).
+  long number(const char* sql) {
+    SQLHSTMT q = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, h.hdbc, &q);
+    SQLBIGINT v = -1;
+    SQLLEN length = 0;
+    if (!SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)sql, SQL_NTS)) || !SQL_SUCCEEDED(SQLFetch(q)) ||
+        !SQL_SUCCEEDED(SQLGetData(q, 1, SQL_C_SBIGINT, &v, 0, &length)))
+      v = -1;
+    SQLFreeHandle(SQL_HANDLE_STMT, q);
+    return static_cast<long>(v);
+  }
+  // Rows of the table as "n:name" texts, in order.
+  std::vector<std::string> rows(const char* table) {
+    SQLHSTMT q = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, h.hdbc, &q);
+    std::vector<std::string> out;
+    const std::string sql = std::string("SELECT n, name FROM ") + table + " ORDER BY n";
+    if (SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+      while (SQL_SUCCEEDED(SQLFetch(q))) {
+        SQLBIGINT n = 0;
+        char name[64] = "";
+        SQLLEN l1 = 0, l2 = 0;
+        SQLGetData(q, 1, SQL_C_SBIGINT, &n, 0, &l1);
+        SQLGetData(q, 2, SQL_C_CHAR, name, sizeof name, &l2);
+        out.push_back(std::to_string(n) + ":" + (l2 == SQL_NULL_DATA ? "NULL" : name));
+      }
     }
-    // The single integer a query answers (-1 when it fails).
-    long number(const char* sql) {
-        SQLHSTMT q = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, h.hdbc, &q);
-        SQLBIGINT v = -1;
-        SQLLEN length = 0;
-        if (!SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)sql, SQL_NTS)) || !SQL_SUCCEEDED(SQLFetch(q)) ||
-            !SQL_SUCCEEDED(SQLGetData(q, 1, SQL_C_SBIGINT, &v, 0, &length)))
-            v = -1;
-        SQLFreeHandle(SQL_HANDLE_STMT, q);
-        return static_cast<long>(v);
-    }
-    // Rows of the table as "n:name" texts, in order.
-    std::vector<std::string> rows(const char* table) {
-        SQLHSTMT q = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, h.hdbc, &q);
-        std::vector<std::string> out;
-        const std::string sql = std::string("SELECT n, name FROM ") + table + " ORDER BY n";
-        if (SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
-            while (SQL_SUCCEEDED(SQLFetch(q))) {
-                SQLBIGINT n = 0;
-                char name[64] = "";
-                SQLLEN l1 = 0, l2 = 0;
-                SQLGetData(q, 1, SQL_C_SBIGINT, &n, 0, &l1);
-                SQLGetData(q, 2, SQL_C_CHAR, name, sizeof name, &l2);
-                out.push_back(std::to_string(n) + ":" + (l2 == SQL_NULL_DATA ? "NULL" : name));
-            }
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, q);
-        return out;
-    }
-    Served served;
-    Handles h;
+    SQLFreeHandle(SQL_HANDLE_STMT, q);
+    return out;
+  }
+  Served served;
+  Handles h;
 };
 
 std::vector<SQLUSMALLINT> statusesOf(std::initializer_list<SQLUSMALLINT> l) { return l; }
 
 TEST(ParameterArrays, BoundByColumnWithRowsLeftOut) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
-    constexpr SQLULEN kRows = 4;
-    SQLINTEGER numbers[kRows] = {1, 2, 3, 4};
-    SQLLEN numberLengths[kRows] = {0, 0, 0, 0};
-    char names[kRows][20] = {"Säge", "", "Hammer", "Zange"};
-    SQLLEN nameLengths[kRows] = {SQL_NTS, SQL_NULL_DATA, SQL_NTS, SQL_NTS};
-    SQLUSMALLINT operations[kRows] = {SQL_PARAM_PROCEED, SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED};
-    SQLUSMALLINT status[kRows] = {99, 99, 99, 99};
-    SQLULEN processed = 99;
-    SQLHSTMT s = c.h.hstmt;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)SQL_PARAM_BIND_BY_COLUMN, 0)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0))) << diagnostic(s);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_OPERATION_PTR, operations, 0)));
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, numberLengths);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
-    ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS), SQL_SUCCESS) << diagnostic(s);
-    SQLLEN count = 0;
-    SQLRowCount(s, &count);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(processed, 4u);
-    EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + kRows),
-              statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS}));
-    EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Säge", "2:NULL", "4:Zange"}));
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
+  constexpr SQLULEN kRows = 4;
+  SQLINTEGER numbers[kRows] = {1, 2, 3, 4};
+  SQLLEN numberLengths[kRows] = {0, 0, 0, 0};
+  char names[kRows][20] = {"Säge", "", "Hammer", "Zange"};
+  SQLLEN nameLengths[kRows] = {SQL_NTS, SQL_NULL_DATA, SQL_NTS, SQL_NTS};
+  SQLUSMALLINT operations[kRows] = {SQL_PARAM_PROCEED, SQL_PARAM_PROCEED, SQL_PARAM_IGNORE,
+                                    SQL_PARAM_PROCEED};
+  SQLUSMALLINT status[kRows] = {99, 99, 99, 99};
+  SQLULEN processed = 99;
+  SQLHSTMT s = c.h.hstmt;
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)SQL_PARAM_BIND_BY_COLUMN, 0)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0)))
+      << diagnostic(s);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_PARAM_OPERATION_PTR, operations, 0)));
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, numberLengths);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
+  ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS), SQL_SUCCESS)
+      << diagnostic(s);
+  SQLLEN count = 0;
+  SQLRowCount(s, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(processed, 4u);
+  EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + kRows),
+            statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS}));
+  EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Säge", "2:NULL", "4:Zange"}));
 
-    // Prepared and run again with other values: the same array, sent as the prepared statement.
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"UPDATE Teile SET name = ? WHERE n = ?", SQL_NTS)));
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_OPERATION_PTR, nullptr, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, numberLengths);
-    std::strcpy(names[1], "Bohrer");
-    nameLengths[1] = SQL_NTS;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
-        SQLRowCount(s, &count);
-        EXPECT_EQ(count, 3) << "row 3 is not in the table";
-    }
-    EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Säge", "2:Bohrer", "4:Zange"}));
+  // Prepared and run again with other values: the same array, sent as the prepared statement.
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"UPDATE Teile SET name = ? WHERE n = ?", SQL_NTS)));
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_OPERATION_PTR, nullptr, 0);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, numberLengths);
+  std::strcpy(names[1], "Bohrer");
+  nameLengths[1] = SQL_NTS;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
+    SQLRowCount(s, &count);
+    EXPECT_EQ(count, 3) << "row 3 is not in the table";
+  }
+  EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Säge", "2:Bohrer", "4:Zange"}));
 }
 
 TEST(ParameterArrays, BoundByRowWithAnOffset) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
-    struct Row {
-        SQLINTEGER n;
-        SQLLEN nLength;
-        char name[12];
-        SQLLEN nameLength;
-    };
-    // Two arrays of rows; the offset chooses the second without binding again.
-    Row rows[2][3] = {{{1, 0, "Dübel", SQL_NTS}, {2, 0, "Mutter", SQL_NTS}, {3, 0, "Öse", SQL_NTS}},
-                      {{7, 0, "Leim", SQL_NTS}, {8, 0, "Nagel", 3}, {9, 0, "", SQL_NULL_DATA}}};
-    SQLULEN offset = 0;
-    SQLUSMALLINT status[3] = {};
-    SQLHSTMT s = c.h.hstmt;
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof(Row), 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &rows[0][0].n, 0, &rows[0][0].nLength);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 12, 0, rows[0][0].name, 12, &rows[0][0].nameLength);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS)));
-    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
-    offset = sizeof rows[0];
-    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
-    EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
-              statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
-    EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Dübel", "2:Mutter", "3:Öse", "7:Leim", "8:Nag", "9:NULL"}));
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
+  struct Row {
+    SQLINTEGER n;
+    SQLLEN nLength;
+    char name[12];
+    SQLLEN nameLength;
+  };
+  // Two arrays of rows; the offset chooses the second without binding again.
+  Row rows[2][3] = {{{1, 0, "Dübel", SQL_NTS}, {2, 0, "Mutter", SQL_NTS}, {3, 0, "Öse", SQL_NTS}},
+                    {{7, 0, "Leim", SQL_NTS}, {8, 0, "Nagel", 3}, {9, 0, "", SQL_NULL_DATA}}};
+  SQLULEN offset = 0;
+  SQLUSMALLINT status[3] = {};
+  SQLHSTMT s = c.h.hstmt;
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof(Row), 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &rows[0][0].n, 0,
+                   &rows[0][0].nLength);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 12, 0, rows[0][0].name, 12,
+                   &rows[0][0].nameLength);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS)));
+  ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
+  offset = sizeof rows[0];
+  ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
+            statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
+  EXPECT_EQ(c.rows("Teile"),
+            (std::vector<std::string>{"1:Dübel", "2:Mutter", "3:Öse", "7:Leim", "8:Nag", "9:NULL"}));
 }
 
 TEST(ParameterArrays, OdbcTwoCallersUseSQLParamOptions) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
-    SQLINTEGER numbers[3] = {5, 6, 7};
-    SQLULEN processed = 0;
-    SQLHSTMT s = c.h.hstmt;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLParamOptions(s, 3, &processed))) << diagnostic(s);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
-    ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, 'x')", SQL_NTS), SQL_SUCCESS) << diagnostic(s);
-    EXPECT_EQ(processed, 3u);
-    EXPECT_EQ(c.number("SELECT sum(n) FROM Teile"), 18);
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
+  SQLINTEGER numbers[3] = {5, 6, 7};
+  SQLULEN processed = 0;
+  SQLHSTMT s = c.h.hstmt;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLParamOptions(s, 3, &processed))) << diagnostic(s);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
+  ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, 'x')", SQL_NTS), SQL_SUCCESS)
+      << diagnostic(s);
+  EXPECT_EQ(processed, 3u);
+  EXPECT_EQ(c.number("SELECT sum(n) FROM Teile"), 18);
 }
 
 // Values given at execution in an array: asked for row after row with the row's own address in
 // the bound buffer, in pieces, NULL, or bound in the buffer for the other rows.
 TEST(ParameterArrays, ValuesGivenAtExecutionRowByRow) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
-    SQLINTEGER numbers[3] = {1, 2, 3};
-    char names[3][20] = {"", "Schraube", ""};
-    SQLLEN nameLengths[3] = {SQL_DATA_AT_EXEC, SQL_NTS, SQL_LEN_DATA_AT_EXEC(0)};
-    SQLUSMALLINT status[3] = {};
-    SQLHSTMT s = c.h.hstmt;
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
-    ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS), SQL_NEED_DATA);
-    SQLPOINTER token = nullptr;
-    ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
-    EXPECT_EQ(token, names[0]);
-    SQLPutData(s, (SQLPOINTER) "Flach", SQL_NTS);
-    SQLPutData(s, (SQLPOINTER) "dübel", 6);
-    ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
-    EXPECT_EQ(token, names[2]);
-    SQLPutData(s, nullptr, SQL_NULL_DATA);
-    ASSERT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << diagnostic(s);
-    EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
-              statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
-    EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Flachdübel", "2:Schraube", "3:NULL"}));
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
+  SQLINTEGER numbers[3] = {1, 2, 3};
+  char names[3][20] = {"", "Schraube", ""};
+  SQLLEN nameLengths[3] = {SQL_DATA_AT_EXEC, SQL_NTS, SQL_LEN_DATA_AT_EXEC(0)};
+  SQLUSMALLINT status[3] = {};
+  SQLHSTMT s = c.h.hstmt;
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, names, 20, nameLengths);
+  ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS), SQL_NEED_DATA);
+  SQLPOINTER token = nullptr;
+  ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+  EXPECT_EQ(token, names[0]);
+  SQLPutData(s, (SQLPOINTER) "Flach", SQL_NTS);
+  SQLPutData(s, (SQLPOINTER) "dübel", 6);
+  ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+  EXPECT_EQ(token, names[2]);
+  SQLPutData(s, nullptr, SQL_NULL_DATA);
+  ASSERT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
+            statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
+  EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Flachdübel", "2:Schraube", "3:NULL"}));
 }
 
 // UTF-16 text given at execution in pieces for a long column: the pieces go up in chunks as
 // 8-bit text (they were refused as "only SQL_C_CHAR or SQL_C_BINARY").
 TEST(WideValues, GivenAtExecutionInPiecesForALongColumn) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Notizen (n INTEGER, t LONGVARCHAR)");
-    SQLLEN atExecution = SQL_DATA_AT_EXEC;
-    SQLHSTMT s = c.h.hstmt;
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_LONGVARCHAR, 0, 0, (SQLPOINTER)1, 0, &atExecution);
-    ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Notizen (n, t) VALUES (1, ?)", SQL_NTS), SQL_NEED_DATA);
-    SQLPOINTER token = nullptr;
-    ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
-    const std::u16string piece = u"Größe ";
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLPutData(s, (SQLPOINTER)piece.data(), static_cast<SQLLEN>(piece.size() * 2)))) << diagnostic(s);
-    ASSERT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << diagnostic(s);
-    EXPECT_EQ(c.number("SELECT length(t) FROM Notizen"), 18);
-    EXPECT_EQ(c.number("SELECT unicode(substr(t, 9, 1)) FROM Notizen"), 0xF6) << "the ö of the second piece";
+  Connected c("arrays");
+  c.run("CREATE TABLE Notizen (n INTEGER, t LONGVARCHAR)");
+  SQLLEN atExecution = SQL_DATA_AT_EXEC;
+  SQLHSTMT s = c.h.hstmt;
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_LONGVARCHAR, 0, 0, (SQLPOINTER)1, 0, &atExecution);
+  ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Notizen (n, t) VALUES (1, ?)", SQL_NTS), SQL_NEED_DATA);
+  SQLPOINTER token = nullptr;
+  ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
+  const std::u16string piece = u"Größe ";
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLPutData(s, (SQLPOINTER)piece.data(), static_cast<SQLLEN>(piece.size() * 2))))
+        << diagnostic(s);
+  ASSERT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(c.number("SELECT length(t) FROM Notizen"), 18);
+  EXPECT_EQ(c.number("SELECT unicode(substr(t, 9, 1)) FROM Notizen"), 0xF6) << "the ö of the second piece";
 }
 
 // 1,000 rows whose 501st repeats a key: the rows before it stay as the transaction decides,
 // the row is named in its status and in the message, the rows after it are not run.
 struct BadRowArray {
-    static constexpr SQLULEN kRows = 1000;
-    static constexpr SQLULEN kBad = 500;  // 0-based
-    SQLINTEGER numbers[kRows];
-    char names[kRows][16];
-    SQLLEN nameLengths[kRows];
-    SQLUSMALLINT status[kRows];
-    SQLULEN processed = 0;
+  static constexpr SQLULEN kRows = 1000;
+  static constexpr SQLULEN kBad = 500;  // 0-based
+  SQLINTEGER numbers[kRows];
+  char names[kRows][16];
+  SQLLEN nameLengths[kRows];
+  SQLUSMALLINT status[kRows];
+  SQLULEN processed = 0;
 
-    explicit BadRowArray(SQLHSTMT s) {
-        for (SQLULEN i = 0; i < kRows; ++i) {
-            numbers[i] = static_cast<SQLINTEGER>(i + 1);
-            std::snprintf(names[i], sizeof names[i], "Teil %lu", static_cast<unsigned long>(i + 1));
-            nameLengths[i] = SQL_NTS;
-        }
-        numbers[kBad] = 1;
-        SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
-        SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
-        SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-        SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
-        SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 16, 0, names, 16, nameLengths);
+  explicit BadRowArray(SQLHSTMT s) {
+    for (SQLULEN i = 0; i < kRows; ++i) {
+      numbers[i] = static_cast<SQLINTEGER>(i + 1);
+      std::snprintf(names[i], sizeof names[i], "Teil %lu", static_cast<unsigned long>(i + 1));
+      nameLengths[i] = SQL_NTS;
     }
-    void expectReported(SQLHSTMT s, SQLRETURN r) {
-        EXPECT_EQ(r, SQL_ERROR);
-        const std::string d = diagnostic(s);
-        EXPECT_EQ(d.substr(0, 5), "23000") << d;
-        EXPECT_NE(d.find("Parameter set 501"), std::string::npos) << d;
-        EXPECT_EQ(processed, kBad + 1);
-        for (SQLULEN i = 0; i < kRows; ++i) {
-            const SQLUSMALLINT expected = i < kBad ? SQL_PARAM_SUCCESS : i == kBad ? SQL_PARAM_ERROR : SQL_PARAM_UNUSED;
-            ASSERT_EQ(status[i], expected) << "row " << i + 1;
-        }
+    numbers[kBad] = 1;
+    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 16, 0, names, 16, nameLengths);
+  }
+  void expectReported(SQLHSTMT s, SQLRETURN r) {
+    EXPECT_EQ(r, SQL_ERROR);
+    const std::string d = diagnostic(s);
+    EXPECT_EQ(d.substr(0, 5), "23000") << d;
+    EXPECT_NE(d.find("Parameter set 501"), std::string::npos) << d;
+    EXPECT_EQ(processed, kBad + 1);
+    for (SQLULEN i = 0; i < kRows; ++i) {
+      const SQLUSMALLINT expected = i < kBad    ? SQL_PARAM_SUCCESS
+                                    : i == kBad ? SQL_PARAM_ERROR
+                                                : SQL_PARAM_UNUSED;
+      ASSERT_EQ(status[i], expected) << "row " << i + 1;
     }
+  }
 };
 
 TEST(ParameterArrays, ABadRowInTheMiddleKeepsWhatTheTransactionSays) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
-    SQLHSTMT s = c.h.hstmt;
-    auto array = std::make_unique<BadRowArray>(s);
-    const char* insert = "INSERT INTO Teile (n, name) VALUES (?, ?)";
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
+  SQLHSTMT s = c.h.hstmt;
+  auto array = std::make_unique<BadRowArray>(s);
+  const char* insert = "INSERT INTO Teile (n, name) VALUES (?, ?)";
 
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)));
-    array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
-    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500) << "inside the transaction";
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
-    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 0);
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)));
+  array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
+  EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500) << "inside the transaction";
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
+  EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 0);
 
-    array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
-    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500);
-    EXPECT_EQ(c.number("SELECT max(n) FROM Teile"), 500);
+  array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+  EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500);
+  EXPECT_EQ(c.number("SELECT max(n) FROM Teile"), 500);
 
-    // Autocommit: each row is its own transaction, so the rows before the bad one stay.
-    c.run("DELETE FROM Teile");
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)));
-    array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
-    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500);
+  // Autocommit: each row is its own transaction, so the rows before the bad one stay.
+  c.run("DELETE FROM Teile");
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)));
+  array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
+  EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500);
 }
 
 // A value the driver cannot send stops the array at its row; the rows before it run.
 TEST(ParameterArrays, AValueThatCannotBeSentEndsTheArrayAtItsRow) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Termine (n INTEGER PRIMARY KEY, tag DATE)");
-    SQLINTEGER numbers[3] = {1, 2, 3};
-    DATE_STRUCT days[3] = {{2024, 1, 15}, {2024, 2, 30}, {2024, 3, 1}};
-    SQLUSMALLINT status[3] = {};
-    SQLULEN processed = 0;
-    SQLHSTMT s = c.h.hstmt;
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_DATE, SQL_DATE, 10, 0, days, sizeof days[0], nullptr);
-    EXPECT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Termine (n, tag) VALUES (?, ?)", SQL_NTS), SQL_ERROR);
-    const std::string d = diagnostic(s);
-    EXPECT_NE(d.find("Parameter set 2"), std::string::npos) << d;
-    EXPECT_NE(d.find("2024-02-30"), std::string::npos) << d;
-    EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
-              statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_UNUSED}));
-    EXPECT_EQ(processed, 2u);
-    EXPECT_EQ(c.number("SELECT count(*) FROM Termine"), 1);
+  Connected c("arrays");
+  c.run("CREATE TABLE Termine (n INTEGER PRIMARY KEY, tag DATE)");
+  SQLINTEGER numbers[3] = {1, 2, 3};
+  DATE_STRUCT days[3] = {{2024, 1, 15}, {2024, 2, 30}, {2024, 3, 1}};
+  SQLUSMALLINT status[3] = {};
+  SQLULEN processed = 0;
+  SQLHSTMT s = c.h.hstmt;
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_DATE, SQL_DATE, 10, 0, days, sizeof days[0], nullptr);
+  EXPECT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Termine (n, tag) VALUES (?, ?)", SQL_NTS), SQL_ERROR);
+  const std::string d = diagnostic(s);
+  EXPECT_NE(d.find("Parameter set 2"), std::string::npos) << d;
+  EXPECT_NE(d.find("2024-02-30"), std::string::npos) << d;
+  EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
+            statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_UNUSED}));
+  EXPECT_EQ(processed, 2u);
+  EXPECT_EQ(c.number("SELECT count(*) FROM Termine"), 1);
 }
 
 // The server dies while a request in the middle of an array runs: the execution fails with a
 // lost link, the rows of the requests before are reported done (and are stored), those of the
 // request in flight failed, the rest unused, and the processed count agrees.
 TEST(ParameterArrays, AServerKilledMidArrayLeavesNoHalfReportedState) {
-    Connected c("arrays");
-    c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(60))");
-    c.run("CREATE TABLE Viele AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 3000) "
-          "SELECT x FROM r");
-    // Row 30,000 keeps the server busy far longer than the test runs.
-    c.run("CREATE TRIGGER Langsam AFTER INSERT ON Teile WHEN NEW.n = 30000 BEGIN "
-          "SELECT count(*) FROM Viele a, Viele b, Viele c; END");
-    constexpr SQLULEN kRows = 50000;
-    std::vector<SQLINTEGER> numbers(kRows);
-    std::vector<std::array<char, 60>> names(kRows);
-    std::vector<SQLLEN> nameLengths(kRows, SQL_NTS);
-    std::vector<SQLUSMALLINT> status(kRows, 99);
-    SQLULEN processed = 99;
-    for (SQLULEN i = 0; i < kRows; ++i) {
-        numbers[i] = static_cast<SQLINTEGER>(i + 1);
-        std::snprintf(names[i].data(), names[i].size(), "Teil %06lu mit einem Namen, der etwas Platz braucht",
-                      static_cast<unsigned long>(i + 1));
-    }
-    SQLHSTMT s = c.h.hstmt;
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers.data(), 0, nullptr);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 60, 0, names.data(), 60, nameLengths.data());
-    auto running = std::async(std::launch::async,
-                              [s] { return SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS); });
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(60))");
+  c.run(
+      "CREATE TABLE Viele AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 3000) "
+      "SELECT x FROM r");
+  // Row 30,000 keeps the server busy far longer than the test runs.
+  c.run(
+      "CREATE TRIGGER Langsam AFTER INSERT ON Teile WHEN NEW.n = 30000 BEGIN "
+      "SELECT count(*) FROM Viele a, Viele b, Viele c; END");
+  constexpr SQLULEN kRows = 50000;
+  std::vector<SQLINTEGER> numbers(kRows);
+  std::vector<std::array<char, 60>> names(kRows);
+  std::vector<SQLLEN> nameLengths(kRows, SQL_NTS);
+  std::vector<SQLUSMALLINT> status(kRows, 99);
+  SQLULEN processed = 99;
+  for (SQLULEN i = 0; i < kRows; ++i) {
+    numbers[i] = static_cast<SQLINTEGER>(i + 1);
+    std::snprintf(names[i].data(), names[i].size(), "Teil %06lu mit einem Namen, der etwas Platz braucht",
+                  static_cast<unsigned long>(i + 1));
+  }
+  SQLHSTMT s = c.h.hstmt;
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+  SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers.data(), 0, nullptr);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 60, 0, names.data(), 60,
+                   nameLengths.data());
+  auto running = std::async(std::launch::async, [s] {
+    return SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS);
+  });
 
-    // Once the first request's rows are committed, the server stays busy in the request that
-    // holds row 30,000.
-    Handles watcher;
-    watcher.connect();
-    const auto committed = [&] {
-        SQLHSTMT q = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, watcher.hdbc, &q);
-        SQLBIGINT v = 0;
-        SQLLEN l = 0;
-        if (SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)"SELECT count(*) FROM Teile", SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(q)))
-            SQLGetData(q, 1, SQL_C_SBIGINT, &v, 0, &l);
-        SQLFreeHandle(SQL_HANDLE_STMT, q);
-        return static_cast<long>(v);
-    };
-    // Requests come one after the other, each done in a few milliseconds of the server's
-    // processor time: rows committed and then none while the server works a whole second
-    // means it is inside the slow request (counted in processor time, not on the clock, so
-    // that a busy machine does not end the wait early).
-    long seen = -1;
-    long ticksAtChange = 0;
-    const bool settled = testing::waitUntil(
-        [&] {
-            const long now = committed();
-            const long ticks = c.served.server->cpuTicks();
-            if (now != seen) {
-                seen = now;
-                ticksAtChange = ticks;
-                return false;
-            }
-            return now > 0 && ticks - ticksAtChange >= 100;
-        },
-        240s);
-    ASSERT_TRUE(settled) << "rows never arrived, or never stopped arriving";
-    ASSERT_EQ(running.wait_for(0s), std::future_status::timeout) << "the array ended before the server died";
-    const std::filesystem::path data = c.served.root / "data";
-    c.served.server->kill();
+  // Once the first request's rows are committed, the server stays busy in the request that
+  // holds row 30,000.
+  Handles watcher;
+  watcher.connect();
+  const auto committed = [&] {
+    SQLHSTMT q = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, watcher.hdbc, &q);
+    SQLBIGINT v = 0;
+    SQLLEN l = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(q, (SQLCHAR*)"SELECT count(*) FROM Teile", SQL_NTS)) &&
+        SQL_SUCCEEDED(SQLFetch(q)))
+      SQLGetData(q, 1, SQL_C_SBIGINT, &v, 0, &l);
+    SQLFreeHandle(SQL_HANDLE_STMT, q);
+    return static_cast<long>(v);
+  };
+  // Requests come one after the other, each done in a few milliseconds of the server's
+  // processor time: rows committed and then none while the server works a whole second
+  // means it is inside the slow request (counted in processor time, not on the clock, so
+  // that a busy machine does not end the wait early).
+  long seen = -1;
+  long ticksAtChange = 0;
+  const bool settled = testing::waitUntil(
+      [&] {
+        const long now = committed();
+        const long ticks = c.served.server->cpuTicks();
+        if (now != seen) {
+          seen = now;
+          ticksAtChange = ticks;
+          return false;
+        }
+        return now > 0 && ticks - ticksAtChange >= 100;
+      },
+      240s);
+  ASSERT_TRUE(settled) << "rows never arrived, or never stopped arriving";
+  ASSERT_EQ(running.wait_for(0s), std::future_status::timeout) << "the array ended before the server died";
+  const std::filesystem::path data = c.served.root / "data";
+  c.served.server->kill();
 
-    ASSERT_EQ(running.wait_for(60s), std::future_status::ready);
-    EXPECT_EQ(running.get(), SQL_ERROR);
-    EXPECT_EQ(diagnostic(s).substr(0, 5), "08S01") << diagnostic(s);
-    SQLULEN done = 0, failed = 0;
-    while (done < kRows && status[done] == SQL_PARAM_SUCCESS) ++done;
-    while (done + failed < kRows && status[done + failed] == SQL_PARAM_ERROR) ++failed;
-    for (SQLULEN i = done + failed; i < kRows; ++i) ASSERT_EQ(status[i], SQL_PARAM_UNUSED) << "row " << i + 1;
-    EXPECT_GT(done, 0u);
-    EXPECT_GT(failed, 0u);
-    EXPECT_LT(done + failed, kRows) << "the third request was never sent";
-    EXPECT_EQ(processed, done + failed);
-    // What the data file holds once the server is gone: the first request's rows, no more.
-    const CommandResult stored = runCommand("/usr/bin/python3 -c \"import sqlite3; print(sqlite3.connect('" +
-                                            (data / "sqluser.db").string() +
-                                            "').execute('SELECT count(*) FROM Teile').fetchone()[0])\"");
-    EXPECT_EQ(stored.output, std::to_string(done) + "\n");
+  ASSERT_EQ(running.wait_for(60s), std::future_status::ready);
+  EXPECT_EQ(running.get(), SQL_ERROR);
+  EXPECT_EQ(diagnostic(s).substr(0, 5), "08S01") << diagnostic(s);
+  SQLULEN done = 0, failed = 0;
+  while (done < kRows && status[done] == SQL_PARAM_SUCCESS) ++done;
+  while (done + failed < kRows && status[done + failed] == SQL_PARAM_ERROR) ++failed;
+  for (SQLULEN i = done + failed; i < kRows; ++i) ASSERT_EQ(status[i], SQL_PARAM_UNUSED) << "row " << i + 1;
+  EXPECT_GT(done, 0u);
+  EXPECT_GT(failed, 0u);
+  EXPECT_LT(done + failed, kRows) << "the third request was never sent";
+  EXPECT_EQ(processed, done + failed);
+  // What the data file holds once the server is gone: the first request's rows, no more.
+  const CommandResult stored = runCommand("/usr/bin/python3 -c \"import sqlite3; print(sqlite3.connect('" +
+                                          (data / "sqluser.db").string() +
+                                          "').execute('SELECT count(*) FROM Teile').fetchone()[0])\"");
+  EXPECT_EQ(stored.output, std::to_string(done) + "\n");
 }
 
 // pyodbc's fast_executemany was refused with HY092.
 TEST(PyodbcArrays, FastExecutemanyStoresEveryValue) { Served("arrays").pyodbc("pyodbc_arrays.py", "values"); }
 
-TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) { Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row"); }
+TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) {
+  Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row");
+}
 
 }  // namespace
 }  // namespace kesto::e2e

@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void pyodbc(const char* group) { Served("statements").pyodbc("pyodbc_statements.py", group, "LANG=C.UTF-8 "); }
+void pyodbc(const char* group) {
+  Served("statements").pyodbc("pyodbc_statements.py", group, "LANG=C.UTF-8 ");
+}
 
 // The same SELECT * after DROP and CREATE gave the old three columns, 7 as '7', and a NUMERIC
 // column made pyodbc raise decimal.InvalidOperation.
@@ -27,7 +29,8 @@ TEST(PyodbcStatements, AColumnHoldingBytesIsBinary) { pyodbc("blobs"); }
 // SQL text beyond 32,760 characters was refused with "Norvane Kesto ODBC Error 460."
 TEST(PyodbcStatements, LongSqlTextRuns) { pyodbc("long-sql"); }
 TEST(PyodbcStatements, SqlTextPastTheValueLimitIsRefusedNamingIt) {
-    Served("statements", {"--max-value-mb", "1"}).pyodbc("pyodbc_statements.py", "long-sql-limit", "LANG=C.UTF-8 ");
+  Served("statements", {"--max-value-mb", "1"})
+      .pyodbc("pyodbc_statements.py", "long-sql-limit", "LANG=C.UTF-8 ");
 }
 // A value past the server's value limit was refused with "Too much long data for one
 // execution" (past 256 MB) or SQLite's "string or blob too big", neither naming the limit.
@@ -41,24 +44,26 @@ TEST(PyodbcStatements, BytesWindows1252LeavesUndefinedAreErrors) { pyodbc("undef
 
 // isql showed the old columns of a table dropped and made anew.
 TEST(IsqlStatements, ASchemaChangeDescribesTheStatementAnew) {
-    Served s("statements");
-    const fs::path script = s.root / "schema.sql";
-    std::ofstream(script) << "CREATE TABLE Wechsel (id INTEGER, name VARCHAR(20), v VARCHAR(10))\n"
-                             "INSERT INTO Wechsel VALUES (1, 'alt', 'x')\n"
-                             "SELECT * FROM Wechsel\n"
-                             "DROP TABLE Wechsel\n"
-                             "CREATE TABLE Wechsel (id INTEGER, Spalte2 INTEGER, Betrag NUMERIC(10,2), Größe VARCHAR(5))\n"
-                             "INSERT INTO Wechsel VALUES (7, 8, 1.25, 'ä€')\n"
-                             "SELECT * FROM Wechsel\n";
-    const CommandResult r = runCommand(s.variables() + "LANG=C.UTF-8 isql -v -b -c KestoDSN DEMO demo < " + script.string());
-    EXPECT_EQ(r.status, 0) << r.output;
-    for (const char* shown : {"Spalte2", "Betrag", "Größe", "1.25", "ä€"})
-        EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
+  Served s("statements");
+  const fs::path script = s.root / "schema.sql";
+  std::ofstream(script)
+      << "CREATE TABLE Wechsel (id INTEGER, name VARCHAR(20), v VARCHAR(10))\n"
+         "INSERT INTO Wechsel VALUES (1, 'alt', 'x')\n"
+         "SELECT * FROM Wechsel\n"
+         "DROP TABLE Wechsel\n"
+         "CREATE TABLE Wechsel (id INTEGER, Spalte2 INTEGER, Betrag NUMERIC(10,2), Größe VARCHAR(5))\n"
+         "INSERT INTO Wechsel VALUES (7, 8, 1.25, 'ä€')\n"
+         "SELECT * FROM Wechsel\n";
+  const CommandResult r =
+      runCommand(s.variables() + "LANG=C.UTF-8 isql -v -b -c KestoDSN DEMO demo < " + script.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const char* shown : {"Spalte2", "Betrag", "Größe", "1.25", "ä€"})
+    EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
 }
 
 // sqlite3 and the driver on generated statements over the same rows (fixed seed).
 TEST(PyodbcGenerated, AnswersAsSqlite3OnGeneratedStatements) {
-    Served("generated").pyodbc("pyodbc_generated.py", "run", "LANG=C.UTF-8 ");
+  Served("generated").pyodbc("pyodbc_generated.py", "run", "LANG=C.UTF-8 ");
 }
 
 }  // namespace

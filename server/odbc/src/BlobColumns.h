@@ -13,26 +13,26 @@ struct sqlite3;
 namespace kesto::server::odbc {
 
 class BlobColumns {
-public:
-    // Runs `sql` (a query with `columnCount` columns) again with `values` and looks through its
-    // rows for blobs in the columns `wanted` names; the answer marks those found. Call it while
-    // the statement being answered stands on a row: both then read the same snapshot. A text
-    // that cannot be looked through so (not a plain query) gives no marks.
-    std::vector<bool> find(sqlite3* db, const std::string& sql, int columnCount, const std::vector<model::Value>& values,
-                           const std::vector<bool>& wanted);
+ public:
+  // Runs `sql` (a query with `columnCount` columns) again with `values` and looks through its
+  // rows for blobs in the columns `wanted` names; the answer marks those found. Call it while
+  // the statement being answered stands on a row: both then read the same snapshot. A text
+  // that cannot be looked through so (not a plain query) gives no marks.
+  std::vector<bool> find(sqlite3* db, const std::string& sql, int columnCount,
+                         const std::vector<model::Value>& values, const std::vector<bool>& wanted);
 
-private:
-    // Answers of the last few look-ups, valid while nothing in the data files changed.
-    struct Known {
-        std::string sql;
-        std::vector<model::Value> values;
-        std::vector<bool> wanted;
-        std::vector<std::uint32_t> dataVersions;
-        std::int64_t changes = 0;
-        std::vector<bool> found;
-    };
-    static constexpr std::size_t kKnownAtMost = 8;
-    std::vector<Known> known_;
+ private:
+  // Answers of the last few look-ups, valid while nothing in the data files changed.
+  struct Known {
+    std::string sql;
+    std::vector<model::Value> values;
+    std::vector<bool> wanted;
+    std::vector<std::uint32_t> dataVersions;
+    std::int64_t changes = 0;
+    std::vector<bool> found;
+  };
+  static constexpr std::size_t kKnownAtMost = 8;
+  std::vector<Known> known_;
 };
 
 }  // namespace kesto::server::odbc

@@ -15,7 +15,7 @@ struct sqlite3;
 namespace kesto::server::odbc {
 
 struct CatalogError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 // ODBC search pattern: "%" any run, "_" one character, "\" escapes; case is not compared.
@@ -23,6 +23,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name);
 
 // The result of catalog request `code` with its string arguments; throws CatalogError for
 // an unknown code.
-std::unique_ptr<StaticRows> runCatalog(sqlite3* db, std::string_view code, const std::vector<std::string>& args);
+std::unique_ptr<StaticRows> runCatalog(sqlite3* db, std::string_view code,
+                                       const std::vector<std::string>& args);
 
 }  // namespace kesto::server::odbc

@@ -14,8 +14,8 @@ namespace kesto::server::odbc {
 
 // What the text says a column holds.
 struct ExpressionType {
-    enum Kind { Unknown, Known, Numeric } kind = Unknown;
-    TypeInfo type;  // for Known
+  enum Kind { Unknown, Known, Numeric } kind = Unknown;
+  TypeInfo type;  // for Known
 };
 
 // One entry per result column of the query `sql` (the outermost select list); all Unknown

@@ -24,17 +24,17 @@ std::string replyMessage(const Request& request, std::uint16_t returnCode, const
 // A session's link over a client's socket. Replies go to the socket while a worker serves
 // the connection (attach), else they are kept for the I/O thread to send (take).
 class SocketLink : public Link {
-public:
-    ReadResult read(Request&) override { return ReadResult::Closed; }
-    bool write(const Request& request, std::uint16_t returnCode, const std::string& body) override;
-    bool stopRequested(std::uint32_t runningStatement) override;
+ public:
+  ReadResult read(Request&) override { return ReadResult::Closed; }
+  bool write(const Request& request, std::uint16_t returnCode, const std::string& body) override;
+  bool stopRequested(std::uint32_t runningStatement) override;
 
-    void attach(net::Connection* connection) { connection_ = connection; }
-    std::string take() { return std::move(kept_); }
+  void attach(net::Connection* connection) { connection_ = connection; }
+  std::string take() { return std::move(kept_); }
 
-private:
-    net::Connection* connection_ = nullptr;
-    std::string kept_;
+ private:
+  net::Connection* connection_ = nullptr;
+  std::string kept_;
 };
 
 }  // namespace kesto::server::odbc

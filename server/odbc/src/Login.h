@@ -10,10 +10,10 @@
 namespace kesto::server::odbc {
 
 struct LoginRequest {
-    std::string nameSpace;  // UTF-8
-    std::string user;       // UTF-8, unscrambled
-    std::string password;   // UTF-8, unscrambled
-    std::string osUser, computer, executable, clientAddress;
+  std::string nameSpace;  // UTF-8
+  std::string user;       // UTF-8, unscrambled
+  std::string password;   // UTF-8, unscrambled
+  std::string osUser, computer, executable, clientAddress;
 };
 
 // Decodes a CN body; throws listvalue::FormatError when it is not the eight elements expected.

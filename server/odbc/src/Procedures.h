@@ -12,17 +12,17 @@
 namespace kesto::server::odbc {
 
 struct ProcedureArgument {
-    std::string name;
-    TypeInfo type;
+  std::string name;
+  TypeInfo type;
 };
 
 struct Procedure {
-    std::string name;  // in owner SQLUser
-    std::vector<ProcedureArgument> arguments;  // input arguments
-    std::optional<TypeInfo> returns;           // the first column of the first row, when set
-    bool resultSet = false;                    // the rows are the result set
-    std::string sql;
-    std::string remarks;
+  std::string name;                          // in owner SQLUser
+  std::vector<ProcedureArgument> arguments;  // input arguments
+  std::optional<TypeInfo> returns;           // the first column of the first row, when set
+  bool resultSet = false;                    // the rows are the result set
+  std::string sql;
+  std::string remarks;
 };
 
 const std::vector<Procedure>& procedures();

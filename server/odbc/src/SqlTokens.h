@@ -12,8 +12,8 @@ namespace kesto::server::odbc {
 enum class Tok { Space, Word, Number, String, Quoted, Comment, Operator, Punct, Marker };
 
 struct Token {
-    Tok kind;
-    std::string text;
+  Tok kind;
+  std::string text;
 };
 
 // Every character of the text lands in exactly one token; joining the texts gives it back.

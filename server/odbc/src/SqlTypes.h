@@ -10,15 +10,15 @@ struct sqlite3_stmt;
 namespace kesto::server::odbc {
 
 namespace sqltype {
-inline constexpr int Char = 1, Numeric = 2, Decimal = 3, Integer = 4, SmallInt = 5, Float = 6, Real = 7, Double = 8,
-                     Date = 9, Time = 10, Timestamp = 11, VarChar = 12, LongVarChar = -1, Binary = -2, VarBinary = -3,
-                     LongVarBinary = -4, BigInt = -5, TinyInt = -6, Bit = -7;
+inline constexpr int Char = 1, Numeric = 2, Decimal = 3, Integer = 4, SmallInt = 5, Float = 6, Real = 7,
+                     Double = 8, Date = 9, Time = 10, Timestamp = 11, VarChar = 12, LongVarChar = -1,
+                     Binary = -2, VarBinary = -3, LongVarBinary = -4, BigInt = -5, TinyInt = -6, Bit = -7;
 }
 
 struct TypeInfo {
-    int sqlType = sqltype::VarChar;
-    int precision = 255;  // column size: characters, digits or bytes
-    int scale = 0;
+  int sqlType = sqltype::VarChar;
+  int precision = 255;  // column size: characters, digits or bytes
+  int scale = 0;
 };
 
 // From a declared type such as "VARCHAR(60)", "NUMERIC(10,2)" or "LONGVARBINARY"; an empty
@@ -35,37 +35,40 @@ TypeInfo typeFromStorage(int storageClass);
 const char* typeName(int sqlType);
 // Bytes the value takes in its default C type (LENGTH of the catalogs).
 int octetLength(const TypeInfo& type);
-inline bool isLong(int sqlType) { return sqlType == sqltype::LongVarChar || sqlType == sqltype::LongVarBinary; }
+inline bool isLong(int sqlType) {
+  return sqlType == sqltype::LongVarChar || sqlType == sqltype::LongVarBinary;
+}
 bool isBinary(int sqlType);
 bool isCharacter(int sqlType);
 
 // One column description: name, SQL type, precision, scale, nullable (0, 1, 2), label, table.
 struct ColumnInfo {
-    std::string name;
-    TypeInfo type;
-    int nullable = 2;
-    std::string label;
-    std::string table;
-    // Neither declared nor told by the text: typed by the values the column returns.
-    bool byValues = false;
-    // Text by the expression (ifnull(b, 'x')), yet bytes when any of its values are bytes.
-    bool textUnlessBytes = false;
-    // Declared otherwise, made binary because the column holds a blob.
-    bool bytesByValues = false;
+  std::string name;
+  TypeInfo type;
+  int nullable = 2;
+  std::string label;
+  std::string table;
+  // Neither declared nor told by the text: typed by the values the column returns.
+  bool byValues = false;
+  // Text by the expression (ifnull(b, 'x')), yet bytes when any of its values are bytes.
+  bool textUnlessBytes = false;
+  // Declared otherwise, made binary because the column holds a blob.
+  bool bytesByValues = false;
 };
 
 // Describes column `column` of a prepared statement by its declared type; `guess` types a
 // column without one (an expression, a typeless column). `firstRow` tells whether the
 // statement stands on a row whose storage class may type it when the guess cannot.
 struct ExpressionType;
-ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firstRow, const ExpressionType& guess);
+ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firstRow,
+                          const ExpressionType& guess);
 
 // A column of a table: nullopt when the table or column is not there. `owner` is "main",
 // "FRX" or "" (both, main first).
 struct TableColumn {
-    TypeInfo type;
-    bool notNull = false;
-    bool declared = false;  // false for a column created without a type: its values type it
+  TypeInfo type;
+  bool notNull = false;
+  bool declared = false;  // false for a column created without a type: its values type it
 };
 bool findTableColumn(sqlite3* db, std::string_view table, std::string_view column, TableColumn& out);
 

@@ -20,239 +20,266 @@ namespace {
 using Kind = model::Value::Kind;
 
 std::string textOf(const Cell& c) {
-    switch (c.kind) {
-        case Kind::Integer: return std::to_string(c.integer);
-        case Kind::Real: {
-            // As SQLite makes text of a real (CAST, ||): 0.0 stays "0.0".
-            char text[64];
-            sqlite3_snprintf(sizeof text, text, "%!.15g", c.real);
-            return text;
-        }
-        case Kind::Text: case Kind::Blob: return std::string(c.bytes);
-        default: return {};
+  switch (c.kind) {
+    case Kind::Integer:
+      return std::to_string(c.integer);
+    case Kind::Real: {
+      // As SQLite makes text of a real (CAST, ||): 0.0 stays "0.0".
+      char text[64];
+      sqlite3_snprintf(sizeof text, text, "%!.15g", c.real);
+      return text;
     }
+    case Kind::Text:
+    case Kind::Blob:
+      return std::string(c.bytes);
+    default:
+      return {};
+  }
 }
 
 // Shortest decimal that reads back as the same double: mantissa and exponent of ten.
 bool shortestDecimal(double v, std::int64_t& mantissa, int& exponent) {
-    if (!std::isfinite(v)) return false;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    if (r.ec != std::errc()) return false;
-    const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    const std::size_t e = s.find('e');
-    if (e == std::string_view::npos) return false;
-    // Digits without their trailing zeros: at most 17 from to_chars, so they fit 64 bits.
-    std::uint64_t digits = 0;
-    int count = 0, fraction = 0, zeros = 0;
-    bool afterPoint = false;
-    for (char c : s.substr(0, e)) {
-        if (c == '.') {
-            afterPoint = true;
-        } else if (c >= '0' && c <= '9') {
-            if (afterPoint) ++fraction;
-            if (c == '0' && count > 0) {
-                ++zeros;
-                continue;
-            }
-            for (; zeros > 0; --zeros, ++count) digits *= 10;
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-        }
+  if (!std::isfinite(v)) return false;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  if (r.ec != std::errc()) return false;
+  const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = s.find('e');
+  if (e == std::string_view::npos) return false;
+  // Digits without their trailing zeros: at most 17 from to_chars, so they fit 64 bits.
+  std::uint64_t digits = 0;
+  int count = 0, fraction = 0, zeros = 0;
+  bool afterPoint = false;
+  for (char c : s.substr(0, e)) {
+    if (c == '.') {
+      afterPoint = true;
+    } else if (c >= '0' && c <= '9') {
+      if (afterPoint) ++fraction;
+      if (c == '0' && count > 0) {
+        ++zeros;
+        continue;
+      }
+      for (; zeros > 0; --zeros, ++count) digits *= 10;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
     }
-    int exp10 = 0;
-    if (std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exp10).ec != std::errc()) return false;
-    exp10 += zeros - fraction;
-    if (count > 18 || exp10 < -128 || exp10 > 127) return false;
-    mantissa = static_cast<std::int64_t>(digits) * (v < 0 ? -1 : 1);
-    exponent = exp10;
-    return true;
+  }
+  int exp10 = 0;
+  if (std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exp10).ec != std::errc())
+    return false;
+  exp10 += zeros - fraction;
+  if (count > 18 || exp10 < -128 || exp10 > 127) return false;
+  mantissa = static_cast<std::int64_t>(digits) * (v < 0 ? -1 : 1);
+  exponent = exp10;
+  return true;
 }
 
 // Binary cells: an empty value is an empty UTF-16 element, since one NUL byte is the byte 00.
 void writeBytes(listvalue::ListWriter& out, std::string_view bytes) {
-    if (bytes.empty()) return out.text16(std::u16string());
-    out.text8(bytes);
+  if (bytes.empty()) return out.text16(std::u16string());
+  out.text8(bytes);
 }
 
 void writeNumber(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc) {
-    if (c.kind == Kind::Text || c.kind == Kind::Blob) return writeString(out, c.bytes, enc);
-    const bool exactScale = type.sqlType == sqltype::Numeric || type.sqlType == sqltype::Decimal;
-    if (exactScale && type.scale > 0 && type.scale <= 18) {
-        const double scaled = (c.kind == Kind::Integer ? static_cast<double>(c.integer) : c.real) * std::pow(10.0, type.scale);
-        if (std::fabs(scaled) < 9.0e18) return out.decimal(std::llround(scaled), static_cast<std::int8_t>(-type.scale));
-    }
-    if (c.kind == Kind::Integer) return out.integer(c.integer);
-    std::int64_t mantissa = 0;
-    int exponent = 0;
-    if (shortestDecimal(c.real, mantissa, exponent)) return out.decimal(mantissa, static_cast<std::int8_t>(exponent));
-    // Beyond the element's exponent range: the shortest text that reads back the same.
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, c.real);
-    out.text8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  if (c.kind == Kind::Text || c.kind == Kind::Blob) return writeString(out, c.bytes, enc);
+  const bool exactScale = type.sqlType == sqltype::Numeric || type.sqlType == sqltype::Decimal;
+  if (exactScale && type.scale > 0 && type.scale <= 18) {
+    const double scaled =
+        (c.kind == Kind::Integer ? static_cast<double>(c.integer) : c.real) * std::pow(10.0, type.scale);
+    if (std::fabs(scaled) < 9.0e18)
+      return out.decimal(std::llround(scaled), static_cast<std::int8_t>(-type.scale));
+  }
+  if (c.kind == Kind::Integer) return out.integer(c.integer);
+  std::int64_t mantissa = 0;
+  int exponent = 0;
+  if (shortestDecimal(c.real, mantissa, exponent))
+    return out.decimal(mantissa, static_cast<std::int8_t>(exponent));
+  // Beyond the element's exponent range: the shortest text that reads back the same.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, c.real);
+  out.text8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
 // The nearest double to mantissa x 10^exponent, as SQLite reads the same number written in
 // a statement.
 std::optional<double> decimalParameter(const listvalue::Element& e) {
-    const auto parts = listvalue::decimalParts(e);
-    if (!parts) return std::nullopt;
-    return listvalue::nearestDouble(parts->mantissa, parts->exponent);
+  const auto parts = listvalue::decimalParts(e);
+  if (!parts) return std::nullopt;
+  return listvalue::nearestDouble(parts->mantissa, parts->exponent);
 }
 
 }  // namespace
 
 Cell cellOf(sqlite3_stmt* stmt, int column) {
-    Cell c;
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_INTEGER:
-            c.kind = Kind::Integer;
-            c.integer = sqlite3_column_int64(stmt, column);
-            break;
-        case SQLITE_FLOAT:
-            c.kind = Kind::Real;
-            c.real = sqlite3_column_double(stmt, column);
-            break;
-        case SQLITE_TEXT: {
-            c.kind = Kind::Text;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            c.kind = Kind::Blob;
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-            c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-            break;
-        }
-        default: break;
+  Cell c;
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      c.kind = Kind::Integer;
+      c.integer = sqlite3_column_int64(stmt, column);
+      break;
+    case SQLITE_FLOAT:
+      c.kind = Kind::Real;
+      c.real = sqlite3_column_double(stmt, column);
+      break;
+    case SQLITE_TEXT: {
+      c.kind = Kind::Text;
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      break;
     }
-    return c;
+    case SQLITE_BLOB: {
+      c.kind = Kind::Blob;
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      break;
+    }
+    default:
+      break;
+  }
+  return c;
 }
 
 Cell cellOf(const model::Value& v) {
-    Cell c;
-    c.kind = v.kind();
-    c.integer = v.asInteger();
-    c.real = v.asReal();
-    if (v.kind() == Kind::Text || v.kind() == Kind::Blob) c.bytes = v.bytes();
-    return c;
+  Cell c;
+  c.kind = v.kind();
+  c.integer = v.asInteger();
+  c.real = v.asReal();
+  if (v.kind() == Kind::Text || v.kind() == Kind::Blob) c.bytes = v.bytes();
+  return c;
 }
 
 void writeNull(listvalue::ListWriter& out) { out.text8({}); }
 
 std::string ansiFromUtf8(std::string_view utf8) {
-    std::string out;
-    for (char16_t u : text::utf8ToUtf16(utf8)) {
-        unsigned char b = 0;
-        if (!text::toNarrowChar(u, text::CodePage::Ansi, b))
-            throw RequestError(kCharacterValue, "The text \"" + std::string(utf8.substr(0, 40)) +
-                                                    "\" holds a character Windows-1252 cannot hold; read it as UTF-16 text");
-        out.push_back(static_cast<char>(b));
-    }
-    return out;
+  std::string out;
+  for (char16_t u : text::utf8ToUtf16(utf8)) {
+    unsigned char b = 0;
+    if (!text::toNarrowChar(u, text::CodePage::Ansi, b))
+      throw RequestError(kCharacterValue,
+                         "The text \"" + std::string(utf8.substr(0, 40)) +
+                             "\" holds a character Windows-1252 cannot hold; read it as UTF-16 text");
+    out.push_back(static_cast<char>(b));
+  }
+  return out;
 }
 
-std::string utf8FromAnsi(std::string_view bytes) { return text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi)); }
+std::string utf8FromAnsi(std::string_view bytes) {
+  return text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi));
+}
 
 std::string stringValue(const listvalue::Element& e) {
-    if (e.type == listvalue::Text16) return text::utf16ToUtf8(listvalue::utf16Value(e));
-    if (e.type == listvalue::Text8) {
-        if (listvalue::isEmptyTextMark(e)) return {};
-        return utf8FromAnsi(e.data);
-    }
-    throw listvalue::FormatError("a string was expected");
+  if (e.type == listvalue::Text16) return text::utf16ToUtf8(listvalue::utf16Value(e));
+  if (e.type == listvalue::Text8) {
+    if (listvalue::isEmptyTextMark(e)) return {};
+    return utf8FromAnsi(e.data);
+  }
+  throw listvalue::FormatError("a string was expected");
 }
 
 void writeString(listvalue::ListWriter& out, std::string_view utf8, const Encoding& enc) {
-    // A zero-length string element reads as NULL.
-    if (utf8.empty()) return out.text8(listvalue::kEmptyTextMark);
-    // ASCII is the same in every encoding: written as it stands.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return enc.unicode ? out.latin1AsText16(utf8) : out.text8(utf8);
-    if (enc.unicode) return out.text16(text::utf8ToUtf16(utf8));
-    out.text8(ansiFromUtf8(utf8));
+  // A zero-length string element reads as NULL.
+  if (utf8.empty()) return out.text8(listvalue::kEmptyTextMark);
+  // ASCII is the same in every encoding: written as it stands.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return enc.unicode ? out.latin1AsText16(utf8) : out.text8(utf8);
+  if (enc.unicode) return out.text16(text::utf8ToUtf16(utf8));
+  out.text8(ansiFromUtf8(utf8));
 }
 
 namespace {
 
 // Whether a text or bytes cell fits one element in the connection's form.
 bool fitsOneElement(const Cell& c, const Encoding& enc) {
-    if (c.kind == Kind::Blob) return c.bytes.size() <= listvalue::kMaxElementData;
-    if (c.kind != Kind::Text || c.bytes.size() * 2 <= listvalue::kMaxElementData) return true;
-    const std::size_t units = text::utf8ToUtf16(c.bytes).size();
-    return (enc.unicode ? units * 2 : units) <= listvalue::kMaxElementData;
+  if (c.kind == Kind::Blob) return c.bytes.size() <= listvalue::kMaxElementData;
+  if (c.kind != Kind::Text || c.bytes.size() * 2 <= listvalue::kMaxElementData) return true;
+  const std::size_t units = text::utf8ToUtf16(c.bytes).size();
+  return (enc.unicode ? units * 2 : units) <= listvalue::kMaxElementData;
 }
 
 }  // namespace
 
 void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc,
                const LongValueSink& longValues) {
-    if (isLong(type.sqlType)) return writeString(out, longValues(c, type.sqlType), enc);
-    if (c.kind == Kind::Null) return writeNull(out);
-    // Too long for one element: by reference, read in pieces like a long column's value.
-    if (!fitsOneElement(c, enc))
-        return out.element(kesto::odbc::protocol::kLongValueElement,
-                           longValues(c, c.kind == Kind::Blob ? sqltype::LongVarBinary : kWideTextStream));
-    switch (type.sqlType) {
-        case sqltype::Date: case sqltype::Time: case sqltype::Timestamp: {
-            if (c.kind == Kind::Text && !c.bytes.empty()) return out.text8(c.bytes);
-            const std::string text = textOf(c);
-            return out.text8(listvalue::nulForEmpty(text));
-        }
-        case sqltype::Binary: case sqltype::VarBinary:
-            // A number in a binary column: the bytes of its text, as SQLite gives them.
-            return writeBytes(out, c.kind == Kind::Text || c.kind == Kind::Blob ? c.bytes : textOf(c));
-        case sqltype::Integer: case sqltype::SmallInt: case sqltype::TinyInt: case sqltype::BigInt: case sqltype::Bit:
-            if (c.kind == Kind::Real && std::nearbyint(c.real) == c.real && std::fabs(c.real) < 9.0e18)
-                return out.integer(static_cast<std::int64_t>(c.real));
-            [[fallthrough]];
-        case sqltype::Numeric: case sqltype::Decimal: case sqltype::Double: case sqltype::Float: case sqltype::Real:
-            return writeNumber(out, c, type, enc);
-        default:
-            if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
-            return writeString(out, textOf(c), enc);
+  if (isLong(type.sqlType)) return writeString(out, longValues(c, type.sqlType), enc);
+  if (c.kind == Kind::Null) return writeNull(out);
+  // Too long for one element: by reference, read in pieces like a long column's value.
+  if (!fitsOneElement(c, enc))
+    return out.element(kesto::odbc::protocol::kLongValueElement,
+                       longValues(c, c.kind == Kind::Blob ? sqltype::LongVarBinary : kWideTextStream));
+  switch (type.sqlType) {
+    case sqltype::Date:
+    case sqltype::Time:
+    case sqltype::Timestamp: {
+      if (c.kind == Kind::Text && !c.bytes.empty()) return out.text8(c.bytes);
+      const std::string text = textOf(c);
+      return out.text8(listvalue::nulForEmpty(text));
     }
+    case sqltype::Binary:
+    case sqltype::VarBinary:
+      // A number in a binary column: the bytes of its text, as SQLite gives them.
+      return writeBytes(out, c.kind == Kind::Text || c.kind == Kind::Blob ? c.bytes : textOf(c));
+    case sqltype::Integer:
+    case sqltype::SmallInt:
+    case sqltype::TinyInt:
+    case sqltype::BigInt:
+    case sqltype::Bit:
+      if (c.kind == Kind::Real && std::nearbyint(c.real) == c.real && std::fabs(c.real) < 9.0e18)
+        return out.integer(static_cast<std::int64_t>(c.real));
+      [[fallthrough]];
+    case sqltype::Numeric:
+    case sqltype::Decimal:
+    case sqltype::Double:
+    case sqltype::Float:
+    case sqltype::Real:
+      return writeNumber(out, c, type, enc);
+    default:
+      if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
+      return writeString(out, textOf(c), enc);
+  }
 }
 
 std::string streamBytes(const Cell& c, int sqlType) {
-    if (sqlType == kWideTextStream) return listvalue::utf16leBytes(text::utf8ToUtf16(textOf(c)));
-    if (sqlType == sqltype::LongVarChar && c.kind != Kind::Blob) return ansiFromUtf8(textOf(c));
-    return textOf(c);
+  if (sqlType == kWideTextStream) return listvalue::utf16leBytes(text::utf8ToUtf16(textOf(c)));
+  if (sqlType == sqltype::LongVarChar && c.kind != Kind::Blob) return ansiFromUtf8(textOf(c));
+  return textOf(c);
 }
 
 model::Value parameterValue(const listvalue::Element& e, int sqlType) {
-    if (e.undefined) return model::Value::null();
-    switch (e.type) {
-        case listvalue::Text8: {
-            if (e.data.empty()) return model::Value::null();
-            if (listvalue::isEmptyTextMark(e))
-                return isBinary(sqlType) ? model::Value::blob(std::string(1, '\0')) : model::Value::text({});
-            if (isBinary(sqlType)) return model::Value::blob(std::string(e.data));
-            return model::Value::text(utf8FromAnsi(e.data));
-        }
-        case kesto::odbc::protocol::kBytesElement: return model::Value::blob(std::string(e.data));
-        case kesto::odbc::protocol::kRealElement:
-            if (e.data.size() == sizeof(double)) {
-                double v = 0;
-                std::memcpy(&v, e.data.data(), sizeof v);
-                if (std::isfinite(v)) return model::Value::real(v);
-            }
-            break;
-        case listvalue::Text16: {
-            // The driver sends the empty binary value so; NULL is an empty 8-bit element.
-            if (e.data.empty()) return model::Value::blob({});
-            return model::Value::text(text::utf16ToUtf8(listvalue::utf16Value(e)));
-        }
-        case listvalue::NonNegativeInteger: case listvalue::NegativeInteger:
-            if (const auto v = listvalue::integerValue(e)) return model::Value::integer(*v);
-            break;
-        case listvalue::NonNegativeDecimal: case listvalue::NegativeDecimal:
-            if (const auto v = decimalParameter(e)) return model::Value::real(*v);
-            break;
-        default: break;
+  if (e.undefined) return model::Value::null();
+  switch (e.type) {
+    case listvalue::Text8: {
+      if (e.data.empty()) return model::Value::null();
+      if (listvalue::isEmptyTextMark(e))
+        return isBinary(sqlType) ? model::Value::blob(std::string(1, '\0')) : model::Value::text({});
+      if (isBinary(sqlType)) return model::Value::blob(std::string(e.data));
+      return model::Value::text(utf8FromAnsi(e.data));
     }
-    throw listvalue::FormatError("parameter value of element type " + std::to_string(e.type));
+    case kesto::odbc::protocol::kBytesElement:
+      return model::Value::blob(std::string(e.data));
+    case kesto::odbc::protocol::kRealElement:
+      if (e.data.size() == sizeof(double)) {
+        double v = 0;
+        std::memcpy(&v, e.data.data(), sizeof v);
+        if (std::isfinite(v)) return model::Value::real(v);
+      }
+      break;
+    case listvalue::Text16: {
+      // The driver sends the empty binary value so; NULL is an empty 8-bit element.
+      if (e.data.empty()) return model::Value::blob({});
+      return model::Value::text(text::utf16ToUtf8(listvalue::utf16Value(e)));
+    }
+    case listvalue::NonNegativeInteger:
+    case listvalue::NegativeInteger:
+      if (const auto v = listvalue::integerValue(e)) return model::Value::integer(*v);
+      break;
+    case listvalue::NonNegativeDecimal:
+    case listvalue::NegativeDecimal:
+      if (const auto v = decimalParameter(e)) return model::Value::real(*v);
+      break;
+    default:
+      break;
+  }
+  throw listvalue::FormatError("parameter value of element type " + std::to_string(e.type));
 }
 
 }  // namespace kesto::server::odbc

@@ -17,17 +17,17 @@ namespace kesto::server::odbc {
 
 // One cell without copying: a view of a SQLite column or of a model value.
 struct Cell {
-    model::Value::Kind kind = model::Value::Kind::Null;
-    std::int64_t integer = 0;
-    double real = 0;
-    std::string_view bytes;  // Text (UTF-8) or Blob
+  model::Value::Kind kind = model::Value::Kind::Null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;  // Text (UTF-8) or Blob
 };
 Cell cellOf(sqlite3_stmt* stmt, int column);
 Cell cellOf(const model::Value& value);
 
 // Strings travel as UTF-16 or as Windows-1252 bytes, as told at the handshake.
 struct Encoding {
-    bool unicode = true;
+  bool unicode = true;
 };
 
 // Writes NULL and the empty string as the client reads them.

@@ -17,98 +17,107 @@ namespace {
 using model::Value;
 
 std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
+  std::string s;
+  for (int b : list) s.push_back(static_cast<char>(b));
+  return s;
 }
 
 std::string encode(const Value& v, TypeInfo type, bool unicode = true) {
-    listvalue::ListWriter out;
-    const LongValueSink sink = [](const Cell&, int) { return std::string("S7"); };
-    writeCell(out, cellOf(v), type, Encoding{unicode}, sink);
-    return out.take();
+  listvalue::ListWriter out;
+  const LongValueSink sink = [](const Cell&, int) { return std::string("S7"); };
+  writeCell(out, cellOf(v), type, Encoding{unicode}, sink);
+  return out.take();
 }
 
 TEST(Values, CellsTakeTheFormOfTheirColumnType) {
-    const TypeInfo integer{sqltype::Integer, 10, 0}, money{sqltype::Numeric, 10, 2}, dbl{sqltype::Double, 15, 0},
-        text{sqltype::VarChar, 40, 0}, date{sqltype::Date, 10, 0}, bin{sqltype::VarBinary, 16, 0},
-        longText{sqltype::LongVarChar, 2147483647, 0};
-    const struct {
-        Value value;
-        TypeInfo type;
-        std::string expected;
-    } cases[] = {
-        {Value::null(), integer, bytes({0x02, 0x01})},
-        {Value::integer(-1), integer, bytes({0x03, 0x05, 0xFF})},
-        {Value::real(42.0), integer, bytes({0x03, 0x04, 0x2A})},
-        {Value::real(-0.01), money, bytes({0x04, 0x07, 0xFE, 0xFF})},
-        {Value::integer(3), money, bytes({0x05, 0x06, 0xFE, 0x2C, 0x01})},
-        {Value::real(1e10), dbl, bytes({0x04, 0x06, 0x0A, 0x01})},
-        {Value::real(1e-300), dbl, listvalue::encodeText8("1e-300")},
-        {Value::text("12x"), integer, listvalue::encodeText16(u"12x")},
-        {Value::text(""), text, bytes({0x03, 0x01, 0x00})},
-        {Value::text("2024-03-15"), date, listvalue::encodeText8("2024-03-15")},
-        // The empty binary value is an empty UTF-16 element: one NUL byte is the byte 00.
-        {Value::blob(""), bin, bytes({0x02, 0x02})},
-        {Value::blob(std::string(1, '\0')), bin, bytes({0x03, 0x01, 0x00})},
-        {Value::null(), longText, listvalue::encodeText16(u"S7")},
-    };
-    for (const auto& c : cases) EXPECT_EQ(encode(c.value, c.type), c.expected) << c.value.toText() << " " << c.type.sqlType;
-    EXPECT_EQ(encode(Value::text("Straße €„–"), text, false), listvalue::encodeText8("Stra\xDF" "e \x80\x84\x96")) << "Windows-1252";
-    // What Windows-1252 lacks is refused, never a '?'.
-    try {
-        encode(Value::text("Łódź"), text, false);
-        ADD_FAILURE() << "Łódź went as 8-bit text";
-    } catch (const RequestError& e) {
-        EXPECT_EQ(e.code, kCharacterValue);
-    }
-    EXPECT_EQ(ansiFromUtf8("€„“”‚‘’–—…‰•™ŠšŽžŒœŸƒˆ˜†‡‹›"),
-              "\x80\x84\x93\x94\x82\x91\x92\x96\x97\x85\x89\x95\x99\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\x88\x98\x86\x87\x8B\x9B");
-    EXPECT_EQ(utf8FromAnsi("\x80\xE4"), "€ä");
+  const TypeInfo integer{sqltype::Integer, 10, 0}, money{sqltype::Numeric, 10, 2},
+      dbl{sqltype::Double, 15, 0}, text{sqltype::VarChar, 40, 0}, date{sqltype::Date, 10, 0},
+      bin{sqltype::VarBinary, 16, 0}, longText{sqltype::LongVarChar, 2147483647, 0};
+  const struct {
+    Value value;
+    TypeInfo type;
+    std::string expected;
+  } cases[] = {
+      {Value::null(), integer, bytes({0x02, 0x01})},
+      {Value::integer(-1), integer, bytes({0x03, 0x05, 0xFF})},
+      {Value::real(42.0), integer, bytes({0x03, 0x04, 0x2A})},
+      {Value::real(-0.01), money, bytes({0x04, 0x07, 0xFE, 0xFF})},
+      {Value::integer(3), money, bytes({0x05, 0x06, 0xFE, 0x2C, 0x01})},
+      {Value::real(1e10), dbl, bytes({0x04, 0x06, 0x0A, 0x01})},
+      {Value::real(1e-300), dbl, listvalue::encodeText8("1e-300")},
+      {Value::text("12x"), integer, listvalue::encodeText16(u"12x")},
+      {Value::text(""), text, bytes({0x03, 0x01, 0x00})},
+      {Value::text("2024-03-15"), date, listvalue::encodeText8("2024-03-15")},
+      // The empty binary value is an empty UTF-16 element: one NUL byte is the byte 00.
+      {Value::blob(""), bin, bytes({0x02, 0x02})},
+      {Value::blob(std::string(1, '\0')), bin, bytes({0x03, 0x01, 0x00})},
+      {Value::null(), longText, listvalue::encodeText16(u"S7")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(encode(c.value, c.type), c.expected) << c.value.toText() << " " << c.type.sqlType;
+  EXPECT_EQ(encode(Value::text("Straße €„–"), text, false), listvalue::encodeText8("Stra\xDF"
+                                                                                   "e \x80\x84\x96"))
+      << "Windows-1252";
+  // What Windows-1252 lacks is refused, never a '?'.
+  try {
+    encode(Value::text("Łódź"), text, false);
+    ADD_FAILURE() << "Łódź went as 8-bit text";
+  } catch (const RequestError& e) {
+    EXPECT_EQ(e.code, kCharacterValue);
+  }
+  EXPECT_EQ(ansiFromUtf8("€„“”‚‘’–—…‰•™ŠšŽžŒœŸƒˆ˜†‡‹›"),
+            "\x80\x84\x93\x94\x82\x91\x92\x96\x97\x85\x89\x95\x99\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\x88\x98\x86"
+            "\x87\x8B\x9B");
+  EXPECT_EQ(utf8FromAnsi("\x80\xE4"), "€ä");
 }
 
 TEST(Values, ValuesTooLongForAnElementGoByReference) {
-    // 32,767 characters fit one UTF-16 element; one more goes by reference, read like a long value.
-    listvalue::ListWriter out(1 << 20);
-    writeCell(out, cellOf(Value::text(std::string(32767, 'x'))), {sqltype::VarChar, 255, 0}, Encoding{true},
-              [](const Cell&, int) { return std::string("S7"); });
-    EXPECT_EQ(out.size(), 4u + 65534u);
-    EXPECT_EQ(out.bytes()[3], 0x02) << "inline UTF-16";
-    for (const Value& v : {Value::text(std::string(32768, 'x')), Value::blob(std::string(70000, 'b'))})
-        EXPECT_EQ(encode(v, {v.kind() == Value::Kind::Blob ? sqltype::VarBinary : sqltype::VarChar, 255, 0}),
-                  bytes({0x04, kesto::odbc::protocol::kLongValueElement, 'S', '7'}));
+  // 32,767 characters fit one UTF-16 element; one more goes by reference, read like a long value.
+  listvalue::ListWriter out(1 << 20);
+  writeCell(out, cellOf(Value::text(std::string(32767, 'x'))), {sqltype::VarChar, 255, 0}, Encoding{true},
+            [](const Cell&, int) { return std::string("S7"); });
+  EXPECT_EQ(out.size(), 4u + 65534u);
+  EXPECT_EQ(out.bytes()[3], 0x02) << "inline UTF-16";
+  for (const Value& v : {Value::text(std::string(32768, 'x')), Value::blob(std::string(70000, 'b'))})
+    EXPECT_EQ(encode(v, {v.kind() == Value::Kind::Blob ? sqltype::VarBinary : sqltype::VarChar, 255, 0}),
+              bytes({0x04, kesto::odbc::protocol::kLongValueElement, 'S', '7'}));
 }
 
 TEST(Values, ParameterElementsBecomeSqliteValues) {
-    auto decode = [](const std::string& element, int sqlType) {
-        listvalue::ListReader r(element);
-        return parameterValue(r.next(), sqlType);
-    };
-    EXPECT_EQ(decode(bytes({0x01}), sqltype::Integer), Value::null()) << "absent";
-    EXPECT_EQ(decode(bytes({0x02, 0x01}), sqltype::VarChar), Value::null());
-    EXPECT_EQ(decode(bytes({0x03, 0x01, 0x00}), sqltype::VarChar), Value::text(""));
-    // For binary parameters one NUL byte is the byte 00; the empty value is an empty UTF-16 element.
-    EXPECT_EQ(decode(bytes({0x03, 0x01, 0x00}), sqltype::VarBinary), Value::blob(std::string(1, '\0')));
-    EXPECT_EQ(decode(bytes({0x02, 0x02}), sqltype::VarBinary), Value::blob(""));
-    EXPECT_EQ(decode(bytes({0x02, 0x02}), sqltype::VarChar), Value::blob(""));
-    // Decimals read as their decimal text: 33 x 10^-1 is the double nearest 3.3.
-    EXPECT_EQ(decode(bytes({0x04, 0x06, 0xFF, 0x21}), sqltype::Double), Value::real(3.3));
-    EXPECT_EQ(decode(listvalue::encodeText8("Gr\xFC\xDF" "e"), sqltype::VarChar), Value::text("Grüße"));
-    EXPECT_EQ(decode(listvalue::encodeText8(std::string("\x00\xFF", 2)), sqltype::VarBinary), Value::blob(std::string("\x00\xFF", 2)));
-    // A bytes element is bytes whatever the parameter is compared with.
-    for (int sqlType : {sqltype::VarChar, sqltype::Integer, sqltype::VarBinary})
-        EXPECT_EQ(decode(bytes({0x05, 0x03, 0x00, 0xFF, 0xC3}), sqlType), Value::blob(std::string("\x00\xFF\xC3", 3)));
-    EXPECT_EQ(decode(listvalue::encodeInteger(-129), sqltype::Integer), Value::integer(-129));
-    // A double no decimal element holds comes as its eight bytes.
-    for (double v : {1e300, -5e-324, 1.7976931348623157e308}) {
-        std::string data(sizeof v, '\0');
-        std::memcpy(data.data(), &v, sizeof v);
-        listvalue::ListWriter w;
-        w.element(8, data);
-        EXPECT_EQ(decode(w.bytes(), sqltype::VarChar), Value::real(v)) << v;
-    }
-    EXPECT_EQ(decode(bytes({0x05, 0x06, 0xFE, 0xE2, 0x04}), sqltype::Numeric), Value::real(12.5));
-    EXPECT_THROW(decode(bytes({0x03, 0x09, 0x00}), sqltype::Integer), listvalue::FormatError);
+  auto decode = [](const std::string& element, int sqlType) {
+    listvalue::ListReader r(element);
+    return parameterValue(r.next(), sqlType);
+  };
+  EXPECT_EQ(decode(bytes({0x01}), sqltype::Integer), Value::null()) << "absent";
+  EXPECT_EQ(decode(bytes({0x02, 0x01}), sqltype::VarChar), Value::null());
+  EXPECT_EQ(decode(bytes({0x03, 0x01, 0x00}), sqltype::VarChar), Value::text(""));
+  // For binary parameters one NUL byte is the byte 00; the empty value is an empty UTF-16 element.
+  EXPECT_EQ(decode(bytes({0x03, 0x01, 0x00}), sqltype::VarBinary), Value::blob(std::string(1, '\0')));
+  EXPECT_EQ(decode(bytes({0x02, 0x02}), sqltype::VarBinary), Value::blob(""));
+  EXPECT_EQ(decode(bytes({0x02, 0x02}), sqltype::VarChar), Value::blob(""));
+  // Decimals read as their decimal text: 33 x 10^-1 is the double nearest 3.3.
+  EXPECT_EQ(decode(bytes({0x04, 0x06, 0xFF, 0x21}), sqltype::Double), Value::real(3.3));
+  EXPECT_EQ(decode(listvalue::encodeText8("Gr\xFC\xDF"
+                                          "e"),
+                   sqltype::VarChar),
+            Value::text("Grüße"));
+  EXPECT_EQ(decode(listvalue::encodeText8(std::string("\x00\xFF", 2)), sqltype::VarBinary),
+            Value::blob(std::string("\x00\xFF", 2)));
+  // A bytes element is bytes whatever the parameter is compared with.
+  for (int sqlType : {sqltype::VarChar, sqltype::Integer, sqltype::VarBinary})
+    EXPECT_EQ(decode(bytes({0x05, 0x03, 0x00, 0xFF, 0xC3}), sqlType),
+              Value::blob(std::string("\x00\xFF\xC3", 3)));
+  EXPECT_EQ(decode(listvalue::encodeInteger(-129), sqltype::Integer), Value::integer(-129));
+  // A double no decimal element holds comes as its eight bytes.
+  for (double v : {1e300, -5e-324, 1.7976931348623157e308}) {
+    std::string data(sizeof v, '\0');
+    std::memcpy(data.data(), &v, sizeof v);
+    listvalue::ListWriter w;
+    w.element(8, data);
+    EXPECT_EQ(decode(w.bytes(), sqltype::VarChar), Value::real(v)) << v;
+  }
+  EXPECT_EQ(decode(bytes({0x05, 0x06, 0xFE, 0xE2, 0x04}), sqltype::Numeric), Value::real(12.5));
+  EXPECT_THROW(decode(bytes({0x03, 0x09, 0x00}), sqltype::Integer), listvalue::FormatError);
 }
 
 }  // namespace

@@ -27,33 +27,46 @@ const char* const kOptions =
     "  --bind ADDRESS           address both protocols listen on (default 127.0.0.1)\n"
     "  --allow-remote           lets --bind name an address that is not loopback\n"
     "  --data DIR               data folder (default $KESTO_ROOT/server)\n"
-    "  --demo-files DIR         where the demo pictures and rich texts are written (default $KESTO_ROOT/demo)\n"
+    "  --demo-files DIR         where the demo pictures and rich texts are written (default "
+    "$KESTO_ROOT/demo)\n"
     "  --reset                  deletes the data and starts again from the demo data\n"
     "  --unicode-object 1|0     object protocol texts in Unicode (1, default) or single-byte ANSI (0)\n"
     "  --max-describe-bytes N   splits class descriptions into pieces of at most N bytes (default 60000)\n"
     "  --max-fetch-bytes N      row data per fetch answer at most N bytes (default 60000)\n"
     "  --fetch-rows N           rows per fetch answer at most N (default 0 = as many as fit)\n"
-    "  --max-g-answer-bytes N   a block of reads answers at most N bytes, the client asks for the rest (default 60000)\n"
+    "  --max-g-answer-bytes N   a block of reads answers at most N bytes, the client asks for the rest "
+    "(default 60000)\n"
     "  --fail-at N              test: answers the Nth request of each connection with an error\n"
     "  --drop-at N              test: closes each connection at its Nth request instead of answering\n"
     "  --refuse                 test: closes every connection as soon as it is made\n"
     "  --diagnostics            test: offers the diagnostic class FRX.Diag\n"
     "  --test-classes           test: offers the query lookup's test classes\n"
     "  --max-data-mb N          largest size of each data file in MiB (default 2048; 0 = no limit)\n"
-    "  --max-connections N      places on each port: sessions served at once (default 64); a login that finds every\n"
-    "                           place held waits half the login time for one, then is told \"too many connections\"\n"
-    "  --max-pending N          connections not logged in kept at once on each port (default 0: four per place);\n"
-    "                           more wait to be accepted, and after 2 s the longest waiting gives way to a newcomer\n"
-    "  --stall-ms N             drops a client whose message is not complete N ms after its first byte, and one\n"
+    "  --max-connections N      places on each port: sessions served at once (default 64); a login that "
+    "finds every\n"
+    "                           place held waits half the login time for one, then is told \"too many "
+    "connections\"\n"
+    "  --max-pending N          connections not logged in kept at once on each port (default 0: four per "
+    "place);\n"
+    "                           more wait to be accepted, and after 2 s the longest waiting gives way to a "
+    "newcomer\n"
+    "  --stall-ms N             drops a client whose message is not complete N ms after its first byte, and "
+    "one\n"
     "                           that takes no reply bytes for N ms (default 10000)\n"
-    "  --login-ms N             drops a client that has not logged in after N ms, in a message or not (default 10000)\n"
-    "  --idle-s N               when every place is held and a client logs in, a session idle N s gives its place,\n"
+    "  --login-ms N             drops a client that has not logged in after N ms, in a message or not "
+    "(default 10000)\n"
+    "  --idle-s N               when every place is held and a client logs in, a session idle N s gives its "
+    "place,\n"
     "                           the longest idle first (default 60; 0 = never)\n"
-    "  --lock-wait-ms N         waits N ms for another session's write lock before \"database is locked\" (default 5000)\n"
-    "  --max-value-mb N         largest text or blob a statement may build, and largest stream content a client\n"
+    "  --lock-wait-ms N         waits N ms for another session's write lock before \"database is locked\" "
+    "(default 5000)\n"
+    "  --max-value-mb N         largest text or blob a statement may build, and largest stream content a "
+    "client\n"
     "                           may write, in MiB (default 64)\n"
-    "  --max-result-mb N        result rows one ODBC connection holds at once, in MiB (default 256; 0 = no limit)\n"
-    "  --max-query-s N          stops a statement of the object protocol that runs N s and says so in the reply\n"
+    "  --max-result-mb N        result rows one ODBC connection holds at once, in MiB (default 256; 0 = no "
+    "limit)\n"
+    "  --max-query-s N          stops a statement of the object protocol that runs N s and says so in the "
+    "reply\n"
     "                           (default 0 = no limit; a statement always stops when its client goes)\n"
     "  -s<dir> -U<namespace> SharedMemory^%qserver\n"
     "                           as the ODBC driver starts it: serves one client over shared memory\n";
@@ -75,13 +88,9 @@ bool isLoopback(const std::string& address) {
 
 }  // namespace
 
-std::filesystem::path defaultDataFolder() {
-  return services::rootFolder() / "server";
-}
+std::filesystem::path defaultDataFolder() { return services::rootFolder() / "server"; }
 
-std::filesystem::path defaultDemoFolder() {
-  return services::rootFolder() / "demo";
-}
+std::filesystem::path defaultDemoFolder() { return services::rootFolder() / "demo"; }
 
 ProgramOptions parseOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
@@ -89,8 +98,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size())
-        throw std::invalid_argument(a + " needs a value");
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
       return args[++i];
     };
     if (a == "--object-port")
@@ -132,10 +140,8 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
       o.maxDataMiB = number(a, value(), 1u << 24);
     else if (a == "--max-connections") {
       o.object.maxConnections = number(a, value(), 100000);
-      if (o.object.maxConnections == 0)
-        throw std::invalid_argument("--max-connections: at least 1");
-    }
-    else if (a == "--max-pending")
+      if (o.object.maxConnections == 0) throw std::invalid_argument("--max-connections: at least 1");
+    } else if (a == "--max-pending")
       o.object.maxPending = number(a, value(), 100000);
     else if (a == "--stall-ms")
       o.object.stallTimeout = std::chrono::milliseconds(number(a, value(), 86400000));
@@ -164,10 +170,8 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
   if (!o.allowRemote && !isLoopback(o.object.bindAddress))
     throw std::invalid_argument("--bind " + o.object.bindAddress +
                                 " is not a loopback address (add --allow-remote)");
-  if (!dataGiven)
-    o.object.dataFolder = defaultDataFolder();
-  if (o.seed.demoFolder.empty())
-    o.seed.demoFolder = defaultDemoFolder().string();
+  if (!dataGiven) o.object.dataFolder = defaultDataFolder();
+  if (o.seed.demoFolder.empty()) o.seed.demoFolder = defaultDemoFolder().string();
   return o;
 }
 

@@ -32,7 +32,9 @@ void serveSharedMemoryClient(const program::ProgramOptions& options, const sigse
             << options.object.dataFolder.string() << std::endl;
   shm::SharedMemoryOptions service;
   const odbc::SessionOptions sessionOptions = odbcSessionOptions(options);
-  service.session = [&](odbc::Link& link) { odbc::serveLink(link, options.object.dataFolder, sessionOptions); };
+  service.session = [&](odbc::Link& link) {
+    odbc::serveLink(link, options.object.dataFolder, sessionOptions);
+  };
   service.stopRequested = [&] {
     const timespec now{};
     return sigtimedwait(&stopSignals, nullptr, &now) > 0;
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
     server.start();
     odbc::OdbcServer odbcServer(odbcSessionOptions(options), options.object.dataFolder);
     odbcServer.start(objproto::listenOptions(options.object, options.odbcPort));
-    std::cout << "kestoserver: object protocol on " << options.object.bindAddress << ":"
-              << server.port() << ", ODBC on port " << odbcServer.port() << ", data in " << options.object.dataFolder.string() << std::endl;
+    std::cout << "kestoserver: object protocol on " << options.object.bindAddress << ":" << server.port()
+              << ", ODBC on port " << odbcServer.port() << ", data in " << options.object.dataFolder.string()
+              << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::cout << "kestoserver: stopping" << std::endl;

@@ -23,7 +23,8 @@ constexpr const char* kBanner = "kestoserver: object protocol on ";
 
 std::uint16_t portAfter(const std::string& line, const std::string& marker) {
   const auto at = line.find(marker);
-  return at == std::string::npos ? 0 : static_cast<std::uint16_t>(std::atoi(line.c_str() + at + marker.size()));
+  return at == std::string::npos ? 0
+                                 : static_cast<std::uint16_t>(std::atoi(line.c_str() + at + marker.size()));
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -56,7 +57,8 @@ int entries(const std::string& folder) {
 
 }  // namespace
 
-KestoServerProcess::KestoServerProcess(const std::vector<std::string>& options, const std::filesystem::path& dataFolder)
+KestoServerProcess::KestoServerProcess(const std::vector<std::string>& options,
+                                       const std::filesystem::path& dataFolder)
     : folder_(dataFolder), ownFolder_(dataFolder.empty()) {
   static std::atomic<int> counter{0};
   std::vector<std::string> args{"kestoserver", "--object-port", "0", "--odbc-port", "0"};
@@ -93,17 +95,19 @@ KestoServerProcess::KestoServerProcess(const std::vector<std::string>& options, 
   // Seeding the demo data takes a while on a busy machine.
   std::string banner;
   bool ended = false;
-  waitUntil([&] {
-    const std::string text = log();
-    const auto at = text.find(kBanner);
-    if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-      banner = text.substr(at, text.find('\n', at) - at);
-      return true;
-    }
-    int status = 0;
-    ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
-    return ended;
-  }, std::chrono::seconds(120));
+  waitUntil(
+      [&] {
+        const std::string text = log();
+        const auto at = text.find(kBanner);
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+          banner = text.substr(at, text.find('\n', at) - at);
+          return true;
+        }
+        int status = 0;
+        ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+        return ended;
+      },
+      std::chrono::seconds(120));
   if (ended) pid_ = -1;
   objectPort_ = portAfter(banner, "127.0.0.1:");
   odbcPort_ = portAfter(banner, "ODBC on port ");
@@ -122,9 +126,7 @@ KestoServerProcess::~KestoServerProcess() {
   if (ownFolder_) std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string KestoServerProcess::log() const {
-  return readFile(folder_ / kLogName);
-}
+std::string KestoServerProcess::log() const { return readFile(folder_ / kLogName); }
 
 std::string KestoServerProcess::connectText() const {
   return "cn_iptcp:127.0.0.1[" + std::to_string(objectPort_) + "]:Ferrix";

@@ -16,7 +16,8 @@ class KestoServerProcess {
   // Starts the server with the given extra options and waits for the line that names its
   // ports; throws when it does not come up. Without `dataFolder` it gets a fresh one of its
   // own, removed at the end. What it writes (standard output and error) goes to log().
-  explicit KestoServerProcess(const std::vector<std::string>& options = {}, const std::filesystem::path& dataFolder = {});
+  explicit KestoServerProcess(const std::vector<std::string>& options = {},
+                              const std::filesystem::path& dataFolder = {});
   ~KestoServerProcess();
   KestoServerProcess(const KestoServerProcess&) = delete;
   KestoServerProcess& operator=(const KestoServerProcess&) = delete;

@@ -26,9 +26,7 @@ using kesto::testing::KestoServerProcess;
 
 namespace {
 
-std::string ask(std::uint16_t port) {
-  return Client(port).ask();
-}
+std::string ask(std::uint16_t port) { return Client(port).ask(); }
 
 // The ODBC handshake on a raw socket: the reply's return code and body.
 std::pair<int, std::string> handshake(int fd) {
@@ -42,7 +40,6 @@ std::pair<int, std::string> handshake(int fd) {
   if (length && ::recv(fd, body.data(), length, MSG_WAITALL) != static_cast<ssize_t>(length)) return {-1, ""};
   return {static_cast<unsigned char>(header[12]) | static_cast<unsigned char>(header[13]) << 8, body};
 }
-
 
 // The bytes Client::ask sends: the link's length prefix and the message.
 std::string askMessage() {
@@ -64,8 +61,7 @@ void sendAndDrain(std::uint16_t port, const std::string& bytes) {
   timeval limit{60, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   std::array<char, 4096> buffer{};
-  while (::recv(fd, buffer.data(), buffer.size(), 0) > 0) {
-  }
+  while (::recv(fd, buffer.data(), buffer.size(), 0) > 0) {}
   ::close(fd);
 }
 
@@ -95,8 +91,7 @@ TEST(ConnectionLimit, AClientFindingEveryPlaceLoggedInIsToldWhy) {
 TEST(ConnectionLimit, ClientsThatConnectAtOnceBeyondThePlacesAreAllServed) {
   KestoServerProcess server;
   std::vector<std::unique_ptr<Client>> clients;
-  for (int i = 0; i < 100; ++i)
-    clients.push_back(std::make_unique<Client>(server.objectPort()));
+  for (int i = 0; i < 100; ++i) clients.push_back(std::make_unique<Client>(server.objectPort()));
   for (std::size_t i = 0; i < clients.size(); ++i) {
     EXPECT_EQ(clients[i]->ask(), "1") << "client " << i;
     clients[i].reset();
@@ -147,8 +142,7 @@ TEST(ConnectionLimit, SilentHalfAndTricklingPeersAreDroppedAtTheirDeadlines) {
     for (std::size_t t = 0; t < trickling.size(); ++t) {
       char probe = 0;
       closed[t] = closed[t] || ::recv(trickling[t], &probe, 1, MSG_DONTWAIT) == 0;
-      if (!closed[t])
-        ::send(trickling[t], i < 4 ? &header[i] : "x", 1, MSG_NOSIGNAL);
+      if (!closed[t]) ::send(trickling[t], i < 4 ? &header[i] : "x", 1, MSG_NOSIGNAL);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -200,7 +194,8 @@ TEST(RequestFuzz, MutatedRequestsLeaveTheServerAnsweringRight) {
   }
   EXPECT_EQ(ask(server.objectPort()), "1");
   const int fd = dialLoopback(server.odbcPort());
-  EXPECT_EQ(handshake(fd), (std::pair<int, std::string>{0, std::string("\x01\0\x01\0", 4)}));  // protocol 1, Unicode
+  EXPECT_EQ(handshake(fd),
+            (std::pair<int, std::string>{0, std::string("\x01\0\x01\0", 4)}));  // protocol 1, Unicode
   ::close(fd);
   EXPECT_EQ(server.terminate(), 0) << server.log();
 }

@@ -41,4 +41,3 @@ inline std::string Client::ask() {
   const char* trailing = m.Buffer + 58 + statusLength;
   return "!" + std::string(trailing + 2, kesto::mlink::getU16(trailing));
 }
-

@@ -11,11 +11,31 @@
 using namespace kesto::server::program;
 
 TEST(Options, ParsesTheSwitches) {
-  const ProgramOptions o = parseOptions({"--object-port", "0", "--odbc-port", "0", "--data", "/tmp/x", "--unicode-object",
-                                         "0", "--max-fetch-bytes", "100", "--fetch-rows", "2",
-                                         "--max-describe-bytes", "300", "--drop-at", "5", "--refuse",
-                                         "--demo-files", "/srv/demo", "--max-pending", "3", "--max-query-s", "7",
-                                         "--idle-s", "5"});
+  const ProgramOptions o = parseOptions({"--object-port",
+                                         "0",
+                                         "--odbc-port",
+                                         "0",
+                                         "--data",
+                                         "/tmp/x",
+                                         "--unicode-object",
+                                         "0",
+                                         "--max-fetch-bytes",
+                                         "100",
+                                         "--fetch-rows",
+                                         "2",
+                                         "--max-describe-bytes",
+                                         "300",
+                                         "--drop-at",
+                                         "5",
+                                         "--refuse",
+                                         "--demo-files",
+                                         "/srv/demo",
+                                         "--max-pending",
+                                         "3",
+                                         "--max-query-s",
+                                         "7",
+                                         "--idle-s",
+                                         "5"});
   EXPECT_EQ(o.object.port, 0);
   EXPECT_EQ(o.object.dataFolder, "/tmp/x");
   EXPECT_FALSE(o.object.unicode);
@@ -53,12 +73,10 @@ TEST(Options, TakesTheDriversSharedMemoryCommandLine) {
 
 TEST(Options, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--object-port", "70000"}, {"--object-port"},           {"--bind", "0.0.0.0"},
-      {"--unicode-object", "2"},  {"--max-fetch-bytes", "-1"}, {"--frobnicate"},
-      {"--max-connections", "0"},
+      {"--object-port", "70000"},  {"--object-port"}, {"--bind", "0.0.0.0"},      {"--unicode-object", "2"},
+      {"--max-fetch-bytes", "-1"}, {"--frobnicate"},  {"--max-connections", "0"},
   };
-  for (const auto& args : cases)
-    EXPECT_THROW(parseOptions(args), std::invalid_argument) << args[0];
+  for (const auto& args : cases) EXPECT_THROW(parseOptions(args), std::invalid_argument) << args[0];
   EXPECT_NO_THROW(parseOptions({"--bind", "0.0.0.0", "--allow-remote"}));
 }
 

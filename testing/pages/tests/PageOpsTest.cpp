@@ -39,7 +39,8 @@ TEST(Seite, OpsOfOneKindAndTextBoxesByTheirText) {
   const auto same = textBoxes(ops, "Zement");
   ASSERT_EQ(same.size(), 2u);
   EXPECT_EQ(same[0], &std::get<activex::TextBoxOp>(ops[2]));
-  EXPECT_EQ(textBoxStarting(ops, "Zement"), &std::get<activex::TextBoxOp>(ops[0]));  // the first that starts so
+  EXPECT_EQ(textBoxStarting(ops, "Zement"),
+            &std::get<activex::TextBoxOp>(ops[0]));  // the first that starts so
   EXPECT_EQ(textBoxStarting(ops, "Kalk"), nullptr);
   EXPECT_TRUE(textBoxes(ops, "Zem").empty());
 }

@@ -14,34 +14,34 @@ class QRadioButton;
 namespace kesto::odbcui {
 
 class DataSourceDialog : public QDialog {
-    Q_OBJECT
-public:
-    DataSourceDialog(const kesto_odbc_setup_host& host, QWidget* parent);
+  Q_OBJECT
+ public:
+  DataSourceDialog(const kesto_odbc_setup_host& host, QWidget* parent);
 
-    void reject() override;
+  void reject() override;
 
-private:
-    void fill(const kesto_odbc_setup_form& start);
-    void chooseTcp();
-    void chooseShared();
-    void press(int button);
-    void openHelp();
+ private:
+  void fill(const kesto_odbc_setup_form& start);
+  void chooseTcp();
+  void chooseShared();
+  void press(int button);
+  void openHelp();
 
-    const kesto_odbc_setup_host& host_;
-    QLineEdit* name_;
-    QLineEdit* description_;
-    QRadioButton* tcp_;
-    QLineEdit* hostEdit_;
-    QLineEdit* port_;
-    QRadioButton* shared_;
-    QLineEdit* configuration_;
-    QLineEdit* nameSpace_;
-    QCheckBox* log_;
-    QCheckBox* disableQueryTimeout_;
-    QCheckBox* staticCursors_;
-    QComboBox* codePage_;
-    QLineEdit* user_;
-    QLineEdit* password_;
+  const kesto_odbc_setup_host& host_;
+  QLineEdit* name_;
+  QLineEdit* description_;
+  QRadioButton* tcp_;
+  QLineEdit* hostEdit_;
+  QLineEdit* port_;
+  QRadioButton* shared_;
+  QLineEdit* configuration_;
+  QLineEdit* nameSpace_;
+  QCheckBox* log_;
+  QCheckBox* disableQueryTimeout_;
+  QCheckBox* staticCursors_;
+  QComboBox* codePage_;
+  QLineEdit* user_;
+  QLineEdit* password_;
 };
 
 }  // namespace kesto::odbcui

@@ -6,9 +6,9 @@
 namespace kesto::odbcui {
 
 class TestResultDialog : public QDialog {
-    Q_OBJECT
-public:
-    TestResultDialog(const QString& summary, const QString& result, QWidget* parent);
+  Q_OBJECT
+ public:
+  TestResultDialog(const QString& summary, const QString& result, QWidget* parent);
 };
 
 }  // namespace kesto::odbcui

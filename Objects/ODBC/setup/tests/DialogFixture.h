@@ -13,10 +13,10 @@ class QWidget;
 namespace odbcui_test {
 
 struct Setup {
-    std::filesystem::path iniDir;
-    std::uint16_t serverPort = 0;
-    std::string driverPath = "/opt/kesto/lib/libKestoODBC.so";
-    QWidget* window = nullptr;  // the host's window handed to the driver
+  std::filesystem::path iniDir;
+  std::uint16_t serverPort = 0;
+  std::string driverPath = "/opt/kesto/lib/libKestoODBC.so";
+  QWidget* window = nullptr;  // the host's window handed to the driver
 };
 const Setup& setup();
 

@@ -14,9 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes bodyOf(const RequestWriter& w) { return Bytes(w.bytes().begin() + 14, w.bytes().end()); }
 
 inline RequestWriter fresh() {
-    RequestWriter w;
-    w.begin(1, "XX", 0);
-    return w;
+  RequestWriter w;
+  w.begin(1, "XX", 0);
+  return w;
 }
 
 }  // namespace kesto::odbc::codec

@@ -27,8 +27,8 @@ frmAktionsauswahl::frmAktionsauswahl() {
   setWindowTitle(QStringLiteral("Auswahl der zur Verfügung stehenden Aktionskennzeichen"));
   auto* spalte = new QVBoxLayout(this);
   lst_AKZ = benannt(new kesto::activex::ColumnList, "lst_AKZ");
-  lst_AKZ->setColumnHeaders(
-      {QStringLiteral("AKZ"), QStringLiteral("von ..."), QStringLiteral("... bis"), QStringLiteral("Bezeichnung")});
+  lst_AKZ->setColumnHeaders({QStringLiteral("AKZ"), QStringLiteral("von ..."), QStringLiteral("... bis"),
+                             QStringLiteral("Bezeichnung")});
   spalte->addWidget(lst_AKZ, 1);
   auto* knoepfe = new QHBoxLayout;
   OKButton = benannt(new QPushButton(QStringLiteral("OK")), "OKButton");
@@ -51,8 +51,8 @@ void frmAktionsauswahl::Form_Activate() {
   Serverarbeit arbeit(true);
   ServerObjekt vovida(KlasseOeffnen(QStringLiteral("GUI.Vovida")));
   const QString& firma = kestoapi().Firma;
-  const QStringList schluessel =
-      Aktionsschluessel(alsText(vovida->call("aktionskennzeichen", alsVariant(firma), alsVariant(QString()))));
+  const QStringList schluessel = Aktionsschluessel(
+      alsText(vovida->call("aktionskennzeichen", alsVariant(firma), alsVariant(QString()))));
   const kesto::services::Date d = kesto::services::today();
   const QDate heute(d.year, d.month, d.day);
   for (const QString& s : schluessel) {
@@ -73,8 +73,9 @@ void frmAktionsauswahl::OKButton_Click() {
   const QString code = lst_AKZ->ColumnText(zeile, 1);
   // A promotion without articles is said, not shown as an empty list.
   if (AktionsartikelAnzahl(code) == 0) {
-    kesto::services::messageBox(("Zum Aktionskennzeichen " + code + " sind keine Artikel vorhanden!").toStdString(),
-                                "Aktionsartikel", MB_OK | MB_ICONINFORMATION);
+    kesto::services::messageBox(
+        ("Zum Aktionskennzeichen " + code + " sind keine Artikel vorhanden!").toStdString(), "Aktionsartikel",
+        MB_OK | MB_ICONINFORMATION);
     return;
   }
   // Where the promotion list was: beside the main window.

@@ -50,7 +50,8 @@ frmArtikelauswahl::frmArtikelauswahl() {
   // Plain A4 paper unless the user chooses otherwise.
   radio_Normalpapier->setChecked(true);
   radio_A4->setChecked(true);
-  fr_Papierart = rahmen(QStringLiteral(" Papierart "), "fr_Papierart", radio_Firmenpapier, radio_Normalpapier);
+  fr_Papierart =
+      rahmen(QStringLiteral(" Papierart "), "fr_Papierart", radio_Firmenpapier, radio_Normalpapier);
   fr_PapierGröße = rahmen(QStringLiteral(" Papiergröße "), "fr_PapierGröße", radio_A3, radio_A4);
 
   auto* unten = new QHBoxLayout;
@@ -95,7 +96,8 @@ void frmArtikelauswahl::EinlesenAktionsartikel(const QString& code) {
   const QString& firma = kestoapi().Firma;
   const QStringList schluessel = artikelschluessel(*vovida, code);
   for (const QString& s : schluessel) {
-    const QString artikel = alsText(vovida->call("aktion", alsVariant(firma), alsVariant(code), alsVariant(s)));
+    const QString artikel =
+        alsText(vovida->call("aktion", alsVariant(firma), alsVariant(code), alsVariant(s)));
     const auto teil = [&](int nr) { return TeilString(artikel, QStringLiteral("`"), nr); };
     lst_Artikel->AddItem(u';' + teil(1) + u';' + AktionsDatum(teil(3)) + u';' + AktionsDatum(teil(4)) + u';' +
                          teil(5) + u';' + teil(2));

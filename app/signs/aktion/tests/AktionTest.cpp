@@ -45,7 +45,9 @@ class AktionTest : public PosterTest {
   }
 
   // A click on the round box of an option button.
-  static void knopf(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+  static void knopf(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+  }
 
   // The user picks "Aktionsartikel" on the main window, or "Daten Eingabe" when it is
   // picked already: the promotion list, active.
@@ -167,7 +169,8 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   EXPECT_EQ(startglobale().Plakatart, QStringLiteral("A3N"));
   EXPECT_TRUE(start().Option(QStringLiteral("A3N"))->isChecked());
   // The article numbers of column 2, in list order.
-  EXPECT_EQ(poster().Liste(), (QStringList{liste.ColumnText(1, 2), liste.ColumnText(4, 2), liste.ColumnText(7, 2)}));
+  EXPECT_EQ(poster().Liste(),
+            (QStringList{liste.ColumnText(1, 2), liste.ColumnText(4, 2), liste.ColumnText(7, 2)}));
   EXPECT_EQ(poster().Liste(),
             (QStringList{QStringLiteral("100003"), QStringLiteral("100010"), QStringLiteral("100021")}));
   ASSERT_EQ(pages().size(), 3u);
@@ -190,7 +193,8 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
   }
   PlakatZeichnen(d, start().VSPrinter1);
   ASSERT_EQ(pages().size(), 3u);
-  for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(kesto::activex::renderPageImage(pages()[p], 50), vorschau[p]) << p;
+  for (std::size_t p = 0; p < 3; ++p)
+    EXPECT_EQ(kesto::activex::renderPageImage(pages()[p], 50), vorschau[p]) << p;
 }
 
 // The last day of a promotion is the last day it is offered; one still ahead is offered.
@@ -244,8 +248,8 @@ TEST_F(AktionTest, AnArticleWithoutRecordIsReportedAndNotQueued) {
   EXPECT_EQ(f.lst_Artikel->ColumnText(4, 2), QStringLiteral("100099"));
   for (int r = 0; r < 5; ++r) ankreuzen(*f.lst_Artikel, r);
   QTest::mouseClick(f.OKButton, Qt::LeftButton);
-  EXPECT_EQ(poster().Liste(), (QStringList{QStringLiteral("100008"), QStringLiteral("100009"), QStringLiteral("100014"),
-                                           QStringLiteral("100015")}));
+  EXPECT_EQ(poster().Liste(), (QStringList{QStringLiteral("100008"), QStringLiteral("100009"),
+                                           QStringLiteral("100014"), QStringLiteral("100015")}));
   const std::vector<std::string> texte = boxTexts();
   ASSERT_EQ(texte.size(), 1u);
   EXPECT_NE(texte[0].find("Die Artikelnummer 100099 ist nicht bekannt"), std::string::npos) << texte[0];
@@ -284,7 +288,8 @@ TEST_F(AktionTest, TheInformationTextStaysWithItsArticle) {
   replaceText(*p.ArtNr, QStringLiteral("100009"));
   click(*p.Read);
   EXPECT_TRUE(p.Preis_Info->text().isEmpty()) << p.Preis_Info->text().toStdString();
-  EXPECT_EQ(SchildtexteLesen(QStringLiteral("100008"), SchildumfeldLesen().waehrungen).info, QStringLiteral("Statt 9,99"));
+  EXPECT_EQ(SchildtexteLesen(QStringLiteral("100008"), SchildumfeldLesen().waehrungen).info,
+            QStringLiteral("Statt 9,99"));
   EXPECT_TRUE(SchildtexteLesen(QStringLiteral("100009"), SchildumfeldLesen().waehrungen).info.isEmpty());
 }
 
@@ -295,7 +300,8 @@ TEST_F(AktionTest, PaperChoiceSetsThePosterKind) {
     bool firmen;
     const char* code;
   };
-  const Fall faelle[] = {{false, true, "A4F"}, {false, false, "A4N"}, {true, false, "A3N"}, {true, true, "A3F"}};
+  const Fall faelle[] = {
+      {false, true, "A4F"}, {false, false, "A4N"}, {true, false, "A3N"}, {true, true, "A3F"}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.code);
     poster().setArtNrText(QStringLiteral("100001"));
@@ -306,7 +312,8 @@ TEST_F(AktionTest, PaperChoiceSetsThePosterKind) {
     QTest::mouseClick(f.OKButton, Qt::LeftButton);
     EXPECT_EQ(startglobale().Plakatart, QString::fromLatin1(fall.code));
     for (const char* code : kPlakatarten)
-      EXPECT_EQ(start().Option(QString::fromLatin1(code))->isChecked(), qstrcmp(code, fall.code) == 0) << code;
+      EXPECT_EQ(start().Option(QString::fromLatin1(code))->isChecked(), qstrcmp(code, fall.code) == 0)
+          << code;
     EXPECT_TRUE(poster().Liste().isEmpty());
     // The kind's handler ran: the editor opened with the headline free on plain paper only.
     EXPECT_TRUE(poster().isVisible());
@@ -342,9 +349,9 @@ TEST(Aktionsschluessel, CountAndKeys) {
       {"4|FJ|GA|LE|WI", {"FJ", "GA", "LE", "WI"}},
       {"0", {}},
       {"", {}},
-      {"x|FJ", {}},              // a count that is no number counts 0
-      {"3|FJ|GA", {"FJ", "GA"}}, // a key the list lacks is not asked for
-      {"2|FJ||GA", {"FJ"}},      // nor an empty one (it would give the whole list)
+      {"x|FJ", {}},               // a count that is no number counts 0
+      {"3|FJ|GA", {"FJ", "GA"}},  // a key the list lacks is not asked for
+      {"2|FJ||GA", {"FJ"}},       // nor an empty one (it would give the whole list)
       {"1|FJ|GA", {"FJ"}},
   };
   for (const Fall& fall : faelle)

@@ -33,8 +33,8 @@ namespace vovida {
 namespace {
 
 QString ordner(const char* parameter) {
-  return TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(parameter)), QStringLiteral("@"),
-                      QStringLiteral("\\"), true);
+  return TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(parameter)),
+                      QStringLiteral("@"), QStringLiteral("\\"), true);
 }
 
 // The article number as the six digits the bar code carries; empty when it is no number
@@ -170,7 +170,8 @@ void frmAusfolgeschein::Read_Click() {
   Barcode1->setOption(7, true);
   Barcode1->RenderSize(138, 79);
 
-  const QString datei = Bildordner() + QStringLiteral("\\ausfolgeschein\\") + ArtNr->text() + QStringLiteral(".jpg");
+  const QString datei =
+      Bildordner() + QStringLiteral("\\ausfolgeschein\\") + ArtNr->text() + QStringLiteral(".jpg");
   if (const auto bild = BildLaden(datei)) {
     bildSetzen(*bild);
   } else {
@@ -208,8 +209,8 @@ void frmAusfolgeschein::Bez_KeyUp(int keyCode) {
 void frmAusfolgeschein::Oeffnen_Click() {
   // The folder the automatic read uses, "$" as "_", so that the dialog opens where the
   // pictures are.
-  const auto bild =
-      BildWaehlen(PfadAbbilden(Bildordner() + QStringLiteral("\\ausfolgeschein\\") + ArtNr->text() + QStringLiteral(".jpg")));
+  const auto bild = BildWaehlen(PfadAbbilden(Bildordner() + QStringLiteral("\\ausfolgeschein\\") +
+                                             ArtNr->text() + QStringLiteral(".jpg")));
   if (bild) bildSetzen(*bild);
 }
 

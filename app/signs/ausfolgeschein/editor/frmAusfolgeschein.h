@@ -24,7 +24,8 @@ class frmAusfolgeschein : public QWidget {
   static constexpr int kSchmal = 4365;
   static constexpr int kBreit = 10000;
   static constexpr const char* kSchaltflaechen =
-      "cfont|csize| |new|open|save| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| |left|right|centre|bullet";
+      "cfont|csize| |new|open|save| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| "
+      "|left|right|centre|bullet";
 
   frmAusfolgeschein();
   ~frmAusfolgeschein() override;

@@ -35,26 +35,30 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     bildZeichnen(vp, d.bild, 15, v + 57, 42.75, 57);
 
     TextboxStil titel{0, 0, 0, 0};
-    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0), 19, QStringLiteral("KIPP"),
-                       vp, titel);
+    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0), 19,
+                       QStringLiteral("KIPP"), vp, titel);
     // Each line kept whole, set smaller down to half its size; the rich text likewise.
-    const std::array<Satzfeld, 2> felder{{{QStringLiteral("Bezeichnung 1"), d.Bez1},
-                                          {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
+    const std::array<Satzfeld, 2> felder{
+        {{QStringLiteral("Bezeichnung 1"), d.Bez1}, {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
     const double groesse = *Schriftdefinitionen().schrift(23).groesse;
     const QString wo = QStringLiteral("auf den Ausfolgeschein");
     for (const Satzfeld& f : felder)
-      TexteSetzen({&f, 1}, {"Helvetica", groesse}, {mm(90), Length(), kesto::activex::floorSize(groesse), wo});
+      TexteSetzen({&f, 1}, {"Helvetica", groesse},
+                  {mm(90), Length(), kesto::activex::floorSize(groesse), wo});
     TextboxStil zeile1{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp, zeile1);
+    SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp,
+                       zeile1);
     TextboxStil zeile2{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp,
-                       zeile2);
+    SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0), 23,
+                       QStringLiteral("Helvetica"), vp, zeile2);
 
     kesto::activex::TextStyle stil;
     stil.font = {vp.FontName(), vp.FontSize(), vp.FontBold()};
     if (!RichTextPasst(QString::fromStdString(d.rtf), mm(95), mm(90), stil))
-      throw Passfehler(QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht "
-                                      "%1.\r\nBitte kürzen Sie den Text.").arg(wo));
+      throw Passfehler(
+          QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht "
+                         "%1.\r\nBitte kürzen Sie den Text.")
+              .arg(wo));
     vp.setRichText(true);
     vp.TextBox(d.rtf, mm(110), mm(v + 34), mm(95), mm(90), false, false, false);
     vp.setRichText(false);

@@ -47,8 +47,8 @@ TEST_F(AusfolgescheinGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsHalf) 
     try {
       AusfolgescheinZeichnen(d, vp);
     } catch (const Passfehler& e) {
-      const std::pair<std::string, std::string> felder[] = {
-          {"Bezeichnung 1", d.Bez1.toStdString()}, {"Bezeichnung 2", d.Bez2.toStdString()}};
+      const std::pair<std::string, std::string> felder[] = {{"Bezeichnung 1", d.Bez1.toStdString()},
+                                                            {"Bezeichnung 2", d.Bez2.toStdString()}};
       // The free text has no name of its own: "Der Text" names it.
       const bool text = std::string(e.what()).starts_with("Der Text passt");
       RC_ASSERT(kesto::test::namesFieldWithText(e.what(), felder) || text);
@@ -64,7 +64,8 @@ TEST_F(AusfolgescheinGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsHalf) 
         const QPointF mitte = a.outline.boundingRect().center();
         if (mitte.y() >= h.y && mitte.y() < h.y + h.h) auf.push_back(ops[a.op]);
       }
-      RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) == std::vector<std::string>{});
+      RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) ==
+                std::vector<std::string>{});
     }
     RC_ASSERT(kesto::test::checkSignPage(ops, haelften, {}) == std::vector<std::string>{});
     if (fall++ == 0)

@@ -45,11 +45,11 @@ namespace vovida::test {
 namespace {
 
 using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
-using kesto::test::opsOf;
-using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::PictureOp;
 using kesto::activex::TextBoxOp;
+using kesto::test::inMm;
+using kesto::test::opsOf;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -59,7 +59,8 @@ std::string einstellungen(const std::string& pfad = {}) {
   using namespace kesto::registry;
   std::string out = pfad + "\n";
   for (const auto& [name, wert] : values(Hive::CurrentUser, pfad))
-    out += "  " + name + "=" + (std::holds_alternative<std::string>(wert) ? std::get<std::string>(wert) : "#") + "\n";
+    out += "  " + name + "=" +
+           (std::holds_alternative<std::string>(wert) ? std::get<std::string>(wert) : "#") + "\n";
   for (const std::string& unter : subkeys(Hive::CurrentUser, pfad))
     out += einstellungen(pfad.empty() ? unter : pfad + "\\" + unter);
   return out;
@@ -159,7 +160,8 @@ TEST_F(AusfolgescheinTest, MissingPictureIsReportedAndKeepsThePicture) {
   lesen("100002");
   const auto gezeigt = boxes->shown();
   ASSERT_EQ(gezeigt.size(), boxenVorher + 1);
-  EXPECT_EQ(gezeigt.back().text, "Automatische Bildauswahl gescheitert\r\nBitte Artikelbild händisch angeben");
+  EXPECT_EQ(gezeigt.back().text,
+            "Automatische Bildauswahl gescheitert\r\nBitte Artikelbild händisch angeben");
   EXPECT_EQ(gezeigt.back().title, "Fehler bei der Automatischen Bildauswahl");
   EXPECT_EQ(schein().Image1Bild, vorher);
   EXPECT_EQ(schein().Bez1->text(), QStringLiteral("Fliesenkleber Flex"));
@@ -214,7 +216,8 @@ TEST_F(AusfolgescheinTest, EnterInTheNumberReadsTheArticleAndAClickChangesNoText
 
 TEST_F(AusfolgescheinTest, OpenStartsInThePictureFolderOfTheAutomaticRead) {
   schein().ArtNr->setText(QStringLiteral("100006"));
-  const QString bild = PfadAbbilden(frmAusfolgeschein::Bildordner() + QStringLiteral("\\ausfolgeschein\\100006.jpg"));
+  const QString bild =
+      PfadAbbilden(frmAusfolgeschein::Bildordner() + QStringLiteral("\\ausfolgeschein\\100006.jpg"));
   dialoge->choose(bild.toStdString());
   QTest::mouseClick(schein().Oeffnen, Qt::LeftButton);
   ASSERT_EQ(dialoge->shown().size(), 1u);
@@ -233,8 +236,8 @@ TEST_F(AusfolgescheinTest, PictureDialogOffersNoMetafiles) {
   dialoge->cancel();
   click(*schein().Oeffnen);
   ASSERT_EQ(dialoge->shown().size(), 1u);
-  EXPECT_THAT(dialoge->shown()[0].filter,
-              AllOf(HasSubstr("*.bmp"), Not(HasSubstr("wmf")), Not(HasSubstr("emf")), Not(HasSubstr("Metafile"))));
+  EXPECT_THAT(dialoge->shown()[0].filter, AllOf(HasSubstr("*.bmp"), Not(HasSubstr("wmf")),
+                                                Not(HasSubstr("emf")), Not(HasSubstr("Metafile"))));
   EXPECT_TRUE(schein().Image1Bild.isNull());
 }
 
@@ -331,7 +334,8 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
   ASSERT_FALSE(logo.isNull());
   const QString leer = QDir::temp().filePath(QStringLiteral("kein-logo"));
   QDir().mkpath(leer);
-  ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO"), QString(leer).replace(u'/', u'@'));
+  ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO"),
+                     QString(leer).replace(u'/', u'@'));
   frmAusfolgeschein& f = schein();
   EXPECT_TRUE(f.AusfolgeRft->document()->toPlainText().isEmpty());
   EXPECT_EQ(f.AusfolgeRft->ButtonList(), frmAusfolgeschein::kSchaltflaechen);
@@ -376,7 +380,8 @@ TEST_F(AusfolgescheinTest, RecordCarriesTheEditorAndTheMainWindow) {
          EXPECT_FALSE(d.strichcode.isNull());
          EXPECT_EQ(d.strichcode, schein().Barcode1->Picture());
        }},
-      {"lines typed", [&] {
+      {"lines typed",
+       [&] {
          schein().Bez1->setText(QStringLiteral("Straße „groß“ – 5 €"));
          schein().Bez2->setText(QStringLiteral("zweite"));
        },
@@ -388,7 +393,8 @@ TEST_F(AusfolgescheinTest, RecordCarriesTheEditorAndTheMainWindow) {
        [](const Ausfolgescheindaten& d) { EXPECT_NE(d.rtf.find("Eigener Text"), std::string::npos); }},
       {"picture deleted", [&] { QTest::mouseClick(schein().Loeschen, Qt::LeftButton); },
        [](const Ausfolgescheindaten& d) { EXPECT_TRUE(d.bild.isNull()); }},
-      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.bild, logoBild); }},
+      {"logo", [&] { start().LogoBild = logoBild; },
+       [&](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.bild, logoBild); }},
       // A proportion that is empty or no number gives no logo instead of ending the run.
       {"proportion 0,5", [] { logoVerhaeltnis("0,5"); },
        [](const Ausfolgescheindaten& d) { EXPECT_EQ(d.logo.verhaeltnis, 0.5); }},

@@ -26,7 +26,9 @@ FrSchilddaten FrSchilddatenLesen() {
 void FrSchildEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmFrSchild>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] { FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
+  dienste.zeichnen = [] {
+    FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
+  };
   dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
   SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
 }

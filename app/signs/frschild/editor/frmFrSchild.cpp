@@ -34,7 +34,8 @@ namespace vovida {
 
 namespace {
 
-const char* const kPfeildateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png", ":/pfeile/arrow_down.png"};
+const char* const kPfeildateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png",
+                                      ":/pfeile/arrow_down.png"};
 const char* const kRichtungen[3] = {"kein", "oben", "unten"};
 
 QLabel* beschriftung(const char* text) { return new QLabel(QString::fromUtf8(text)); }
@@ -83,17 +84,19 @@ frmFrSchild::frmFrSchild() {
   nummer->addWidget(ArtikelLoeschen);
   felder->addWidget(beschriftung("Artikelnummer:"), zeile, 0);
   felder->addLayout(nummer, zeile++, 1);
-  const std::pair<const char*, QLineEdit*> boxen[] = {
-      {"Bezeichnung 1:", Bez1}, {"Bezeichnung 2:", Bez2}, {"Bezeichnung 3:", Bez3}, {"Preis DB:", PreisDB},
-      {"Preis ATS:", PreisATS}, {"Preis EUR:", PreisEUR}, {"Grundpreis:", Grundpreis}, {"per:", Per},
-      {"Preisinfo:", Preis_Info}};
+  const std::pair<const char*, QLineEdit*> boxen[] = {{"Bezeichnung 1:", Bez1},    {"Bezeichnung 2:", Bez2},
+                                                      {"Bezeichnung 3:", Bez3},    {"Preis DB:", PreisDB},
+                                                      {"Preis ATS:", PreisATS},    {"Preis EUR:", PreisEUR},
+                                                      {"Grundpreis:", Grundpreis}, {"per:", Per},
+                                                      {"Preisinfo:", Preis_Info}};
   for (const auto& [text, box] : boxen) {
     felder->addWidget(beschriftung(text), zeile, 0);
     felder->addWidget(box, zeile++, 1);
   }
   links->addLayout(felder);
 
-  Standardtexte = benannt(new QGroupBox(QStringLiteral(" Überschrift Standardtexte ")), QStringLiteral("Standardtexte"));
+  Standardtexte =
+      benannt(new QGroupBox(QStringLiteral(" Überschrift Standardtexte ")), QStringLiteral("Standardtexte"));
   auto* texte = new QVBoxLayout(Standardtexte);
   const std::pair<QRadioButton**, std::pair<const char*, const char*>> optionen[] = {
       {&RadioLeer, {"RadioLeer", "Leer"}},
@@ -118,7 +121,8 @@ frmFrSchild::frmFrSchild() {
   auto* richtung = new QGridLayout(frRichtung);
   pfeileEinbinden();
   for (int k = 0; k < 3; ++k) {
-    ORichtung[k] = benannt(new QRadioButton(QString::fromUtf8(kRichtungen[k])), QStringLiteral("ORichtung%1").arg(k));
+    ORichtung[k] =
+        benannt(new QRadioButton(QString::fromUtf8(kRichtungen[k])), QStringLiteral("ORichtung%1").arg(k));
     BildBild[k] = QImage(QString::fromLatin1(kPfeildateien[k]));
     Bild[k] = benannt(new QLabel, QStringLiteral("Bild%1").arg(k));
     Bild[k]->setFixedSize(30, 40);
@@ -127,7 +131,8 @@ frmFrSchild::frmFrSchild() {
     QImage anzeige(BildBild[k].size(), QImage::Format_RGB32);
     anzeige.fill(Qt::white);
     QPainter(&anzeige).drawImage(0, 0, BildBild[k]);
-    Bild[k]->setPixmap(QPixmap::fromImage(anzeige.scaled(Bild[k]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Bild[k]->setPixmap(
+        QPixmap::fromImage(anzeige.scaled(Bild[k]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     richtung->addWidget(ORichtung[k], 0, k);
     richtung->addWidget(Bild[k], 1, k, Qt::AlignCenter);
   }
@@ -248,7 +253,8 @@ void frmFrSchild::Save_Click() {
 
 bool frmFrSchild::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease && (objekt == B || objekt == H)) {
-    if (Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter) Ereignis([] { VorschauTimerNeustart(); });
+    if (Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter)
+      Ereignis([] { VorschauTimerNeustart(); });
   }
   return Warteschlangenfenster::eventFilter(objekt, ereignis);
 }

@@ -74,7 +74,8 @@ const QString kErstellt = QStringLiteral("Erstellt durch ");
 constexpr double kLuft = 2.5;  // mm between a description and the price label
 constexpr double kLesbar = 0.8;
 constexpr double kBodenText = 8;  // points: the readable floor of the description lines
-const QString kWo = QStringLiteral("auf das Freigeländeschild");  // the least share of their size descriptions keep beside the label
+const QString kWo = QStringLiteral(
+    "auf das Freigeländeschild");  // the least share of their size descriptions keep beside the label
 
 // Where the price label of a style goes: the old one right of the middle, the new one
 // centred in the sign's width.
@@ -92,16 +93,16 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
   Preisfeld f = preisfeld(s, y0, neuerStil);
   f.y += senken;
   const Preisetikett etikett{.preis = p.preis,
-                            .waehrung = p.zeichen,
-                            .einheit = d.per,
-                            .info = d.info,
-                            .slot = kSlotPreis,
-                            .x = mm(f.x),
-                            .y = mm(f.y),
-                            .breite = mm(f.breite),
-                            .optionen = optionen,
-                            .nebenpreis = &p.zweiter,
-                            .nebenwaehrung = &p.zweitesZeichen};
+                             .waehrung = p.zeichen,
+                             .einheit = d.per,
+                             .info = d.info,
+                             .slot = kSlotPreis,
+                             .x = mm(f.x),
+                             .y = mm(f.y),
+                             .breite = mm(f.breite),
+                             .optionen = optionen,
+                             .nebenpreis = &p.zweiter,
+                             .nebenwaehrung = &p.zweitesZeichen};
   PreisAusmass ausmass;
   if (neuerStil)
     PreisDrucken(vp, etikett, ausmass);
@@ -141,7 +142,8 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
     if (z.text.isEmpty()) continue;
     const double w = std::min(z.breite, textBreite(z.text, kSlotFuss, "Helvetica", vp));
     const double von = z.code == 3 ? z.x : z.x + z.breite - w;
-    if (von < rechts && von + w > links) grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text)));
+    if (von < rechts && von + w > links)
+      grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text)));
   }
   return grenzen;
 }
@@ -159,7 +161,8 @@ void pfeilZeichnen(const PreisAusmass& ausmass, const FrSchildSeite& s, const QI
   vp.DrawPicture(pfeil, mm(s.x0 + r), mm(t), mm(a), mm(a / 3 * 4));
 }
 
-void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, const FrSchilddaten& daten, VSPrinter& vp) {
+void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, const FrSchilddaten& daten,
+                    VSPrinter& vp) {
   const Schildumfeld& u = daten.umfeld;
   const double x0 = s.x0, B = s.breite, H = s.hoehe;
   const double s65 = zeilenabstand(kSlotText), s67 = zeilenabstand(kSlotFuss);
@@ -192,7 +195,8 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
       double rechts = x0 + B - 4;
       if (probe.runter.mm() > 0) {
         const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], kSlotText, "Helvetica", vp);
-        const double lauf = (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
+        const double lauf =
+            (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
         if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
       }
       if (breiten[j] > 0) anteil[j] = std::min(1.0, std::max(10.0, rechts - links) / breiten[j]);
@@ -218,7 +222,8 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u.neuerStil, tiefer);
     const double dort = massstabNeben(unten);
     // Only where the label then still keeps to its room down to the footer.
-    const bool passt = unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1;
+    const bool passt =
+        unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1;
     if (tiefer > 0 && passt && dort > massstab) {
       grenzen = darunter;
       massstab = dort;
@@ -233,16 +238,20 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const std::array<double, 3> anteil = anteile(gewaehlt);
     std::vector<Satzfeld> zuLang;
     for (int j = 0; j < 3; ++j)
-      if (anteil[j] * groesse < boden) zuLang.push_back({QStringLiteral("Bezeichnung %1").arg(j + 1), *zeilen[j]});
-    passtNicht(zuLang, boden, kWo, QStringLiteral("Bitte kürzen Sie den Text oder legen Sie das Schild höher an."));
+      if (anteil[j] * groesse < boden)
+        zuLang.push_back({QStringLiteral("Bezeichnung %1").arg(j + 1), *zeilen[j]});
+    passtNicht(zuLang, boden, kWo,
+               QStringLiteral("Bitte kürzen Sie den Text oder legen Sie das Schild höher an."));
   }
   if (grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
     const double fussGroesse = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
-    TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse}, {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
+    TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse},
+                {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
   for (int j = 0; j < 3; ++j)
-    text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText, "Helvetica", 0, vp);
+    text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText, "Helvetica",
+         0, vp);
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);
 
@@ -265,7 +274,8 @@ double FrSchildMindesthoehe(const QString& personalName) {
   return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
 }
 
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe, const QString& personalName) {
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+                                     const QString& personalName) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
   const std::optional<double> b = zahlAusText(breite);
   if (!b) throw std::runtime_error("Ungültige Schildbreite");

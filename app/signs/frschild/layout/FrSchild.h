@@ -36,7 +36,8 @@ struct FrSchildSeite {
   double x0 = 0;
   int jeSeite = 1;
 };
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe, const QString& personalName);
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+                                     const QString& personalName);
 
 // The lowest sign that holds its lines (creator with the person's name, three
 // descriptions, base price, footer) in the fonts of the font table, mm, whole.

@@ -72,7 +72,8 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
         std::vector<std::string> erwartet{t.bez1.toStdString(), t.bez2.toStdString(), t.bez3.toStdString(),
                                           t.info.toStdString(), "ArtNr.: " + t.artNr.toStdString()};
         if (d.umfeld.grundpreis) erwartet.push_back(t.grundpreis.toStdString());
-        RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) == std::vector<std::string>{});
+        RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) ==
+                  std::vector<std::string>{});
         for (std::string& e : erwartet) seitentexte[s].push_back(std::move(e));
         // The sheet: the sign lies on the A4 page.
         RC_ASSERT(schild.x >= -0.05 && schild.x + schild.b <= 210.05 && schild.y + schild.h <= 297.05);

@@ -58,12 +58,18 @@ TEST_F(FrSchildEditor, StoreWritesTheArrowAndNoHeadlineAndRestartsTheCountdown) 
   QTest::mouseClick(e.Uebernehmen, Qt::LeftButton);
   EXPECT_TRUE(countdownLaeuft());
 
-  const std::pair<const char*, const char*> erwartet[] = {
-      {kBezeichnung1, "Außenputz"}, {kBezeichnung2, "Sack 25 kg"}, {kBezeichnung3, "weiß"},
-      {kGrundpreis, "1 kg = 0,50"}, {kPreis, "12,50"},           {kPer, "kg"},
-      {kInfo, "Statt 14,90"},       {kPfeilRichtung, "2"},       {kUeberschrift, ""}};
+  const std::pair<const char*, const char*> erwartet[] = {{kBezeichnung1, "Außenputz"},
+                                                          {kBezeichnung2, "Sack 25 kg"},
+                                                          {kBezeichnung3, "weiß"},
+                                                          {kGrundpreis, "1 kg = 0,50"},
+                                                          {kPreis, "12,50"},
+                                                          {kPer, "kg"},
+                                                          {kInfo, "Statt 14,90"},
+                                                          {kPfeilRichtung, "2"},
+                                                          {kUeberschrift, ""}};
   for (const auto& [schluessel, wert] : erwartet)
-    EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), schluessel), QString::fromUtf8(wert)) << schluessel;
+    EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), schluessel), QString::fromUtf8(wert))
+        << schluessel;
 
   // Stored again with another direction: the section is rewritten, the list keeps one item.
   QTest::mouseClick(e.ORichtung[1], Qt::LeftButton);
@@ -88,8 +94,8 @@ TEST_F(FrSchildEditor, StoredDirectionsOtherThanTheThreeReadAsNone) {
     const char* gespeichert;
     int richtung;
   };
-  const Fall faelle[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 0}, {"-1", 0}, {"x", 0},
-                         {"", 0},  {"1,5", 0}, {"65538", 0}, {" 2 ", 2}};
+  const Fall faelle[] = {{"0", 0}, {"1", 1}, {"2", 2},   {"3", 0},     {"-1", 0},
+                         {"x", 0}, {"", 0},  {"1,5", 0}, {"65538", 0}, {" 2 ", 2}};
   frmFrSchild& e = editor();
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.gespeichert);
@@ -179,7 +185,10 @@ TEST_F(FrSchildEditor, SizeBoxesTakeThreeDigitsAndOneDecimal) {
     const char* eingabe;
     const char* box;  // start of the message, "" = none
   };
-  const Fall faelle[] = {{"62", ""}, {"62,5", ""}, {"999", ""}, {"1000", "Zu viele Vorkommastellen"},
+  const Fall faelle[] = {{"62", ""},
+                         {"62,5", ""},
+                         {"999", ""},
+                         {"1000", "Zu viele Vorkommastellen"},
                          {"62,25", "Zu viele Nachkommastellen"}};
   frmFrSchild& e = editor();
   for (QLineEdit* box : {e.B, e.H}) {
@@ -237,7 +246,8 @@ TEST_F(FrSchildEditor, ChoosingAListItemShowsThePageItIsDrawnOn) {
   const Fall faelle[] = {{"100", 2}, {"200", 3}, {"62", 1}};
   frmFrSchild& e = editor();
   e.show();
-  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
+  for (const char* nr : {"1", "2", "3"})
+    storeEntry(QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.hoehe);
     e.H->setText(QString::fromUtf8(f.hoehe));

@@ -27,32 +27,33 @@ static void pfeileEinbinden() { Q_INIT_RESOURCE(pfeile); }
 namespace vovida::test {
 namespace {
 
-using kesto::test::opsOf;
-using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::PenStyle;
 using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
+using kesto::test::inMm;
+using kesto::test::opsOf;
 
 // Demo articles as the queue hands them over: prices in EUR, the schilling price through
 // the demo's factor 13,7603.
 const Schildtexte kDemo[] = {
-    {"100001", "Zement CEM II 42,5", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,28 EUR)", "96,18", "6,99", "",
-     "Sack", ""},
-    {"100002", "Fliesenkleber Flex", "grau", "25 kg", "25 kg (Grundpreis 1kg = 0,76 EUR)", "260,07", "18,90", "",
-     "Sack", ""},
-    {"100003", "Dispersionsfarbe weiß", "10 Liter", "", "10 l (Grundpreis 1l = 3,99 EUR)", "549,04", "39,90", "",
-     "Eimer", ""},
+    {"100001", "Zement CEM II 42,5", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,28 EUR)", "96,18", "6,99",
+     "", "Sack", ""},
+    {"100002", "Fliesenkleber Flex", "grau", "25 kg", "25 kg (Grundpreis 1kg = 0,76 EUR)", "260,07", "18,90",
+     "", "Sack", ""},
+    {"100003", "Dispersionsfarbe weiß", "10 Liter", "", "10 l (Grundpreis 1l = 3,99 EUR)", "549,04", "39,90",
+     "", "Eimer", ""},
     {"100006", "Gehwegplatte 40x40", "grau", "", "", "48,02", "3,49", "", "stk", ""},
-    {"100021", "Außenputz", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,50 EUR)", "172,-", "12,50", "", "Sack", ""},
+    {"100021", "Außenputz", "Sack 25 kg", "", "25 kg (Grundpreis 1kg = 0,50 EUR)", "172,-", "12,50", "",
+     "Sack", ""},
     {"100023", "Flachpinsel-Set", "Qualität nach § 4 Ö-Norm", "", "", "103,06", "7,49", "", "Paket", ""},
     {"100050", "Akku-Bohrschrauber 18 V im Zubehörkoffer", "inkl. 2 Akkus 4 Ah und Schnellladegerät",
-     "Bohrfutter 13 mm, LED-Licht, Gürtelclip", "1 ST (Grundpreis 1ST = 12.345,67 EUR)", "169.880,12", "12.345,67",
-     "", "stk", ""},
+     "Bohrfutter 13 mm, LED-Licht, Gürtelclip", "1 ST (Grundpreis 1ST = 12.345,67 EUR)", "169.880,12",
+     "12.345,67", "", "stk", ""},
     {"100051", "Wärmedämmverbundsystem-Komplettpaket EPS", "Fassadendämmplatte WLG 035, Stärke 12 cm",
-     "Kantenschutz, Armierungsgewebe, Dübelset", "10 m² (Grundpreis 1m² = 129,90 EUR)", "17.874,63", "1.299,-", "",
-     "Paket", ""},
+     "Kantenschutz, Armierungsgewebe, Dübelset", "10 m² (Grundpreis 1m² = 129,90 EUR)", "17.874,63",
+     "1.299,-", "", "Paket", ""},
 };
 
 Schildtexte demo(std::string_view nr) {
@@ -75,7 +76,8 @@ constexpr Angebot kAngebote[] = {
 // The picture of an arrow direction, as the editor shows it.
 QImage pfeil(int richtung) {
   pfeileEinbinden();
-  const char* const dateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png", ":/pfeile/arrow_down.png"};
+  const char* const dateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png",
+                                  ":/pfeile/arrow_down.png"};
   return QImage(QString::fromLatin1(dateien[richtung]));
 }
 
@@ -99,8 +101,9 @@ class FrSchildLayout : public OutdoorSignDayTest {
     d.pfeil = pfeil(0);
     d.umfeld.grundpreis = true;
     d.umfeld.neuerStil = true;
-    d.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"),
-                           QStringLiteral("€"),   true,                      QStringLiteral("EUR")};
+    d.umfeld.waehrungen = {
+        QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true,
+        QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     return d;
   }
@@ -192,7 +195,8 @@ TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight
         for (const TextBoxOp* t : opsOf<TextBoxOp>(seite(p))) preise.push_back(t->text);
       }
       // Every sign keeps its price.
-      for (const Angebot& a : kAngebote) EXPECT_THAT(preise, ::testing::Contains(::testing::HasSubstr(a.preis)));
+      for (const Angebot& a : kAngebote)
+        EXPECT_THAT(preise, ::testing::Contains(::testing::HasSubstr(a.preis)));
       kesto::test::savePageImages(vp().pages(), "FrSchild" + name);
     }
 }
@@ -234,7 +238,7 @@ TEST_F(FrSchildLayout, SignsOf62mmStackFourToAPageAndTheFifthOpensPageTwo) {
   ASSERT_EQ(vp().PageCount(), 2);
   EXPECT_FALSE(vp().documentOpen());
   EXPECT_THAT(cuttingOutlines(seite(0)), ::testing::ElementsAre(Mm{20, 15, 170, 62}, Mm{20, 77, 170, 62},
-                                                              Mm{20, 139, 170, 62}, Mm{20, 201, 170, 62}));
+                                                                Mm{20, 139, 170, 62}, Mm{20, 201, 170, 62}));
   EXPECT_THAT(cuttingOutlines(seite(1)), ::testing::ElementsAre(Mm{20, 15, 170, 62}));
   // The white inner frame of the first sign, and the fifth sign's texts on page 2.
   std::vector<Mm> weiss;
@@ -255,8 +259,8 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
     double x0;
     int jeSeite;
   };
-  const Fall faelle[] = {{"170", "62", 20, 4},   {"190", "100", 10, 2},  {"191", "100", 10, 2},
-                         {"193", "100", 8, 2},   {"170", "133,5", 20, 1}, {"170", "300", 20, 1},
+  const Fall faelle[] = {{"170", "62", 20, 4}, {"190", "100", 10, 2},   {"191", "100", 10, 2},
+                         {"193", "100", 8, 2}, {"170", "133,5", 20, 1}, {"170", "300", 20, 1},
                          {"210", "200", 0, 1}};
   const QString name = QStringLiteral("Demo Benutzer");
   for (const Fall& f : faelle) {
@@ -274,7 +278,9 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
   }
   EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("x"), QStringLiteral("62"), name), std::runtime_error);
   for (const char* h : {"x", "", "0", "0,4", "-5"})
-    EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name), SchildhoeheUngueltig) << h;
+    EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name),
+                 SchildhoeheUngueltig)
+        << h;
 
   // On the page: B 193 and 100 mm, the third sign opens page 2 and the fourth follows it.
   FrSchilddaten d = artikel(4);
@@ -458,7 +464,8 @@ TEST_F(FrSchildLayout, LongestDemoTextsPrintWholeClearOfThePrice) {
       for (const Schildtexte& f : d.schilder) {
         bool gefunden = false;
         for (const auto& seitentexte : texte)
-          gefunden = gefunden || std::find(seitentexte.begin(), seitentexte.end(), f.bez3.toStdString()) != seitentexte.end();
+          gefunden = gefunden || std::find(seitentexte.begin(), seitentexte.end(), f.bez3.toStdString()) !=
+                                     seitentexte.end();
         EXPECT_TRUE(gefunden) << f.artNr.toStdString();
       }
       EXPECT_THAT(kesto::test::checkPrint(vp().pages(), texte, schilder, name), ::testing::IsEmpty());

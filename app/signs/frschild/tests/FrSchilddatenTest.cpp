@@ -24,10 +24,10 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::opsOf;
 using kesto::activex::DrawOp;
 using kesto::activex::PictureOp;
 using kesto::activex::TextBoxOp;
+using kesto::test::opsOf;
 
 class FrSchilddaten_ : public OutdoorSignTest {
  protected:
@@ -47,11 +47,13 @@ TEST_F(FrSchilddaten_, TheRecordCarriesEachControlAndSwitch) {
   };
   const auto schild = [](const FrSchilddaten& d) { return d.schilder.at(0); };
   const std::vector<Fall> faelle{
-      {"ArtNr", [&] { e.setArtNrText(QStringLiteral("4711")); }, [&](auto& d) { return schild(d).artNr == u"4711"; }},
+      {"ArtNr", [&] { e.setArtNrText(QStringLiteral("4711")); },
+       [&](auto& d) { return schild(d).artNr == u"4711"; }},
       {"Bez1", [&] { e.Bez1->setText(text); }, [&](auto& d) { return schild(d).bez1 == text; }},
       {"Bez2", [&] { e.Bez2->setText(text); }, [&](auto& d) { return schild(d).bez2 == text; }},
       {"Bez3", [&] { e.Bez3->setText(text); }, [&](auto& d) { return schild(d).bez3 == text; }},
-      {"Grundpreis", [&] { e.Grundpreis->setText(text); }, [&](auto& d) { return schild(d).grundpreis == text; }},
+      {"Grundpreis", [&] { e.Grundpreis->setText(text); },
+       [&](auto& d) { return schild(d).grundpreis == text; }},
       {"PreisEUR", [&] { e.PreisEUR->setText(QStringLiteral("12,50")); },
        [&](auto& d) { return schild(d).preisEUR == u"12,50" && schild(d).preisATS == u"172,-"; }},
       {"Per", [&] { e.Per->setText(text); }, [&](auto& d) { return schild(d).per == text; }},
@@ -123,7 +125,8 @@ TEST_F(FrSchilddaten_, StoredPricesAreShownInBothCurrencies) {
       {"EUR", "13,7603", "", "0,-", "0,-"},
       {"EUR", "0", "12,50", "", "12,50"},  // no factor to convert with
   };
-  for (const char* nr : {"1", "2"}) WarteschlangeSchreiben(QString::fromUtf8(nr), kBezeichnung1, QStringLiteral("x"));
+  for (const char* nr : {"1", "2"})
+    WarteschlangeSchreiben(QString::fromUtf8(nr), kBezeichnung1, QStringLiteral("x"));
   editor().ArtNr->addItem(QStringLiteral("1"));
   editor().ArtNr->addItem(QStringLiteral("2"));
   for (const Fall& f : faelle) {

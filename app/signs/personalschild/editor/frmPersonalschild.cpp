@@ -82,11 +82,13 @@ frmPersonalschild::frmPersonalschild() {
   unten->addWidget(Save, 2, 2);
   spalte->addLayout(unten);
 
-  connect(Personalberechnung, &QPushButton::clicked, this, [this] { Ereignis([this] { Personalberechnung_Click(); }); });
+  connect(Personalberechnung, &QPushButton::clicked, this,
+          [this] { Ereignis([this] { Personalberechnung_Click(); }); });
   connect(Save, &QPushButton::clicked, this, [this] { Ereignis([this] { Save_Click(); }); });
   connect(B, &QLineEdit::textChanged, this, [this] { Ereignis([this] { B_Change(); }); });
   connect(H, &QLineEdit::textChanged, this, [this] { Ereignis([this] { H_Change(); }); });
-  connect(Etikettenanzahl, &QLineEdit::textChanged, this, [this] { Ereignis([this] { Etikettenanzahl_Change(); }); });
+  connect(Etikettenanzahl, &QLineEdit::textChanged, this,
+          [this] { Ereignis([this] { Etikettenanzahl_Change(); }); });
   Namen->Edit = [this] { Ereignis([this] { Namen_Edit(); }); };
 }
 
@@ -100,7 +102,8 @@ void frmPersonalschild::Form_Load() {
         Serverarbeit arbeit;
         ResultSet ergebnis(QStringLiteral("FRX.ParPersAbt"), QStringLiteral("AbtNrBez"));
         ergebnis.Execute(FirmaParameter({QString()}));
-        while (ergebnis.Next()) Abteilung->addItem(ferrix(ergebnis.GetData(1)) + u' ' + ferrix(ergebnis.GetData(2)));
+        while (ergebnis.Next())
+          Abteilung->addItem(ferrix(ergebnis.GetData(1)) + u' ' + ferrix(ergebnis.GetData(2)));
       },
       [](const ServerFehler& fehler) { ZugriffsfehlerMelden(fehler, QStringLiteral("Abteilungen lesen")); });
 
@@ -125,7 +128,9 @@ void frmPersonalschild::Personalberechnung_Click() {
         ergebnis.Execute(FirmaParameter({QStringLiteral("J"), abteilung, QString()}));
         while (ergebnis.Next()) Namen->AddItem(Namensschreibweise(ferrix(ergebnis.GetData(1))));
       },
-      [](const ServerFehler& fehler) { ZugriffsfehlerMelden(fehler, QStringLiteral("Personalnamen lesen")); });
+      [](const ServerFehler& fehler) {
+        ZugriffsfehlerMelden(fehler, QStringLiteral("Personalnamen lesen"));
+      });
 }
 
 void frmPersonalschild::Namen_Edit() {

@@ -24,7 +24,7 @@ constexpr double kSpaltenabstand = 5.2;
 constexpr double kZeilenabstand = 1.7;
 constexpr double kLinks = 10;
 constexpr double kOben = 7.5;
-constexpr double kLogoRand = 7;  // from the left and right badge edges
+constexpr double kLogoRand = 7;   // from the left and right badge edges
 constexpr double kEinheit = 2.5;  // logo from the badge top, spacing around the name
 constexpr std::int16_t kNamensschrift = 35;
 // The badge count box takes two digits; a larger text is never a real count.
@@ -54,7 +54,8 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
         vp.NewPage();
       }
       if (++spalte > kSchilderJeZeile) spalte = 1;
-      PersonalschildZeichnen(d, static_cast<std::int16_t>(spalte), static_cast<std::int16_t>(blattZeile), name, vp);
+      PersonalschildZeichnen(d, static_cast<std::int16_t>(spalte), static_cast<std::int16_t>(blattZeile),
+                             name, vp);
     }
   }
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
@@ -83,7 +84,8 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
                QStringLiteral("auf das Personalschild")});
   TextboxStil stil{7, 5, 0, 0};
   SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
-                     mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp, stil);
+                     mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp,
+                     stil);
 
   if (logoHoehe > 0 && !d.logo.bild.isNull())
     vp.DrawPicture(d.logo.bild, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));

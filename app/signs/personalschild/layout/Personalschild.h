@@ -27,11 +27,11 @@ inline constexpr int kZeilenJeBlatt = 8;
 
 // What one run of badges draws from.
 struct Personalschilddaten {
-  QStringList namen;   // the marked names, in the list's order
-  double anzahl = 0;   // badges per name (the count box as a number, 0 when it is none)
-  QString B, H;        // badge width and height in mm, as typed
+  QStringList namen;  // the marked names, in the list's order
+  double anzahl = 0;  // badges per name (the count box as a number, 0 when it is none)
+  QString B, H;       // badge width and height in mm, as typed
   std::int16_t startZeile = 1, startSpalte = 1;  // the sheet's first free cell
-  Firmenlogo logo;     // the company logo and its proportion
+  Firmenlogo logo;                               // the company logo and its proportion
   Schildumfeld umfeld;
 };
 

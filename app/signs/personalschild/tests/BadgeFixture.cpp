@@ -28,9 +28,11 @@ class RecordingFactory final : public kesto::automation::ComObject<RecordingFact
   HRESULT GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* ids) override {
     return real_.object()->GetIDsOfNames(r, n, c, l, ids);
   }
-  HRESULT Invoke(DISPID id, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* e, EXCEPINFO* x, UINT* a) override {
+  HRESULT Invoke(DISPID id, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* e, EXCEPINFO* x,
+                 UINT* a) override {
     for (UINT i = 0; p && i < p->cArgs; ++i)
-      if (p->rgvarg[i].vt == VT_BSTR && p->rgvarg[i].bstrVal) texts << QString::fromUtf16(p->rgvarg[i].bstrVal);
+      if (p->rgvarg[i].vt == VT_BSTR && p->rgvarg[i].bstrVal)
+        texts << QString::fromUtf16(p->rgvarg[i].bstrVal);
     return real_.object()->Invoke(id, r, l, f, p, e, x, a);
   }
 
@@ -51,7 +53,8 @@ void BadgeTest::SetUp() {
   RecordingFactory::texts.clear();
   setFabrikErzeuger([this] {
     ++factories;
-    return kesto::automation::Dispatch(RecordingFactory::create(kesto::automation::Dispatch::create("KestoObject.Factory")));
+    return kesto::automation::Dispatch(
+        RecordingFactory::create(kesto::automation::Dispatch::create("KestoObject.Factory")));
   });
   PersonalschildEinrichten();
   logIn("PERS");

@@ -68,9 +68,9 @@ TEST_F(PersonalschildEditor, OpeningListsTheDepartmentsAndTheBadgeSize) {
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Eingabe Personalschilder"));
   QStringList abteilungen;
   for (int i = 0; i < f.Abteilung->count(); ++i) abteilungen << f.Abteilung->itemText(i);
-  EXPECT_EQ(abteilungen, (QStringList{QString(), "10 Baustoffe", "20 Fliesen", "30 Farben & Lacke", "40 Garten",
-                                      "50 Werkzeug & Eisenwaren", "60 Holz & Bauelemente", "70 Lager & Logistik",
-                                      "90 Verwaltung"}));
+  EXPECT_EQ(abteilungen, (QStringList{QString(), "10 Baustoffe", "20 Fliesen", "30 Farben & Lacke",
+                                      "40 Garten", "50 Werkzeug & Eisenwaren", "60 Holz & Bauelemente",
+                                      "70 Lager & Logistik", "90 Verwaltung"}));
   const QString groesse = ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PSCHILD-BH"));
   EXPECT_EQ(f.B->text() + u'@' + f.H->text(), groesse);
   EXPECT_FALSE(start().LogoBild.isNull());
@@ -102,9 +102,14 @@ TEST_F(PersonalschildEditor, NamesOfTheChosenDepartmentInNameCase) {
 }
 
 TEST(Namensschreibweise, FirstLetterOfEachBlankSeparatedWordUpper) {
-  const std::pair<const char*, const char*> faelle[] = {
-      {"ABC DEF", "Abc Def"}, {"abc-def ghi", "Abc-def Ghi"}, {"HOFER-LANG MARIA", "Hofer-lang Maria"},
-      {"MÜLLER ANNA", "Müller Anna"}, {"WEISS  KARL", "Weiss  Karl"}, {"", ""}, {" x", " X"}, {"STRAßE", "Straße"}};
+  const std::pair<const char*, const char*> faelle[] = {{"ABC DEF", "Abc Def"},
+                                                        {"abc-def ghi", "Abc-def Ghi"},
+                                                        {"HOFER-LANG MARIA", "Hofer-lang Maria"},
+                                                        {"MÜLLER ANNA", "Müller Anna"},
+                                                        {"WEISS  KARL", "Weiss  Karl"},
+                                                        {"", ""},
+                                                        {" x", " X"},
+                                                        {"STRAßE", "Straße"}};
   for (const auto& [ein, aus] : faelle)
     EXPECT_EQ(Namensschreibweise(QString::fromUtf8(ein)), QString::fromUtf8(aus)) << ein;
 }
@@ -133,7 +138,8 @@ TEST_F(PersonalschildEditor, ConfirmationAsksForEachMarkedRowInOrder) {
 TEST_F(PersonalschildEditor, SaveWritesTheSizeWithoutAskingForAFreshWindow) {
   frmPersonalschild& f = editor();
   f.show();
-  for (auto [feld, text] : {std::pair{f.B, "90,5"}, std::pair{f.H, "34"}}) replaceText(*feld, QString::fromUtf8(text));
+  for (auto [feld, text] : {std::pair{f.B, "90,5"}, std::pair{f.H, "34"}})
+    replaceText(*feld, QString::fromUtf8(text));
   QTest::mouseClick(f.Save, Qt::LeftButton);
   EXPECT_THAT(boxTexts(), IsEmpty());
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PSCHILD-BH")), QStringLiteral("90,5@34"));
@@ -170,7 +176,8 @@ TEST_F(PersonalschildEditor, MissingLogoDoesNotStopTheEditor) {
   ASSERT_FALSE(logo.isNull());
   const QString leer = QDir::temp().filePath(QStringLiteral("kein-personallogo"));
   QDir().mkpath(leer);
-  ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO"), QString(leer).replace(u'/', u'@'));
+  ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO"),
+                     QString(leer).replace(u'/', u'@'));
   frmPersonalschild& f = editor();
   EXPECT_EQ(f.Abteilung->count(), 9) << ::testing::PrintToString(boxTexts());
   EXPECT_FALSE(f.B->text().isEmpty());
@@ -223,7 +230,8 @@ TEST_F(PersonalschildEditor, WindowsOnTheScreen) {
 // Names ticked and the count changed in the editor, then Druck in the main window with no
 // redraw in between: what is printed is the sheet as it is set now, two badges a name.
 TEST_F(PersonalschildEditor, PrintAfterTickingNamesAndChangingTheCountPrintsTheSheetAsSetNow) {
-  const auto pdf = std::filesystem::temp_directory_path() / ("vovida-personal-" + std::to_string(::getpid()) + ".pdf");
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-personal-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPERSON", "PDF:" + pdf.string());
   start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
@@ -241,7 +249,7 @@ TEST_F(PersonalschildEditor, PrintAfterTickingNamesAndChangingTheCountPrintsTheS
     option.rect = liste.visualItemRect(liste.topLevelItem(zeile));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     click(*liste.viewport(),
-            liste.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &liste).center());
+          liste.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &liste).center());
   }
   ASSERT_EQ(liste.ItemMark(0) + liste.ItemMark(1), 2);
   replaceText(*f.Etikettenanzahl, QStringLiteral("2"));
@@ -255,7 +263,9 @@ TEST_F(PersonalschildEditor, PrintAfterTickingNamesAndChangingTheCountPrintsTheS
   ASSERT_EQ(seiten.size(), 1u);
   const auto anzahl = [&](const std::string& name) {
     int n = 0;
-    for (auto stelle = seiten[0].find(name); stelle != std::string::npos; stelle = seiten[0].find(name, stelle + 1)) ++n;
+    for (auto stelle = seiten[0].find(name); stelle != std::string::npos;
+         stelle = seiten[0].find(name, stelle + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(anzahl("Huber Josef"), 2) << seiten[0];

@@ -75,8 +75,8 @@ TEST_F(PersonalschildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsBadge)
     }
     RC_ASSERT(i == namen.size());
     if (fall++ == 0)
-      RC_ASSERT(kesto::test::checkPrint(vp.pages(), seitentexte, seitenschilder, "Personalschild_generiert") ==
-                std::vector<std::string>{});
+      RC_ASSERT(kesto::test::checkPrint(vp.pages(), seitentexte, seitenschilder,
+                                        "Personalschild_generiert") == std::vector<std::string>{});
   }));
 }
 

@@ -35,12 +35,12 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::opsOf;
 using kesto::activex::DrawOp;
 using kesto::activex::LineOp;
 using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
+using kesto::test::opsOf;
 
 // A badge as the sheet holds it: its cell and its name.
 struct Schild {
@@ -78,7 +78,8 @@ class PersonalschildLayout : public BadgeTest {
     editor().Etikettenanzahl->setText(QString::fromLatin1(text));
   }
   void logo(const char* verhaeltnis) {
-    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"), QString::fromLatin1(verhaeltnis));
+    ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("F-LOGO-QZM"),
+                       QString::fromLatin1(verhaeltnis));
   }
   // The main window's preview, where a run through the main window draws.
   const kesto::activex::VSPrinter& vorschau() { return start().VSPrinter1; }
@@ -112,8 +113,9 @@ TEST_F(PersonalschildLayout, ThreeNamesTwiceFillThreeRowsInOrder) {
   d.anzahl = 2;
   zeichnen();
   ASSERT_EQ(drucker.PageCount(), 1);
-  EXPECT_THAT(schilder(1), ::testing::ElementsAre(Schild{1, 1, "Anna"}, Schild{1, 2, "Anna"}, Schild{2, 1, "Bert"},
-                                                 Schild{2, 2, "Bert"}, Schild{3, 1, "Carl"}, Schild{3, 2, "Carl"}));
+  EXPECT_THAT(schilder(1),
+              ::testing::ElementsAre(Schild{1, 1, "Anna"}, Schild{1, 2, "Anna"}, Schild{2, 1, "Bert"},
+                                     Schild{2, 2, "Bert"}, Schild{3, 1, "Carl"}, Schild{3, 2, "Carl"}));
   EXPECT_FALSE(drucker.documentOpen());
 }
 
@@ -186,7 +188,8 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
     bool bild;         // the logo drawn
   };
   // Without a logo picture the name still leaves the logo's room free.
-  const Fall faelle[] = {{0.3, true, 23.4, true}, {0.5, true, 39, true}, {0, true, 0, false}, {0.3, false, 23.4, false}};
+  const Fall faelle[] = {
+      {0.3, true, 23.4, true}, {0.5, true, 39, true}, {0, true, 0, false}, {0.3, false, 23.4, false}};
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.verhaeltnis);
     d.logo.verhaeltnis = fall.verhaeltnis;
@@ -239,7 +242,9 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
   };
   const Fall faelle[] = {
       {"marked names in order", [&] { editor().Namen->setItemMark(1, 0); },
-       [](const Personalschilddaten& r) { EXPECT_EQ(r.namen, (QStringList{"Anna", "Carl"})); }},
+       [](const Personalschilddaten& r) {
+         EXPECT_EQ(r.namen, (QStringList{"Anna", "Carl"}));
+       }},
       {"count 2", [&] { anzahl("2"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 2); }},
       {"count empty", [&] { anzahl(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
       {"count no number", [&] { anzahl("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
@@ -258,13 +263,19 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
          EXPECT_EQ(r.startZeile, 3);
          EXPECT_EQ(r.startSpalte, 2);
        }},
-      {"logo", [&] { start().LogoBild = logoBild; }, [&](const Personalschilddaten& r) { EXPECT_EQ(r.logo.bild, logoBild); }},
+      {"logo", [&] { start().LogoBild = logoBild; },
+       [&](const Personalschilddaten& r) { EXPECT_EQ(r.logo.bild, logoBild); }},
       // A proportion that is empty or no number gives no logo instead of ending the run.
-      {"proportion 0,3", [&] { logo("0,3"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.3); }},
-      {"proportion 0,5", [&] { logo("0,5"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.5); }},
-      {"proportion empty", [&] { logo(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
-      {"proportion no number", [&] { logo("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
-      {"proportion 0", [&] { logo("0"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
+      {"proportion 0,3", [&] { logo("0,3"); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.3); }},
+      {"proportion 0,5", [&] { logo("0,5"); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0.5); }},
+      {"proportion empty", [&] { logo(""); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
+      {"proportion no number", [&] { logo("x"); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
+      {"proportion 0", [&] { logo("0"); },
+       [](const Personalschilddaten& r) { EXPECT_EQ(r.logo.verhaeltnis, 0); }},
       {"grid", [&] { start().Raster->setChecked(true); },
        [](const Personalschilddaten& r) { EXPECT_TRUE(r.umfeld.raster); }},
       {"no grid", [&] { start().Raster->setChecked(false); },
@@ -299,8 +310,9 @@ TEST_F(PersonalschildLayout, SizeThatIsNoNumberEndsTheRunWithOneMessage) {
     editor().B->setText(QStringLiteral("x"));
   }
   start().Aktualisieren_Click();
-  ASSERT_EQ(boxTexts().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount() << " "
-                                   << editor().B->text().toStdString() << " " << editor().Namen->ListCount();
+  ASSERT_EQ(boxTexts().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount()
+                                   << " " << editor().B->text().toStdString() << " "
+                                   << editor().Namen->ListCount();
   EXPECT_THAT(boxTexts()[0], ::testing::HasSubstr("Typen unverträglich"));
 }
 
@@ -333,7 +345,8 @@ TEST_F(PersonalschildLayout, RedrawDuringTheConfirmationKeepsTheDialogsRow) {
   editor().Namen_Edit();  // the dialog for row 2 follows unscripted and closes
   EXPECT_EQ(editor().Namen->List(0), QStringLiteral("Anna Maria"));
   EXPECT_EQ(editor().Namen->List(2), QStringLiteral("Carl"));
-  EXPECT_EQ(schilder(vorschau(), 1), (std::vector<Schild>{{1, 1, "Anna"}, {1, 2, "Carl"}}));  // drawn before OK
+  EXPECT_EQ(schilder(vorschau(), 1),
+            (std::vector<Schild>{{1, 1, "Anna"}, {1, 2, "Carl"}}));  // drawn before OK
 }
 
 // The demo sheet as the user sees it: the demo's staff as the editor lists them, badge size

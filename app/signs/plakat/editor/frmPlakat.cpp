@@ -58,10 +58,11 @@ frmPlakat::frmPlakat() {
 
   auto* felder = new QGridLayout;
   const std::pair<const char*, QLineEdit*> beschriftet[] = {
-      {"Bezeichnung 1:", Bez1}, {"Bezeichnung 2:", Bez2}, {"Bezeichnung 3:", Bez3},
-      {"Preis (DB):", PreisDB}, {"Preis ATS:", PreisATS}, {"Preis EUR:", PreisEUR},
-      {"Grundpreis:", Grundpreis}, {"Per:", Per}, {"Preisinfo:", Preis_Info},
-      {"Überschrift:", Ueberschrift}};
+      {"Bezeichnung 1:", Bez1},    {"Bezeichnung 2:", Bez2},
+      {"Bezeichnung 3:", Bez3},    {"Preis (DB):", PreisDB},
+      {"Preis ATS:", PreisATS},    {"Preis EUR:", PreisEUR},
+      {"Grundpreis:", Grundpreis}, {"Per:", Per},
+      {"Preisinfo:", Preis_Info},  {"Überschrift:", Ueberschrift}};
   int zeile = 0;
   for (const auto& [text, feld] : beschriftet) {
     felder->addWidget(new QLabel(QString::fromUtf8(text)), zeile, 0);
@@ -74,7 +75,8 @@ frmPlakat::frmPlakat() {
   auto* optionen = new QVBoxLayout(Standardtexte);
   QRadioButton** knoepfe[] = {&RadioAktion, &RadionBestellung, &RadioPreise, &RadioRest, &RadioWerbung};
   for (std::size_t i = 0; i < kStandardtexte.size(); ++i) {
-    *knoepfe[i] = benannt(new QRadioButton(QString::fromUtf8(kStandardtexte[i].text)), kStandardtexte[i].option);
+    *knoepfe[i] =
+        benannt(new QRadioButton(QString::fromUtf8(kStandardtexte[i].text)), kStandardtexte[i].option);
     optionen->addWidget(*knoepfe[i]);
   }
   RadioPreise->setChecked(true);
@@ -131,9 +133,10 @@ frmPlakat::frmPlakat() {
   Hpostext = benannt(new QLineEdit(QStringLiteral("120")), "Hpostext");
   Vpostext = benannt(new QLineEdit(QStringLiteral("95")), "Vpostext");
   auto* werte = new QGridLayout;
-  const std::tuple<const char*, QScrollBar*, QLineEdit*> balken[] = {
-      {"Breite %:", HZoom, HZoomtext}, {"Höhe %:", VZoom, VZoomText},
-      {"Links mm:", HPos, Hpostext}, {"Oben mm:", Vpos, Vpostext}};
+  const std::tuple<const char*, QScrollBar*, QLineEdit*> balken[] = {{"Breite %:", HZoom, HZoomtext},
+                                                                     {"Höhe %:", VZoom, VZoomText},
+                                                                     {"Links mm:", HPos, Hpostext},
+                                                                     {"Oben mm:", Vpos, Vpostext}};
   zeile = 0;
   for (const auto& [text, l, feld] : balken) {
     werte->addWidget(new QLabel(QString::fromUtf8(text)), zeile, 0);
@@ -147,7 +150,8 @@ frmPlakat::frmPlakat() {
     feld->installEventFilter(this);
   }
   bild->addLayout(werte);
-  Seitenverhaeltnis = benannt(new QCheckBox(QStringLiteral("&Seitenverhältnis beibehalten?")), "Seitenverhaeltnis");
+  Seitenverhaeltnis =
+      benannt(new QCheckBox(QStringLiteral("&Seitenverhältnis beibehalten?")), "Seitenverhaeltnis");
   bild->addWidget(Seitenverhaeltnis);
   bild->addStretch(1);
   zeilen->addWidget(bildPanel_, 1);
@@ -155,10 +159,14 @@ frmPlakat::frmPlakat() {
   BreiteFestlegen(*this, kSchmal);
   MindestHoehe(*this, 520);
 
-  const auto ereignis = [this](void (frmPlakat::*h)()) { return [this, h] { Ereignis([this, h] { (this->*h)(); }); }; };
+  const auto ereignis = [this](void (frmPlakat::*h)()) {
+    return [this, h] { Ereignis([this, h] { (this->*h)(); }); };
+  };
   const std::pair<QRadioButton*, void (frmPlakat::*)()> radios[] = {
-      {RadioAktion, &frmPlakat::RadioAktion_Click}, {RadionBestellung, &frmPlakat::RadionBestellung_Click},
-      {RadioPreise, &frmPlakat::RadioPreise_Click}, {RadioRest, &frmPlakat::RadioRest_Click},
+      {RadioAktion, &frmPlakat::RadioAktion_Click},
+      {RadionBestellung, &frmPlakat::RadionBestellung_Click},
+      {RadioPreise, &frmPlakat::RadioPreise_Click},
+      {RadioRest, &frmPlakat::RadioRest_Click},
       {RadioWerbung, &frmPlakat::RadioWerbung_Click}};
   for (const auto& [r, h] : radios) connect(r, &QRadioButton::clicked, this, ereignis(h));
   connect(cbSenden, &QPushButton::clicked, this, ereignis(&frmPlakat::cbSenden_Click));
@@ -179,7 +187,8 @@ frmPlakat::~frmPlakat() = default;
 
 void frmPlakat::UeberschriftFreigeben(bool frei) {
   Ueberschrift->setEnabled(frei);
-  for (QRadioButton* r : {RadioAktion, RadionBestellung, RadioPreise, RadioRest, RadioWerbung}) r->setEnabled(frei);
+  for (QRadioButton* r : {RadioAktion, RadionBestellung, RadioPreise, RadioRest, RadioWerbung})
+    r->setEnabled(frei);
 }
 
 void frmPlakat::RadioAktion_Click() { UeberschriftSetzen(Standardtext("RadioAktion")); }

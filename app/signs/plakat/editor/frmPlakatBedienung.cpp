@@ -96,7 +96,8 @@ void frmPlakat::Wertfeld_KeyUp(QLineEdit& feld, int taste) {
   }
 }
 
-void frmPlakat::ausrichtungGeklickt(kesto::activex::PushToggle& geklickt, kesto::activex::PushToggle& partner) {
+void frmPlakat::ausrichtungGeklickt(kesto::activex::PushToggle& geklickt,
+                                    kesto::activex::PushToggle& partner) {
   if (!geklickt.State()) {
     for (auto* b : {B_LB, B_Z, B_RB})
       if (b != &geklickt) b->setState(true);

@@ -39,17 +39,17 @@ inline constexpr double kRahmenabstand = 2;
 
 // What a poster document is drawn from.
 struct Plakatdaten {
-  QString plakatart;                 // the poster kind, "A4N" ... "A3F"
+  QString plakatart;                  // the poster kind, "A4N" ... "A3F"
   std::vector<Schildtexte> schilder;  // one page each, at least one
-  int ausrichtung = 6;               // of the texts: 6 left, 7 centred, 8 right
-  int ueberschriftSlot = 7;          // A4 font slot of the headline, by the chosen option
+  int ausrichtung = 6;                // of the texts: 6 left, 7 centred, 8 right
+  int ueberschriftSlot = 7;           // A4 font slot of the headline, by the chosen option
   // The editor's own picture, printed only on a single poster: its top left corner in mm
   // and its width and height in percent of its own size.
   QImage bild;
   int bildLinks = 120, bildOben = 95;
   int bildBreite = 100, bildHoehe = 100;
-  QImage schildBild;   // the header picture of the plain-paper posters
-  QImage tamselBild;   // the company logo at their foot
+  QImage schildBild;                    // the header picture of the plain-paper posters
+  QImage tamselBild;                    // the company logo at their foot
   double unterrand = kPlakatunterrand;  // the raise of the frame's bottom, mm on A4
   Schildumfeld umfeld;
 };
@@ -65,8 +65,8 @@ void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
 // Frame, header picture, company logo and headline of the plain-paper posters, the frame's
 // bottom raised by unterrand. Returns how far down the headline's letters reach, mm.
-double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
-                        kesto::activex::VSPrinter& vp);
+double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand,
+                          const QString& ueberschrift, kesto::activex::VSPrinter& vp);
 
 // Registers the poster editor and layout for the four poster kinds.
 void PlakatEinrichten();

@@ -44,11 +44,13 @@ Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, double unterrand) {
   return {10 * s, 10 * s, 190 * s, (287 - unterrand) * s};
 }
 
-double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand, const QString& ueberschrift,
-                        VSPrinter& vp) {
+double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand,
+                          const QString& ueberschrift, VSPrinter& vp) {
   const double s = seite.massstab;
   const Plakatrahmen r = PlakatrahmenZu(seite, unterrand);
-  const auto rahmen = [&] { PolygonZeichnen(mm(r.links), mm(r.oben), mm(r.breite), mm(r.hoehe), vp, 0, 0, 12, 0, 1); };
+  const auto rahmen = [&] {
+    PolygonZeichnen(mm(r.links), mm(r.oben), mm(r.breite), mm(r.hoehe), vp, 0, 0, 12, 0, 1);
+  };
   rahmen();
   bildZeichnen(vp, d.schildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
   bildZeichnen(vp, d.tamselBild, 627 * s, (281.5 - unterrand) * 57 * s, 5244 * s, 854.7787839586032 * s);
@@ -63,16 +65,18 @@ double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double
   if (GemessenGroesse(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp,
                       mm(seite.breite - 2 * rand)) < boden) {
     const Satzfeld feld{QStringLiteral("Überschrift"), ueberschrift};
-    passtNicht({&feld, 1}, boden, QStringLiteral("auf das Plakat"), QStringLiteral("Bitte kürzen Sie die Überschrift."));
+    passtNicht({&feld, 1}, boden, QStringLiteral("auf das Plakat"),
+               QStringLiteral("Bitte kürzen Sie die Überschrift."));
   }
-  TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
-                      mm(seite.breite - 2 * rand), hoehe, summe);
+  TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand),
+                      mm(76 * s), mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
   // The letters' ink at the size they were set at: a descender may reach below the line.
   const QFont schrift = kesto::activex::makeFont({"Kipp", vp.FontSize()});
   const QFontMetricsF masse(schrift);
   const double tinte = masse.ascent() + std::max(0.0, masse.boundingRect(ueberschrift).bottom());
-  return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() + tinte / kesto::activex::unitsPerMm;
+  return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() +
+         tinte / kesto::activex::unitsPerMm;
 }
 
 }  // namespace vovida

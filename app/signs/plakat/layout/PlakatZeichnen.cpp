@@ -43,8 +43,8 @@ constexpr double kBodenFuss = 8;
 
 // Returns the top of the footer line.
 // The descriptions begin below the headline's letters (kopfUnten, mm).
-double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten, int ausrichtung,
-                    bool mitGrundpreis, const QString& personalName, VSPrinter& vp) {
+double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten,
+                    int ausrichtung, bool mitGrundpreis, const QString& personalName, VSPrinter& vp) {
   const double s = seite.massstab;
   const int a = seite.versatz;
   const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
@@ -54,7 +54,8 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   const QString helvetica = QStringLiteral("Helvetica");
   const QString wo = QStringLiteral("auf das Plakat");
   const auto schrift = [&](int slot) {
-    return kesto::activex::FontSpec{helvetica.toStdString(), *Schriftdefinitionen().schrift(slot + a).groesse};
+    return kesto::activex::FontSpec{helvetica.toStdString(),
+                                    *Schriftdefinitionen().schrift(slot + a).groesse};
   };
   const auto zeile = [&](const QString& text, double y, int slot, const Gesetzt& satz, std::size_t i) {
     TextboxStil st{ausrichtung, 0, 0, 0, satz.groesse};
@@ -81,12 +82,12 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
     return oben;
   };
   if (mitGrundpreis) fusszeile(QStringLiteral("Grundpreis"), f.grundpreis, y0 + 3 * d);
-  const double fuss = fusszeile(QStringLiteral("ArtNr."), QStringLiteral("ArtNr.: ") + f.artNr +
-                                                              QStringLiteral(" Datum: ") + heute(),
-                                y0 + 4 * d);
+  const double fuss =
+      fusszeile(QStringLiteral("ArtNr."),
+                QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + heute(), y0 + 4 * d);
   TextboxStil ersteller{6, 0, 0, 0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0), mm(0),
-                     static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0),
+                     mm(0), static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
   return fuss;
 }
 
@@ -99,15 +100,15 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
   // Centred in the frame, the label with its own frame kept inside the poster's.
   const double rand = kRahmenabstand * seite.massstab;
   const Preisetikett etikett{.preis = p.preis,
-                            .waehrung = p.zeichen,
-                            .einheit = f.per,
-                            .info = f.info,
-                            .slot = slot,
-                            .x = mm(r.links + rand),
-                            .y = mm(oben),
-                            .breite = mm(r.breite - 2 * rand),
-                            .nebenpreis = &p.zweiter,
-                            .nebenwaehrung = &p.zweitesZeichen};
+                             .waehrung = p.zeichen,
+                             .einheit = f.per,
+                             .info = f.info,
+                             .slot = slot,
+                             .x = mm(r.links + rand),
+                             .y = mm(oben),
+                             .breite = mm(r.breite - 2 * rand),
+                             .nebenpreis = &p.zweiter,
+                             .nebenwaehrung = &p.zweitesZeichen};
   if (umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
@@ -128,15 +129,15 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
     const Plakatfelder& f = d.schilder[i];
-    const double kopfUnten = seite.normalpapier ? PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp) : 0;
+    const double kopfUnten =
+        seite.normalpapier ? PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp) : 0;
     if (seiten == 1 && !d.bild.isNull())
       vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
                      Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
-    const double fuss =
-        texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis, d.umfeld.personalName, vp);
+    const double fuss = texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis,
+                                     d.umfeld.personalName, vp);
     preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
-    RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10),
-                   d.umfeld.raster ? 1 : 0);
+    RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10), d.umfeld.raster ? 1 : 0);
     if (i + 1 < seiten) vp.NewPage();
   }
   vp.EndDoc();

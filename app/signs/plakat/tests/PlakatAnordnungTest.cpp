@@ -53,7 +53,8 @@ TEST_F(PlakatAnordnungKopf, EveryHeadlineFitsItsBand) {
       for (const bool gesendet : {false, true}) {
         SCOPED_TRACE(std::string(art) + " " + option + (gesendet ? " gesendet" : ""));
         d.ueberschriftSlot = slot;
-        d.schilder[0].ueberschrift = gesendet ? QStringLiteral("Für Sehenswerte Preise.") : Standardtext(option);
+        d.schilder[0].ueberschrift =
+            gesendet ? QStringLiteral("Für Sehenswerte Preise.") : Standardtext(option);
         draw(d);
         EXPECT_THAT(kesto::test::checkLayout(pages()[0].ops, {&blatt, 1}), IsEmpty());
       }
@@ -65,26 +66,24 @@ constexpr const char* kStatt = "Statt 14.999,99 EUR im Frühjahrskatalog";
 // Wider than the sheet at the info size.
 constexpr const char* kLangStatt = "Statt 14.999,99 EUR im Frühjahrskatalog, nur solange der Vorrat reicht";
 
-INSTANTIATE_TEST_SUITE_P(Artikel, PlakatAnordnung,
-                         ::testing::Values(Fall{"A4N", "100001", ""}, Fall{"A4N", "100008", ""},
-                                           Fall{"A4N", "100023", ""}, Fall{"A4N", "100050", ""},
-                                           Fall{"A4N", "100050", kStatt}, Fall{"A4N", "100051", "Statt 1.499,00"},
-                                           Fall{"A3N", "100001", ""}, Fall{"A3N", "100050", kStatt},
-                                           Fall{"A3N", "100051", ""}, Fall{"A4F", "100050", kStatt},
-                                           Fall{"A3F", "100051", ""}, Fall{"A4N", "100001", "", true},
-                                           Fall{"A4N", "100050", "", true}, Fall{"A4N", "100050", kStatt, true},
-                                           Fall{"A4N", "100051", "Statt 1.499,00", true},
-                                           Fall{"A3N", "100001", "", true}, Fall{"A3N", "100050", kStatt, true},
-                                           Fall{"A3N", "100051", "", true}, Fall{"A4F", "100050", kStatt, true},
-                                           Fall{"A3F", "100051", "", true}, Fall{"A3F", "100001", kStatt, true},
-                                           Fall{"A4N", "100001", kLangStatt}, Fall{"A4N", "100001", kLangStatt, true},
-                                           Fall{"A4F", "100051", kLangStatt, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.art) + "_" + info.param.nr +
-                                  (*info.param.statt ? "_Statt" : "") +
-                                  (std::string_view(info.param.statt) == kLangStatt ? "Lang" : "") +
-                                  (info.param.alt ? "_Alt" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Artikel, PlakatAnordnung,
+    ::testing::Values(Fall{"A4N", "100001", ""}, Fall{"A4N", "100008", ""}, Fall{"A4N", "100023", ""},
+                      Fall{"A4N", "100050", ""}, Fall{"A4N", "100050", kStatt},
+                      Fall{"A4N", "100051", "Statt 1.499,00"}, Fall{"A3N", "100001", ""},
+                      Fall{"A3N", "100050", kStatt}, Fall{"A3N", "100051", ""}, Fall{"A4F", "100050", kStatt},
+                      Fall{"A3F", "100051", ""}, Fall{"A4N", "100001", "", true},
+                      Fall{"A4N", "100050", "", true}, Fall{"A4N", "100050", kStatt, true},
+                      Fall{"A4N", "100051", "Statt 1.499,00", true}, Fall{"A3N", "100001", "", true},
+                      Fall{"A3N", "100050", kStatt, true}, Fall{"A3N", "100051", "", true},
+                      Fall{"A4F", "100050", kStatt, true}, Fall{"A3F", "100051", "", true},
+                      Fall{"A3F", "100001", kStatt, true}, Fall{"A4N", "100001", kLangStatt},
+                      Fall{"A4N", "100001", kLangStatt, true}, Fall{"A4F", "100051", kLangStatt, true}),
+    [](const auto& info) {
+      return std::string(info.param.art) + "_" + info.param.nr + (*info.param.statt ? "_Statt" : "") +
+             (std::string_view(info.param.statt) == kLangStatt ? "Lang" : "") +
+             (info.param.alt ? "_Alt" : "");
+    });
 
 }  // namespace
 }  // namespace vovida::test

@@ -28,17 +28,19 @@ TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
 
   const Schildtexte& f = d.schilder[0];
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
-  std::vector<std::string> texte{f.bez1.toStdString(), f.bez2.toStdString(), f.bez3.toStdString(),
-                                 f.grundpreis.toStdString(), std::string("ArtNr.: ") + nr,
-                                 "Erstellt durch " + d.umfeld.personalName.toStdString()};
+  std::vector<std::string> texte{
+      f.bez1.toStdString(),         f.bez2.toStdString(),
+      f.bez3.toStdString(),         f.grundpreis.toStdString(),
+      std::string("ArtNr.: ") + nr, "Erstellt durch " + d.umfeld.personalName.toStdString()};
   if (seite.normalpapier) texte.push_back(f.ueberschrift.toStdString());
   // The frame to the outside of its line, which the header picture meets.
   const Plakatrahmen r = PlakatrahmenZu(seite);
   constexpr double linie = 0.2;
   const std::vector<kesto::test::Outline> felder{
-      {r.links - linie, r.oben - linie, r.breite + 2 * linie, r.hoehe + 2 * linie}, {0, 0, seite.breite, r.oben}};
+      {r.links - linie, r.oben - linie, r.breite + 2 * linie, r.hoehe + 2 * linie},
+      {0, 0, seite.breite, r.oben}};
   EXPECT_THAT(kesto::test::checkPrint(pages(), {texte}, {felder},
-                                        std::string("Plakat_") + art + "_" + nr + (neu ? "_Neu" : "_Alt")),
+                                      std::string("Plakat_") + art + "_" + nr + (neu ? "_Neu" : "_Alt")),
               ::testing::IsEmpty());
 }
 
@@ -48,8 +50,8 @@ std::string fallname(const ::testing::TestParamInfo<Fall>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, PlakatDruck,
-                         ::testing::Combine(::testing::Values("A4N", "A3N", "A4F"), ::testing::Values("100050", "100051"),
-                                            ::testing::Bool()),
+                         ::testing::Combine(::testing::Values("A4N", "A3N", "A4F"),
+                                            ::testing::Values("100050", "100051"), ::testing::Bool()),
                          fallname);
 
 }  // namespace

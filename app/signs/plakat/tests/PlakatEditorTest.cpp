@@ -35,8 +35,8 @@ namespace vovida::test {
 namespace {
 
 using kesto::test::textBoxStarting;
-using ::testing::ElementsAre;
 using ::testing::AllOf;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -50,7 +50,8 @@ class Regal : public Warteschlangenfenster {
     setObjectName(QString::fromLatin1(kName));
     RadioAktion = new QRadioButton(QStringLiteral("AKTION!"), this);
     RadioAktion->setObjectName(QStringLiteral("RadioAktion"));
-    connect(RadioAktion, &QRadioButton::clicked, this, [this] { UeberschriftSetzen(Standardtext("RadioAktion")); });
+    connect(RadioAktion, &QRadioButton::clicked, this,
+            [this] { UeberschriftSetzen(Standardtext("RadioAktion")); });
   }
   QRadioButton* RadioAktion;
 };
@@ -150,13 +151,14 @@ TEST_F(PlakatEditor, AlignmentButtonsKeepOneDown) {
   };
   // From left down: centre goes down and the others up; clicking centre again lifts it
   // and puts left down; right, and right again puts left down; left up puts right down.
-  const Fall faelle[] = {{e.B_Z, "101", 7}, {e.B_Z, "011", 6}, {e.B_RB, "110", 8},
+  const Fall faelle[] = {{e.B_Z, "101", 7},  {e.B_Z, "011", 6},  {e.B_RB, "110", 8},
                          {e.B_RB, "011", 6}, {e.B_LB, "110", 8}, {e.B_LB, "011", 6}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.zustand);
     countdownAus();
     QTest::mouseClick(f.geklickt, Qt::LeftButton);
-    const std::string zustand{e.B_LB->State() ? '1' : '0', e.B_Z->State() ? '1' : '0', e.B_RB->State() ? '1' : '0'};
+    const std::string zustand{e.B_LB->State() ? '1' : '0', e.B_Z->State() ? '1' : '0',
+                              e.B_RB->State() ? '1' : '0'};
     EXPECT_EQ(zustand, f.zustand);
     EXPECT_EQ(e.Ausrichtung(), f.code);
     EXPECT_TRUE(neugestartet());
@@ -234,9 +236,8 @@ TEST_F(PlakatEditor, PictureDialogOffersNoMetafiles) {
   dialoge->cancel();
   click(*e.Oeffnen);
   ASSERT_EQ(dialoge->shown().size(), 1u);
-  EXPECT_THAT(dialoge->shown()[0].filter,
-              AllOf(HasSubstr("*.bmp"), HasSubstr("*.png"), Not(HasSubstr("wmf")), Not(HasSubstr("emf")),
-                    Not(HasSubstr("Metafile"))));
+  EXPECT_THAT(dialoge->shown()[0].filter, AllOf(HasSubstr("*.bmp"), HasSubstr("*.png"), Not(HasSubstr("wmf")),
+                                                Not(HasSubstr("emf")), Not(HasSubstr("Metafile"))));
 }
 
 TEST_F(PlakatEditor, BarsMirrorIntoTheirBoxesAndTheAspectRatioCouplesTheZoom) {
@@ -305,7 +306,8 @@ TEST_F(PlakatEditor, ValueBoxesCheckDigitsOnEveryKeyAndTheRangeOnEnter) {
 
 TEST_F(PlakatEditor, ShowPageChangesOnlyToAPageThePreviewHas) {
   frmPlakat& e = gezeigt();
-  for (const char* nr : {"1", "2", "3"}) storeEntry(QString::fromLatin1(nr), QStringLiteral("X"), QStringLiteral("1"));
+  for (const char* nr : {"1", "2", "3"})
+    storeEntry(QString::fromLatin1(nr), QStringLiteral("X"), QStringLiteral("1"));
   auto& vp = start().VSPrinter1;
   struct Fall {
     int seiten;        // pages in the preview

@@ -57,12 +57,13 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
       if (seite.normalpapier) texte.back().push_back(t.ueberschrift.toStdString());
       const auto befunde = kesto::test::checkSignPage(pages()[i].ops, felder, texte.back());
       RC_ASSERT(befunde == std::vector<std::string>{});
-      RC_ASSERT(kesto::test::textBoxStarting(pages()[i].ops, "ArtNr.: " + t.artNr.toStdString() + " Datum") != nullptr);
+      RC_ASSERT(kesto::test::textBoxStarting(pages()[i].ops, "ArtNr.: " + t.artNr.toStdString() + " Datum") !=
+                nullptr);
     }
     // A smaller sample goes through the PDF file as the printer gets it.
     if (fall++ == 0)
-      RC_ASSERT(kesto::test::checkPrint(pages(), texte, std::vector(texte.size(), felder), "Plakat_generiert") ==
-                std::vector<std::string>{});
+      RC_ASSERT(kesto::test::checkPrint(pages(), texte, std::vector(texte.size(), felder),
+                                        "Plakat_generiert") == std::vector<std::string>{});
   });
   EXPECT_TRUE(ok);
 }

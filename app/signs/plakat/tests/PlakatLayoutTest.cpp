@@ -14,13 +14,13 @@ namespace vovida::test {
 namespace {
 
 using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
-using kesto::test::opsOf;
-using kesto::test::inMm;
-using kesto::test::textBoxStarting;
 using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
 using kesto::activex::TextOp;
+using kesto::test::inMm;
+using kesto::test::opsOf;
+using kesto::test::textBoxStarting;
 
 // The frame polygons of a page: black outlines of the frame's size or larger.
 std::vector<const PolygonOp*> rahmen(std::span<const kesto::activex::DrawOp> ops, double s) {
@@ -117,8 +117,9 @@ TEST_F(PlakatLayout, OneArticleA4NPosterLiesWhereThePageTableSays) {
   const auto texte = opsOf<TextBoxOp>(ops);
   for (const Zeile& z : zeilen) {
     SCOPED_TRACE(z.text);
-    const auto it = std::find_if(texte.begin(), texte.end(),
-                                 [&](const TextBoxOp* t) { return t->text == z.text && std::abs(t->box.top.mm() - z.y) < 0.01; });
+    const auto it = std::find_if(texte.begin(), texte.end(), [&](const TextBoxOp* t) {
+      return t->text == z.text && std::abs(t->box.top.mm() - z.y) < 0.01;
+    });
     ASSERT_NE(it, texte.end());
     EXPECT_NEAR((*it)->box.left.mm(), 34, 0.01);
     EXPECT_NEAR((*it)->box.width.mm(), 142, 0.01);
@@ -283,7 +284,8 @@ class PlakatZweiteFirma : public PlakatLayout {
     setUpPosters("A4N", "2");
   }
   // Queue entries of the article numbers with the stored price each.
-  static std::vector<Schildtexte> eintraege(const Waehrungen& w, const std::vector<std::pair<QString, QString>>& preise) {
+  static std::vector<Schildtexte> eintraege(const Waehrungen& w,
+                                            const std::vector<std::pair<QString, QString>>& preise) {
     std::vector<Schildtexte> schilder;
     for (const auto& [nr, preis] : preise) {
       WarteschlangeSchreiben(nr, kBezeichnung1, QStringLiteral("Artikel ") + nr);

@@ -24,7 +24,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 const QString kLang = QStringLiteral(
-    "Akku-Bohrschrauber 18 V im Zubehörkoffer mit zwei Akkus, Schnellladegerät und Bitsatz – Qualität geprüft");
+    "Akku-Bohrschrauber 18 V im Zubehörkoffer mit zwei Akkus, Schnellladegerät und Bitsatz – Qualität "
+    "geprüft");
 
 class PlakatPassform : public PosterTest {
  protected:
@@ -56,8 +57,9 @@ TEST_F(PlakatPassform, ALongDescriptionKeepsEveryWordInsideTheFrame) {
   const Plakatrahmen r = PlakatrahmenZu(PlakatseiteZu(QStringLiteral("A4N")));
   const std::vector<kesto::test::Outline> felder{{r.links - 0.2, r.oben - 0.2, r.breite + 0.4, r.hoehe + 0.4},
                                                  {0, 0, 210, r.oben}};
-  EXPECT_THAT(kesto::test::checkPrint(pages(), {{kLang.toStdString(), t.bez2.toStdString(), t.bez3.toStdString(),
-                                                 t.grundpreis.toStdString(), "ArtNr.: 100050"}},
+  EXPECT_THAT(kesto::test::checkPrint(pages(),
+                                      {{kLang.toStdString(), t.bez2.toStdString(), t.bez3.toStdString(),
+                                        t.grundpreis.toStdString(), "ArtNr.: 100050"}},
                                       {felder}, "Plakat_lange_Bezeichnung"),
               IsEmpty());
 }
@@ -93,7 +95,8 @@ TEST_F(PlakatPassform, FooterLinesKeepBelowTheThirdLine) {
     if (w.text == "Gürtelclip") drittOben = w.y0, drittUnten = w.y1;
   const QStringList grundpreis = t.grundpreis.split(u' ', Qt::SkipEmptyParts);
   for (const kesto::test::PdfWord& w : woerter[0])
-    if (w.y0 > drittOben && grundpreis.contains(QString::fromStdString(w.text))) grundOben = std::min(grundOben, w.y0);
+    if (w.y0 > drittOben && grundpreis.contains(QString::fromStdString(w.text)))
+      grundOben = std::min(grundOben, w.y0);
   ASSERT_GT(drittUnten, 0);
   EXPECT_LE(drittUnten, grundOben);
 }
@@ -104,7 +107,8 @@ TEST_F(PlakatPassform, AHeadlinesDescendersKeepClearOfTheFirstLine) {
   setUpPosters("A4N");
   Schildtexte t = article("100051");
   t.bez1 = QStringLiteral("aufkommenden 15596,41");
-  t.bez2 = QStringLiteral("Jahresbeitrags Eingangsraums 89034,25 563307 Versorgungsempfängers sympathischster 82130");
+  t.bez2 = QStringLiteral(
+      "Jahresbeitrags Eingangsraums 89034,25 563307 Versorgungsempfängers sympathischster 82130");
   t.bez3 = QStringLiteral("verletzliches");
   t.ueberschrift = QStringLiteral("zurückgelieferte");
   t.info = QStringLiteral("Boson");
@@ -113,7 +117,8 @@ TEST_F(PlakatPassform, AHeadlinesDescendersKeepClearOfTheFirstLine) {
   d.umfeld.waehrungen.zweiPreise = true;
   draw(d);
   const kesto::test::Outline blatt{0, 0, 210, 297};
-  const std::vector<std::string> texte{t.bez1.toStdString(), t.bez2.toStdString(), t.ueberschrift.toStdString()};
+  const std::vector<std::string> texte{t.bez1.toStdString(), t.bez2.toStdString(),
+                                       t.ueberschrift.toStdString()};
   EXPECT_THAT(kesto::test::checkSignPage(pages()[0].ops, {&blatt, 1}, texte), IsEmpty());
 }
 
@@ -126,7 +131,8 @@ TEST_F(PlakatPassform, WhatDoesNotFitAtTheFloorStopsWithAMessageNamingTheField) 
     const char* genannt;
   } faelle[] = {
       {"Überschrift", [](Schildtexte& t) { t.ueberschrift = QString(140, u'W'); }, "„Überschrift“"},
-      {"Bezeichnung", [](Schildtexte& t) { t.bez1 = kLang + u' ' + kLang + u' ' + kLang; }, "„Bezeichnung 1“"},
+      {"Bezeichnung", [](Schildtexte& t) { t.bez1 = kLang + u' ' + kLang + u' ' + kLang; },
+       "„Bezeichnung 1“"},
       {"ein Wort", [](Schildtexte& t) { t.bez2 = QString(60, u'M'); }, "„Bezeichnung 2“"},
   };
   for (const Fall& f : faelle) {

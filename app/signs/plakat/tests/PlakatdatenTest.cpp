@@ -48,9 +48,17 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
     std::function<bool(const Plakatdaten&)> gilt;
   };
   const Fall faelle[] = {
-      {"right aligned", [](frmPlakat& e, FMStart&) { e.B_LB->setState(true); e.B_RB->setState(false); },
+      {"right aligned",
+       [](frmPlakat& e, FMStart&) {
+         e.B_LB->setState(true);
+         e.B_RB->setState(false);
+       },
        [](const Plakatdaten& d) { return d.ausrichtung == 8; }},
-      {"centred", [](frmPlakat& e, FMStart&) { e.B_LB->setState(true); e.B_RB->setState(true); },
+      {"centred",
+       [](frmPlakat& e, FMStart&) {
+         e.B_LB->setState(true);
+         e.B_RB->setState(true);
+       },
        [](const Plakatdaten& d) { return d.ausrichtung == 7; }},
       {"picture", [](frmPlakat& e, FMStart&) { e.Image1Bild = bild(Qt::red); },
        [](const Plakatdaten& d) { return d.bild == bild(Qt::red); }},
@@ -83,10 +91,13 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
        [](const Plakatdaten& d) { return d.tamselBild == bild(Qt::blue); }},
       {"creator", [&](frmPlakat&, FMStart&) { kestoapi().PersonalName = text; },
        [&](const Plakatdaten& d) { return d.umfeld.personalName == text; }},
-      {"factor", [](frmPlakat&, FMStart&) { fensterliste().holen<Preisinfo>().Faktor->setText(QStringLiteral("2,5")); },
+      {"factor",
+       [](frmPlakat&, FMStart&) { fensterliste().holen<Preisinfo>().Faktor->setText(QStringLiteral("2,5")); },
        [](const Plakatdaten& d) { return d.umfeld.waehrungen.Faktor == u"2,5"; }},
       {"frame raise",
-       [](frmPlakat&, FMStart&) { ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H"), QStringLiteral("20")); },
+       [](frmPlakat&, FMStart&) {
+         ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H"), QStringLiteral("20"));
+       },
        [](const Plakatdaten& d) { return d.unterrand == 20; }},
   };
   for (const Fall& f : faelle) {
@@ -108,7 +119,8 @@ TEST_F(Plakatdatenlesen, TheFirstSelectedHeadlineOptionGivesTheSlotAndNoneGivesS
     const auto& [option, slot] = faelle[i];
     SCOPED_TRACE(option ? option : "none");
     // The option and every one after it selected: the first of them counts.
-    for (std::size_t k = 0; k < std::size(kKopfslots); ++k) knopf(kKopfslots[k].first)->setChecked(option && k >= i);
+    for (std::size_t k = 0; k < std::size(kKopfslots); ++k)
+      knopf(kKopfslots[k].first)->setChecked(option && k >= i);
     EXPECT_EQ(PlakatdatenLesen().ueberschriftSlot, slot);
   }
   // The slots themselves.
@@ -122,7 +134,8 @@ TEST_F(Plakatdatenlesen, TheFieldsMakeTheOnlySignBelowTwoListedElseEachEntryOne)
     SCOPED_TRACE(gelistet);
     e.ArtNr->clear();
     for (int i = 0; i < gelistet; ++i)
-      storeEntry(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i), QStringLiteral("1%1,50").arg(i));
+      storeEntry(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i),
+                 QStringLiteral("1%1,50").arg(i));
     e.Bez1->setText(QStringLiteral("Getippt"));
     const Plakatdaten d = PlakatdatenLesen();
     if (gelistet < 2) {

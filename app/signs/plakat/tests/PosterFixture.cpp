@@ -21,7 +21,8 @@ void PosterTest::TearDown() {
 }
 
 void PosterTest::setUpPosters(const char* startKind, const char* company) {
-  kesto::services::setTodayPort(std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 11}));
+  kesto::services::setTodayPort(
+      std::make_shared<kesto::services::FixedToday>(kesto::services::Date{2026, 12, 11}));
   kesto::registry::SaveSetting("Kesto Login", "Login", "Firma", company);
   PlakatEinrichten();
   logIn(startKind);

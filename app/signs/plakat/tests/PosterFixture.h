@@ -15,8 +15,11 @@
 namespace vovida::test {
 
 // The headline options in the order the first selected one wins, with their A4 font slots.
-inline constexpr std::pair<const char*, int> kKopfslots[] = {
-    {"RadioPreise", 7}, {"RadionBestellung", 60}, {"RadioAktion", 3}, {"RadioRest", 11}, {"RadioWerbung", 15}};
+inline constexpr std::pair<const char*, int> kKopfslots[] = {{"RadioPreise", 7},
+                                                             {"RadionBestellung", 60},
+                                                             {"RadioAktion", 3},
+                                                             {"RadioRest", 11},
+                                                             {"RadioWerbung", 15}};
 
 class PosterTest : public MainWindowTest {
  protected:

@@ -187,8 +187,8 @@ void frmRegalBesch::GroessePruefen(QLineEdit& feld) {
 }
 
 void frmRegalBesch::Save_Click() {
-  const int antwort = kesto::services::messageBox("Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!",
-                                                  "Speichern", MB_OKCANCEL);
+  const int antwort = kesto::services::messageBox(
+      "Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!", "Speichern", MB_OKCANCEL);
   if (antwort != IDOK) return;
   SchildgroesseSpeichern(kGroesse, *B, *H);
 }
@@ -209,12 +209,14 @@ void frmRegalBesch::cbSenden_Click() {
 
 bool frmRegalBesch::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease && (objekt == B || objekt == H)) {
-    if (Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter) Ereignis([] { VorschauTimerNeustart(); });
+    if (Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter)
+      Ereignis([] { VorschauTimerNeustart(); });
   } else if (ereignis->type() == QEvent::FocusIn && objekt == ArtNr) {
     // After the combo box has handed the focus to its line edit, which places the cursor;
     // by then the user may have moved on, and the focus stays where they went.
     QMetaObject::invokeMethod(
-        this, [this] { Ereignis([this] { TextMarkieren(*ArtNr->lineEdit(), true); }); }, Qt::QueuedConnection);
+        this, [this] { Ereignis([this] { TextMarkieren(*ArtNr->lineEdit(), true); }); },
+        Qt::QueuedConnection);
   }
   return Warteschlangenfenster::eventFilter(objekt, ereignis);
 }

@@ -105,8 +105,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
 
   const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
   const QString wo = QStringLiteral("auf das Regaletikett");
-  UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21, kBodenUeberschrift, wo, vp,
-                     d.textMarkeFarbe);
+  UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21,
+                     kBodenUeberschrift, wo, vp, d.textMarkeFarbe);
 
   const double zeile = abstand(22);
   const double zeile1 = oben + 15 + 0.44 * H;
@@ -117,7 +117,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   const auto schrift = [&](std::int16_t slot) {
     return kesto::activex::FontSpec{helvetica.toStdString(), *Schriftdefinitionen().schrift(slot).groesse};
   };
-  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz, std::size_t i) {
+  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz,
+                                std::size_t i) {
     TextboxStil links{9, 1, 1, 5, satz.groesse};  // the text starts at the box's left edge
     SchriftTextDrucken(text, mm(35), mm(y), mm(textbreite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0), slot,
                        helvetica, vp, links);
@@ -126,12 +127,14 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
                                         {QStringLiteral("Bezeichnung 2"), t.bez2},
                                         {QStringLiteral("Bezeichnung 3"), t.bez3}}};
   const double zeilenhoehe = kesto::activex::measureText(schrift(22), "X").height.mm();
-  const Zeilenplan plan =
-      ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite, 3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
-  for (std::size_t i = 0; i < felder.size(); ++i) beschreibung(plan.satz.texte[i], plan.oben[i], 22, plan.satz, i);
+  const Zeilenplan plan = ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite,
+                                       3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
+  for (std::size_t i = 0; i < felder.size(); ++i)
+    beschreibung(plan.satz.texte[i], plan.oben[i], 22, plan.satz, i);
   if (d.umfeld.grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), t.grundpreis};
-    const Gesetzt satz = TexteSetzen({&feld, 1}, schrift(26), {mm(textbreite), Length(), kBodenGrundpreis, wo});
+    const Gesetzt satz =
+        TexteSetzen({&feld, 1}, schrift(26), {mm(textbreite), Length(), kBodenGrundpreis, wo});
     beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), 26, satz, 0);
   }
 
@@ -139,37 +142,36 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   if (letzterStrichcode) *letzterStrichcode = ean;
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
-  const QImage strichcode =
-      kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * B)),
-                                      static_cast<int>(std::lround(4 * 0.16 * H)));
+  const QImage strichcode = kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * B)),
+                                                            static_cast<int>(std::lround(4 * 0.16 * H)));
   if (!strichcode.isNull())
     vp.DrawPicture(strichcode, units(57 * (20 + 0.75 * B)), units(57 * oben + 969), units(57 * 0.2 * B),
                    units(57 * 0.16 * H));
 
   TextboxStil mitte{4};
-  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H), mm(0.2 * B),
-                     mm(0), 26, helvetica, vp, mitte);
+  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H),
+                     mm(0.2 * B), mm(0), 26, helvetica, vp, mitte);
   TextboxStil rechts{5};
-  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4), mm(0), 26,
-                     helvetica, vp, rechts);
+  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4),
+                     mm(0), 26, helvetica, vp, rechts);
   TextboxStil links{0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0), mm(0), 34,
-                     QStringLiteral("Arial"), vp, links);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0),
+                     mm(0), 34, QStringLiteral("Arial"), vp, links);
 
   Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
   PreisAusmass ausmass;
-  const Preisetikett etikett{.preis = p.preis,
-                            .waehrung = p.zeichen,
-                            .einheit = t.per,
-                            .info = t.info,
-                            .slot = 30,
-                            .x = mm(20 + 0.48 * B),
-                            .y = mm(oben + 15 + 0.45 * H),
-                            .breite = mm(0.49 * B),
-                            .optionen = {.hoechstquer =
-                                             mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
-                            .nebenpreis = &p.zweiter,
-                            .nebenwaehrung = &p.zweitesZeichen};
+  const Preisetikett etikett{
+      .preis = p.preis,
+      .waehrung = p.zeichen,
+      .einheit = t.per,
+      .info = t.info,
+      .slot = 30,
+      .x = mm(20 + 0.48 * B),
+      .y = mm(oben + 15 + 0.45 * H),
+      .breite = mm(0.49 * B),
+      .optionen = {.hoechstquer = mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
+      .nebenpreis = &p.zweiter,
+      .nebenwaehrung = &p.zweitesZeichen};
   if (d.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else

@@ -53,11 +53,14 @@ class RegalAnordnung : public Regallayout {
   }
 };
 
-TEST_F(RegalAnordnung, EverythingStaysOnItsLabelAndNoTextCoversAnother) { pruefen({"", "", "", "", ""}, "Regal"); }
+TEST_F(RegalAnordnung, EverythingStaysOnItsLabelAndNoTextCoversAnother) {
+  pruefen({"", "", "", "", ""}, "Regal");
+}
 
 // The old price style with the secondary price and long info texts.
 TEST_F(RegalAnordnung, OldPriceStyleStaysOnItsLabelAndClearOfTheTexts) {
-  pruefen({"", "Statt 9,99", "", "Statt 14.999,99 EUR im Frühjahrskatalog", "Statt 1.499,00"}, "RegalAlt", true);
+  pruefen({"", "Statt 9,99", "", "Statt 14.999,99 EUR im Frühjahrskatalog", "Statt 1.499,00"}, "RegalAlt",
+          true);
 }
 
 // The bar code fills its 34 x 8 mm box and reads back from the printed page.

@@ -214,7 +214,8 @@ TEST_F(RegalBeschTest, ClosingKeepsWhatAnotherOpenEditorStillLists) {
 TEST_F(RegalBeschTest, SendingToThePosterEditorHandsOverExactlyThisList) {
   PlakatEinrichten();
   frmPlakat& plakat = FormHolen<frmPlakat>();
-  for (const char* alt : {"100009", "100008", "100007", "100006"}) plakat.ArtNr->addItem(QString::fromLatin1(alt));
+  for (const char* alt : {"100009", "100008", "100007", "100006"})
+    plakat.ArtNr->addItem(QString::fromLatin1(alt));
   enqueue(3);
   frmRegalBesch& e = gezeigt();
   e.setArtNrText(QStringLiteral("100002"));
@@ -222,9 +223,11 @@ TEST_F(RegalBeschTest, SendingToThePosterEditorHandsOverExactlyThisList) {
 
   EXPECT_EQ(startglobale().Plakatart, QStringLiteral("A4N"));
   EXPECT_FALSE(fensterliste().geladen<frmRegalBesch>());
-  EXPECT_EQ(plakat.Liste(), (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));
+  EXPECT_EQ(plakat.Liste(),
+            (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));
   for (const QString& nr : plakat.Liste())
-    EXPECT_EQ(WarteschlangeLesen(nr, kUeberschrift), QStringLiteral("Für Sehenswerte Preise.")) << nr.toStdString();
+    EXPECT_EQ(WarteschlangeLesen(nr, kUeberschrift), QStringLiteral("Für Sehenswerte Preise."))
+        << nr.toStdString();
   EXPECT_EQ(plakat.ArtNrText(), QStringLiteral("100002"));
   EXPECT_EQ(plakat.Bez1->text(), QStringLiteral("Artikel 100002"));
   EXPECT_EQ(plakat.Ueberschrift->text(), QStringLiteral("Für Sehenswerte Preise."));

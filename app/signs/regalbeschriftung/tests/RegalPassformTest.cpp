@@ -39,7 +39,8 @@ TEST_F(RegalPassform, ThePriceInfoAndALongDescriptionShowWhole) {
   t.info = QStringLiteral("Nur solange der Vorrat reicht");
   t.bez1 = QStringLiteral("Akku-Bohrschrauber 18 V im Zubehörkoffer mit zwei Akkus – Qualität geprüft");
   draw(d);
-  EXPECT_THAT(kesto::test::checkPrint(vp.pages(), {texte(t)}, {etiketten(1)}, "Regal_lange_Texte"), IsEmpty());
+  EXPECT_THAT(kesto::test::checkPrint(vp.pages(), {texte(t)}, {etiketten(1)}, "Regal_lange_Texte"),
+              IsEmpty());
 }
 
 // Whatever the headline, its letters lie inside the oval mark behind it.
@@ -59,10 +60,11 @@ TEST_F(RegalPassform, WhatDoesNotFitAtTheFloorIsNamed) {
     QString Schildtexte::*feld;
     QString text;
     const char* genannt;
-  } faelle[] = {{&Schildtexte::ueberschrift, QString(60, u'W'), "„Überschrift“"},
-                {&Schildtexte::bez2, QString(50, u'M'), "„Bezeichnung 2“"},
-                {&Schildtexte::info, QStringLiteral("Nur solange der Vorrat reicht, in allen Filialen, ab Montag"),
-                 "„Nur solange der Vorrat reicht, in allen Filialen, ab Montag“"}};
+  } faelle[] = {
+      {&Schildtexte::ueberschrift, QString(60, u'W'), "„Überschrift“"},
+      {&Schildtexte::bez2, QString(50, u'M'), "„Bezeichnung 2“"},
+      {&Schildtexte::info, QStringLiteral("Nur solange der Vorrat reicht, in allen Filialen, ab Montag"),
+       "„Nur solange der Vorrat reicht, in allen Filialen, ab Montag“"}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.genannt);
     Regalschilddaten e = d;
@@ -113,12 +115,14 @@ TEST_F(RegalPassform, GeneratedLabelsShowEveryWordOrNameIt) {
       std::vector<std::string> erwartet = texte(t);
       erwartet.push_back("ArtNr.: " + t.artNr.toStdString());
       if (d.umfeld.grundpreis) erwartet.push_back(t.grundpreis.toStdString());
-      RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) == std::vector<std::string>{});
+      RC_ASSERT(kesto::test::missingTexts(kesto::test::shownText(auf), erwartet) ==
+                std::vector<std::string>{});
       for (const std::string& e : erwartet) seitentexte[i / 5].push_back(e);
       seitenetiketten[i / 5].push_back(etikett);
     }
     for (std::size_t s = 0; s < vp.pages().size(); ++s)
-      RC_ASSERT(kesto::test::checkSignPage(vp.pages()[s].ops, seitenetiketten[s], {}) == std::vector<std::string>{});
+      RC_ASSERT(kesto::test::checkSignPage(vp.pages()[s].ops, seitenetiketten[s], {}) ==
+                std::vector<std::string>{});
     if (fall++ == 0)
       RC_ASSERT(kesto::test::checkPrint(vp.pages(), seitentexte, seitenetiketten, "Regal_generiert") ==
                 std::vector<std::string>{});

@@ -42,7 +42,8 @@ TEST_F(RegalSerververlust, TheQueuedLabelsAndTheKindComeBackAfterTheEndThatTheAt
   logIn("SCHILD");  // the server is back
   ASSERT_EQ(startglobale().Plakatart, QStringLiteral("SCHILD"));
   frmRegalBesch& e = editor();
-  EXPECT_EQ(e.Liste(), (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));
+  EXPECT_EQ(e.Liste(),
+            (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));
   EXPECT_EQ(e.ArtNrText(), QStringLiteral("100001"));
   EXPECT_EQ(e.Bez1->text(), QStringLiteral("Artikel 100001"));
   EXPECT_EQ(e.PreisEUR->text(), QStringLiteral("12,50"));

@@ -19,8 +19,6 @@ namespace vovida::test {
 namespace {
 
 using Mm = kesto::test::MmBox<0.05>;  // figures to a tenth of a millimetre
-using kesto::test::opsOf;
-using kesto::test::inMm;
 using kesto::activex::DrawOp;
 using kesto::activex::EllipseOp;
 using kesto::activex::Page;
@@ -28,6 +26,8 @@ using kesto::activex::PenStyle;
 using kesto::activex::PictureOp;
 using kesto::activex::PolygonOp;
 using kesto::activex::TextBoxOp;
+using kesto::test::inMm;
+using kesto::test::opsOf;
 
 Mm rahmen(const PolygonOp& p) {
   const double x = p.points[0].x.mm(), y = p.points[0].y.mm();
@@ -46,7 +46,8 @@ std::vector<const PolygonOp*> etiketten(const Page& seite) {
 std::span<const DrawOp> etikett(const Page& seite, int n) {
   std::vector<std::size_t> anfaenge;
   for (std::size_t i = 0; i < seite.ops.size(); ++i)
-    if (const auto* p = std::get_if<PolygonOp>(&seite.ops[i]); p && p->pen.style == PenStyle::Dot) anfaenge.push_back(i);
+    if (const auto* p = std::get_if<PolygonOp>(&seite.ops[i]); p && p->pen.style == PenStyle::Dot)
+      anfaenge.push_back(i);
   const std::size_t von = anfaenge.at(n);
   const std::size_t bis = n + 1 < static_cast<int>(anfaenge.size()) ? anfaenge[n + 1] : seite.ops.size();
   return std::span<const DrawOp>(seite.ops).subspan(von, bis - von);
@@ -86,7 +87,8 @@ TEST_F(RegalTest, FirstLabelLiesWhereTheLayoutPutsIt) {
   const auto ellipsen = opsOf<EllipseOp>(ops);
   ASSERT_EQ(ellipsen.size(), 1u);
   const Mm ellipse = inMm(ellipsen[0]->box);
-  EXPECT_EQ((Mm{ellipse.x, ellipse.y, ellipse.x + ellipse.b, ellipse.y + ellipse.h}), (Mm{28, 19, 135.6, 37}));
+  EXPECT_EQ((Mm{ellipse.x, ellipse.y, ellipse.x + ellipse.b, ellipse.y + ellipse.h}),
+            (Mm{28, 19, 135.6, 37}));
   EXPECT_EQ(ellipsen[0]->brush.colour, 65280u);
   EXPECT_DOUBLE_EQ(ellipsen[0]->pen.width.units(), 12);
 
@@ -130,8 +132,8 @@ TEST_F(RegalTest, PriceGoesIntoItsSlotAcrossTheRightHalf) {
 
 struct Hoehenfall {
   const char* h;
-  int seiten;         // for seven labels; 0: the run stops before the document starts
-  int aufSeiteZwei;   // labels on page 2
+  int seiten;        // for seven labels; 0: the run stops before the document starts
+  int aufSeiteZwei;  // labels on page 2
 };
 
 class Hoehen : public RegalTest, public ::testing::WithParamInterface<Hoehenfall> {};
@@ -159,9 +161,12 @@ TEST_P(Hoehen, GiveLabelsPerPageOrEndTheRunBeforeTheDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regal, Hoehen,
-                         ::testing::Values(Hoehenfall{"40", 2, 1}, Hoehenfall{"50", 2, 2}, Hoehenfall{"267", 7, 1},
-                                           Hoehenfall{"300", 7, 1}, Hoehenfall{"0", 0, 0}, Hoehenfall{"x", 0, 0}),
-                         [](const auto& info) { return std::string("H_") + (info.param.h[0] == 'x' ? "x" : info.param.h); });
+                         ::testing::Values(Hoehenfall{"40", 2, 1}, Hoehenfall{"50", 2, 2},
+                                           Hoehenfall{"267", 7, 1}, Hoehenfall{"300", 7, 1},
+                                           Hoehenfall{"0", 0, 0}, Hoehenfall{"x", 0, 0}),
+                         [](const auto& info) {
+                           return std::string("H_") + (info.param.h[0] == 'x' ? "x" : info.param.h);
+                         });
 
 TEST_F(RegalTest, UnknownArticleGetsNoBarCodeAndTheNextOneItsOwn) {
   draw(queued({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")}));
@@ -199,8 +204,8 @@ TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
     Ueberschrift art;
     int slot;
   };
-  for (const Fall f : {Fall{Ueberschrift::Rest, 14}, Fall{Ueberschrift::Aktion, 6}, Fall{Ueberschrift::Bestellung, 63},
-                       Fall{Ueberschrift::Werbung, 18}}) {
+  for (const Fall f : {Fall{Ueberschrift::Rest, 14}, Fall{Ueberschrift::Aktion, 6},
+                       Fall{Ueberschrift::Bestellung, 63}, Fall{Ueberschrift::Werbung, 18}}) {
     SCOPED_TRACE(f.slot);
     Regalschilddaten d = queued(2);
     d.ueberschriftart = f.art;
@@ -240,11 +245,14 @@ TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
 TEST_F(RegalTest, RenderedPageShowsFiveLabels) {
   draw(queued(5));
   const QImage bild = kesto::activex::renderPageImage(vorschau().pages()[0], 100);
-  if (const QByteArray datei = qgetenv("REGAL_PNG"); !datei.isEmpty()) bild.save(QString::fromLocal8Bit(datei));
-  const auto px = [&](double x, double y) { return bild.pixelColor(int(x / 25.4 * 100), int(y / 25.4 * 100)); };
+  if (const QByteArray datei = qgetenv("REGAL_PNG"); !datei.isEmpty())
+    bild.save(QString::fromLocal8Bit(datei));
+  const auto px = [&](double x, double y) {
+    return bild.pixelColor(int(x / 25.4 * 100), int(y / 25.4 * 100));
+  };
   for (int n = 0; n < 5; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(px(33, 28 + 50 * n), QColor(0, 255, 0));  // inside the text mark, left of the headline
+    EXPECT_EQ(px(33, 28 + 50 * n), QColor(0, 255, 0));      // inside the text mark, left of the headline
     EXPECT_EQ(px(30, 58 + 50 * n), QColor(255, 255, 255));  // the white field under the mark
   }
   EXPECT_EQ(px(100, 280), QColor(255, 255, 255));  // below the fifth label

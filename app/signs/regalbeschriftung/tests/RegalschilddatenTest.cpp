@@ -31,7 +31,8 @@ class Regalschilddatenfueller : public ShelfLabelTest {
   int etiketten() {
     int n = 0;
     for (const auto& op : vorschau().pages()[0].ops)
-      if (const auto* p = std::get_if<PolygonOp>(&op); p && p->pen.style == kesto::activex::PenStyle::Dot) ++n;
+      if (const auto* p = std::get_if<PolygonOp>(&op); p && p->pen.style == kesto::activex::PenStyle::Dot)
+        ++n;
     return n;
   }
 };
@@ -50,7 +51,8 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
   const Fall faelle[] = {
       {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.B == u"180"; }},
       {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.H == u"40,5"; }},
-      {"TextMarkeFarbe", [&] { e.TextMarkeFarbe = 255; }, [](const auto& d) { return d.textMarkeFarbe == 255u; }},
+      {"TextMarkeFarbe", [&] { e.TextMarkeFarbe = 255; },
+       [](const auto& d) { return d.textMarkeFarbe == 255u; }},
       {"RadionBestellung", [&] { e.RadionBestellung->setChecked(true); },
        [](const auto& d) { return d.ueberschriftart == Ueberschrift::Bestellung; }},
       {"RadioRest", [&] { e.RadioRest->setChecked(true); },
@@ -70,11 +72,17 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [](const auto& d) { return d.schilder.at(0).preisEUR == u"7,25"; }},
       {"Ueberschrift", [&] { e.Ueberschrift->setText(text); },
        [&](const auto& d) { return d.schilder.at(0).ueberschrift == text; }},
-      {"Per", [&] { e.Per->setText(QStringLiteral("m²")); }, [](const auto& d) { return d.schilder.at(0).per == u"m²"; }},
-      {"Preis_Info", [&] { e.Preis_Info->setText(text); }, [&](const auto& d) { return d.schilder.at(0).info == text; }},
-      {"the list", [&] { enqueue({QStringLiteral("100001"), QStringLiteral("100003")}); },
+      {"Per", [&] { e.Per->setText(QStringLiteral("m²")); },
+       [](const auto& d) { return d.schilder.at(0).per == u"m²"; }},
+      {"Preis_Info", [&] { e.Preis_Info->setText(text); },
+       [&](const auto& d) { return d.schilder.at(0).info == text; }},
+      {"the list",
+       [&] {
+         enqueue({QStringLiteral("100001"), QStringLiteral("100003")});
+       },
        [](const auto& d) {
-         return d.schilder.size() == 2 && d.schilder[1].artNr == u"100003" && d.schilder[1].bez1 == u"Artikel 100003";
+         return d.schilder.size() == 2 && d.schilder[1].artNr == u"100003" &&
+                d.schilder[1].bez1 == u"Artikel 100003";
        }},
       {"Grundpreis (main window)", [&] { s.Grundpreis->setChecked(!vorher.umfeld.grundpreis); },
        [&](const auto& d) { return d.umfeld.grundpreis != vorher.umfeld.grundpreis; }},
@@ -86,7 +94,8 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.umfeld.neuerStil != vorher.umfeld.neuerStil; }},
       {"PersonalName", [&] { kestoapi().PersonalName = QStringLiteral("Jürgen Weiß"); },
        [](const auto& d) { return d.umfeld.personalName == u"Jürgen Weiß"; }},
-      {"Firma", [&] { kestoapi().Firma = QStringLiteral("7"); }, [](const auto& d) { return d.firma == u"7"; }},
+      {"Firma", [&] { kestoapi().Firma = QStringLiteral("7"); },
+       [](const auto& d) { return d.firma == u"7"; }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -137,11 +146,12 @@ TEST_F(Regalschilddatenfueller, TheBarCodeControlHoldsTheLastDrawnLabelsEan) {
 // A size the editor holds that gives no labels ends the redraw with one message.
 TEST_F(Regalschilddatenfueller, ASizeThatGivesNoLabelsEndsTheRedrawWithOneMessage) {
   struct Fall {
-    bool hoehe;        // else the width
+    bool hoehe;  // else the width
     const char* text;
     const char* meldung;  // "": any text after the heading
   };
-  const Fall faelle[] = {{true, "0", "Ungültige Schildhöhe"}, {true, "x", "Ungültige Schildhöhe"}, {false, "x", ""}};
+  const Fall faelle[] = {
+      {true, "0", "Ungültige Schildhöhe"}, {true, "x", "Ungültige Schildhöhe"}, {false, "x", ""}};
   enqueue(7);
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);

@@ -11,8 +11,8 @@
 namespace vovida {
 
 QString Logoordner() {
-  return TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")), QStringLiteral("@"),
-                      QStringLiteral("\\"), true);
+  return TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")),
+                      QStringLiteral("@"), QStringLiteral("\\"), true);
 }
 
 bool FirmenlogoLaden() {

@@ -79,13 +79,15 @@ Warteschlangenfenster::Warteschlangenfenster() {
   Preis_Info = feld("Preis_Info");
   Preis_Info->setToolTip(QStringLiteral("Preisinformation z.B.: Statt XX"));
   Ueberschrift = feld("Ueberschrift");
-  for (QLineEdit* f : {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info, Ueberschrift}) {
+  for (QLineEdit* f :
+       {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info, Ueberschrift}) {
     f->setParent(this);
     f->installEventFilter(this);
   }
   PreisfeldEinrichten(*PreisATS);
   PreisfeldEinrichten(*PreisEUR);
-  KombifeldTasten(*ArtNr, QEvent::KeyRelease, [this](int taste) { Ereignis([this, taste] { ArtNr_KeyUp(taste); }); });
+  KombifeldTasten(*ArtNr, QEvent::KeyRelease,
+                  [this](int taste) { Ereignis([this, taste] { ArtNr_KeyUp(taste); }); });
 
   const auto ereignis = [this](void (Warteschlangenfenster::*h)()) {
     return [this, h] { Ereignis([this, h] { (this->*h)(); }); };
@@ -93,7 +95,8 @@ Warteschlangenfenster::Warteschlangenfenster() {
   connect(Read, &QPushButton::clicked, this, ereignis(&Warteschlangenfenster::Read_Click));
   connect(Suchen, &QPushButton::clicked, this, ereignis(&Warteschlangenfenster::Suchen_Click));
   connect(Uebernehmen, &QPushButton::clicked, this, ereignis(&Warteschlangenfenster::Uebernehmen_Click));
-  connect(ArtikelLoeschen, &QPushButton::clicked, this, ereignis(&Warteschlangenfenster::ArtikelLoeschen_Click));
+  connect(ArtikelLoeschen, &QPushButton::clicked, this,
+          ereignis(&Warteschlangenfenster::ArtikelLoeschen_Click));
   connect(pb_Abbrechen, &QPushButton::clicked, this, ereignis(&Warteschlangenfenster::pb_Abbrechen_Click));
   connect(ArtNr, &QComboBox::activated, this, ereignis(&Warteschlangenfenster::ArtNr_Click));
   connect(PreisDB, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisDB_Change));
@@ -123,8 +126,8 @@ QString Warteschlangenfenster::ArtNrText() const { return ArtNr->currentText(); 
 void Warteschlangenfenster::setArtNrText(const QString& text) { ArtNr->setEditText(text); }
 
 Schildtexte Warteschlangenfenster::Felder() const {
-  return {ArtNrText(),       Bez1->text(),     Bez2->text(),     Bez3->text(),         Grundpreis->text(),
-          PreisATS->text(), PreisEUR->text(), Ueberschrift->text(), Per->text(), Preis_Info->text()};
+  return {ArtNrText(),      Bez1->text(),     Bez2->text(),         Bez3->text(), Grundpreis->text(),
+          PreisATS->text(), PreisEUR->text(), Ueberschrift->text(), Per->text(),  Preis_Info->text()};
 }
 
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
@@ -152,7 +155,9 @@ int Warteschlangenfenster::Position(const QString& text) const {
 
 QString Warteschlangenfenster::Hauptwaehrung() { return fensterliste().holen<Preisinfo>().WWSHW->text(); }
 
-QLineEdit& Warteschlangenfenster::Hauptpreisfeld() { return Hauptwaehrung() == u"ATS" ? *PreisATS : *PreisEUR; }
+QLineEdit& Warteschlangenfenster::Hauptpreisfeld() {
+  return Hauptwaehrung() == u"ATS" ? *PreisATS : *PreisEUR;
+}
 
 void Warteschlangenfenster::Form_Load() {
   const bool ats = Hauptwaehrung() == u"ATS";
@@ -364,7 +369,8 @@ void Warteschlangenfenster::WarteschlangeLeeren() {
 }
 
 void Warteschlangenfenster::leerenFehlgeschlagen(const std::exception&) {
-  kesto::services::messageBox("Fehler biem Löschen in der Registierung", "Fehler", MB_OK | MB_ICONINFORMATION);
+  kesto::services::messageBox("Fehler biem Löschen in der Registierung", "Fehler",
+                              MB_OK | MB_ICONINFORMATION);
 }
 
 void Warteschlangenfenster::leeren() {
@@ -406,7 +412,8 @@ bool Warteschlangenfenster::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (taste == kTasteEnter) {
       if (objekt == PreisATS || objekt == PreisEUR)
         Ereignis([this, objekt] { PreisfeldBestaetigen(*static_cast<QLineEdit*>(objekt)); });
-      else if (objekt == Bez1 || objekt == Bez2 || objekt == Bez3 || objekt == Grundpreis || objekt == Ueberschrift)
+      else if (objekt == Bez1 || objekt == Bez2 || objekt == Bez3 || objekt == Grundpreis ||
+               objekt == Ueberschrift)
         Ereignis([] { VorschauTimerNeustart(); });
     }
   } else if (ereignis->type() == QEvent::FocusOut && (objekt == PreisATS || objekt == PreisEUR)) {

@@ -16,8 +16,8 @@ namespace vovida {
 namespace {
 
 QString schluesselPfad() {
-  return QStringLiteral("HKCU\\Software\\VB and VBA Program Settings\\") + QString::fromUtf8(kWarteschlangeAnwendung) +
-         u'\\';
+  return QStringLiteral("HKCU\\Software\\VB and VBA Program Settings\\") +
+         QString::fromUtf8(kWarteschlangeAnwendung) + u'\\';
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ QString Abschnittsname(const QString& artNr) {
 }
 
 QString WarteschlangeLesen(const QString& artNr, const char* schluessel) {
-  return QString::fromStdString(kesto::registry::GetSetting(kWarteschlangeAnwendung, Abschnittsname(artNr).toStdString(),
-                                                            schluessel, ""));
+  return QString::fromStdString(kesto::registry::GetSetting(
+      kWarteschlangeAnwendung, Abschnittsname(artNr).toStdString(), schluessel, ""));
 }
 
 void WarteschlangeSchreiben(const QString& artNr, const char* schluessel, const QString& wert) {
@@ -99,7 +99,8 @@ void WarteschlangeLeeren(const QStringList& behalten) {
     abschnitt.setKey(schluesselPfad() + abschnitte[i] + u'\\');
     if (!abschnitt.KeyExists()) continue;
     if (const std::int32_t rc = abschnitt.delKey(); rc != 0)
-      throw std::runtime_error("Abschnitt " + abschnitte[i].toStdString() + " nicht gelöscht (" + std::to_string(rc) + ")");
+      throw std::runtime_error("Abschnitt " + abschnitte[i].toStdString() + " nicht gelöscht (" +
+                               std::to_string(rc) + ")");
   }
 }
 

@@ -43,7 +43,8 @@ class Listen : public MainWindowTest {
 TEST_F(Listen, TheEndOfTheProgramKeepsEveryListWithItsSectionsAndTheNextStartShowsThem) {
   PosterEditor& poster = FormHolen<PosterEditor>();
   LabelEditor& etiketten = FormHolen<LabelEditor>();
-  for (const char* nr : {"100001", "100002", "100003"}) speichern(poster, QString::fromUtf8(nr), QStringLiteral("P"));
+  for (const char* nr : {"100001", "100002", "100003"})
+    speichern(poster, QString::fromUtf8(nr), QStringLiteral("P"));
   poster.setArtNrText(QStringLiteral("100003"));
   poster.ArtikelLoeschen_Click();
   speichern(etiketten, QString(), QString());  // the empty entry a label list can hold

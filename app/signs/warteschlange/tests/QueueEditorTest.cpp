@@ -68,12 +68,17 @@ TEST_F(QueueEditor, StoreWritesTheEightKeysOnceListedAndNeverForAnEmptyNumber) {
 
   EXPECT_EQ(e.Liste(), QStringList{QStringLiteral("100021")});
   EXPECT_EQ(e.saves, 2);
-  const std::pair<const char*, const char*> erwartet[] = {
-      {kBezeichnung1, "Außenputz fein"}, {kBezeichnung2, "Sack 25 kg"}, {kBezeichnung3, "weiß"},
-      {kGrundpreis, "1 kg = 0,50"},      {kPreis, "12,50"},             {kUeberschrift, "AKTION!"},
-      {kPer, "kg"},                      {kInfo, "Statt 14,90"}};
+  const std::pair<const char*, const char*> erwartet[] = {{kBezeichnung1, "Außenputz fein"},
+                                                          {kBezeichnung2, "Sack 25 kg"},
+                                                          {kBezeichnung3, "weiß"},
+                                                          {kGrundpreis, "1 kg = 0,50"},
+                                                          {kPreis, "12,50"},
+                                                          {kUeberschrift, "AKTION!"},
+                                                          {kPer, "kg"},
+                                                          {kInfo, "Statt 14,90"}};
   for (const auto& [schluessel, wert] : erwartet)
-    EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), schluessel), QString::fromUtf8(wert)) << schluessel;
+    EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100021"), schluessel), QString::fromUtf8(wert))
+        << schluessel;
   EXPECT_THAT(queueSections(), ElementsAre(QStringLiteral("100021")));
 }
 
@@ -179,7 +184,8 @@ TEST_F(QueueEditor, SearchLeftWithoutAChoiceKeepsTheBoxes) {
 
 TEST_F(QueueEditor, RemovingKeepsTheSectionAndShowsTheFirstRemainingArticle) {
   PosterEditor& e = poster();
-  for (const char* nr : {"1", "2", "3"}) speichern(e, QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
+  for (const char* nr : {"1", "2", "3"})
+    speichern(e, QString::fromUtf8(nr), QStringLiteral("Text ") + QString::fromUtf8(nr));
   e.setArtNrText(QStringLiteral("2"));
   e.ArtikelLoeschen_Click();
   EXPECT_EQ(e.Liste(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
@@ -210,7 +216,7 @@ TEST_F(QueueEditor, CurrencyBoxesKeepInStepAndConvertNothingThatIsNoNumber) {
       {"EUR", "13,7603", "abc", "alt"},  // nothing left after filtering
       {"EUR", "13,7603", ",", "alt"},    // a lone comma is no number: the handler must not raise
       {"EUR", "13,7603", "15%", "alt"},
-      {"ATS", "0", "100", "alt"},        // factor 0 would divide by zero: no conversion
+      {"ATS", "0", "100", "alt"},  // factor 0 would divide by zero: no conversion
       {"EUR", "x", "12", "alt"},
       {"ATS", "", "100", "alt"},
   };
@@ -279,7 +285,8 @@ TEST_F(QueueEditor, ClosingOneEditorKeepsTheSectionsAnotherLoadedEditorLists) {
 TEST_F(QueueEditor, TheEndOfTheProgramKeepsTheQueueAndTheNextStartListsItAgain) {
   const std::vector<std::pair<const char*, std::function<void()>>> enden = {
       {"Beenden", [] { AlleFormulareEntladen(); }},
-      {"server lost", [this] {
+      {"server lost",
+       [this] {
          stopServer();
          testClock->running = true;  // the waits between the attempts
          ServerTrennen();

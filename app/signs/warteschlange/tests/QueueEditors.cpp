@@ -8,7 +8,8 @@ namespace vovida::test {
 
 void layOutInColumn(QWidget& window) {
   auto* column = new QVBoxLayout(&window);
-  for (QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) column->addWidget(w);
+  for (QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    column->addWidget(w);
 }
 
 QStringList queueSections() {

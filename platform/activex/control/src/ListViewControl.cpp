@@ -27,45 +27,53 @@ const DispatchTable<ListViewControl>& ListViewControl::dispatchTable() {
   const auto self = [](T& t) { return ComPtr<ListViewControl>(&t); };
   static const DispatchTable<T> table = [self] {
     std::vector<Member<T>> members{
-          member<T>(u"ColumnHeaders", 2, kGet, {}, VT_DISPATCH, [self](T& t, C& c) {
-            c.result() = Variant(static_cast<IDispatch*>(ColumnHeaders::create(self(t)).get()));
-          }),
-          member<T>(u"HideColumnHeaders", 4, kPut, {in(VT_BOOL)}, VT_EMPTY, [](T& t, C& c) {
-            t.hideHeaders_ = c.arg(0).toBool();
-            t.applyToView();
-          }),
-          member<T>(u"HideSelection", 5, kPut, {in(VT_BOOL)}, VT_EMPTY, [](T& t, C& c) {
-            t.hideSelection_ = c.arg(0).toBool();
-            t.applyToView();
-          }),
-          member<T>(u"ListItems", 7, kGet, {}, VT_DISPATCH, [self](T& t, C& c) {
-            c.result() = Variant(static_cast<IDispatch*>(ListItems::create(self(t)).get()));
-          }),
-          member<T>(u"LabelEdit", 8, kPut, {in(VT_I4)}, VT_EMPTY, [](T& t, C& c) {
-            t.labelEdit_ = c.arg(0).toInt32();
-            t.applyToView();
-          }),
-          member<T>(u"SelectedItem", 13, kGet, {}, VT_DISPATCH, [self](T& t, C& c) {
-            const long row = t.selectedRow();
-            if (row < 0) {
-              c.result() = Variant(static_cast<IDispatch*>(nullptr));
-              return;
-            }
-            const auto at = static_cast<std::size_t>(row);
-            auto item = ListItem::create(self(t), t.model_.rowPtr(at), at);
-            c.result() = Variant(static_cast<IDispatch*>(item.get()));
-          }),
-          member<T>(u"View", 18, kPut, {in(VT_I4)}, VT_EMPTY,
-                    [](T& t, C& c) { t.view_kind_ = c.arg(0).toInt32(); }),
-          member<T>(u"Font", DISPID_FONT, kPutRef, {in(VT_DISPATCH)}, VT_EMPTY, [](T& t, C& c) {
-            t.font_ = readFont(c.arg(0).dispatch());
-            t.applyToView();
-          }),
-          member<T>(u"Refresh", DISPID_REFRESH, kMethod, {}, VT_EMPTY, [](T& t, C&) {
-            ++t.refreshes_;
-            t.rowsAtRefresh_ = t.model_.rows();
-            if (t.view_) t.view_->repaintNow();
-          }),
+        member<T>(u"ColumnHeaders", 2, kGet, {}, VT_DISPATCH,
+                  [self](T& t, C& c) {
+                    c.result() = Variant(static_cast<IDispatch*>(ColumnHeaders::create(self(t)).get()));
+                  }),
+        member<T>(u"HideColumnHeaders", 4, kPut, {in(VT_BOOL)}, VT_EMPTY,
+                  [](T& t, C& c) {
+                    t.hideHeaders_ = c.arg(0).toBool();
+                    t.applyToView();
+                  }),
+        member<T>(u"HideSelection", 5, kPut, {in(VT_BOOL)}, VT_EMPTY,
+                  [](T& t, C& c) {
+                    t.hideSelection_ = c.arg(0).toBool();
+                    t.applyToView();
+                  }),
+        member<T>(u"ListItems", 7, kGet, {}, VT_DISPATCH,
+                  [self](T& t, C& c) {
+                    c.result() = Variant(static_cast<IDispatch*>(ListItems::create(self(t)).get()));
+                  }),
+        member<T>(u"LabelEdit", 8, kPut, {in(VT_I4)}, VT_EMPTY,
+                  [](T& t, C& c) {
+                    t.labelEdit_ = c.arg(0).toInt32();
+                    t.applyToView();
+                  }),
+        member<T>(u"SelectedItem", 13, kGet, {}, VT_DISPATCH,
+                  [self](T& t, C& c) {
+                    const long row = t.selectedRow();
+                    if (row < 0) {
+                      c.result() = Variant(static_cast<IDispatch*>(nullptr));
+                      return;
+                    }
+                    const auto at = static_cast<std::size_t>(row);
+                    auto item = ListItem::create(self(t), t.model_.rowPtr(at), at);
+                    c.result() = Variant(static_cast<IDispatch*>(item.get()));
+                  }),
+        member<T>(u"View", 18, kPut, {in(VT_I4)}, VT_EMPTY,
+                  [](T& t, C& c) { t.view_kind_ = c.arg(0).toInt32(); }),
+        member<T>(u"Font", DISPID_FONT, kPutRef, {in(VT_DISPATCH)}, VT_EMPTY,
+                  [](T& t, C& c) {
+                    t.font_ = readFont(c.arg(0).dispatch());
+                    t.applyToView();
+                  }),
+        member<T>(u"Refresh", DISPID_REFRESH, kMethod, {}, VT_EMPTY,
+                  [](T& t, C&) {
+                    ++t.refreshes_;
+                    t.rowsAtRefresh_ = t.model_.rows();
+                    if (t.view_) t.view_->repaintNow();
+                  }),
     };
     for (auto& m : stockColourMembers<T>()) members.push_back(std::move(m));
     return DispatchTable<T>("ListView", std::move(members));
@@ -104,9 +112,9 @@ float ListViewControl::fittingWidth(std::size_t column, bool withHeader) const {
   int widest = 0;
   for (std::size_t i = 0; i < model_.rows(); ++i) {
     const ListRow& r = model_.row(i);
-    const QString& text = column == 0 ? r.text
+    const QString& text = column == 0                     ? r.text
                           : column - 1 < r.further.size() ? r.further[column - 1]
-                                                           : QString();
+                                                          : QString();
     widest = std::max(widest, measure(text));
   }
   if (withHeader) widest = std::max(widest, measure(model_.columns()[column].text));
@@ -150,8 +158,7 @@ void ListViewControl::onCreate() {
                    [this] { view_->applyColumnWidths(); });
   QObject::connect(&model_, &QAbstractItemModel::columnsInserted, view_,
                    [this] { view_->applyColumnWidths(); });
-  QObject::connect(&model_, &QAbstractItemModel::modelReset, view_,
-                   [this] { view_->applyColumnWidths(); });
+  QObject::connect(&model_, &QAbstractItemModel::modelReset, view_, [this] { view_->applyColumnWidths(); });
   applyToView();
   view_->setGeometry(0, 0, bounds().width(), bounds().height());
   view_->show();

@@ -27,8 +27,7 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 ||
-      static_cast<std::size_t>(section) >= columns_.size())
+  if (orientation != Qt::Horizontal || section < 0 || static_cast<std::size_t>(section) >= columns_.size())
     return {};
   if (role == Qt::DisplayRole) return columns_[static_cast<std::size_t>(section)].text;
   return {};

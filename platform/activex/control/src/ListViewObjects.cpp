@@ -34,9 +34,10 @@ const DispatchTable<ColumnHeaders>& ColumnHeaders::dispatchTable() {
   static const DispatchTable<T> table(
       "ListView",
       {
-          member<T>(u"Count", 1, kGet, {}, VT_I4, [](T& t, C& c) {
-            c.result() = Variant(static_cast<std::int32_t>(t.control().model().columns().size()));
-          }),
+          member<T>(u"Count", 1, kGet, {}, VT_I4,
+                    [](T& t, C& c) {
+                      c.result() = Variant(static_cast<std::int32_t>(t.control().model().columns().size()));
+                    }),
           member<T>(u"Clear", 3, kMethod, {}, VT_EMPTY, [](T& t, C&) { t.control().model().clearColumns(); }),
           member<T>(u"Item", 4, kGet, {in(VT_VARIANT)}, VT_DISPATCH,
                     [](T& t, C& c) {
@@ -48,8 +49,8 @@ const DispatchTable<ColumnHeaders>& ColumnHeaders::dispatchTable() {
                       c.result() = Variant(static_cast<IDispatch*>(header.get()));
                     }),
           member<T>(u"Add", 6, kMethod,
-                    {optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT),
-                     optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT)},
+                    {optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT),
+                     optional(VT_VARIANT), optional(VT_VARIANT)},
                     VT_DISPATCH,
                     [](T& t, C& c) {
                       auto& model = t.control().model();
@@ -70,66 +71,72 @@ const DispatchTable<ColumnHeader>& ColumnHeader::dispatchTable() {
     if (t.column() >= t.control().model().columns().size()) indexOutOfBounds();
   };
   static const DispatchTable<T> table(
-      "ListView",
-      {
-          member<T>(u"Alignment", 1, kPut, {in(VT_I4)}, VT_EMPTY, [check](T& t, C& c) {
-            check(t);
-            const int a = c.arg(0).toInt32();
-            if (a < 0 || a > 2) throw DispatchException(380, "Invalid property value");
-            t.control().model().setColumnAlignment(t.column(), a);
-          }),
-          member<T>(u"Width", 8, kGet, {}, VT_R4, [check](T& t, C& c) {
-            check(t);
-            c.result() = Variant(t.control().model().columns()[t.column()].width);
-          }),
-          member<T>(u"Width", 8, kPut, {in(VT_R4)}, VT_EMPTY, [check](T& t, C& c) {
-            check(t);
-            const double w = c.arg(0).toDouble();
-            if (w < 0) throw DispatchException(380, "Invalid property value");
-            t.control().model().setColumnWidth(t.column(), static_cast<float>(w));
-          }),
-      });
+      "ListView", {
+                      member<T>(u"Alignment", 1, kPut, {in(VT_I4)}, VT_EMPTY,
+                                [check](T& t, C& c) {
+                                  check(t);
+                                  const int a = c.arg(0).toInt32();
+                                  if (a < 0 || a > 2) throw DispatchException(380, "Invalid property value");
+                                  t.control().model().setColumnAlignment(t.column(), a);
+                                }),
+                      member<T>(u"Width", 8, kGet, {}, VT_R4,
+                                [check](T& t, C& c) {
+                                  check(t);
+                                  c.result() = Variant(t.control().model().columns()[t.column()].width);
+                                }),
+                      member<T>(u"Width", 8, kPut, {in(VT_R4)}, VT_EMPTY,
+                                [check](T& t, C& c) {
+                                  check(t);
+                                  const double w = c.arg(0).toDouble();
+                                  if (w < 0) throw DispatchException(380, "Invalid property value");
+                                  t.control().model().setColumnWidth(t.column(), static_cast<float>(w));
+                                }),
+                  });
   return table;
 }
 
 const DispatchTable<ListItems>& ListItems::dispatchTable() {
   using T = ListItems;
   static const DispatchTable<T> table(
-      "ListView",
-      {
-          member<T>(u"Count", 1, kGet, {}, VT_I4, [](T& t, C& c) {
-            c.result() = Variant(static_cast<std::int32_t>(t.control().model().rows()));
-          }),
-          member<T>(u"Add", 2, kMethod,
-                    {optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT),
-                     optional(VT_VARIANT), optional(VT_VARIANT)},
-                    VT_DISPATCH,
-                    [](T& t, C& c) {
-                      auto& model = t.control().model();
-                      std::size_t at = model.rows();
-                      if (c.given(0)) {
-                        const long index = numberArgument(c.arg(0));
-                        if (index < 1 || static_cast<std::size_t>(index) > model.rows() + 1)
-                          indexOutOfBounds();
-                        at = static_cast<std::size_t>(index - 1);
-                      }
-                      auto row = model.insertRow(at, c.given(2) ? textOf(c.arg(2)) : QString());
-                      auto item = ListItem::create(ComPtr<ListViewControl>(&t.control()), row, at);
-                      c.result() = Variant(static_cast<IDispatch*>(item.get()));
-                    }),
-          member<T>(u"Clear", 3, kMethod, {}, VT_EMPTY, [](T& t, C&) {
-            t.control().selectRow(-1);
-            t.control().model().clearRows();
-          }),
-          member<T>(u"Item", 4, kGet, {in(VT_VARIANT)}, VT_DISPATCH, [](T& t, C& c) {
-            auto& model = t.control().model();
-            const long i = numberArgument(c.arg(0));
-            if (i < 1 || static_cast<std::size_t>(i) > model.rows()) indexOutOfBounds();
-            const auto at = static_cast<std::size_t>(i - 1);
-            auto item = ListItem::create(ComPtr<ListViewControl>(&t.control()), model.rowPtr(at), at);
-            c.result() = Variant(static_cast<IDispatch*>(item.get()));
-          }),
-      });
+      "ListView", {
+                      member<T>(u"Count", 1, kGet, {}, VT_I4,
+                                [](T& t, C& c) {
+                                  c.result() = Variant(static_cast<std::int32_t>(t.control().model().rows()));
+                                }),
+                      member<T>(u"Add", 2, kMethod,
+                                {optional(VT_VARIANT), optional(VT_VARIANT), optional(VT_VARIANT),
+                                 optional(VT_VARIANT), optional(VT_VARIANT)},
+                                VT_DISPATCH,
+                                [](T& t, C& c) {
+                                  auto& model = t.control().model();
+                                  std::size_t at = model.rows();
+                                  if (c.given(0)) {
+                                    const long index = numberArgument(c.arg(0));
+                                    if (index < 1 || static_cast<std::size_t>(index) > model.rows() + 1)
+                                      indexOutOfBounds();
+                                    at = static_cast<std::size_t>(index - 1);
+                                  }
+                                  auto row = model.insertRow(at, c.given(2) ? textOf(c.arg(2)) : QString());
+                                  auto item =
+                                      ListItem::create(ComPtr<ListViewControl>(&t.control()), row, at);
+                                  c.result() = Variant(static_cast<IDispatch*>(item.get()));
+                                }),
+                      member<T>(u"Clear", 3, kMethod, {}, VT_EMPTY,
+                                [](T& t, C&) {
+                                  t.control().selectRow(-1);
+                                  t.control().model().clearRows();
+                                }),
+                      member<T>(u"Item", 4, kGet, {in(VT_VARIANT)}, VT_DISPATCH,
+                                [](T& t, C& c) {
+                                  auto& model = t.control().model();
+                                  const long i = numberArgument(c.arg(0));
+                                  if (i < 1 || static_cast<std::size_t>(i) > model.rows()) indexOutOfBounds();
+                                  const auto at = static_cast<std::size_t>(i - 1);
+                                  auto item = ListItem::create(ComPtr<ListViewControl>(&t.control()),
+                                                               model.rowPtr(at), at);
+                                  c.result() = Variant(static_cast<IDispatch*>(item.get()));
+                                }),
+                  });
   return table;
 }
 
@@ -145,31 +152,35 @@ const DispatchTable<ListItem>& ListItem::dispatchTable() {
   static const DispatchTable<T> table(
       "ListView",
       {
-          member<T>(u"Index", 4, kGet, {}, VT_I4, [](T& t, C& c) {
-            c.result() = Variant(static_cast<std::int32_t>(t.position() + 1));
-          }),
-          member<T>(u"Text", 10, kGet, {}, VT_BSTR, [](T& t, C& c) {
-            t.position();
-            c.result() = Variant(std::u16string_view(t.row().text.toStdU16String()));
-          }),
-          member<T>(u"SubItems", 13, kGet, {in(VT_I2)}, VT_BSTR, [](T& t, C& c) {
-            const std::size_t at = t.position();
-            const long i = c.arg(0).toInt16();
-            if (i < 1 || static_cast<std::size_t>(i) >= std::max<std::size_t>(1, t.control().model().columns().size()))
-              indexOutOfBounds();
-            const ListRow& r = t.control().model().row(at);
-            const auto k = static_cast<std::size_t>(i);
-            c.result() = Variant(std::u16string_view(k <= r.further.size() ? r.further[k - 1].toStdU16String()
-                                                                          : std::u16string()));
-          }),
-          member<T>(u"SubItems", 13, kPut, {in(VT_I2), in(VT_BSTR)}, VT_EMPTY, [](T& t, C& c) {
-            const std::size_t at = t.position();
-            const long i = c.arg(0).toInt16();
-            if (i < 1 || static_cast<std::size_t>(i) >= std::max<std::size_t>(1, t.control().model().columns().size()))
-              indexOutOfBounds();
-            t.control().model().setFurther(at, static_cast<std::size_t>(i),
-                                           QString::fromStdU16String(c.arg(1).toString()));
-          }),
+          member<T>(u"Index", 4, kGet, {}, VT_I4,
+                    [](T& t, C& c) { c.result() = Variant(static_cast<std::int32_t>(t.position() + 1)); }),
+          member<T>(u"Text", 10, kGet, {}, VT_BSTR,
+                    [](T& t, C& c) {
+                      t.position();
+                      c.result() = Variant(std::u16string_view(t.row().text.toStdU16String()));
+                    }),
+          member<T>(u"SubItems", 13, kGet, {in(VT_I2)}, VT_BSTR,
+                    [](T& t, C& c) {
+                      const std::size_t at = t.position();
+                      const long i = c.arg(0).toInt16();
+                      if (i < 1 || static_cast<std::size_t>(i) >=
+                                       std::max<std::size_t>(1, t.control().model().columns().size()))
+                        indexOutOfBounds();
+                      const ListRow& r = t.control().model().row(at);
+                      const auto k = static_cast<std::size_t>(i);
+                      c.result() = Variant(std::u16string_view(
+                          k <= r.further.size() ? r.further[k - 1].toStdU16String() : std::u16string()));
+                    }),
+          member<T>(u"SubItems", 13, kPut, {in(VT_I2), in(VT_BSTR)}, VT_EMPTY,
+                    [](T& t, C& c) {
+                      const std::size_t at = t.position();
+                      const long i = c.arg(0).toInt16();
+                      if (i < 1 || static_cast<std::size_t>(i) >=
+                                       std::max<std::size_t>(1, t.control().model().columns().size()))
+                        indexOutOfBounds();
+                      t.control().model().setFurther(at, static_cast<std::size_t>(i),
+                                                     QString::fromStdU16String(c.arg(1).toString()));
+                    }),
       });
   return table;
 }

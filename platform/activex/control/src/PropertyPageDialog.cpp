@@ -33,9 +33,12 @@ constexpr DISPID kFontSizeItem = 2;
 // control cannot hold is refused by the page instead of by a type conversion.
 std::pair<std::int64_t, std::int64_t> rangeOf(VARTYPE type) {
   switch (type) {
-    case VT_UI1: return {0, 255};
-    case VT_I2: return {-32768, 32767};
-    default: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    case VT_UI1:
+      return {0, 255};
+    case VT_I2:
+      return {-32768, 32767};
+    default:
+      return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
   }
 }
 
@@ -46,14 +49,17 @@ void checkNumber(const QLineEdit* edit, std::pair<std::int64_t, std::int64_t> ra
   bool ok = false;
   const qlonglong n = edit->text().trimmed().toLongLong(&ok);
   if (ok && n >= range.first && n <= range.second) return;
-  throw std::runtime_error(QStringLiteral("„%1“ ist keine ganze Zahl von %2 bis %3. Bitte eine Zahl in diesem Bereich eingeben.")
-                               .arg(edit->text())
-                               .arg(range.first)
-                               .arg(range.second)
-                               .toStdString());
+  throw std::runtime_error(
+      QStringLiteral("„%1“ ist keine ganze Zahl von %2 bis %3. Bitte eine Zahl in diesem Bereich eingeben.")
+          .arg(edit->text())
+          .arg(range.first)
+          .arg(range.second)
+          .toStdString());
 }
 
-QString hexColour(std::uint32_t c) { return QStringLiteral("0x%1").arg(c, 8, 16, QLatin1Char('0')).toUpper().replace("0X", "0x"); }
+QString hexColour(std::uint32_t c) {
+  return QStringLiteral("0x%1").arg(c, 8, 16, QLatin1Char('0')).toUpper().replace("0X", "0x");
+}
 
 }  // namespace
 
@@ -76,8 +82,8 @@ PropertyPageDialog::PropertyPageDialog(IDispatch* control, std::vector<PropertyP
     else
       tabs_->addTab(makePage(page), QString::fromStdString(page.caption));
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                       QDialogButtonBox::Apply, this);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   // Qt's own words follow a translation the host may not load.
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(pageText("Cancel", "Abbrechen")));
   buttons->button(QDialogButtonBox::Apply)->setText(QString::fromStdString(pageText("Apply", "Übernehmen")));
@@ -135,7 +141,8 @@ QWidget* PropertyPageDialog::makeColourPage() {
     const char* name;
     const char* german;
     DISPID id;
-  } colours[] = {{"ForeColor", "Vordergrundfarbe", DISPID_FORECOLOR}, {"BackColor", "Hintergrundfarbe", DISPID_BACKCOLOR}};
+  } colours[] = {{"ForeColor", "Vordergrundfarbe", DISPID_FORECOLOR},
+                 {"BackColor", "Hintergrundfarbe", DISPID_BACKCOLOR}};
   for (const auto& colour : colours) {
     auto* edit = new QLineEdit(w);
     edit->setObjectName(QString::fromLatin1(colour.name));
@@ -199,7 +206,8 @@ bool PropertyPageDialog::apply() {
           throw std::runtime_error("„" + static_cast<QLineEdit*>(b.editor)->text().toStdString() +
                                    "“ ist keine Farbe. Bitte eine Zahl wie 0x00FF0000 eingeben.");
       } else {
-        if (b.kind == PropertyPageItem::Kind::NumberEdit) checkNumber(static_cast<QLineEdit*>(b.editor), b.range);
+        if (b.kind == PropertyPageItem::Kind::NumberEdit)
+          checkNumber(static_cast<QLineEdit*>(b.editor), b.range);
         value = Variant(static_cast<QLineEdit*>(b.editor)->text().toStdU16String());
       }
       // Only what the user changed is written: a property the control refuses at run time

@@ -13,7 +13,8 @@ HRESULT registerControl(const ControlClass& control, const std::filesystem::path
   if (FAILED(automation::registerInprocServer(control.cls, path))) return SELFREG_E_CLASS;
   try {
     const std::string key = "CLSID\\" + automation::formatGuid(control.cls.clsid);
-    registry::setValue(Hive::ClassesRoot, key + "\\InprocServer32", "ThreadingModel", std::string("Apartment"));
+    registry::setValue(Hive::ClassesRoot, key + "\\InprocServer32", "ThreadingModel",
+                       std::string("Apartment"));
     registry::createKey(Hive::ClassesRoot, key + "\\Control");
     registry::createKey(Hive::ClassesRoot, key + "\\Insertable");
     registry::createKey(Hive::ClassesRoot, control.cls.progId + "\\Insertable");

@@ -15,8 +15,7 @@ QColor colourOf(std::uint32_t bgr) {
 
 }  // namespace
 
-ReportView::ReportView(ListViewControl& control, QWidget* parent)
-    : QTreeView(parent), control_(control) {
+ReportView::ReportView(ListViewControl& control, QWidget* parent) : QTreeView(parent), control_(control) {
   setObjectName(QStringLiteral("ListView"));
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -34,8 +33,7 @@ void ReportView::applySettings(bool hideHeaders, bool hideSelection, bool fullRo
   setAllColumnsShowFocus(fullRow);
   setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   // Label editing 1 = manual: the user never edits in place.
-  setEditTriggers(labelEdit == 1 ? QAbstractItemView::NoEditTriggers
-                                 : QAbstractItemView::SelectedClicked);
+  setEditTriggers(labelEdit == 1 ? QAbstractItemView::NoEditTriggers : QAbstractItemView::SelectedClicked);
   setFont(font);
   QPalette p = palette();
   p.setColor(QPalette::Base, colourOf(back));
@@ -49,10 +47,10 @@ void ReportView::applySelectionColours() {
   QPalette p = palette();
   const bool show = !hideSelection_ || hasFocus();
   const QPalette standard = QPalette();
-  p.setColor(QPalette::Highlight, show ? standard.color(QPalette::Active, QPalette::Highlight)
-                                       : p.color(QPalette::Base));
-  p.setColor(QPalette::HighlightedText, show ? standard.color(QPalette::Active, QPalette::HighlightedText)
-                                             : p.color(QPalette::Text));
+  p.setColor(QPalette::Highlight,
+             show ? standard.color(QPalette::Active, QPalette::Highlight) : p.color(QPalette::Base));
+  p.setColor(QPalette::HighlightedText,
+             show ? standard.color(QPalette::Active, QPalette::HighlightedText) : p.color(QPalette::Text));
   setPalette(p);
 }
 
@@ -107,27 +105,50 @@ std::int16_t virtualKey(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::int16_t>('0' + (key - Qt::Key_0));
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::int16_t>(0x70 + (key - Qt::Key_F1));
   switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Alt:
+      return 0x12;
+    case Qt::Key_Pause:
+      return 0x13;
+    case Qt::Key_CapsLock:
+      return 0x14;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Insert:
+      return 0x2D;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      return 0;
   }
 }
 

@@ -12,8 +12,8 @@ class ReportView final : public QTreeView {
  public:
   ReportView(ListViewControl& control, QWidget* parent);
 
-  void applySettings(bool hideHeaders, bool hideSelection, bool fullRow, int labelEdit,
-                     const QFont& font, std::uint32_t fore, std::uint32_t back);
+  void applySettings(bool hideHeaders, bool hideSelection, bool fullRow, int labelEdit, const QFont& font,
+                     std::uint32_t fore, std::uint32_t back);
   void applyColumnWidths();
   void repaintNow();
 

@@ -24,9 +24,13 @@ class ListViewTest : public ::testing::Test {
       headers.invoke(6, DISPATCH_METHOD, std::vector<Arg>{Arg::missing(), Arg::missing(), Arg(h)});
   }
   Dispatch add(Arg index, const char* text) {
-    return Dispatch(items.invoke(2, DISPATCH_METHOD, std::vector<Arg>{std::move(index), Arg::missing(), Arg(text)}).dispatch());
+    return Dispatch(
+        items.invoke(2, DISPATCH_METHOD, std::vector<Arg>{std::move(index), Arg::missing(), Arg(text)})
+            .dispatch());
   }
-  Dispatch item(std::int32_t i) { return Dispatch(items.invoke(4, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(i)}).dispatch()); }
+  Dispatch item(std::int32_t i) {
+    return Dispatch(items.invoke(4, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(i)}).dispatch());
+  }
   static std::uint16_t code(const std::function<void()>& call) {
     try {
       call();
@@ -53,16 +57,25 @@ TEST_F(ListViewTest, RowsGoWhereTheirIndexSaysAndKeepTheirIdentity) {
 
 TEST_F(ListViewTest, NumbersOutsideTheListAreRefused) {
   add(Arg::missing(), "eins");
-  struct Case { const char* what; std::function<void()> call; std::uint16_t code; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::uint16_t code;
+  } cases[] = {
       {"row 0", [&] { item(0); }, kListViewIndexError},
       {"row 2", [&] { item(2); }, kListViewIndexError},
       {"insert at 3", [&] { add(Arg(std::int32_t{3}), "x"); }, kListViewIndexError},
-      {"further column 3", [&] { item(1).invoke(13, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(std::int16_t{3})}); }, kListViewIndexError},
-      {"header 4", [&] { headers.invoke(4, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(std::int32_t{4})}); }, kListViewIndexError},
-      {"alignment 3", [&] {
+      {"further column 3",
+       [&] { item(1).invoke(13, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(std::int16_t{3})}); },
+       kListViewIndexError},
+      {"header 4", [&] { headers.invoke(4, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(std::int32_t{4})}); },
+       kListViewIndexError},
+      {"alignment 3",
+       [&] {
          Dispatch(headers.invoke(4, DISPATCH_PROPERTYGET, std::vector<Arg>{Arg(std::int32_t{2})}).dispatch())
              .invoke(1, DISPATCH_PROPERTYPUT, std::vector<Arg>{Arg(std::int32_t{3})});
-       }, 380},
+       },
+       380},
   };
   for (const Case& c : cases) EXPECT_EQ(code(c.call), c.code) << c.what;
 }
@@ -79,7 +92,7 @@ TEST_F(ListViewTest, MessagesSetFullRowSelectAndColumnWidths) {
   EXPECT_GT(columns[1].width, 0.0f);
   EXPECT_EQ(control->SendMessage(LVM_SETCOLUMNWIDTH, 2, 40), TRUE);
   EXPECT_EQ(columns[2].width, 40.0f);
-  EXPECT_EQ(control->SendMessage(LVM_SETCOLUMNWIDTH, 3, 40), FALSE);  // no such column
+  EXPECT_EQ(control->SendMessage(LVM_SETCOLUMNWIDTH, 3, 40), FALSE);       // no such column
   EXPECT_EQ(lv.invoke(13, DISPATCH_PROPERTYGET, {}).dispatch(), nullptr);  // nothing selected
 }
 

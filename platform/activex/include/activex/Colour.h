@@ -11,12 +11,12 @@ using Colour = std::uint32_t;
 inline constexpr Colour systemColourFlag = 0x80000000u;
 
 struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    constexpr bool operator==(const Rgb&) const = default;
+  std::uint8_t r = 0, g = 0, b = 0;
+  constexpr bool operator==(const Rgb&) const = default;
 };
 
 // System colours come from a fixed table, so that output does not depend on the
 // desktop theme; an index the table lacks gives black.
 Rgb resolveColour(Colour c);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

@@ -29,12 +29,12 @@ QFont makeFont(const FontSpec& spec);
 std::vector<std::string> splitLines(std::string_view text);
 
 struct TextExtent {
-    Length width;   // longest line
-    Length height;  // lines x line spacing
+  Length width;   // longest line
+  Length height;  // lines x line spacing
 };
 TextExtent measureText(const FontSpec& spec, std::string_view text);
 
 // Advance of one line of text.
 Length textAdvance(const FontSpec& spec, std::string_view text);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

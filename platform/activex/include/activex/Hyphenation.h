@@ -23,4 +23,4 @@ QString withSoftHyphens(const QString& text, qsizetype minLetters = 6);
 // A line of text as it is printed: the soft hyphens left out, one at its end shown as "-".
 QString printedLine(const QString& line);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

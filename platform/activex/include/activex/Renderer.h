@@ -29,4 +29,4 @@ void paintPages(QPagedPaintDevice& device, std::span<const Page> pages);
 void exportPng(std::span<const Page> pages, const std::filesystem::path& folder, double dpi);
 void exportPdf(std::span<const Page> pages, const std::filesystem::path& file);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

@@ -31,4 +31,4 @@ std::string writeRtf(const QTextDocument& document);
 // above 0x7F as \'hh, the rest as \uN?, tabs and line breaks as control words.
 std::string escapeRtfText(const QString& text);
 
-} // namespace kesto::activex
+}  // namespace kesto::activex

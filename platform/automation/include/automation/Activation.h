@@ -23,12 +23,10 @@ constexpr DWORD CLSCTX_ALL = 0x17;
 
 HRESULT CoInitialize(void* reserved);  // no apartments here: always S_OK
 void CoUninitialize();
-HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);  // REGDB_E_CLASSNOTREG / CO_E_CLASSSTRING
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);    // REGDB_E_CLASSNOTREG / CO_E_CLASSSTRING
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);  // free with CoTaskMemFree
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid,
-                         void** object);
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
-                         void** object);
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid, void** object);
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object);
 void CoFreeUnusedLibraries();  // unloads libraries whose DllCanUnloadNow answers S_OK
 
 // The four entry points an in-process server exports with C linkage.

@@ -16,12 +16,19 @@ class Bstr {
   explicit Bstr(const char16_t* text) : Bstr(text ? std::u16string_view(text) : std::u16string_view()) {}
   static Bstr fromUtf8(std::string_view utf8);
   static Bstr fromBytes(std::string_view bytes);  // exact byte length, odd lengths too
-  static Bstr attach(BSTR owned) { Bstr b; b.value_ = owned; return b; }
+  static Bstr attach(BSTR owned) {
+    Bstr b;
+    b.value_ = owned;
+    return b;
+  }
   static Bstr copyOf(BSTR other);  // keeps the exact byte length
 
   Bstr(const Bstr& other) : Bstr(copyOf(other.value_)) {}
   Bstr(Bstr&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
-  Bstr& operator=(Bstr other) noexcept { std::swap(value_, other.value_); return *this; }
+  Bstr& operator=(Bstr other) noexcept {
+    std::swap(value_, other.value_);
+    return *this;
+  }
   ~Bstr() { SysFreeString(value_); }
 
   BSTR get() const { return value_; }

@@ -13,18 +13,34 @@ class ComPtr {
  public:
   ComPtr() = default;
   ComPtr(std::nullptr_t) {}
-  ComPtr(T* p) : p_(p) { if (p_) p_->AddRef(); }  // takes a new reference
+  ComPtr(T* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }  // takes a new reference
   ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
   ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  ComPtr& operator=(ComPtr o) noexcept { std::swap(p_, o.p_); return *this; }
-  ~ComPtr() { if (p_) p_->Release(); }
+  ComPtr& operator=(ComPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
 
   // Adopts a reference the caller already owns.
-  static ComPtr attach(T* p) { ComPtr c; c.p_ = p; return c; }
+  static ComPtr attach(T* p) {
+    ComPtr c;
+    c.p_ = p;
+    return c;
+  }
   T* detach() { return std::exchange(p_, nullptr); }
-  void reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
+  void reset() {
+    if (T* p = std::exchange(p_, nullptr)) p->Release();
+  }
   // Releases the current pointer and hands out its address for an out parameter.
-  T** put() { reset(); return &p_; }
+  T** put() {
+    reset();
+    return &p_;
+  }
   void** putVoid() { return reinterpret_cast<void**>(put()); }
 
   T* get() const { return p_; }

@@ -21,9 +21,12 @@ namespace kesto::automation {
 class Arg {
  public:
   template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, Arg>)
-  Arg(T&& value) : value_(std::forward<T>(value)) {}
-  static Arg byRef(Variant& target) { Arg a(Variant{}); a.ref_ = &target; return a; }
+  requires(!std::is_same_v<std::remove_cvref_t<T>, Arg>) Arg(T&& value) : value_(std::forward<T>(value)) {}
+  static Arg byRef(Variant& target) {
+    Arg a(Variant{});
+    a.ref_ = &target;
+    return a;
+  }
   static Arg missing() { return Arg(Variant::missing()); }
 
   Variant* ref() const { return ref_; }
@@ -41,8 +44,9 @@ class Dispatch {
   explicit Dispatch(ComPtr<IDispatch> object) : object_(std::move(object)) {}
   explicit Dispatch(IDispatch* object) : object_(object) {}  // adds a reference
   template <class T>
-    requires(std::is_base_of_v<IDispatch, T> && !std::is_same_v<T, IDispatch>)
-  explicit Dispatch(const ComPtr<T>& object) : object_(static_cast<IDispatch*>(object.get())) {}
+  requires(std::is_base_of_v<IDispatch, T> &&
+           !std::is_same_v<T, IDispatch>) explicit Dispatch(const ComPtr<T>& object)
+      : object_(static_cast<IDispatch*>(object.get())) {}
   // Creates an object by ProgID (CreateObject); throws ComError when it cannot.
   static Dispatch create(std::string_view progId);
 

@@ -78,11 +78,9 @@ class DispatchCall {
 // The table-independent part of Invoke.
 using CallHandler = std::function<void(DispatchCall&)>;
 // Index of the member that answers `id` under `flags`.
-HRESULT findMember(std::span<const MemberSpec* const> members, DISPID id, WORD flags,
-                   std::size_t* found);
-HRESULT invokeMember(const MemberSpec& spec, std::string_view source, WORD flags,
-                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* info, UINT* argErr,
-                     const CallHandler& handler) noexcept;
+HRESULT findMember(std::span<const MemberSpec* const> members, DISPID id, WORD flags, std::size_t* found);
+HRESULT invokeMember(const MemberSpec& spec, std::string_view source, WORD flags, DISPPARAMS* params,
+                     VARIANT* result, EXCEPINFO* info, UINT* argErr, const CallHandler& handler) noexcept;
 HRESULT lookupNames(std::span<const MemberSpec* const> members, LPOLESTR* names, UINT count,
                     DISPID* ids) noexcept;
 
@@ -93,10 +91,9 @@ struct Member {
 };
 
 template <class T>
-Member<T> member(std::u16string name, DISPID id, WORD kind, std::vector<ArgSpec> args,
-                 VARTYPE result, std::function<void(T&, DispatchCall&)> handler) {
-  return Member<T>{MemberSpec{std::move(name), id, kind, std::move(args), result},
-                   std::move(handler)};
+Member<T> member(std::u16string name, DISPID id, WORD kind, std::vector<ArgSpec> args, VARTYPE result,
+                 std::function<void(T&, DispatchCall&)> handler) {
+  return Member<T>{MemberSpec{std::move(name), id, kind, std::move(args), result}, std::move(handler)};
 }
 
 template <class T>
@@ -113,8 +110,8 @@ class DispatchTable {
     return lookupNames(specs_, names, count, ids);
   }
 
-  HRESULT invoke(T& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* info, UINT* argErr) const noexcept {
+  HRESULT invoke(T& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* info, UINT* argErr) const noexcept {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     std::size_t index = 0;
     if (HRESULT hr = findMember(specs_, id, flags, &index); FAILED(hr)) return hr;
@@ -148,8 +145,8 @@ class DispatchObject : public ComObject<Derived, Interface, More...> {
   }
   HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* info, UINT* argErr) override {
-    return Derived::dispatchTable().invoke(static_cast<Derived&>(*this), id, riid, flags,
-                                           params, result, info, argErr);
+    return Derived::dispatchTable().invoke(static_cast<Derived&>(*this), id, riid, flags, params, result,
+                                           info, argErr);
   }
 };
 

@@ -5,10 +5,10 @@
 
 #include <automation/Types.h>
 
-BSTR SysAllocString(LPCOLESTR text);                  // null text -> null
-BSTR SysAllocStringLen(LPCOLESTR text, UINT length);  // length in characters; null text -> zeroed
+BSTR SysAllocString(LPCOLESTR text);                             // null text -> null
+BSTR SysAllocStringLen(LPCOLESTR text, UINT length);             // length in characters; null text -> zeroed
 BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength);  // null bytes -> zeroed
-int SysReAllocString(BSTR* target, LPCOLESTR text);  // TRUE on success
+int SysReAllocString(BSTR* target, LPCOLESTR text);              // TRUE on success
 int SysReAllocStringLen(BSTR* target, LPCOLESTR text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);      // characters = byte length / 2

@@ -19,7 +19,7 @@ struct IPicture : IUnknown {
   static constexpr IID iid{0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
   virtual HRESULT get_Handle(OLE_HANDLE* handle) = 0;
   virtual HRESULT get_Type(SHORT* type) = 0;
-  virtual HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) = 0;    // 0.01 mm, at 96 dpi
+  virtual HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) = 0;  // 0.01 mm, at 96 dpi
   virtual HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) = 0;
   // Writes the kept bytes to `stream`; `size` receives their count.
   virtual HRESULT SaveAsFile(IStream* stream, BOOL saveMemCopy, LONG* size) = 0;

@@ -15,7 +15,7 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // A block of bytes behind a handle. The bytes are always zero-initialised. GlobalLock
 // returns its address; the address is valid until the block is resized or freed.
-HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);  // null when out of memory
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);                   // null when out of memory
 HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags);  // same handle, or null
 void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);  // TRUE while still locked

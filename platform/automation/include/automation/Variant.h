@@ -34,8 +34,8 @@ class Variant {
   static Variant null();
   static Variant error(SCODE code);
   static Variant missing() { return error(DISP_E_PARAMNOTFOUND); }  // omitted optional argument
-  static Variant bytes(std::string_view bytes);  // VT_BSTR holding exact bytes
-  static Variant attach(VARIANT& owned);         // takes over `owned` and leaves it empty
+  static Variant bytes(std::string_view bytes);                     // VT_BSTR holding exact bytes
+  static Variant attach(VARIANT& owned);                            // takes over `owned` and leaves it empty
 
   Variant(const Variant& other);
   Variant(Variant&& other) noexcept;
@@ -50,7 +50,10 @@ class Variant {
   const VARIANT& raw() const { return v_; }
   VARIANT* get() { return &v_; }
   const VARIANT* get() const { return &v_; }
-  VARIANT* put() { clear(); return &v_; }  // for out parameters
+  VARIANT* put() {
+    clear();
+    return &v_;
+  }  // for out parameters
   VARIANT detach();
   void clear() { VariantClear(&v_); }
 

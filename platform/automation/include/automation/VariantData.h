@@ -96,11 +96,10 @@ constexpr WORD VARIANT_LOCALBOOL = 0x10;
 
 void VariantInit(VARIANTARG* v);
 HRESULT VariantClear(VARIANTARG* v);  // frees the BSTR, releases the interface; by-ref: nothing
-HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src);     // deep; by-ref copies the pointer
-HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src);     // deep, through by-ref (nested too)
+HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src);  // deep; by-ref copies the pointer
+HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src);  // deep, through by-ref (nested too)
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, WORD flags, VARTYPE vt);
-HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID lcid, WORD flags,
-                            VARTYPE vt);
+HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID lcid, WORD flags, VARTYPE vt);
 
 // Conversions between currency, dates and text, in the user-visible (German) locale.
 HRESULT VarBstrFromCy(CY value, LCID lcid, ULONG flags, BSTR* out);

@@ -18,8 +18,7 @@ class ConnectionChooser {
  public:
   virtual ~ConnectionChooser() = default;
   // The chosen text, or nothing when the user cancels. title is null when none was given.
-  virtual std::optional<std::string> choose(const char* title,
-                                            const std::vector<SavedConnection>& saved) = 0;
+  virtual std::optional<std::string> choose(const char* title, const std::vector<SavedConnection>& saved) = 0;
 };
 
 // The longest text a chooser may hand back through the program's chooser.
@@ -35,12 +34,11 @@ std::string choiceText(const SavedConnection& connection);
 // Answers from a script, one step per dialog; an empty script cancels.
 class ScriptedConnectionChooser : public ConnectionChooser {
  public:
-  void answer(std::string text);    // hand back this text
-  void pickSaved(std::string name); // the saved connection of that name (cancel if none)
+  void answer(std::string text);     // hand back this text
+  void pickSaved(std::string name);  // the saved connection of that name (cancel if none)
   void cancel();
 
-  std::optional<std::string> choose(const char* title,
-                                    const std::vector<SavedConnection>& saved) override;
+  std::optional<std::string> choose(const char* title, const std::vector<SavedConnection>& saved) override;
 
   // One entry per dialog shown: its title, "" when none was given.
   const std::vector<std::string>& titles() const { return titles_; }

@@ -22,8 +22,7 @@ ConnectionWindow::ConnectionWindow(const char* title, const std::vector<SavedCon
   layout->addWidget(new QLabel(QStringLiteral("Gespeicherte Verbindungen:"), this));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Verbindungen"));
-  for (const SavedConnection& connection : saved_)
-    list_->addItem(QString::fromUtf8(connection.name));
+  for (const SavedConnection& connection : saved_) list_->addItem(QString::fromUtf8(connection.name));
   layout->addWidget(list_);
   layout->addWidget(new QLabel(QStringLiteral("Verbindungstext:"), this));
   text_ = new QLineEdit(this);

@@ -33,8 +33,8 @@ class QtConnectionChooserTest : public ::testing::Test {
   }
   void TearDown() override { connect::setConnectionChooser(nullptr); }
   static void save(const std::string& name, const std::string& text) {
-    kesto::registry::setValue(Hive::CurrentUser, std::string(connect::kConnectionsKey) + "\\" + name,
-                              "", text);
+    kesto::registry::setValue(Hive::CurrentUser, std::string(connect::kConnectionsKey) + "\\" + name, "",
+                              text);
   }
   // Runs act on the window once its event loop runs (a zero timer is one loop step).
   static void whenShown(std::function<void(connect::qt::ConnectionWindow&)> act) {

@@ -61,49 +61,49 @@ struct ILineCollection : IUnknown {
 // states, colours and checkpoints. Line numbers count from 1, offsets in UTF-16 units.
 struct ISourceScanner : IUnknown {
   static constexpr IID iid{0xE634A541, 0x5B1F, 0x11D3, {0x9E, 0x0C, 0x00, 0x90, 0x27, 0x12, 0xCA, 0x93}};
-  virtual HRESULT Init(ILineCollection* lines, std::int32_t a, std::int32_t b) = 0;       // 3
-  virtual HRESULT NotifyError(HRESULT hr) = 0;                                             // 4
-  virtual HRESULT SeekLine(std::int32_t line) = 0;                                         // 5
-  virtual HRESULT Start(std::int32_t a, std::int32_t b) = 0;                               // 6
-  virtual HRESULT CurrentChar(std::uint16_t* ch) = 0;                                      // 7
+  virtual HRESULT Init(ILineCollection* lines, std::int32_t a, std::int32_t b) = 0;  // 3
+  virtual HRESULT NotifyError(HRESULT hr) = 0;                                       // 4
+  virtual HRESULT SeekLine(std::int32_t line) = 0;                                   // 5
+  virtual HRESULT Start(std::int32_t a, std::int32_t b) = 0;                         // 6
+  virtual HRESULT CurrentChar(std::uint16_t* ch) = 0;                                // 7
   // An embedded section starts at the current token: generic lexical rules, and the
   // close kind matching the open kind at depth 0 reads as the end of the source.
   virtual HRESULT BeginEmbedded(const char16_t* language, std::uint32_t openKind,
-                                std::uint32_t closeKind) = 0;                            // 8
-  virtual HRESULT TokenKind(std::uint32_t* kind) = 0;                                      // 9
-  virtual HRESULT Advance(std::uint32_t* kind) = 0;                                        // 10
-  virtual HRESULT NextKind(std::uint32_t* kind) = 0;                                       // 11
+                                std::uint32_t closeKind) = 0;  // 8
+  virtual HRESULT TokenKind(std::uint32_t* kind) = 0;          // 9
+  virtual HRESULT Advance(std::uint32_t* kind) = 0;            // 10
+  virtual HRESULT NextKind(std::uint32_t* kind) = 0;           // 11
   // The section ends: the close token becomes current, read by the source's own rules.
-  virtual HRESULT EndEmbedded(const char16_t* language) = 0;                               // 12
-  virtual HRESULT StateHere(const std::uint8_t** state) = 0;                               // 13
-  virtual HRESULT SourceName(const char16_t** name) = 0;                                   // 14
-  virtual HRESULT LineState(const std::uint8_t** state, std::int32_t line) = 0;            // 15
+  virtual HRESULT EndEmbedded(const char16_t* language) = 0;                     // 12
+  virtual HRESULT StateHere(const std::uint8_t** state) = 0;                     // 13
+  virtual HRESULT SourceName(const char16_t** name) = 0;                         // 14
+  virtual HRESULT LineState(const std::uint8_t** state, std::int32_t line) = 0;  // 15
   virtual HRESULT StoreLineStates(std::int32_t first, std::int32_t count,
-                                  const std::uint8_t* const* states) = 0;                  // 16
-  virtual HRESULT ColourRest(std::uint32_t attribute, std::int32_t* result) = 0;           // 17
-  virtual HRESULT LineCount(std::int32_t* count) = 0;                                      // 18
-  virtual HRESULT Reserved19() = 0;                                                        // 19
-  virtual HRESULT Reserved20() = 0;                                                        // 20
-  virtual HRESULT ColourToken(std::uint32_t attribute) = 0;                                // 21
-  virtual HRESULT Recover() = 0;                                                           // 22
-  virtual HRESULT Line(std::int32_t* line) = 0;                                            // 23
-  virtual HRESULT Offset(std::int32_t* offset) = 0;                                        // 24
-  virtual HRESULT LineText(const char16_t** text) = 0;                                     // 25
-  virtual HRESULT TokenBegin() = 0;                                                        // 26
-  virtual HRESULT TokenEnd() = 0;                                                          // 27
-  virtual HRESULT TokenText(const char16_t** begin, const char16_t** end) = 0;             // 28
-  virtual HRESULT SaveCheckpoint(std::uint32_t* handle) = 0;                               // 29
-  virtual HRESULT RestoreCheckpoint(std::uint32_t handle) = 0;                             // 30
-  virtual HRESULT Reserved31() = 0;                                                        // 31
-  virtual HRESULT Reserved32() = 0;                                                        // 32
-  virtual HRESULT ReleaseCheckpoint(std::uint32_t handle) = 0;                             // 33
-  virtual HRESULT Reserved34() = 0;                                                        // 34
-  virtual HRESULT Reserved35() = 0;                                                        // 35
-  virtual HRESULT Reserved36() = 0;                                                        // 36
-  virtual HRESULT BeginRaw() = 0;                                                          // 37
-  virtual HRESULT EndRaw() = 0;                                                            // 38
-  virtual HRESULT PositionState(std::uint32_t* state) = 0;                                 // 39
-  virtual HRESULT AtLineEnd(std::int32_t* atEnd) = 0;                                      // 40
+                                  const std::uint8_t* const* states) = 0;         // 16
+  virtual HRESULT ColourRest(std::uint32_t attribute, std::int32_t* result) = 0;  // 17
+  virtual HRESULT LineCount(std::int32_t* count) = 0;                             // 18
+  virtual HRESULT Reserved19() = 0;                                               // 19
+  virtual HRESULT Reserved20() = 0;                                               // 20
+  virtual HRESULT ColourToken(std::uint32_t attribute) = 0;                       // 21
+  virtual HRESULT Recover() = 0;                                                  // 22
+  virtual HRESULT Line(std::int32_t* line) = 0;                                   // 23
+  virtual HRESULT Offset(std::int32_t* offset) = 0;                               // 24
+  virtual HRESULT LineText(const char16_t** text) = 0;                            // 25
+  virtual HRESULT TokenBegin() = 0;                                               // 26
+  virtual HRESULT TokenEnd() = 0;                                                 // 27
+  virtual HRESULT TokenText(const char16_t** begin, const char16_t** end) = 0;    // 28
+  virtual HRESULT SaveCheckpoint(std::uint32_t* handle) = 0;                      // 29
+  virtual HRESULT RestoreCheckpoint(std::uint32_t handle) = 0;                    // 30
+  virtual HRESULT Reserved31() = 0;                                               // 31
+  virtual HRESULT Reserved32() = 0;                                               // 32
+  virtual HRESULT ReleaseCheckpoint(std::uint32_t handle) = 0;                    // 33
+  virtual HRESULT Reserved34() = 0;                                               // 34
+  virtual HRESULT Reserved35() = 0;                                               // 35
+  virtual HRESULT Reserved36() = 0;                                               // 36
+  virtual HRESULT BeginRaw() = 0;                                                 // 37
+  virtual HRESULT EndRaw() = 0;                                                   // 38
+  virtual HRESULT PositionState(std::uint32_t* state) = 0;                        // 39
+  virtual HRESULT AtLineEnd(std::int32_t* atEnd) = 0;                             // 40
 
  protected:
   ~ISourceScanner() = default;

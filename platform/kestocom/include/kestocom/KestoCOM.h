@@ -11,7 +11,8 @@
 
 // Built-in classes.
 constexpr CLSID CLSID_ComponentAllocator{0x1D371AC0, 0x74F0, 0x11D3, {0x89, 0xEC, 0, 0, 0, 0, 0, 0}};
-constexpr CLSID CLSID_ColouringScanner{0xEED86E20, 0x5BA1, 0x11D3, {0x9E, 0x0C, 0x00, 0x90, 0x27, 0x12, 0xCA, 0x93}};
+constexpr CLSID CLSID_ColouringScanner{
+    0xEED86E20, 0x5BA1, 0x11D3, {0x9E, 0x0C, 0x00, 0x90, 0x27, 0x12, 0xCA, 0x93}};
 
 // Classes by CLSID: the built-ins, else the library registered under
 // CLSID\{clsid}\InprocServer32 in the classes root, loaded with dlopen and asked through

@@ -16,8 +16,8 @@ struct ILanguageService : IUnknown {
   static constexpr IID iid{0x01015660, 0x037D, 0x11D3, {0xA0, 0x3A, 0xA8, 0x92, 0x48, 0x00, 0x00, 0x00}};
   virtual HRESULT ParseLines(IAllocator* allocator, ISourceScanner* source, std::uint32_t flags) = 0;
   virtual HRESULT ParseExpression(IAllocator* allocator, ISourceScanner* source, std::uint32_t flags) = 0;
-  virtual HRESULT Reserved6(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                            std::int32_t) = 0;
+  virtual HRESULT Reserved6(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                            std::int32_t, std::int32_t) = 0;
   virtual HRESULT Reserved7(std::int32_t) = 0;
   virtual HRESULT Reserved8(std::int32_t, std::int32_t, std::int32_t, std::int32_t) = 0;
 
@@ -122,7 +122,7 @@ struct IRegistryEditor : IUnknown {
   virtual HRESULT CreateKey(const char16_t* name, std::int32_t open) = 0;
   virtual HRESULT DeleteKeyTree(const char16_t* name) = 0;
   virtual HRESULT SetValue(const char16_t* name, const char16_t* data) = 0;  // "" is the default value
-  virtual HRESULT QueryValue(const char16_t* name, BSTR* data) = 0;  // S_FALSE when absent
+  virtual HRESULT QueryValue(const char16_t* name, BSTR* data) = 0;          // S_FALSE when absent
   virtual HRESULT Reserved10() = 0;
   virtual HRESULT Reserved11() = 0;
   virtual HRESULT DeleteValue(const char16_t* name) = 0;
@@ -142,5 +142,7 @@ struct ICategoryRegistrar : IUnknown {
   ~ICategoryRegistrar() = default;
 };
 
-constexpr CLSID CLSID_RegistryEditor{0xCFDD5D0F, 0xB1AE, 0x48C0, {0xA1, 0x80, 0x54, 0x29, 0x8F, 0xB2, 0x3B, 0x95}};
-constexpr CLSID CLSID_CategoryRegistrar{0xD6A1A65A, 0xB286, 0x11D3, {0x95, 0x60, 0x00, 0xC0, 0x4F, 0x60, 0xB2, 0xF5}};
+constexpr CLSID CLSID_RegistryEditor{
+    0xCFDD5D0F, 0xB1AE, 0x48C0, {0xA1, 0x80, 0x54, 0x29, 0x8F, 0xB2, 0x3B, 0x95}};
+constexpr CLSID CLSID_CategoryRegistrar{
+    0xD6A1A65A, 0xB286, 0x11D3, {0x95, 0x60, 0x00, 0xC0, 0x4F, 0x60, 0xB2, 0xF5}};

@@ -78,11 +78,11 @@ class RetainedMemory final : public std::pmr::memory_resource {
 
   RetainedMemory() = default;
   void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    if (alignment > kHeader) return ::operator new(bytes, std::align_val_t{alignment});
+    if (alignment > kHeader) return ::operator new (bytes, std::align_val_t{alignment});
     return take(bytes);
   }
   void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
-    if (alignment > kHeader) return ::operator delete(block, bytes, std::align_val_t{alignment});
+    if (alignment > kHeader) return ::operator delete (block, bytes, std::align_val_t{alignment});
     give(block);
   }
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }

@@ -27,8 +27,8 @@ enum ElementType : std::uint8_t {
 };
 
 inline constexpr std::uint8_t kUndefinedByte = 0x01;
-inline constexpr std::size_t kMaxShortData = 253;     // longest data of the short form
-inline constexpr std::size_t kMaxElementData = 65534; // longest data an element can carry
+inline constexpr std::size_t kMaxShortData = 253;      // longest data of the short form
+inline constexpr std::size_t kMaxElementData = 65534;  // longest data an element can carry
 inline constexpr std::size_t kMaxElementSize = kMaxElementData + 4;
 
 inline constexpr bool isTextType(std::uint8_t t) { return t == Text8 || t == Text16; }
@@ -43,10 +43,10 @@ inline constexpr bool isNumberType(std::uint8_t t) { return isIntegerType(t) || 
 // One element as it lies in the bytes; data and raw point into them.
 struct Element {
   bool undefined = false;
-  std::uint8_t type = 0;   // 0 for the undefined element
+  std::uint8_t type = 0;  // 0 for the undefined element
   bool longForm = false;
-  std::string_view data;   // data bytes (empty for the undefined element)
-  std::string_view raw;    // the whole element
+  std::string_view data;  // data bytes (empty for the undefined element)
+  std::string_view raw;   // the whole element
 
   bool isText() const { return !undefined && isTextType(type); }
   bool isNumber() const { return !undefined && isNumberType(type); }
@@ -55,10 +55,10 @@ struct Element {
 // Why an element cannot be read.
 enum class Malformed {
   None,
-  Empty,            // no bytes left
-  LongHeaderCut,    // a zero byte with fewer than 3 bytes after it
-  NoTypeByte,       // long form whose u16 is 0
-  PastEnd,          // the element runs past the end of the bytes
+  Empty,          // no bytes left
+  LongHeaderCut,  // a zero byte with fewer than 3 bytes after it
+  NoTypeByte,     // long form whose u16 is 0
+  PastEnd,        // the element runs past the end of the bytes
 };
 const char* describe(Malformed why);
 

@@ -32,8 +32,7 @@ enum class OddByte {
 // reused text takes no allocation).
 void readUtf16le(std::string_view data, OddByte odd, std::u16string& out,
                  std::size_t limit = std::u16string::npos);
-std::u16string utf16leUnits(std::string_view data, OddByte odd,
-                            std::size_t limit = std::u16string::npos);
+std::u16string utf16leUnits(std::string_view data, OddByte odd, std::size_t limit = std::u16string::npos);
 
 // The driver's reading: an odd last byte is no unit.
 inline std::u16string utf16Units(std::string_view data, std::size_t limit = std::u16string::npos) {

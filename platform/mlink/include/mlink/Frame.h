@@ -45,8 +45,7 @@ inline constexpr std::uint8_t kAcknowledgeCode = 21;
 inline constexpr std::size_t kOutputItems = 6;
 
 inline std::uint16_t getU16(const char* p) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) |
-                                    (static_cast<std::uint8_t>(p[1]) << 8));
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) | (static_cast<std::uint8_t>(p[1]) << 8));
 }
 inline std::uint32_t getU32(const char* p) {
   return static_cast<std::uint32_t>(getU16(p)) | (static_cast<std::uint32_t>(getU16(p + 2)) << 16);
@@ -61,9 +60,7 @@ inline void putU32(char* p, std::uint32_t v) {
 }
 
 // A message length that a peer may send (header included, capacity not exceeded).
-inline bool validMessageLength(std::uint32_t n) {
-  return n >= kHeaderSize && n <= kMessageCapacity;
-}
+inline bool validMessageLength(std::uint32_t n) { return n >= kHeaderSize && n <= kMessageCapacity; }
 
 // Appends one item to a message of `used` bytes in `buffer`; false (nothing written) when
 // the item is longer than 65535 bytes or does not fit the buffer.

@@ -34,11 +34,11 @@ class MMsg {
   // 1 on success, 0 when no item is left or the message is malformed.
   int RetrieveDataFromMessage(short* length, char* buffer, short max);
 
-  char* Buffer;    // the message: header, then items
-  char* Scratch;   // a second buffer of the same capacity for the caller's own use
+  char* Buffer;   // the message: header, then items
+  char* Scratch;  // a second buffer of the same capacity for the caller's own use
   long Capacity;
-  long Used;       // bytes of Buffer in use
-  long ReadPos;    // where RetrieveDataFromMessage takes the next item
+  long Used;     // bytes of Buffer in use
+  long ReadPos;  // where RetrieveDataFromMessage takes the next item
 };
 
 class MLink {

@@ -15,16 +15,16 @@
 namespace kesto::odbc::protocol {
 
 struct MessageHeader {
-    std::uint32_t bodyLength = 0;
-    std::uint32_t sequence = 0;
-    std::uint32_t statement = 0;
-    std::array<char, 2> code{};
+  std::uint32_t bodyLength = 0;
+  std::uint32_t sequence = 0;
+  std::uint32_t statement = 0;
+  std::array<char, 2> code{};
 
-    std::string_view letters() const { return {code.data(), code.size()}; }
-    std::uint16_t returnCode() const;
-    // The code bytes of a request (its first two letters; missing ones are 0).
-    void setLetters(std::string_view letters);
-    void setReturnCode(std::uint16_t value);
+  std::string_view letters() const { return {code.data(), code.size()}; }
+  std::uint16_t returnCode() const;
+  // The code bytes of a request (its first two letters; missing ones are 0).
+  void setLetters(std::string_view letters);
+  void setReturnCode(std::uint16_t value);
 };
 
 // Reads the kHeaderSize bytes at `bytes`.

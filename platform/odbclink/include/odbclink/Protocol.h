@@ -40,7 +40,7 @@ inline constexpr std::uint8_t kRealElement = 8;
 inline constexpr std::uint8_t kLongValueElement = 9;
 
 constexpr bool isListValueType(std::uint8_t t) {
-    return listvalue::isTextType(t) || listvalue::isNumberType(t);
+  return listvalue::isTextType(t) || listvalue::isNumberType(t);
 }
 static_assert(!isListValueType(kBytesElement) && !isListValueType(kRealElement) &&
               !isListValueType(kLongValueElement));
@@ -56,35 +56,35 @@ inline constexpr std::uint16_t kIncompatibleProtocol = 413;
 inline constexpr std::uint8_t kScrambleKey = 0x5A;
 
 inline constexpr std::uint8_t rotateRight3(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v >> 3) | ((v << 5) & 0xFF));
+  return static_cast<std::uint8_t>((v >> 3) | ((v << 5) & 0xFF));
 }
 inline constexpr std::uint8_t rotateLeft3(std::uint8_t v) {
-    return static_cast<std::uint8_t>(((v << 3) & 0xFF) | (v >> 5));
+  return static_cast<std::uint8_t>(((v << 3) & 0xFF) | (v >> 5));
 }
 
 // Scrambles n units (bytes or UTF-16 code units) into out[0..n-1]; the output is reversed
 // and only the low byte of each unit changes.
 template <typename Unit>
 void scrambleCredential(const Unit* in, Unit* out, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto low = static_cast<std::uint8_t>(static_cast<std::uint32_t>(in[i]) & 0xFF);
-        const auto t = static_cast<std::uint8_t>((low ^ kScrambleKey) + (n - 1 - i));
-        const auto high = static_cast<std::uint32_t>(in[i]) & ~0xFFu;
-        out[n - 1 - i] = static_cast<Unit>(high | rotateRight3(t));
-    }
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto low = static_cast<std::uint8_t>(static_cast<std::uint32_t>(in[i]) & 0xFF);
+    const auto t = static_cast<std::uint8_t>((low ^ kScrambleKey) + (n - 1 - i));
+    const auto high = static_cast<std::uint32_t>(in[i]) & ~0xFFu;
+    out[n - 1 - i] = static_cast<Unit>(high | rotateRight3(t));
+  }
 }
 
 // The server's inverse of scrambleCredential.
 template <typename Unit>
 void unscrambleCredential(const Unit* in, Unit* out, std::size_t n) {
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t i = n - 1 - j;  // position of the unit before scrambling
-        const auto s = static_cast<std::uint8_t>(static_cast<std::uint32_t>(in[j]) & 0xFF);
-        const auto low = static_cast<std::uint8_t>(
-            static_cast<std::uint8_t>(rotateLeft3(s) - (n - 1 - i)) ^ kScrambleKey);
-        const auto high = static_cast<std::uint32_t>(in[j]) & ~0xFFu;
-        out[i] = static_cast<Unit>(high | low);
-    }
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t i = n - 1 - j;  // position of the unit before scrambling
+    const auto s = static_cast<std::uint8_t>(static_cast<std::uint32_t>(in[j]) & 0xFF);
+    const auto low =
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(rotateLeft3(s) - (n - 1 - i)) ^ kScrambleKey);
+    const auto high = static_cast<std::uint32_t>(in[j]) & ~0xFFu;
+    out[i] = static_cast<Unit>(high | low);
+  }
 }
 
 }  // namespace kesto::odbc::protocol

@@ -33,8 +33,8 @@ inline constexpr std::string_view kReplyWritten = "EVENT2";
 inline constexpr std::string_view kServerAlive = "MUTEX1";
 inline constexpr std::string_view kClientOwns = "MUTEX2";
 inline constexpr std::string_view kMapping = "SHMEM";
-inline constexpr std::string_view kAllSuffixes[] = {kReady, kRequestWritten, kReplyWritten,
-                                                     kServerAlive, kClientOwns, kMapping};
+inline constexpr std::string_view kAllSuffixes[] = {kReady,       kRequestWritten, kReplyWritten,
+                                                    kServerAlive, kClientOwns,     kMapping};
 
 // "Global\ODBC" for a terminal-server client (CLIENTNAME set), else "ODBC".
 std::string namePrefix();
@@ -44,7 +44,7 @@ std::string objectName(std::string_view prefix, pid_t serverPid, std::string_vie
 
 // True when an area of `length` bytes at `offset` lies inside the mapping.
 constexpr bool fitsMapping(std::size_t offset, std::size_t length) {
-    return offset <= kMappingSize && length <= kMappingSize - offset;
+  return offset <= kMappingSize && length <= kMappingSize - offset;
 }
 
 }  // namespace kesto::odbc::shm

@@ -20,7 +20,7 @@
 namespace kesto::registry {
 
 enum class Hive {
-  ClassesRoot,   // LocalMachine\SOFTWARE\Classes
+  ClassesRoot,  // LocalMachine\SOFTWARE\Classes
   CurrentUser,
   LocalMachine,
 };

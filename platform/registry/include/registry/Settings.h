@@ -26,8 +26,7 @@ void SaveSetting(std::string_view appName, std::string_view section, std::string
 
 // Deletes one key, or with key "" the whole section, or with section "" too the whole
 // application, each with everything below it. False when there was nothing to delete.
-bool DeleteSetting(std::string_view appName, std::string_view section = {},
-                   std::string_view key = {});
+bool DeleteSetting(std::string_view appName, std::string_view section = {}, std::string_view key = {});
 
 // The keys and texts of a section in stored order; empty when the section is missing.
 std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view appName,

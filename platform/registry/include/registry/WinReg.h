@@ -48,18 +48,17 @@ inline constexpr std::uint32_t REG_OPENED_EXISTING_KEY = 2;
 // gives ERROR_FILE_NOT_FOUND, creating ERROR_ACCESS_DENIED. Access rights are not checked.
 // Every opened key must be closed with RegCloseKey; unknown handles give ERROR_INVALID_HANDLE.
 
-std::int32_t RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t options,
-                          std::uint32_t samDesired, HKEY* result);
+std::int32_t RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t options, std::uint32_t samDesired,
+                          HKEY* result);
 std::int32_t RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t reserved, char* keyClass,
-                            std::uint32_t options, std::uint32_t samDesired,
-                            const void* securityAttributes, HKEY* result,
-                            std::uint32_t* disposition);
+                            std::uint32_t options, std::uint32_t samDesired, const void* securityAttributes,
+                            HKEY* result, std::uint32_t* disposition);
 std::int32_t RegCloseKey(HKEY key);
 
 // A string's size counts its terminating NUL. With data null only *type and *dataSize are
 // filled in; a too small buffer gives ERROR_MORE_DATA and the size needed in *dataSize.
-std::int32_t RegQueryValueEx(HKEY key, const char* name, std::uint32_t* reserved,
-                             std::uint32_t* type, unsigned char* data, std::uint32_t* dataSize);
+std::int32_t RegQueryValueEx(HKEY key, const char* name, std::uint32_t* reserved, std::uint32_t* type,
+                             unsigned char* data, std::uint32_t* dataSize);
 // REG_SZ and REG_EXPAND_SZ (stored as REG_SZ) take text up to the first NUL within dataSize;
 // REG_DWORD takes exactly 4 bytes. Other types give ERROR_INVALID_PARAMETER.
 std::int32_t RegSetValueEx(HKEY key, const char* name, std::uint32_t reserved, std::uint32_t type,

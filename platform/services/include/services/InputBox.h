@@ -15,9 +15,9 @@
 namespace kesto::services {
 
 struct InputBoxRequest {
-  std::string prompt;        // UTF-8
-  std::string title;         // UTF-8
-  std::string defaultText;   // UTF-8
+  std::string prompt;       // UTF-8
+  std::string title;        // UTF-8
+  std::string defaultText;  // UTF-8
 };
 
 class InputBoxPort {

@@ -25,7 +25,8 @@ std::optional<std::string> QtFileDialog::show(const FileDialogRequest& request) 
   const QStringList filter = qtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
   if (!filter.isEmpty()) {
     dialog.setNameFilters(filter);
-    const int index = request.filterIndex >= 1 && request.filterIndex <= filter.size() ? request.filterIndex - 1 : 0;
+    const int index =
+        request.filterIndex >= 1 && request.filterIndex <= filter.size() ? request.filterIndex - 1 : 0;
     dialog.selectNameFilter(filter[index]);
   }
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));

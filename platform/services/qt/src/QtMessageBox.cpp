@@ -16,22 +16,32 @@ namespace {
 
 QMessageBox::Icon iconOf(unsigned flags) {
   switch (flags & MB_ICONMASK) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
 QMessageBox::ButtonRole roleOf(int button) {
   switch (button) {
-    case IDOK: return QMessageBox::AcceptRole;
-    case IDYES: return QMessageBox::YesRole;
-    case IDNO: return QMessageBox::NoRole;
+    case IDOK:
+      return QMessageBox::AcceptRole;
+    case IDYES:
+      return QMessageBox::YesRole;
+    case IDNO:
+      return QMessageBox::NoRole;
     case IDCANCEL:
-    case IDABORT: return QMessageBox::RejectRole;
-    default: return QMessageBox::ActionRole;
+    case IDABORT:
+      return QMessageBox::RejectRole;
+    default:
+      return QMessageBox::ActionRole;
   }
 }
 
@@ -39,14 +49,22 @@ QMessageBox::ButtonRole roleOf(int button) {
 
 QString buttonText(int button) {
   switch (button) {
-    case IDOK: return QStringLiteral("OK");
-    case IDCANCEL: return QStringLiteral("Abbrechen");
-    case IDABORT: return QStringLiteral("Abbrechen");
-    case IDRETRY: return QStringLiteral("Wiederholen");
-    case IDIGNORE: return QStringLiteral("Ignorieren");
-    case IDYES: return QStringLiteral("Ja");
-    case IDNO: return QStringLiteral("Nein");
-    default: return QString();
+    case IDOK:
+      return QStringLiteral("OK");
+    case IDCANCEL:
+      return QStringLiteral("Abbrechen");
+    case IDABORT:
+      return QStringLiteral("Abbrechen");
+    case IDRETRY:
+      return QStringLiteral("Wiederholen");
+    case IDIGNORE:
+      return QStringLiteral("Ignorieren");
+    case IDYES:
+      return QStringLiteral("Ja");
+    case IDNO:
+      return QStringLiteral("Nein");
+    default:
+      return QString();
   }
 }
 

@@ -99,11 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{MB_YESNO | MB_ICONQUESTION, {"Ja", "Nein"}, "Ja", QMessageBox::Question, "Nein", IDNO},
         BoxCase{MB_YESNO | MB_DEFBUTTON2, {"Ja", "Nein"}, "Nein", QMessageBox::NoIcon, "Ja", IDYES},
         BoxCase{MB_OK | MB_ICONEXCLAMATION, {"OK"}, "OK", QMessageBox::Warning, "", IDOK},
-        BoxCase{MB_OKCANCEL | MB_ICONINFORMATION, {"OK", "Abbrechen"}, "OK",
-                QMessageBox::Information, "", IDCANCEL},
+        BoxCase{MB_OKCANCEL | MB_ICONINFORMATION,
+                {"OK", "Abbrechen"},
+                "OK",
+                QMessageBox::Information,
+                "",
+                IDCANCEL},
         BoxCase{MB_ABORTRETRYIGNORE | MB_ICONSTOP | MB_DEFBUTTON3,
-                {"Abbrechen", "Wiederholen", "Ignorieren"}, "Ignorieren", QMessageBox::Critical,
-                "Wiederholen", IDRETRY}));
+                {"Abbrechen", "Wiederholen", "Ignorieren"},
+                "Ignorieren",
+                QMessageBox::Critical,
+                "Wiederholen",
+                IDRETRY}));
 
 // A short text under a long title: the box is as wide as its whole title needs.
 TEST(QtMessageBoxTitle, TheBoxIsWideEnoughForItsTitle) {

@@ -22,8 +22,7 @@ bool toNarrowChar(char16_t ch, CodePage cp, unsigned char& byte);
 std::u16string toWide(std::string_view bytes, CodePage cp = CodePage::Ansi);
 
 // Characters the code page lacks become '?'; *usedDefault tells whether that happened.
-std::string toNarrow(std::u16string_view text, CodePage cp = CodePage::Ansi,
-                     bool* usedDefault = nullptr);
+std::string toNarrow(std::u16string_view text, CodePage cp = CodePage::Ansi, bool* usedDefault = nullptr);
 // The same with another replacement character.
 std::string toNarrow(std::u16string_view text, CodePage cp, char defaultChar, bool* usedDefault);
 

@@ -18,6 +18,5 @@ int MultiByteToWideChar(unsigned int codePage, std::uint32_t flags, const char* 
 // Returns the number of bytes written (or needed), 0 on failure. defaultChar replaces
 // unmappable characters ('?' when null); *usedDefaultChar (when given) is set to 1 if that
 // happened. Both must be null for CP_UTF8.
-int WideCharToMultiByte(unsigned int codePage, std::uint32_t flags, const char16_t* wide,
-                        int wideLength, char* multiByte, int multiByteLength,
-                        const char* defaultChar, int* usedDefaultChar);
+int WideCharToMultiByte(unsigned int codePage, std::uint32_t flags, const char16_t* wide, int wideLength,
+                        char* multiByte, int multiByteLength, const char* defaultChar, int* usedDefaultChar);

@@ -10,7 +10,7 @@
 namespace kesto::server::demo {
 
 struct SeedOptions {
-  std::string today;  // "yyyy-mm-dd" the promotion dates are counted from; empty = the local date
+  std::string today;       // "yyyy-mm-dd" the promotion dates are counted from; empty = the local date
   std::string demoFolder;  // picture and rich-text files of the application (absolute)
   bool writeFiles = true;  // write the demo pictures into demoFolder while seeding
 };

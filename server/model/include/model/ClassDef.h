@@ -37,13 +37,13 @@ enum class TypeCode : int {
 enum class TextForm { Raw, Display };
 
 struct PropertyDef {
-  std::string name;          // as described, e.g. "Bez1"
-  std::string column;        // SQL column in the class table
+  std::string name;    // as described, e.g. "Bez1"
+  std::string column;  // SQL column in the class table
   TypeCode type = TypeCode::Text;
-  std::string sqlType;       // declared SQL type, e.g. "VARCHAR(60)"
-  bool prefetch = false;     // flag A
+  std::string sqlType;         // declared SQL type, e.g. "VARCHAR(60)"
+  bool prefetch = false;       // flag A
   bool deferredWrite = false;  // flag B
-  std::string refClass;      // TypeCode::Object: class of the referenced object
+  std::string refClass;        // TypeCode::Object: class of the referenced object
 };
 
 enum class MethodKind : int { Instance = 2, Class = 3 };
@@ -83,15 +83,15 @@ struct CallContext {
 using MethodHandler = std::function<std::string(CallContext&, std::span<const std::string> args)>;
 
 struct MethodDef {
-  std::string name;          // server name, e.g. "INKvkpreis", "%Save"
+  std::string name;  // server name, e.g. "INKvkpreis", "%Save"
   MethodKind kind = MethodKind::Class;
   std::vector<ArgDef> args;
   TypeCode returns = TypeCode::Text;
   TextForm returnForm = TextForm::Display;
-  bool deferred = false;     // flag C (only with returns == None)
+  bool deferred = false;  // flag C (only with returns == None)
   Generic generic = Generic::None;
-  std::string property;      // Generic::LogicalToOdbc: the property it converts
-  MethodHandler handler;     // Generic::None only
+  std::string property;   // Generic::LogicalToOdbc: the property it converts
+  MethodHandler handler;  // Generic::None only
 };
 
 struct QueryParam {
@@ -102,7 +102,7 @@ struct QueryParam {
 struct QueryColumn {
   std::string name;
   TypeCode type = TypeCode::Text;
-  std::string header;        // empty: the client shows the name
+  std::string header;  // empty: the client shows the name
   TextForm form = TextForm::Display;
 };
 
@@ -112,7 +112,7 @@ struct QueryDef {
   std::string sql;
   std::vector<QueryParam> params;
   std::vector<QueryColumn> columns;
-  int idColumn = 0;          // 1-based, 0 = none
+  int idColumn = 0;  // 1-based, 0 = none
 };
 
 struct ClassDef {
@@ -120,7 +120,7 @@ struct ClassDef {
   std::string table;                 // "FRX.ArtHaupt1"; empty = no storage of its own
   std::vector<std::string> idParts;  // key columns in ID order, company first
   std::vector<PropertyDef> properties;
-  std::vector<MethodDef> methods;    // special methods only; generic ones are generated
+  std::vector<MethodDef> methods;  // special methods only; generic ones are generated
   std::vector<QueryDef> queries;
 
   bool persistent() const { return !table.empty(); }
@@ -130,13 +130,13 @@ struct ClassDef {
 
 // One item of a class description, in the order it is sent.
 struct DescribedItem {
-  int kind = 1;               // 1 property, 2 instance method, 3 class method
+  int kind = 1;  // 1 property, 2 instance method, 3 class method
   std::string name;
-  int dispid = 0;             // properties 1.., methods 1001..
+  int dispid = 0;  // properties 1.., methods 1001..
   TypeCode type = TypeCode::Text;
-  int flagA = 0;              // property
-  std::string argCodes;       // method: "10,10", +128 for by-reference
-  int flagB = 0;              // property flag B, method flag C
+  int flagA = 0;         // property
+  std::string argCodes;  // method: "10,10", +128 for by-reference
+  int flagB = 0;         // property flag B, method flag C
 };
 
 // Every member a client may call: the special methods, then the generated ones

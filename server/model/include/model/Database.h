@@ -34,8 +34,8 @@ class Statement {
   int parameterCount() const;
   void bind(int index, const Value& value);  // 1-based
   void bindAll(std::span<const Value> values);
-  bool step();    // true while a row is there; throws ServerError on failure
-  void reset();   // start again, bindings kept
+  bool step();   // true while a row is there; throws ServerError on failure
+  void reset();  // start again, bindings kept
   int columnCount() const;
   std::string columnName(int column) const;
   Value column(int column) const;

@@ -20,7 +20,7 @@ std::string toSearchKey(std::string_view display);
 std::string isoToServerDate(std::string_view iso);
 
 // Day numbers of the object protocol: days since 1840-12-31 (1841-01-01 = 1).
-int isoToDayNumber(std::string_view iso);       // throws ServerError (BadValue)
+int isoToDayNumber(std::string_view iso);  // throws ServerError (BadValue)
 std::string dayNumberToIso(int day);
 int todayDayNumber();  // by the system clock (UTC)
 

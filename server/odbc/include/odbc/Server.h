@@ -13,21 +13,21 @@
 namespace kesto::server::odbc {
 
 class OdbcServer {
-public:
-    OdbcServer(SessionOptions options, std::filesystem::path dataFolder);
-    ~OdbcServer();
-    OdbcServer(const OdbcServer&) = delete;
-    OdbcServer& operator=(const OdbcServer&) = delete;
+ public:
+  OdbcServer(SessionOptions options, std::filesystem::path dataFolder);
+  ~OdbcServer();
+  OdbcServer(const OdbcServer&) = delete;
+  OdbcServer& operator=(const OdbcServer&) = delete;
 
-    // Starts listening; throws net::NetError when the address cannot be used.
-    void start(const net::ListenOptions& listen);
-    std::uint16_t port() const;
-    void stop();
+  // Starts listening; throws net::NetError when the address cannot be used.
+  void start(const net::ListenOptions& listen);
+  std::uint16_t port() const;
+  void stop();
 
-private:
-    SessionOptions options_;
-    std::filesystem::path folder_;
-    std::unique_ptr<net::Listener> listener_;
+ private:
+  SessionOptions options_;
+  std::filesystem::path folder_;
+  std::unique_ptr<net::Listener> listener_;
 };
 
 }  // namespace kesto::server::odbc

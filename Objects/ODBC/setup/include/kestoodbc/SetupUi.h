@@ -39,38 +39,39 @@ extern "C" {
 #define KESTO_ODBC_BUTTON_TEST 1014
 
 typedef struct kesto_odbc_setup_form {
-    const char* name;
-    const char* description;
-    const char* host;
-    const char* port;
-    const char* configuration;
-    const char* name_space;
-    const char* user;
-    const char* password;
-    int tcp;    /* radio "TCP/IP" */
-    int shared; /* radio "Shared Memory" */
-    int log;
-    int disable_query_timeout;
-    int static_cursors;
-    /* The client's narrow text: "" follows the locale, "UTF-8" or "1252" (the key CodePage). */
-    const char* code_page;
+  const char* name;
+  const char* description;
+  const char* host;
+  const char* port;
+  const char* configuration;
+  const char* name_space;
+  const char* user;
+  const char* password;
+  int tcp;    /* radio "TCP/IP" */
+  int shared; /* radio "Shared Memory" */
+  int log;
+  int disable_query_timeout;
+  int static_cursors;
+  /* The client's narrow text: "" follows the locale, "UTF-8" or "1252" (the key CodePage). */
+  const char* code_page;
 } kesto_odbc_setup_form;
 
 /* What the dialog does after a button: the driver fills it, the strings stay valid until the
  * next call into the driver. */
 typedef struct kesto_odbc_setup_answer {
-    const char* message; /* non-null: a message box titled `title`, the dialog stays open */
-    const char* title;
-    const char* summary;   /* non-null: the test result dialog with `summary` and `test_line` */
-    const char* test_line;
-    int close; /* nonzero: the dialog ends (OK for the OK button, cancelled for Cancel) */
+  const char* message; /* non-null: a message box titled `title`, the dialog stays open */
+  const char* title;
+  const char* summary; /* non-null: the test result dialog with `summary` and `test_line` */
+  const char* test_line;
+  int close; /* nonzero: the dialog ends (OK for the OK button, cancelled for Cancel) */
 } kesto_odbc_setup_answer;
 
 typedef struct kesto_odbc_setup_host {
-    void* context;
-    kesto_odbc_setup_form start; /* the values the dialog opens with */
-    const char* help_file;       /* opened by "Help" when the file exists; may be null */
-    void (*press)(void* context, int button, const kesto_odbc_setup_form* form, kesto_odbc_setup_answer* answer);
+  void* context;
+  kesto_odbc_setup_form start; /* the values the dialog opens with */
+  const char* help_file;       /* opened by "Help" when the file exists; may be null */
+  void (*press)(void* context, int button, const kesto_odbc_setup_form* form,
+                kesto_odbc_setup_answer* answer);
 } kesto_odbc_setup_host;
 
 /* KESTO_ODBC_UI_ABI_VERSION of the plug-in; the driver refuses any other. */
@@ -82,11 +83,13 @@ int kesto_odbc_setup_dialog(void* parent, const kesto_odbc_setup_host* host);
 /* The login dialog, opening with the values given; on OK with a user name it hands both
  * fields to accept. */
 int kesto_odbc_login_prompt(void* parent, const char* user, const char* password,
-                            void (*accept)(void* context, const char* user, const char* password), void* context);
+                            void (*accept)(void* context, const char* user, const char* password),
+                            void* context);
 
 /* The dialog that asks for a data source name; accept returns 0 for a name that is not a
  * data source, which keeps the dialog open. */
-int kesto_odbc_choose_data_source(void* parent, int (*accept)(void* context, const char* name), void* context);
+int kesto_odbc_choose_data_source(void* parent, int (*accept)(void* context, const char* name),
+                                  void* context);
 
 #ifdef __cplusplus
 }

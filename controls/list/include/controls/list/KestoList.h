@@ -33,17 +33,45 @@ inline constexpr std::uint32_t kKestoListMiscStatus = 0x30191;
 // _DKestoList.
 namespace list_dispid {
 enum : DISPID {
-  MinToDisplay = 1, HideSelection, HideColumnHeaders, MaxToDisplay, HideId, Factory, Autosize,
-  Connect, Clear, GetData, GetSelectedIndex, SetAlignment, SetColumnWidth, ResultSet, Run,
-  ClearData, GetColumnCount, GetParamCount, GetColumnName, GetParamName, GetColumnHeader,
-  GetIndexCount, GetDataByName, AutosizeColumnByHeader, AutosizeColumnByData, GetIdColumn,
+  MinToDisplay = 1,
+  HideSelection,
+  HideColumnHeaders,
+  MaxToDisplay,
+  HideId,
+  Factory,
+  Autosize,
+  Connect,
+  Clear,
+  GetData,
+  GetSelectedIndex,
+  SetAlignment,
+  SetColumnWidth,
+  ResultSet,
+  Run,
+  ClearData,
+  GetColumnCount,
+  GetParamCount,
+  GetColumnName,
+  GetParamName,
+  GetColumnHeader,
+  GetIndexCount,
+  GetDataByName,
+  AutosizeColumnByHeader,
+  AutosizeColumnByData,
+  GetIdColumn,
   DynamicSQL,
 };
 }
 
 // The string table.
-enum class ListString { Control = 1, PropPage = 2, General = 200, NoResultSet = 201,
-                        ConversionFailed = 202, NoColumn = 203 };
+enum class ListString {
+  Control = 1,
+  PropPage = 2,
+  General = 200,
+  NoResultSet = 201,
+  ConversionFailed = 202,
+  NoColumn = 203
+};
 std::string listString(ListString id);  // UTF-8
 
 inline constexpr std::uint16_t kErrorNoResultSet = 9000;

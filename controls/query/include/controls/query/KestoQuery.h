@@ -31,13 +31,30 @@ inline constexpr std::uint32_t kKestoQueryMiscStatus = 0x20591;
 
 namespace query_dispid {
 enum : DISPID {
-  ClassName = 1, QueryName, WaitForUserInput, QuerySelection, Title, AutoResize, HideId,
-  HideSelection, MaxToDisplay, Factory, FindId, SetParam,
+  ClassName = 1,
+  QueryName,
+  WaitForUserInput,
+  QuerySelection,
+  Title,
+  AutoResize,
+  HideId,
+  HideSelection,
+  MaxToDisplay,
+  Factory,
+  FindId,
+  SetParam,
 };
 }
 
-enum class QueryString { Control = 1, PropPage = 2, General = 200, NoQueries = 201,
-                         NoIdQueries = 202, TooManyParams = 203, NeedFactory = 204 };
+enum class QueryString {
+  Control = 1,
+  PropPage = 2,
+  General = 200,
+  NoQueries = 201,
+  NoIdQueries = 202,
+  TooManyParams = 203,
+  NeedFactory = 204
+};
 std::string queryString(QueryString id);  // UTF-8
 
 // The picture the control shows: 32 x 32 pixels.
@@ -48,8 +65,7 @@ QImage queryPicture();
 struct LookupSettings {
   automation::ComPtr<IDispatch> factory;
   std::u16string className, queryName, title;
-  bool runAtOnce = false, querySelection = true, autoResize = false, hideId = false,
-       hideSelection = false;
+  bool runAtOnce = false, querySelection = true, autoResize = false, hideId = false, hideSelection = false;
   std::int32_t maxToDisplay = -1;
   std::array<std::optional<std::u16string>, 10> presetArguments;
 };

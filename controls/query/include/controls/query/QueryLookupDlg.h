@@ -40,10 +40,10 @@ class CQueryLookupDlg final : public QDialog {
   bool usable() const { return static_cast<bool>(listControl_); }
 
   // Handlers, named after the item and notification they answer.
-  void OnSelChangeQueryName();  // CBN_SELCHANGE of 205
-  void OnQuery();               // BN_CLICKED of 257
-  void OnSelect();              // BN_CLICKED of 258 and the list's DblClick
-  void OnChangeArgument(int k); // EN_CHANGE of 260 + k - 1
+  void OnSelChangeQueryName();   // CBN_SELCHANGE of 205
+  void OnQuery();                // BN_CLICKED of 257
+  void OnSelect();               // BN_CLICKED of 258 and the list's DblClick
+  void OnChangeArgument(int k);  // EN_CHANGE of 260 + k - 1
 
  protected:
   void resizeEvent(QResizeEvent* e) override;  // WM_SIZE
@@ -71,14 +71,14 @@ class CQueryLookupDlg final : public QDialog {
   int clientWidth_ = 0, clientHeight_ = 0, heightNow_ = 0;
   std::optional<std::u16string> chosenId_;
 
-  QLabel* queryLabel_ = nullptr;       // 280
-  QComboBox* queryBox_ = nullptr;      // 205
-  QGroupBox* group_ = nullptr;         // 236
-  std::array<QLabel*, 10> labels_{};   // 240..249
-  std::array<QLineEdit*, 10> edits_{}; // 260..269
-  QPushButton* queryButton_ = nullptr; // 257
-  QPushButton* cancelButton_ = nullptr;// 2
-  QPushButton* selectButton_ = nullptr;// 258
+  QLabel* queryLabel_ = nullptr;         // 280
+  QComboBox* queryBox_ = nullptr;        // 205
+  QGroupBox* group_ = nullptr;           // 236
+  std::array<QLabel*, 10> labels_{};     // 240..249
+  std::array<QLineEdit*, 10> edits_{};   // 260..269
+  QPushButton* queryButton_ = nullptr;   // 257
+  QPushButton* cancelButton_ = nullptr;  // 2
+  QPushButton* selectButton_ = nullptr;  // 258
   std::unique_ptr<activex::SimpleSite> listSite_;
   automation::ComPtr<activex::IControl> listControl_;
   automation::Dispatch list_;

@@ -31,9 +31,9 @@ using automation::OLE_COLOR;
 class ControlSite {
  public:
   virtual ~ControlSite() = default;
-  virtual bool userMode() const = 0;                // ambient UserMode: FALSE while designing
+  virtual bool userMode() const = 0;               // ambient UserMode: FALSE while designing
   virtual std::u16string displayName() const = 0;  // the container's name for the control
-  virtual QWidget* parentWidget() const = 0;        // null: the control has no real window
+  virtual QWidget* parentWidget() const = 0;       // null: the control has no real window
 };
 
 // A site whose answers the host sets.
@@ -58,14 +58,14 @@ struct PropertyPageItem {
   enum class Kind { Edit, NumberEdit, Check };
   int id = 0;
   Kind kind = Kind::Edit;
-  std::string label;     // UTF-8
+  std::string label;  // UTF-8
   std::u16string property;
 };
 struct PropertyPage {
   CLSID clsid;
-  std::string progId;    // empty for the stock pages
+  std::string progId;  // empty for the stock pages
   int dialogId = 0;
-  std::string caption;   // UTF-8
+  std::string caption;                  // UTF-8
   std::vector<PropertyPageItem> items;  // empty for the stock pages
 };
 // A text of a property page in the host's language, as a control's localized resources

@@ -21,8 +21,7 @@ namespace kesto::connect::qt {
 class ConnectionWindow : public QDialog {
   Q_OBJECT
  public:
-  ConnectionWindow(const char* title, const std::vector<SavedConnection>& saved,
-                   QWidget* parent = nullptr);
+  ConnectionWindow(const char* title, const std::vector<SavedConnection>& saved, QWidget* parent = nullptr);
   // What OK hands back: the saved connection's choice text while its own text stands in
   // the field, else the field's text.
   std::string choice() const;
@@ -39,8 +38,7 @@ class ConnectionWindow : public QDialog {
 
 class QtConnectionChooser : public ConnectionChooser {
  public:
-  std::optional<std::string> choose(const char* title,
-                                    const std::vector<SavedConnection>& saved) override;
+  std::optional<std::string> choose(const char* title, const std::vector<SavedConnection>& saved) override;
 };
 
 // Installs the window as the process's chooser, also for libraries loaded into the
