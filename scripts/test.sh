@@ -2,7 +2,8 @@
 # Checks the sources' format; builds every test once, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them all; then the ODBC thread tests under
 # ThreadSanitizer; then builds the optimized deliverables and checks their exports and a host
-# loading each; runs each benchmark of that optimized tree once, briefly; last, the optimized vovida runs a session under a virtual X server, driven by X input.
+# loading each; runs each benchmark of that optimized tree once, briefly; last, the optimized
+# vovida runs a session under a virtual X server, driven by X input.
 # Usage: scripts/test.sh
 case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
