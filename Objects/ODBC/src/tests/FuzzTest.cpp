@@ -110,9 +110,10 @@ TEST(Fuzz, ReplyReaderAndConvertersNeverOverrun) {
           ASSERT_EQ(buffer[i], kUntouched) << "wrote byte " << i << " converting " << what();
         if (result == 0 || result == code::Truncated) {
           ASSERT_TRUE(indicator == SQL_NULL_DATA || indicator >= 0) << indicator << " from " << what();
-          if (cType == SQL_C_CHAR && length > 0)
+          if (cType == SQL_C_CHAR && length > 0) {
             ASSERT_NE(std::memchr(buffer.data(), 0, static_cast<std::size_t>(length)), nullptr)
                 << "text without its NUL from " << what();
+          }
         } else {
           ASSERT_TRUE(result == -1 || result == code::OutOfRange || result == code::Assignment ||
                       result == code::DateTime || result == code::CharacterValue)

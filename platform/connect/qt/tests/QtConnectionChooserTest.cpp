@@ -98,9 +98,11 @@ TEST_F(QtConnectionChooserTest, TheWindowAsItLooks) {
   save("Zentrale", "cn_iptcp:10.0.0.5[1973]:Ferrix");
   connect::qt::ConnectionWindow window(nullptr, connect::savedConnections());
   window.show();
-  QTest::qWaitForWindowExposed(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const char* shots = std::getenv("KESTO_SCREENSHOTS");
-  if (shots) EXPECT_TRUE(window.grab().save(QString::fromUtf8(shots) + "/connection-chooser.png"));
+  if (shots) {
+    EXPECT_TRUE(window.grab().save(QString::fromUtf8(shots) + "/connection-chooser.png"));
+  }
   EXPECT_EQ(window.findChild<QListWidget*>()->currentRow(), 0);
   EXPECT_EQ(window.choice(), "\"Filiale\":cn_iptcp:127.0.0.1[1973]:Ferrix");
 }
