@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "ParameterEncoder.h"
 
+#include <odbclink/Handshake.h>
 #include <odbclink/Protocol.h>
 
 namespace kesto::odbc {
@@ -32,7 +33,8 @@ void writeCredential(RequestWriter& w, const std::u16string& text) {
 
 int Connection::login() {
   beginRequest("HS");
-  writer.writeRawU16(protocolWord);
+  const std::string request = protocol::encodeHandshakeRequest(protocolWord);
+  writer.writeRaw(request.data(), request.size());
   if (const int r = exchange(loginTimeout())) {
     // A server with no free place answers the handshake with its reason ("too many
     // connections") as the body.
@@ -44,8 +46,11 @@ int Connection::login() {
     }
     return r;
   }
-  protocolWord = reader.rawU16(0);
-  unicode = reader.rawU16(2);
+  const auto& body = reader.body();
+  const auto hs = protocol::decodeHandshakeReply({reinterpret_cast<const char*>(body.data()), body.size()});
+  if (!hs) throw MalformedReply("reply body too short");
+  protocolWord = hs->protocolWord;
+  unicode = hs->unicode;
 
   beginRequest("CN");
   writeWide(writer, nameSpace);

@@ -158,11 +158,6 @@ void ReplyReader::readWideString(std::u16string& out) {
   next();
 }
 
-std::uint16_t ReplyReader::rawU16(std::size_t offset) const {
-  if (offset + 2 > buffer_.size()) throw MalformedReply("reply body too short");
-  return static_cast<std::uint16_t>(buffer_[offset] | buffer_[offset + 1] << 8);
-}
-
 std::uint32_t ReplyReader::rawU32(std::size_t offset) const {
   if (offset + 4 > buffer_.size()) throw MalformedReply("reply body too short");
   return le32(buffer_.data() + offset);

@@ -86,11 +86,6 @@ void RequestWriter::writeRaw(const void* data, std::size_t length) {
   buffer_.insert(buffer_.end(), p, p + length);
 }
 
-void RequestWriter::writeRawU16(std::uint16_t value) {
-  buffer_.push_back(static_cast<std::uint8_t>(value));
-  buffer_.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 void RequestWriter::writeRawU32(std::uint32_t value) {
   for (int i = 0; i < 4; ++i) buffer_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }

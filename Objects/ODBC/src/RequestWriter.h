@@ -38,7 +38,6 @@ class RequestWriter {
   // Drops what was written after `size` bytes (a part that goes into the next request).
   void truncate(std::size_t size);
   void writeRaw(const void* data, std::size_t length);
-  void writeRawU16(std::uint16_t value);
   void writeRawU32(std::uint32_t value);
 
   // Marks the bytes written since `from` as secret: trace dumps show them as '*'.

@@ -1,20 +1,17 @@
 // The message header as driver and server both write and read it: one table of byte forms.
 #include "odbclink/MessageHeader.h"
 
+#include "Bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 using namespace kesto::odbc::protocol;
+using kesto::odbc::linktest::bytes;
 
 namespace {
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string out;
-  for (int b : list) out.push_back(static_cast<char>(b));
-  return out;
-}
 
 std::string written(const MessageHeader& h) {
   std::string out(kHeaderSize, '\x55');

@@ -6,6 +6,7 @@
 #include "SqlFunctions.h"
 #include "Statements.h"
 
+#include <odbclink/Handshake.h>
 #include <odbclink/Protocol.h>
 #include <text/Compare.h>
 #include <text/CodePage.h>
@@ -127,19 +128,13 @@ std::string Session::encodeString(const std::string& utf8) const {
 }
 
 bool Session::handshake(const Request& r) {
-  if (r.body.size() < 2) return reply(r, protocol::kIncompatibleProtocol);
-  const auto word = static_cast<std::uint16_t>(static_cast<unsigned char>(r.body[0]) |
-                                               static_cast<unsigned char>(r.body[1]) << 8);
-  if (word != protocol::kProtocolWord) return reply(r, protocol::kIncompatibleProtocol);
+  if (protocol::decodeHandshakeRequest(r.body) != protocol::kProtocolWord)
+    return reply(r, protocol::kIncompatibleProtocol);
   unicode_ = options_.unicode;
   if (statements_) statements_->setEncoding(Encoding{unicode_});
-  std::string body;
-  const std::uint16_t words[] = {protocol::kProtocolWord, static_cast<std::uint16_t>(unicode_ ? 1 : 0)};
-  for (std::uint16_t w : words) {
-    body.push_back(static_cast<char>(w & 0xFF));
-    body.push_back(static_cast<char>(w >> 8));
-  }
-  return reply(r, protocol::kOk, body);
+  return reply(r, protocol::kOk,
+               protocol::encodeHandshakeReply(
+                   {protocol::kProtocolWord, static_cast<std::uint16_t>(unicode_ ? 1 : 0)}));
 }
 
 bool Session::knownNamespace(const std::string& name) const {

@@ -66,5 +66,14 @@ TEST_F(OdbcSessionTest, BadHandshakeWordGives413) {
   EXPECT_EQ(receive().code, 413);
 }
 
+TEST_F(OdbcSessionTest, HandshakeShorterThanOneWordGives413) {
+  std::uint32_t seq = 0;
+  for (const std::string& body : {std::string(), std::string("\x01", 1)}) {
+    SCOPED_TRACE(body.size());
+    send("HS", body, ++seq);
+    EXPECT_EQ(receive().code, 413);
+  }
+}
+
 }  // namespace
 }  // namespace kesto::server::odbc
