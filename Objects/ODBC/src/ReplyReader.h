@@ -5,10 +5,12 @@
 #include "Transport.h"
 
 #include <listvalue/Numbers.h>
+#include <listvalue/Text.h>
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesto::odbc {
@@ -27,6 +29,9 @@ struct Element {
   std::size_t size = 0;  // the whole element, header included
 
   bool isNull() const { return type == listvalue::Text8 && length == 0; }
+  std::string_view bytes() const { return {reinterpret_cast<const char*>(data), length}; }
+  // The server's empty text (listvalue/Text.h): not NULL.
+  bool isEmptyText() const { return listvalue::isEmptyTextMark(type, bytes()); }
 };
 
 class ReplyReader {
@@ -54,8 +59,7 @@ class ReplyReader {
   void peekWideString(std::u16string& out) const;
   void readWideString(std::u16string& out);
 
-  // Raw body reads (handshake and stream replies), bounds-checked.
-  std::uint16_t rawU16(std::size_t offset) const;
+  // Raw body reads (stream replies), bounds-checked.
   std::uint32_t rawU32(std::size_t offset) const;
 
   const std::vector<std::uint8_t>& body() const { return buffer_; }

@@ -195,7 +195,7 @@ int toText(const Element& e, const ColumnTarget& t) {
     if (t.buffer && t.bufferLength > 0) static_cast<char*>(t.buffer)[0] = '\0';
     return 0;
   }
-  if (e.type == listvalue::Text8 && e.length == 1 && e.data[0] == 0) return putText(t, std::string());
+  if (e.isEmptyText()) return putText(t, std::string());
   if (listvalue::isTextType(e.type)) {
     std::string text;
     if (!clientText(e, t.narrowText, text)) return code::CharacterValue;
@@ -359,10 +359,10 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
 
 bool wideText(const Element& e, std::u16string& out) {
   if (e.type == listvalue::Text8) {
-    if (std::string_view(reinterpret_cast<const char*>(e.data), e.length) == listvalue::kEmptyTextMark)
+    if (e.isEmptyText())
       out.clear();
     else
-      out = widen(std::string_view(reinterpret_cast<const char*>(e.data), e.length));
+      out = widen(e.bytes());
     return true;
   }
   if (e.type == listvalue::Text16) {

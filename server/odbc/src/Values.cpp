@@ -250,7 +250,8 @@ model::Value parameterValue(const listvalue::Element& e, int sqlType) {
     case listvalue::Text8: {
       if (e.data.empty()) return model::Value::null();
       if (listvalue::isEmptyTextMark(e))
-        return isBinary(sqlType) ? model::Value::blob(std::string(1, '\0')) : model::Value::text({});
+        return isBinary(sqlType) ? model::Value::blob(std::string(listvalue::kEmptyTextMark))
+                                 : model::Value::text({});
       if (isBinary(sqlType)) return model::Value::blob(std::string(e.data));
       return model::Value::text(utf8FromAnsi(e.data));
     }

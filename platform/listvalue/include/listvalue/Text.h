@@ -48,9 +48,11 @@ inline constexpr std::string_view kEmptyTextMark{"\0", 1};
 constexpr std::string_view nulForEmpty(std::string_view bytes) {
   return bytes.empty() ? kEmptyTextMark : bytes;
 }
-// Whether an element is the empty text's mark (8-bit, one NUL byte, in either form).
-constexpr bool isEmptyTextMark(const Element& e) {
-  return !e.undefined && e.type == Text8 && e.data == kEmptyTextMark;
+// Whether an element of this type and data is the empty text's mark (8-bit, one NUL byte,
+// in either form).
+constexpr bool isEmptyTextMark(std::uint8_t type, std::string_view data) {
+  return type == Text8 && data == kEmptyTextMark;
 }
+constexpr bool isEmptyTextMark(const Element& e) { return !e.undefined && isEmptyTextMark(e.type, e.data); }
 
 }  // namespace kesto::listvalue
