@@ -3,6 +3,8 @@
 #include "shm/SharedMemoryServer.h"
 
 #include <SharedMemoryTransport.h>
+#include <odbclink/Handshake.h>
+#include <odbclink/MessageHeader.h>
 #include <odbclink/ShmLayout.h>
 #include <odbclink/ShmObjects.h>
 #include <odbclink/Protocol.h>
@@ -24,16 +26,27 @@ using kesto::odbc::SharedMemoryTransport;
 using kesto::odbc::Timeout;
 namespace link = kesto::odbc::shm;
 namespace shm = kesto::server::shm;
+namespace protocol = kesto::odbc::protocol;
 
 std::vector<std::uint8_t> message(const char* code, std::uint32_t sequence, std::string_view body = {}) {
-  std::vector<std::uint8_t> m(14);
-  const std::uint32_t words[] = {static_cast<std::uint32_t>(body.size()), sequence, 7};
-  for (int w = 0; w < 3; ++w)
-    for (int i = 0; i < 4; ++i) m[w * 4 + i] = static_cast<std::uint8_t>(words[w] >> (8 * i));
-  m[12] = static_cast<std::uint8_t>(code[0]);
-  m[13] = static_cast<std::uint8_t>(code[1]);
+  protocol::MessageHeader header{static_cast<std::uint32_t>(body.size()), sequence, 7, {}};
+  header.setLetters(code);
+  std::vector<std::uint8_t> m(protocol::kHeaderSize);
+  protocol::writeHeader(header, m.data());
   m.insert(m.end(), body.begin(), body.end());
   return m;
+}
+
+protocol::MessageHeader headerOf(const std::vector<std::uint8_t>& reply) {
+  EXPECT_GE(reply.size(), protocol::kHeaderSize);
+  return reply.size() < protocol::kHeaderSize ? protocol::MessageHeader{}
+                                              : protocol::readHeader(reply.data());
+}
+
+std::string bodyOf(const std::vector<std::uint8_t>& reply) {
+  return reply.size() < protocol::kHeaderSize
+             ? std::string()
+             : std::string(reply.begin() + protocol::kHeaderSize, reply.end());
 }
 
 // Answers every request with its body repeated `factor` times, except the ones without a
@@ -88,15 +101,17 @@ TEST_F(SharedMemoryServer, ServesOneClientUntilDisconnectAndLeavesNoNames) {
   EXPECT_FALSE(link::anyNameExists(link::namePrefix(), ::getpid()));
 
   std::vector<std::uint8_t> reply;
-  ASSERT_TRUE(exchange(client, message("HS", 1, std::string_view("\x01\x00", 2)), reply));
-  ASSERT_EQ(reply.size(), 16u);
-  EXPECT_EQ(reply[4], 1);  // the sequence number comes back
-  EXPECT_EQ(reply[8], 7);
+  ASSERT_TRUE(
+      exchange(client, message("HS", 1, protocol::encodeHandshakeRequest(protocol::kProtocolWord)), reply));
+  EXPECT_EQ(headerOf(reply).sequence, 1u);  // the sequence number comes back
+  EXPECT_EQ(headerOf(reply).statement, 7u);
+  EXPECT_EQ(headerOf(reply).bodyLength, 2u);
+  EXPECT_EQ(bodyOf(reply), protocol::encodeHandshakeRequest(protocol::kProtocolWord));
 
   // A request without a reply, then one with: the second never overwrites the first.
   ASSERT_EQ(client.send(message("AF", 2), Timeout::of(5), {}), 0);
   ASSERT_TRUE(exchange(client, message("OE", 3, "abc"), reply));
-  EXPECT_EQ(std::string(reply.begin() + 14, reply.end()), "abc");
+  EXPECT_EQ(bodyOf(reply), "abc");
 
   ASSERT_EQ(client.send(message("DC", 4), Timeout::of(5), {}), 0);
   ASSERT_TRUE(endsOnItsOwn());
@@ -119,6 +134,11 @@ TEST_F(SharedMemoryServer, SecondClientIsRefused) {
   ASSERT_EQ(first.attach(::getpid(), Timeout::of(5)), 0);
   // The names went with the first attach: the second finds no server.
   EXPECT_EQ(second.attach(::getpid(), Timeout::of(1)), 454);
+  // The refusal leaves the first client's link as it was.
+  std::vector<std::uint8_t> reply;
+  ASSERT_TRUE(exchange(first, message("OE", 1, "still here"), reply));
+  EXPECT_EQ(headerOf(reply).sequence, 1u);
+  EXPECT_EQ(bodyOf(reply), "still here");
 }
 
 TEST_F(SharedMemoryServer, GivesUpWhenNoClientAttaches) {
@@ -137,9 +157,9 @@ TEST_F(SharedMemoryServer, ReplyTooLargeForTheAreaBecomes413) {
   std::vector<std::uint8_t> reply;
   const std::string big(link::kAreaSize / 2, 'x');
   ASSERT_TRUE(exchange(client, message("RS", 9, big), reply));
-  ASSERT_EQ(reply.size(), 14u);
-  EXPECT_EQ(reply[4], 9);
-  EXPECT_EQ(reply[12] | reply[13] << 8, kesto::odbc::protocol::kIncompatibleProtocol);
+  ASSERT_EQ(reply.size(), protocol::kHeaderSize);
+  EXPECT_EQ(headerOf(reply).sequence, 9u);
+  EXPECT_EQ(headerOf(reply).returnCode(), protocol::kIncompatibleProtocol);
   // A request too large for the area is refused by the client itself.
   EXPECT_EQ(client.send(message("RS", 10, std::string(link::kAreaSize, 'y')), Timeout::of(5), {}), 460);
 }
@@ -174,7 +194,7 @@ TEST_F(SharedMemoryServer, AStopDuringAStatementEndsTheService) {
   stop = true;
   std::vector<std::uint8_t> reply;
   ASSERT_EQ(client.receive(reply, 0, Timeout::of(5)), 0);
-  EXPECT_EQ(std::string(reply.begin() + 14, reply.end()), "stopped");
+  EXPECT_EQ(bodyOf(reply), "stopped");
   const bool ended = served.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   stop = true;  // lets a service that went on end, so that the test can report
   served.wait();
