@@ -25,8 +25,8 @@ Outline inMm(const activex::PolygonOp& polygon) {
 }
 
 bool equalWithin(const Outline& a, const Outline& c, double tolerance) {
-  auto nah = [tolerance](double u, double v) { return std::abs(u - v) < tolerance; };
-  return nah(a.x, c.x) && nah(a.y, c.y) && nah(a.b, c.b) && nah(a.h, c.h);
+  auto near = [tolerance](double u, double v) { return std::abs(u - v) < tolerance; };
+  return near(a.x, c.x) && near(a.y, c.y) && near(a.b, c.b) && near(a.h, c.h);
 }
 
 std::vector<const activex::TextBoxOp*> textBoxes(std::span<const activex::DrawOp> ops,

@@ -13,32 +13,33 @@ namespace kesto::test {
 namespace {
 
 // The standard output of a poppler tool, or nothing when it fails.
-std::optional<QString> ausgabe(const QString& programm, const QStringList& argumente) {
-  QProcess prozess;
-  prozess.start(programm, argumente);
-  if (!prozess.waitForFinished() || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0)
+std::optional<QString> toolOutput(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     return std::nullopt;
-  return QString::fromUtf8(prozess.readAllStandardOutput());
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-constexpr double kPunktInMm = 25.4 / 72;
+constexpr double kPointInMm = 25.4 / 72;
 
 }  // namespace
 
 std::vector<std::string> pdfPageTexts(const std::string& file, bool raw) {
-  const QString pfad = QString::fromStdString(file);
-  const std::optional<QString> info = ausgabe(QStringLiteral("pdfinfo"), {pfad});
+  const QString path = QString::fromStdString(file);
+  const std::optional<QString> info = toolOutput(QStringLiteral("pdfinfo"), {path});
   if (!info) return {};
-  const auto treffer =
+  const auto match =
       QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
           .match(*info);
-  if (!treffer.hasMatch()) return {};
+  if (!match.hasMatch()) return {};
   std::vector<std::string> pages;
-  for (int s = 1, n = treffer.captured(1).toInt(); s <= n; ++s) {
-    const QString nr = QString::number(s);
-    QStringList argumente{QStringLiteral("-f"), nr, QStringLiteral("-l"), nr, pfad, QStringLiteral("-")};
-    if (raw) argumente.prepend(QStringLiteral("-raw"));
-    const std::optional<QString> text = ausgabe(QStringLiteral("pdftotext"), argumente);
+  for (int s = 1, n = match.captured(1).toInt(); s <= n; ++s) {
+    const QString number = QString::number(s);
+    QStringList arguments{QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
+                          QStringLiteral("-")};
+    if (raw) arguments.prepend(QStringLiteral("-raw"));
+    const std::optional<QString> text = toolOutput(QStringLiteral("pdftotext"), arguments);
     pages.push_back(text ? text->toStdString() : std::string());
   }
   return pages;
@@ -46,8 +47,8 @@ std::vector<std::string> pdfPageTexts(const std::string& file, bool raw) {
 
 std::vector<std::vector<PdfWord>> pdfWords(const std::string& file) {
   const std::optional<QString> html =
-      ausgabe(QStringLiteral("pdftotext"),
-              {QStringLiteral("-bbox"), QString::fromStdString(file), QStringLiteral("-")});
+      toolOutput(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-bbox"), QString::fromStdString(file), QStringLiteral("-")});
   if (!html) return {};
   std::vector<std::vector<PdfWord>> pages;
   static const QRegularExpression element(
@@ -61,9 +62,9 @@ std::vector<std::vector<PdfWord>> pdfWords(const std::string& file) {
     }
     if (pages.empty()) continue;
     const QString text = QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText();
-    pages.back().push_back({text.toStdString(), m.captured(1).toDouble() * kPunktInMm,
-                            m.captured(2).toDouble() * kPunktInMm, m.captured(3).toDouble() * kPunktInMm,
-                            m.captured(4).toDouble() * kPunktInMm});
+    pages.back().push_back({text.toStdString(), m.captured(1).toDouble() * kPointInMm,
+                            m.captured(2).toDouble() * kPointInMm, m.captured(3).toDouble() * kPointInMm,
+                            m.captured(4).toDouble() * kPointInMm});
   }
   return pages;
 }

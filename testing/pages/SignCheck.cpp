@@ -16,12 +16,12 @@ std::string shownText(std::span<const activex::DrawOp> ops) {
 
 std::vector<std::string> checkSignPage(std::span<const activex::DrawOp> ops, std::span<const Outline> signs,
                                        std::span<const std::string> expected, const Grouping& group) {
-  std::vector<std::string> befunde;
+  std::vector<std::string> findings;
   for (const std::string& f : missingTexts(shownText(ops), expected))
-    befunde.push_back("\"" + f + "\" fehlt auf der Seite");
-  for (std::string& b : checkLayout(ops, signs, group)) befunde.push_back(std::move(b));
-  for (std::string& b : checkShapes(ops, signs)) befunde.push_back(std::move(b));
-  return befunde;
+    findings.push_back("\"" + f + "\" fehlt auf der Seite");
+  for (std::string& b : checkLayout(ops, signs, group)) findings.push_back(std::move(b));
+  for (std::string& b : checkShapes(ops, signs)) findings.push_back(std::move(b));
+  return findings;
 }
 
 bool namesFieldWithText(const std::string& message,
@@ -38,25 +38,25 @@ bool namesFieldWithText(const std::string& message,
 }
 
 std::vector<std::string> lettersOutsideOval(std::span<const activex::DrawOp> ops) {
-  const auto ovale = opsOf<activex::EllipseOp>(ops);
-  if (ovale.size() != 1) return {std::to_string(ovale.size()) + " Ovale statt einem"};
-  const Outline oval = inMm(ovale[0]->box);
+  const auto ovals = opsOf<activex::EllipseOp>(ops);
+  if (ovals.size() != 1) return {std::to_string(ovals.size()) + " Ovale statt einem"};
+  const Outline oval = inMm(ovals[0]->box);
   const double a = oval.b / 2, b = oval.h / 2, cx = oval.x + a, cy = oval.y + b;
-  std::vector<std::string> befunde;
-  int buchstaben = 0;
+  std::vector<std::string> findings;
+  int letters = 0;
   for (const Area& f : areas(ops)) {
     if (!std::holds_alternative<activex::TextOp>(ops[f.op])) continue;
-    ++buchstaben;
+    ++letters;
     for (const QPointF& p : f.outline) {
       const double dx = (p.x() - cx) / a, dy = (p.y() - cy) / b;
       if (dx * dx + dy * dy > 1.0) {
-        befunde.push_back("\"" + f.text + "\" reicht über das Oval");
+        findings.push_back("\"" + f.text + "\" reicht über das Oval");
         break;
       }
     }
   }
-  if (buchstaben == 0) befunde.push_back("keine Buchstaben auf dem Oval");
-  return befunde;
+  if (letters == 0) findings.push_back("keine Buchstaben auf dem Oval");
+  return findings;
 }
 
 }  // namespace kesto::test

@@ -11,7 +11,7 @@ using activex::Box;
 using activex::DrawOp;
 using activex::mm;
 
-TEST(Seite, BoxesAreEqualOnlyWithinTheirTolerance) {
+TEST(PageOps, BoxesAreEqualOnlyWithinTheirTolerance) {
   using Tenths = MmBox<0.05>;
   using Hundredths = MmBox<0.005>;
   const Outline read = inMm(Box{mm(10.04), mm(20), mm(30), mm(40)});
@@ -23,13 +23,13 @@ TEST(Seite, BoxesAreEqualOnlyWithinTheirTolerance) {
   EXPECT_NE(read, (Tenths{10, 20, 29.9, 40}));
 }
 
-TEST(Seite, PolygonReadsAsTheBoxAroundItsPoints) {
+TEST(PageOps, PolygonReadsAsTheBoxAroundItsPoints) {
   activex::PolygonOp p;
   p.points = {{mm(30), mm(5)}, {mm(10), mm(25)}, {mm(20), mm(45)}};
   EXPECT_EQ(inMm(p), (MmBox<0.005>{10, 5, 20, 40}));
 }
 
-TEST(Seite, OpsOfOneKindAndTextBoxesByTheirText) {
+TEST(PageOps, OpsOfOneKindAndTextBoxesByTheirText) {
   activex::TextBoxOp a, b, c;
   a.text = "Zement 25 kg";
   b.text = "Zement";
