@@ -10,6 +10,8 @@
 
 #include "net/Listener.h"
 
+#include <odbclink/MessageHeader.h>
+
 namespace kesto::testing {
 
 namespace {
@@ -18,10 +20,17 @@ namespace {
 // of the namespace; an ODBC handshake header announcing 4000 bytes and a few of them.
 const std::string kHalfObject =
     std::string("\xa0\x0f\0\0", 4) + std::string(56, '\0') + std::string("\x06\0", 2) + "Ferrix";
-const std::string kHalfOdbc = std::string("\xa0\x0f\0\0\x01\0\0\0\0\0\0\0HS", 14) + std::string(6, '\0');
+std::string odbcHeader(std::uint32_t bodyLength) {
+  odbc::protocol::MessageHeader header{bodyLength, 1, 0, {}};
+  header.setLetters("HS");
+  std::string bytes(odbc::protocol::kHeaderSize, '\0');
+  odbc::protocol::writeHeader(header, bytes.data());
+  return bytes;
+}
+const std::string kHalfOdbc = odbcHeader(4000) + std::string(6, '\0');
 // A length no object message may have; an ODBC body of 64 MiB before the login.
 const std::string kBadObject("\0\0\0\x01", 4);
-const std::string kBadOdbc = std::string("\0\0\0\x04\x01\0\0\0\0\0\0\0HS", 14);
+const std::string kBadOdbc = odbcHeader(64u << 20);
 
 }  // namespace
 

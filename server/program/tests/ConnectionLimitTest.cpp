@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -21,6 +20,9 @@
 #include "MultibyteQuery.h"
 #include "mlink/Frame.h"
 
+#include <odbclink/Handshake.h>
+#include <odbclink/MessageHeader.h>
+
 using kesto::server::net::dialLoopback;
 using kesto::testing::KestoServerProcess;
 
@@ -28,17 +30,30 @@ namespace {
 
 std::string ask(std::uint16_t port) { return Client(port).ask(); }
 
+// A whole handshake request (sequence 1) as the driver sends it.
+std::string handshakeRequest() {
+  namespace protocol = kesto::odbc::protocol;
+  const std::string body = protocol::encodeHandshakeRequest(protocol::kProtocolWord);
+  protocol::MessageHeader header{static_cast<std::uint32_t>(body.size()), 1, 0, {}};
+  header.setLetters("HS");
+  std::string message(protocol::kHeaderSize, '\0');
+  protocol::writeHeader(header, message.data());
+  return message + body;
+}
+
 // The ODBC handshake on a raw socket: the reply's return code and body.
 std::pair<int, std::string> handshake(int fd) {
-  const std::array<char, 16> request = {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 'H', 'S', 1, 0};
-  if (::send(fd, request.data(), request.size(), 0) != 16) return {-1, ""};
-  std::array<char, 14> header{};
-  if (::recv(fd, header.data(), header.size(), MSG_WAITALL) != 14) return {-1, ""};
-  std::uint32_t length = 0;
-  std::memcpy(&length, header.data(), 4);
+  namespace protocol = kesto::odbc::protocol;
+  const std::string request = handshakeRequest();
+  if (::send(fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) return {-1, ""};
+  std::array<char, protocol::kHeaderSize> bytes{};
+  if (::recv(fd, bytes.data(), bytes.size(), MSG_WAITALL) != static_cast<ssize_t>(bytes.size()))
+    return {-1, ""};
+  const protocol::MessageHeader header = protocol::readHeader(bytes.data());
+  const std::uint32_t length = header.bodyLength;
   std::string body(length, '\0');
   if (length && ::recv(fd, body.data(), length, MSG_WAITALL) != static_cast<ssize_t>(length)) return {-1, ""};
-  return {static_cast<unsigned char>(header[12]) | static_cast<unsigned char>(header[13]) << 8, body};
+  return {header.returnCode(), body};
 }
 
 // The bytes Client::ask sends: the link's length prefix and the message.
@@ -165,13 +180,12 @@ TEST(ConnectionLimit, SilentHalfAndTricklingPeersAreDroppedAtTheirDeadlines) {
 // client: afterwards both ports answer a real request right and the server stops cleanly.
 TEST(RequestFuzz, MutatedRequestsLeaveTheServerAnsweringRight) {
   KestoServerProcess server({"--stall-ms", "200", "--login-ms", "500"});
-  const std::string handshakeRequest("\x02\0\0\0\x01\0\0\0\0\0\0\0HS\x01\0", 16);
   const struct {
     std::uint16_t port;
     std::string seed;
   } seeds[] = {{server.objectPort(), askMessage()},
-               {server.odbcPort(), handshakeRequest},
-               {server.odbcPort(), handshakeRequest + handshakeRequest}};
+               {server.odbcPort(), handshakeRequest()},
+               {server.odbcPort(), handshakeRequest() + handshakeRequest()}};
   std::mt19937 rng(1973);
   for (int round = 0; round < 600; ++round) {
     const auto& seed = seeds[rng() % std::size(seeds)];

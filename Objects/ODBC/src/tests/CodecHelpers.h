@@ -3,6 +3,8 @@
 
 #include "RequestWriter.h"
 
+#include <odbclink/Protocol.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +12,10 @@ namespace kesto::odbc::codec {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The body a writer produced (without the 14-byte header).
-inline Bytes bodyOf(const RequestWriter& w) { return Bytes(w.bytes().begin() + 14, w.bytes().end()); }
+// The body a writer produced (without the message header).
+inline Bytes bodyOf(const RequestWriter& w) {
+  return Bytes(w.bytes().begin() + protocol::kHeaderSize, w.bytes().end());
+}
 
 inline RequestWriter fresh() {
   RequestWriter w;

@@ -2,6 +2,8 @@
 // installation folder laid out as the driver expects (<home>/bin/kestoserver, <home>/mgr).
 #include "Connection.h"
 #include "SharedMemoryTransport.h"
+#include <odbclink/Handshake.h>
+#include <odbclink/MessageHeader.h>
 #include <odbclink/ShmLayout.h>
 #include <odbclink/ShmObjects.h>
 #include "ShmStart.h"
@@ -25,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace shm = kesto::odbc::shm;
+namespace protocol = kesto::odbc::protocol;
 using kesto::odbc::SharedMemoryTransport;
 using kesto::odbc::Timeout;
 
@@ -38,8 +41,12 @@ bool endsWithin(pid_t pid, std::chrono::seconds limit) {
 }
 
 std::vector<std::uint8_t> handshake(std::uint32_t sequence) {
-  std::vector<std::uint8_t> m = {2,   0,   0, 0, static_cast<std::uint8_t>(sequence), 0, 0, 0, 0, 0, 0, 0,
-                                 'H', 'S', 1, 0};
+  const std::string body = protocol::encodeHandshakeRequest(protocol::kProtocolWord);
+  protocol::MessageHeader header{static_cast<std::uint32_t>(body.size()), sequence, 0, {}};
+  header.setLetters("HS");
+  std::vector<std::uint8_t> m(protocol::kHeaderSize);
+  protocol::writeHeader(header, m.data());
+  m.insert(m.end(), body.begin(), body.end());
   return m;
 }
 

@@ -7,6 +7,7 @@
 #include "Statement.h"
 
 #include <gtest/gtest.h>
+#include <odbclink/MessageHeader.h>
 #include <odbclink/Protocol.h>
 
 #include <cstring>
@@ -39,16 +40,19 @@ class FakeServer : public Transport {
   int connect(Timeout) override { return 0; }
   void close() override {}
   int send(std::span<const std::uint8_t> b, Timeout, std::span<const std::uint8_t>) override {
-    Request r{std::string(b.begin() + 12, b.begin() + 14), 0, Bytes(b.begin() + 14, b.end())};
-    std::memcpy(&r.statement, b.data() + 8, 4);
+    protocol::MessageHeader header = protocol::readHeader(b.data());
+    Request r{std::string(header.letters()), header.statement,
+              Bytes(b.begin() + protocol::kHeaderSize, b.end())};
     requests.push_back(r);
     if (killed) return 0;
     Answer a = r.code == "OE" ? Answer{{0, {3, 1, 0}}} : answer ? answer(r) : Answer{};
     if (!a) return 0;
-    putU32(pending_, static_cast<std::uint32_t>(a->second.size()));
-    pending_.insert(pending_.end(), b.begin() + 4, b.begin() + 12);
-    pending_.push_back(static_cast<std::uint8_t>(a->first));
-    pending_.push_back(static_cast<std::uint8_t>(a->first >> 8));
+    // The reply keeps the request's sequence and statement.
+    header.bodyLength = static_cast<std::uint32_t>(a->second.size());
+    header.setReturnCode(a->first);
+    const std::size_t at = pending_.size();
+    pending_.resize(at + protocol::kHeaderSize);
+    protocol::writeHeader(header, pending_.data() + at);
     pending_.insert(pending_.end(), a->second.begin(), a->second.end());
     return 0;
   }
@@ -90,7 +94,7 @@ struct Body {
   Body& column(std::u16string_view name, int type, int precision = 10) {
     return s(name).i(type).i(precision).i(0).i(1).s(name).s(u"T");
   }
-  Bytes bytes() const { return Bytes(w.bytes().begin() + 14, w.bytes().end()); }
+  Bytes bytes() const { return Bytes(w.bytes().begin() + protocol::kHeaderSize, w.bytes().end()); }
 };
 
 // The elements of a request body as integers or texts, for comparisons.
