@@ -1,5 +1,6 @@
 // Random and mutated inputs through the reply reader, the converters and the preprocessor:
 // a fixed seed and a bounded loop, so the sanitizers see every path without a fuzzer.
+#include "AnsiText.h"
 #include "Errors.h"
 #include "ReplyReader.h"
 #include "SqlPreprocessor.h"
@@ -143,8 +144,20 @@ TEST(Fuzz, PreprocessorTerminatesOnAnyText) {
     if (rng() % 4 == 0) text = u"SELECT " + text;
     if (rng() % 5 == 0) text = u"{?=call p(" + text;
     std::vector<ParameterRecord> records(rng() % 3);
+    const bool unbound = records.empty();
     const PreprocessedSql out = preprocessSql(text, rng() % 2, records);
     EXPECT_LE(out.text.size(), text.size() * 12 + 16);
+    if (out.kind == StatementKind::Call || out.kind == StatementKind::CallWithResult) continue;
+    // Every marker in the text is numbered in turn and, with nothing bound, has its record.
+    // (The alphabet has no "q": every marker the output holds was written by the rewrite.)
+    std::uint32_t numbered = 0;
+    for (std::size_t at = out.text.find(u":%qpar("); at != std::u16string::npos;
+         at = out.text.find(u":%qpar(", at + 1)) {
+      const std::u16string marker = u":%qpar(" + widen(std::to_string(++numbered)) + u")";
+      EXPECT_EQ(out.text.compare(at, marker.size(), marker), 0) << utf8(out.text);
+    }
+    EXPECT_EQ(numbered, out.markerCount) << utf8(text);
+    if (unbound) EXPECT_EQ(records.size(), out.markerCount) << utf8(text);
   }
 }
 
