@@ -97,6 +97,7 @@ TEST_F(Host, ColoursAndChecksRoutinesInBothModes) {
     colourizer->QueryInterface(ILanguageService::iid, service.out());
     auto again = source(routine);
     EXPECT_EQ(service->ParseLines(allocator.p, again.p, 0), S_OK);
+    EXPECT_EQ(masks(again.p), coloured) << "a parse records what the colourizer shows";
   }
 }
 

@@ -151,8 +151,14 @@ TEST(Functions, ShapesOmissionsAndCounts) {
 TEST(Functions, CaseNeedsItsOptionAndRepeatingListsHaveNoLimit) {
   EXPECT_EQ(expression(u"$CASE(X,1:2)", false, 0x40).error, 24);
   std::u16string many = u"$C(1";
-  for (int i = 0; i < 300; ++i) many += u",1";
-  EXPECT_EQ(expression(many + u")").error, 0);
+  std::string tree = "$CHAR(ExprElement(IntLiteral)";
+  for (int i = 0; i < 300; ++i) {
+    many += u",1";
+    tree += ",ExprElement(IntLiteral)";
+  }
+  const auto parsed = expression(many + u")");
+  EXPECT_EQ(parsed.error, 0);
+  EXPECT_EQ(parsed.tree, tree + ")");
 }
 
 TEST(SpecialVariables, NamesAbbreviationsAndUserNames) {
