@@ -73,11 +73,6 @@ void parseOptionalSubscripts(Parser& parser, bool subscriptsRequired, bool empty
     parser.fail(94, 18, kFile);
 }
 
-ParseNode* parseLocalVariable(Parser& parser, std::uint32_t mode, bool subscriptsRequired,
-                              bool emptyAllowed) {
-  return localVariable(parser, parser.tokens().look(mode), subscriptsRequired, emptyAllowed);
-}
-
 // A look under the flags the last one was under answers the same, so callers that have just
 // looked pass on its kind.
 ParseNode* localVariable(Parser& parser, std::int32_t k, bool subscriptsRequired, bool emptyAllowed) {
@@ -224,8 +219,6 @@ void Parser::parseFormalList() {
   }
   tokens_->expect(attr::Delimiter);
 }
-
-void Parser::parseSubscripts() { grammar::parseSubscriptList(*this, false); }
 
 ParseNode* Parser::parseVariable(std::uint32_t mode) { return grammar::parseAnyVariable(*this, mode, false); }
 

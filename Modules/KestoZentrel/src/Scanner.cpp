@@ -123,12 +123,6 @@ std::int32_t Scanner::askOffset() {
   return offset;
 }
 
-const char16_t* Scanner::lineText() {
-  const char16_t* text = nullptr;
-  check(moving([&](ISourceScanner* o) { return o->LineText(&text); }), 160);
-  return text;
-}
-
 HRESULT Scanner::askColourToken(std::uint32_t attribute) {
   return check(moving([&](ISourceScanner* o) { return o->ColourToken(attribute); }), 173);
 }
@@ -176,12 +170,6 @@ const std::uint8_t* Scanner::lineState(std::int32_t line) {
   return state;
 }
 
-const std::uint8_t* Scanner::stateHere() {
-  const std::uint8_t* state = nullptr;
-  check(moving([&](ISourceScanner* o) { return o->StateHere(&state); }), 299);
-  return state;
-}
-
 HRESULT Scanner::storeLineStates(std::int32_t first, std::int32_t count, const std::uint8_t* const* states) {
   return check(moving([&](ISourceScanner* o) { return o->StoreLineStates(first, count, states); }), 311);
 }
@@ -211,12 +199,6 @@ std::u16string Scanner::sourceName() const {
   const char16_t* name = nullptr;
   if (FAILED(object_->SourceName(&name)) || !name) return {};
   return name;
-}
-
-std::int32_t Scanner::lineCount() {
-  std::int32_t count = 0;
-  if (FAILED(moving([&](ISourceScanner* o) { return o->LineCount(&count); }))) return -1;
-  return count;
 }
 
 void Scanner::settle() {

@@ -111,7 +111,6 @@ class Scanner {
   std::uint32_t tokenKind() { return view_ ? at_.kind : askTokenKind(); }
   std::int32_t line() { return view_ ? line_ : askLine(); }
   std::int32_t offset() { return view_ ? at_.offset : askOffset(); }
-  const char16_t* lineText();
   HRESULT colourToken(std::uint32_t attribute) {
     if (!view_ || attribute > 0x3DFF) return askColourToken(attribute);
     // The object's colouring: the marked characters of this line up to the current token.
@@ -168,13 +167,11 @@ class Scanner {
   std::uint32_t positionState() { return view_ ? at_.state : askPositionState(); }
   bool atLineEnd() { return view_ ? at_.kind == 2 : askAtLineEnd(); }
   const std::uint8_t* lineState(std::int32_t line);
-  const std::uint8_t* stateHere();
   HRESULT storeLineStates(std::int32_t first, std::int32_t count, const std::uint8_t* const* states);
   HRESULT recover();
   std::int32_t blockOpen(std::uint8_t flag);
   HRESULT blockClose(std::uint8_t flag);
   std::u16string sourceName() const;
-  std::int32_t lineCount();
 
  private:
   HRESULT askTokenBegin();

@@ -251,7 +251,6 @@ bool TokenStream::readsAlike(std::uint32_t readFlags) {
 }
 
 std::uint32_t TokenStream::expectApart(std::uint32_t attribute) {
-  if (accumulate_) collected_.append(text_.view());
   const bool wasHeld = held_;
   held_ = false;
   if (lookahead_ && lookRecord_.refs == 1 && scanner_.deferred(&lookRecord_.checkpoint)) {
@@ -640,10 +639,6 @@ bool TokenStream::skipLine() {
   return nextLine();
 }
 
-void TokenStream::skipLines() {
-  while (skipLine()) {}
-}
-
 void TokenStream::commentRest() {
   held_ = false;
   releaseLookahead(true);
@@ -666,16 +661,6 @@ void TokenStream::finish() {
   if (scanner_.deferred(&lookRecord_.checkpoint)) scanner_.dropDeferred();
   lookRecord_.checkpoint.release();
   records_.clear();
-}
-
-void TokenStream::startText() {
-  accumulate_ = true;
-  collected_.clear();
-}
-
-std::u16string TokenStream::takeText() {
-  accumulate_ = false;
-  return std::exchange(collected_, {});
 }
 
 }  // namespace kesto::zentrel

@@ -64,10 +64,10 @@ class TokenStream {
   // Takes the held token and colours it. Inline, so that the attribute, a constant where the
   // parser takes a token, folds into the colouring.
   std::uint32_t expect(std::uint32_t attribute) {
-    // The usual case: a look-ahead nobody shares, never saved, and no text collected. Only a
+    // The usual case: a look-ahead nobody shares, never saved. Only a
     // look-ahead of its own, unshared, has its checkpoint deferred, and it marked its token
     // on the line the scanner still stands on.
-    if (accumulate_ || !scanner_.deferred(&lookRecord_.checkpoint)) return expectApart(attribute);
+    if (!scanner_.deferred(&lookRecord_.checkpoint)) return expectApart(attribute);
     held_ = false;
     lookahead_ = 0;
     lookRecord_.refs = 0;
@@ -93,12 +93,9 @@ class TokenStream {
   void dropLookahead(bool quiet);
   void skipCommand();
   bool skipLine();
-  void skipLines();
   void commentRest();
   bool nextLine();
   void finish();
-  void startText();
-  std::u16string takeText();
 
   std::uint32_t checkpointCreate();
   void checkpointRestore(std::uint32_t id, bool keepLookahead);
@@ -167,8 +164,6 @@ class TokenStream {
   std::uint32_t separators_ = 0xFFFF;
   std::int32_t previousKind_ = 0;
   bool mac_;
-  bool accumulate_ = false;
-  std::u16string collected_;
   bool colouring_;
   std::uint32_t lookahead_ = 0;
   std::int32_t tokenOffset_ = 0;

@@ -69,7 +69,6 @@ void processAttach() {
 }
 
 bool enabled() { return g_enabled; }
-void setEnabled(bool on) { g_enabled = on; }
 
 std::filesystem::path logPath() { return windowsDirectory() / "KestoODBC.log"; }
 

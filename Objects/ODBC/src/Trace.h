@@ -18,8 +18,6 @@ void processAttach();
 
 // The process-wide switch decided at attach.
 bool enabled();
-// Tests: force the switch without reading the installer files.
-void setEnabled(bool on);
 
 std::filesystem::path logPath();
 

@@ -87,9 +87,4 @@ void WorkerPool::stop() {
     if (t.joinable()) t.join();
 }
 
-std::size_t WorkerPool::threads() const {
-  std::lock_guard lock(mutex_);
-  return threads_.size() - ended_.size();
-}
-
 }  // namespace kesto::server::net

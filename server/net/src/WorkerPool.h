@@ -27,7 +27,6 @@ class WorkerPool {
   bool submit(Job job);
   // Runs what is queued, then joins every worker.
   void stop();
-  std::size_t threads() const;
 
  private:
   void work();
