@@ -157,7 +157,9 @@ TEST(Fuzz, PreprocessorTerminatesOnAnyText) {
       EXPECT_EQ(out.text.compare(at, marker.size(), marker), 0) << utf8(out.text);
     }
     EXPECT_EQ(numbered, out.markerCount) << utf8(text);
-    if (unbound) EXPECT_EQ(records.size(), out.markerCount) << utf8(text);
+    if (unbound) {
+      EXPECT_EQ(records.size(), out.markerCount) << utf8(text);
+    }
   }
 }
 

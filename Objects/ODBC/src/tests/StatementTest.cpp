@@ -87,10 +87,6 @@ struct Body {
     writeWide(w, t);
     return *this;
   }
-  Body& null() {
-    w.writeElement(1, nullptr, 0);
-    return *this;
-  }
   Body& column(std::u16string_view name, int type, int precision = 10) {
     return s(name).i(type).i(precision).i(0).i(1).s(name).s(u"T");
   }
