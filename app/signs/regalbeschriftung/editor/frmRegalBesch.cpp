@@ -36,6 +36,7 @@
 
 #include <activex/Barcode.h>
 #include <services/MessageBox.h>
+#include <services/Program.h>
 
 namespace vovida {
 
@@ -229,6 +230,18 @@ void frmRegalBesch::keyPressEvent(QKeyEvent* ereignis) {
   Warteschlangenfenster::keyPressEvent(ereignis);
 }
 
+QString StrichcodeLesen(const QString& artNr) {
+  try {
+    Serverarbeit arbeit;
+    ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
+    return alsText(windows->call("EANNr", alsVariant(kestoapi().Firma), alsVariant(artNr)));
+  } catch (const kesto::services::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 Regalschilddaten RegalschilddatenLesen() {
   const frmRegalBesch& e = FormHolen<frmRegalBesch>();
   Regalschilddaten d;
@@ -243,7 +256,7 @@ Regalschilddaten RegalschilddatenLesen() {
                                             {e.RadioRest, Ueberschrift::Rest},
                                             {e.RadioWerbung, Ueberschrift::Werbung}},
                                            Ueberschrift::Aktion);
-  d.firma = kestoapi().Firma;
+  for (const Schildtexte& t : d.schilder) d.strichcodes.push_back(StrichcodeLesen(t.artNr));
   return d;
 }
 

@@ -94,8 +94,9 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.umfeld.neuerStil != vorher.umfeld.neuerStil; }},
       {"PersonalName", [&] { kestoapi().PersonalName = QStringLiteral("Jürgen Weiß"); },
        [](const auto& d) { return d.umfeld.personalName == u"Jürgen Weiß"; }},
+      // The bar codes are the logged-in firm's: another firm has none of these articles.
       {"Firma", [&] { kestoapi().Firma = QStringLiteral("7"); },
-       [](const auto& d) { return d.firma == u"7"; }},
+       [](const auto& d) { return d.strichcodes == std::vector<QString>(2); }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -103,6 +104,17 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
     f.setzen();
     EXPECT_TRUE(f.getragen(RegalschilddatenLesen()));
   }
+}
+
+// Each label's bar code is read with the record, from the server, before anything is drawn.
+TEST_F(Regalschilddatenfueller, ReadsEachLabelsBarCodeFromTheServer) {
+  enqueue({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")});
+  const Regalschilddaten d = RegalschilddatenLesen();
+  const std::vector<QString> erwartet{eanFromServer(QStringLiteral("100001")), QString(),
+                                      eanFromServer(QStringLiteral("100002"))};
+  EXPECT_EQ(erwartet[0].size(), 13);
+  EXPECT_EQ(d.strichcodes, erwartet);
+  EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
 TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsavedFields) {
