@@ -1,7 +1,9 @@
 // What every sign layout takes from outside its own editor: the main window's switches,
-// the price window's currencies and who is logged in. Read once as a run starts, so that
+// the price window's currencies, the price fonts and who is logged in. Read once as a run starts, so that
 // a layout draws from its record alone and a test can build one without any window.
 #pragma once
+
+#include "PreisDrucken.h"
 
 #include <QImage>
 #include <QString>
@@ -22,6 +24,7 @@ struct Schildumfeld {
   bool raster = false;      // the 10 mm grid is drawn over the page
   bool neuerStil = false;   // price labels in the new style
   Waehrungen waehrungen;
+  Preisschriften preisschriften;
   QString personalName;  // for "Erstellt durch ..."
 };
 

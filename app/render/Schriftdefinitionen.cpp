@@ -2,7 +2,6 @@
 
 #include "Feldwerte.h"
 #include "ServerZugriff.h"
-#include "Startglobale.h"
 #include "TextKonvertierung.h"
 
 #include <services/Cursor.h>

@@ -22,8 +22,14 @@ Schildumfeld SchildumfeldLesen() {
   u.neuerStil = g.NeuerStil;
   u.waehrungen = {preise.ETHW->text(),  preise.Faktor->text(),         g.WaehrungszeichenHW,
                   g.WaehrungszeichenNW, start.ZweiPreise->isChecked(), preise.WWSHW->text()};
+  u.preisschriften = PreisschriftenLesen();
   u.personalName = kestoapi().PersonalName;
   return u;
+}
+
+Preisschriften PreisschriftenLesen() {
+  const Startglobale& g = startglobale();
+  return {g.FontHW, g.FontNW, g.FontPKZHW, g.FontPER, g.FontINFO};
 }
 
 }  // namespace vovida

@@ -119,7 +119,8 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
                        .nebenpreis = &p.umgerechnet,
-                       .nebenwaehrung = &p.umgerechnetZeichen};
+                       .nebenwaehrung = &p.umgerechnetZeichen,
+                       .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
@@ -155,7 +156,8 @@ void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzprei
                              .y = mm(y),
                              .optionen = optionen,
                              .nebenpreis = &umgerechnet,
-                             .nebenwaehrung = &umgerechnetZeichen};
+                             .nebenwaehrung = &umgerechnetZeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett, ausmass);
@@ -371,7 +373,8 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfel
                          .breite = mm(210),
                          .optionen = {.rahmen = false},
                          .nebenpreis = &p.umgerechnet,
-                         .nebenwaehrung = &p.umgerechnetZeichen},
+                         .nebenwaehrung = &p.umgerechnetZeichen,
+                         .schriften = u.umfeld.preisschriften},
                         ausmass);
     messung.EndDoc();
     p.sternBreite = ausmass.quer.mm();

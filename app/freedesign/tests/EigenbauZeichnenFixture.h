@@ -7,6 +7,7 @@
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
 #include "PageOps.h"
+#include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 
 #include <activex/VSPrinter.h>
@@ -44,6 +45,7 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.personalName = QStringLiteral("Demo Benutzer");
     u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
     u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
+    u.umfeld.preisschriften = PreisschriftenLesen();
     u.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }

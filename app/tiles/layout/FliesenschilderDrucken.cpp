@@ -214,7 +214,8 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                                .breite = breite,
                                .optionen = optionen,
                                .nebenpreis = &q.zweitpreis,
-                               .nebenwaehrung = &q.zweitzeichen};
+                               .nebenwaehrung = &q.zweitzeichen,
+                               .schriften = u.umfeld.preisschriften};
     if (neu)
       PreisDrucken(vp, etikett, ausmass);
     else

@@ -94,7 +94,8 @@ void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QS
                              .breite = mm(m.Zw[4]),
                              .optionen = {.unten = mm(TabellenUnten(m))},
                              .nebenpreis = &p.zweitpreis,
-                             .nebenwaehrung = &p.zweitzeichen};
+                             .nebenwaehrung = &p.zweitzeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);

@@ -200,7 +200,8 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                .y = mm(y),
                                .breite = mm(breite),
                                .nebenpreis = &p.zweitpreis,
-                               .nebenwaehrung = &p.zweitzeichen};
+                               .nebenwaehrung = &p.zweitzeichen,
+                               .schriften = u.umfeld.preisschriften};
     if (u.umfeld.neuerStil)
       PreisDrucken(probe, etikett, ausmass);
     else

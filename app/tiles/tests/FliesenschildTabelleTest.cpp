@@ -156,7 +156,8 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
                              .y = mm(TabellenZeile(m, 1)),
                              .breite = mm(m.Zw[4]),
                              .nebenpreis = &zweit,
-                             .nebenwaehrung = &zweitzeichen};
+                             .nebenwaehrung = &zweitzeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(allein, etikett, ausmass);

@@ -9,6 +9,7 @@
 #include "Schildfelder.h"
 
 #include "FrSchild.h"
+#include "SchildumfeldLesen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -45,6 +46,7 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
     d.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"),
                            QStringLiteral("€"),   !d.umfeld.neuerStil,       QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    d.umfeld.preisschriften = PreisschriftenLesen();
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
       Schildtexte t = vorlagen[*rc::gen::inRange(0, 3)];

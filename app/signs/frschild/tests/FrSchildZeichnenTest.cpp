@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Schildhoehe.h"
+#include "SchildumfeldLesen.h"
 
 #include <gmock/gmock.h>
 
@@ -105,6 +106,7 @@ class FrSchildLayout : public OutdoorSignDayTest {
         QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true,
         QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    d.umfeld.preisschriften = PreisschriftenLesen();
     return d;
   }
   static FrSchilddaten demodaten(std::initializer_list<const char*> nummern) {
@@ -346,6 +348,7 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
   kesto::activex::VSPrinter probe;
   probe.StartDoc();
   QString p = preis;
+  const Preisschriften schriften = PreisschriftenLesen();
   PreisAusmass ausmass;
   PreisDrucken(probe,
                {.preis = p,
@@ -356,7 +359,8 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
                 .x = mm(x0),
                 .y = mm(y),
                 .breite = mm(breite),
-                .optionen = PreisOptionen{}},
+                .optionen = PreisOptionen{},
+                .schriften = schriften},
                ausmass);
   probe.EndDoc();
   return ausmass;

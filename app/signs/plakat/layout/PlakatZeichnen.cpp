@@ -108,7 +108,8 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
                              .y = mm(oben),
                              .breite = mm(r.breite - 2 * rand),
                              .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen};
+                             .nebenwaehrung = &p.zweitesZeichen,
+                             .schriften = umfeld.preisschriften};
   if (umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else

@@ -153,7 +153,8 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
       .breite = mm(0.49 * B),
       .optionen = {.hoechstquer = mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
       .nebenpreis = &p.zweiter,
-      .nebenwaehrung = &p.zweitesZeichen};
+      .nebenwaehrung = &p.zweitesZeichen,
+      .schriften = d.umfeld.preisschriften};
   if (d.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else

@@ -92,6 +92,20 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.umfeld.waehrungen.zweiPreise != vorher.umfeld.waehrungen.zweiPreise; }},
       {"NeuerStil", [&] { startglobale().NeuerStil = !vorher.umfeld.neuerStil; },
        [&](const auto& d) { return d.umfeld.neuerStil != vorher.umfeld.neuerStil; }},
+      {"price fonts",
+       [&] {
+         Startglobale& g = startglobale();
+         g.FontHW = QStringLiteral("Kipp");
+         g.FontNW = QStringLiteral("Courier");
+         g.FontPKZHW = QStringLiteral("Times");
+         g.FontPER = QStringLiteral("Helvetica");
+         g.FontINFO = QStringLiteral("Arial");
+       },
+       [](const auto& d) {
+         const Preisschriften& s = d.umfeld.preisschriften;
+         return s.HW == u"Kipp" && s.NW == u"Courier" && s.PKZHW == u"Times" && s.PER == u"Helvetica" &&
+                s.INFO == u"Arial";
+       }},
       {"PersonalName", [&] { kestoapi().PersonalName = QStringLiteral("Jürgen Weiß"); },
        [](const auto& d) { return d.umfeld.personalName == u"Jürgen Weiß"; }},
       // The bar codes are the logged-in firm's: another firm has none of these articles.
