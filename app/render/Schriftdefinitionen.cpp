@@ -2,6 +2,7 @@
 
 #include "Feldwerte.h"
 #include "ServerZugriff.h"
+#include "Startglobale.h"
 #include "TextKonvertierung.h"
 
 #include <services/Cursor.h>

@@ -32,8 +32,8 @@ std::optional<FliesenschildUmfeld>& behalteneWerte() {
 // The editor's part of what the layout reads.
 FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
   FliesenschildUmfeld u;
-  u.B = f.Breite();
-  u.H = f.Hoehe();
+  u.breite = mmAusText(f.Breite());
+  u.hoehe = mmAusText(f.Hoehe());
   u.ArtNr = f.ArtNr->currentText();
   u.Fliesentype = f.Fliesentype->currentText();
   u.Ueberschrift = f.Ueberschrift->text();

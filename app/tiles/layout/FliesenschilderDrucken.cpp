@@ -308,11 +308,10 @@ void weggelasseneMelden(const Weggelassen& jetzt) {
   kesto::services::messageBox(text.toStdString(), "Fliesenschild", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Width and height as numbers above 0, or nothing.
-std::optional<std::pair<double, double>> groesse(const QString& breite, const QString& hoehe) {
-  const std::optional<double> b = zahlAusText(breite), h = zahlAusText(hoehe);
-  if (!b || !h || *b <= 0 || *h <= 0) return std::nullopt;
-  return std::pair{*b, *h};
+// Width and height in mm above 0, or nothing.
+std::optional<std::pair<double, double>> groesse(std::optional<Length> breite, std::optional<Length> hoehe) {
+  if (!breite || !hoehe || breite->mm() <= 0 || hoehe->mm() <= 0) return std::nullopt;
+  return std::pair{breite->mm(), hoehe->mm()};
 }
 
 }  // namespace
@@ -322,17 +321,18 @@ void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u)
   auto stueck = [&](int nr) { return TeilString(u.parameter.BH, QStringLiteral("@"), nr); };
   const QString& typ = d.Fliesentyp;
   const bool beschriftung = u.Plakatart == u"A7";
-  QString breite, hoehe, fehler;
+  std::optional<Length> breite, hoehe;
+  QString fehler;
   std::int16_t versatz = 12;
   if ((typ == kBodenfliese || typ == kWandfliese || typ == kBestellung) && !beschriftung) {
-    breite = stueck(1), hoehe = stueck(2), versatz = 0;
+    breite = mmAusText(stueck(1)), hoehe = mmAusText(stueck(2)), versatz = 0;
     fehler = QStringLiteral(
         "Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.");
   } else if (beschriftung) {
-    breite = u.B, hoehe = u.H;
+    breite = u.breite, hoehe = u.hoehe;
     fehler = QStringLiteral("Fliesenbeschriftung: Breite und Höhe müssen Zahlen größer 0 sein.");
   } else if (typ == u"Bestellung_klein" || typ == kKuechenfliese) {
-    breite = stueck(3), hoehe = stueck(4);
+    breite = mmAusText(stueck(3)), hoehe = mmAusText(stueck(4));
     fehler = QStringLiteral(
         "Fliesenschild klein: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige "
         "Größe.");

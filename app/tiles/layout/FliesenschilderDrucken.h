@@ -5,6 +5,7 @@
 
 #include "FliesenschildMasse.h"
 #include "FliesenschildTexte.h"
+#include "Laenge.h"
 
 #include <QImage>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <activex/VSPrinter.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vovida {
 
@@ -25,7 +27,7 @@ struct FliesenschildUmfeld {
   kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Fliesenparameter parameter;
   QString Plakatart;
-  QString B, H;  // the editor's label size boxes
+  std::optional<Length> breite, hoehe;  // the editor's label size boxes; none: no number
   QString ArtNr, Fliesentype, Ueberschrift;
   bool hauptErklaerung = true;        // chk_HArt_Erklärung
   std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option, none: "Preise"

@@ -125,8 +125,8 @@ TEST_F(FliesenAnordnungEtikett, PackagingFiguresPrintOnTheLabel) {
   for (const bool erklaerung : {false, true}) {
     SCOPED_TRACE(erklaerung);
     FliesenschildUmfeld u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
-    u.B = QStringLiteral("100");
-    u.H = QStringLiteral("70");
+    u.breite = mm(100);
+    u.hoehe = mm(70);
     u.hauptErklaerung = erklaerung;
     const auto ops = drawSign(u);
     const kesto::test::Outline s0 = inMm(*opsOf<PolygonOp>(ops).at(0));

@@ -160,8 +160,8 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
     tileData().typSetzen(f.plakatart == std::string("A7") ? kBeschriftung : kWandfliese);
     setParameter("FSCHILD-BH", f.bh);
     FliesenschildUmfeld u = surroundings(f.plakatart);
-    u.B = QString::fromUtf8(f.b);
-    u.H = QString::fromUtf8(f.h);
+    u.breite = mmAusText(QString::fromUtf8(f.b));
+    u.hoehe = mmAusText(QString::fromUtf8(f.h));
     try {
       FliesenschilderDrucken(tileData(), u);
       ADD_FAILURE() << "no message";

@@ -56,8 +56,8 @@ FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
   u.vp = &start().VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = QString::fromLatin1(kind);
-  u.B = QStringLiteral("100");
-  u.H = QStringLiteral("70");
+  u.breite = mm(100);
+  u.hoehe = mm(70);
   QImage logo(40, 12, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;

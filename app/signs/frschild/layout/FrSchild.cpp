@@ -278,16 +278,21 @@ double FrSchildMindesthoehe(const QString& personalName) {
   return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
 }
 
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
                                      const QString& personalName) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
-  const std::optional<double> b = zahlAusText(breite);
-  if (!b) throw std::runtime_error("Ungültige Schildbreite");
-  const double x0 = rundenGerade((kSeitenbreite - *b) / 2);
+  if (!breite) throw std::runtime_error("Ungültige Schildbreite");
+  const double b = breite->mm();
+  const double x0 = rundenGerade((kSeitenbreite - b) / 2);
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
   const double mindestens = FrSchildMindesthoehe(personalName);
-  if (h.mm < mindestens) return {*b, mindestens, x0, SchilderJeSeite(mindestens)};
-  return {*b, h.mm, x0, h.jeSeite};
+  if (h.mm < mindestens) return {b, mindestens, x0, SchilderJeSeite(mindestens)};
+  return {b, h.mm, x0, h.jeSeite};
+}
+
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+                                     const QString& personalName) {
+  return FrSchildSeiteBerechnen(mmAusText(breite), mmAusText(hoehe), personalName);
 }
 
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {

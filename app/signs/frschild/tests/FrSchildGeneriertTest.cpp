@@ -39,8 +39,8 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     FrSchilddaten d;
-    d.breite = QString::number(*rc::gen::inRange(60, 211));
-    d.hoehe = QString::number(*rc::gen::inRange(20, 151));
+    d.breite = mm(*rc::gen::inRange(60, 211));
+    d.hoehe = mm(*rc::gen::inRange(20, 151));
     d.umfeld.neuerStil = *rc::gen::arbitrary<bool>();
     d.umfeld.grundpreis = *rc::gen::arbitrary<bool>();
     d.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"),

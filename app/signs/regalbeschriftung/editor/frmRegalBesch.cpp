@@ -245,8 +245,8 @@ QString StrichcodeLesen(const QString& artNr) {
 Regalschilddaten RegalschilddatenLesen() {
   const frmRegalBesch& e = FormHolen<frmRegalBesch>();
   Regalschilddaten d;
-  d.B = e.B->text();
-  d.H = e.H->text();
+  d.breite = mmAusText(e.B->text());
+  d.hoehe = mmAusText(e.H->text());
   d.umfeld = SchildumfeldLesen();
   d.schilder = e.Schilder(d.umfeld.waehrungen);
   d.textMarkeFarbe = e.TextMarkeFarbe;

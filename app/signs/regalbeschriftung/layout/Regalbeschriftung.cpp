@@ -36,10 +36,9 @@ constexpr double kBodenUeberschrift = 10;
 constexpr double kBodenText = 7;
 constexpr double kBodenGrundpreis = 6;
 
-double zahl(const QString& text) {
-  const std::optional<double> wert = zahlAusText(text);
+double zahl(std::optional<Length> wert) {
   if (!wert) typenUnvertraeglich(kQuelle);
-  return *wert;
+  return wert->mm();
 }
 
 double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
@@ -166,8 +165,8 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
 }  // namespace
 
 void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* letzterStrichcode) {
-  const double breite = zahl(d.B);
-  const Schildhoehe hoehe = SchildhoeheLesen(d.H);
+  const double breite = zahl(d.breite);
+  const Schildhoehe hoehe = SchildhoeheLesen(d.hoehe);
   Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
 
   vp.StartDoc();

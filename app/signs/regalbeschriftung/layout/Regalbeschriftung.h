@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <activex/VSPrinter.h>
@@ -17,7 +18,8 @@ namespace vovida {
 
 // What one run of the shelf labels draws from, as the editor and the main window hold it.
 struct Regalschilddaten {
-  QString B, H;  // label width and height in mm, as typed
+  // Label width and height from the size boxes; none where a box holds no number.
+  std::optional<Length> breite, hoehe;
   // One per label, in order: the editor's fields while fewer than two articles are
   // listed, else each listed article's queue entry. None draws an empty page.
   std::vector<Schildtexte> schilder;

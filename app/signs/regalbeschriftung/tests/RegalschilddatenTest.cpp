@@ -49,8 +49,8 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
   };
   // In this order: the fields count while fewer than two articles are listed.
   const Fall faelle[] = {
-      {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.B == u"180"; }},
-      {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.H == u"40,5"; }},
+      {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.breite == mm(180); }},
+      {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.hoehe == mm(40.5); }},
       {"TextMarkeFarbe", [&] { e.TextMarkeFarbe = 255; },
        [](const auto& d) { return d.textMarkeFarbe == 255u; }},
       {"RadionBestellung", [&] { e.RadionBestellung->setChecked(true); },

@@ -75,8 +75,8 @@ class Regallayout : public ShelfLabelTest {
   // with the demo firm's bar code.
   Regalschilddaten labelData(const QStringList& artikel) const {
     Regalschilddaten d;
-    d.B = QStringLiteral("170");
-    d.H = QStringLiteral("50");
+    d.breite = mm(170);
+    d.hoehe = mm(50);
     d.umfeld = SchildumfeldLesen();
     for (const QString& nr : artikel) {
       d.schilder.push_back(SchildtexteLesen(nr, d.umfeld.waehrungen));
