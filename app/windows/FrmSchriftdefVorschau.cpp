@@ -3,6 +3,7 @@
 #include "VPNavBar.h"
 
 #include "PreisDrucken.h"
+#include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <services/Today.h>
+
 namespace vovida {
 
 Schildumfeld SchildumfeldLesen() {
@@ -24,6 +26,8 @@ Schildumfeld SchildumfeldLesen() {
                   g.WaehrungszeichenNW, start.ZweiPreise->isChecked(), preise.WWSHW->text()};
   u.preisschriften = PreisschriftenLesen();
   u.personalName = kestoapi().PersonalName;
+  const kesto::services::Date heute = kesto::services::today();
+  u.heute = QDate(heute.year, heute.month, heute.day);
   return u;
 }
 

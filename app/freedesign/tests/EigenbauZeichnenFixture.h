@@ -46,7 +46,7 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
     u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
     u.umfeld.preisschriften = PreisschriftenLesen();
-    u.heute = QDate(2026, 12, 10);
+    u.umfeld.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }
   void zeichnen() { EigenbauZeichnen(m, u); }
@@ -67,7 +67,7 @@ class EigenbauZeichnenTest : public WindowTest {
 
   QTemporaryDir ordner;
   EigenbauModell m;
-  EigenbauUmfeld u;
+  Eigenbaudaten u;
   kesto::activex::VSPrinter vp;
   RtfCodeKoerper rtf, rtfText;
 };

@@ -24,14 +24,14 @@ namespace vovida {
 namespace {
 
 // Only the editor's part is set.
-std::optional<FliesenschildUmfeld>& behalteneWerte() {
-  static std::optional<FliesenschildUmfeld> werte;
+std::optional<Fliesenschilddaten>& behalteneWerte() {
+  static std::optional<Fliesenschilddaten> werte;
   return werte;
 }
 
 // The editor's part of what the layout reads.
-FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
-  FliesenschildUmfeld u;
+Fliesenschilddaten editorwerte(const frmFliesenSchild& f) {
+  Fliesenschilddaten u;
   u.breite = mmAusText(f.Breite());
   u.hoehe = mmAusText(f.Hoehe());
   u.ArtNr = f.ArtNr->currentText();
@@ -49,12 +49,12 @@ void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) { behalteneWerte
 
 void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
 
-FliesenschildUmfeld FliesenschildUmfeldLesen() {
+Fliesenschilddaten FliesenschilddatenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
   // A closed editor's values, not those of a fresh one that would reset the sign.
-  FliesenschildUmfeld u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
-                              ? *behalteneWerte()
-                              : editorwerte(FormHolen<frmFliesenSchild>());
+  Fliesenschilddaten u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
+                             ? *behalteneWerte()
+                             : editorwerte(FormHolen<frmFliesenSchild>());
   u.vp = &start.VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = startglobale().Plakatart;
@@ -65,7 +65,7 @@ FliesenschildUmfeld FliesenschildUmfeldLesen() {
 
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
-  const FliesenschildUmfeld u = FliesenschildUmfeldLesen();
+  const Fliesenschilddaten u = FliesenschilddatenLesen();
   FliesenschilderDrucken(fliesendaten(), u);
 }
 

@@ -79,7 +79,7 @@ class KleinereSchriften {
   std::optional<Schrifttabelle> alt_;
 };
 
-void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe,
+void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe,
                    const QString& einheit, double y, VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
@@ -116,7 +116,7 @@ double TabellenZeile(const Fliesenmasse& m, int i) {
 double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.H - m.g; }
 
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
-                                        const FliesenschildUmfeld& u) {
+                                        const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   const int b = masse.basis;
   const double oben = TabellenOben(masse);

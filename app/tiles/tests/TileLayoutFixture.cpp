@@ -51,8 +51,8 @@ void TileLayoutTest::TearDown() {
   MainWindowTest::TearDown();
 }
 
-FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
-  FliesenschildUmfeld u;
+Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
+  Fliesenschilddaten u;
   u.vp = &start().VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = QString::fromLatin1(kind);
@@ -66,7 +66,7 @@ FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
   return u;
 }
 
-std::span<const DrawOp> TileLayoutTest::drawSign(const FliesenschildUmfeld& u) {
+std::span<const DrawOp> TileLayoutTest::drawSign(const Fliesenschilddaten& u) {
   FliesenschilderDrucken(tileData(), u);
   const auto& vp = start().VSPrinter1;
   EXPECT_FALSE(vp.documentOpen());

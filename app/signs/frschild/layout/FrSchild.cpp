@@ -8,13 +8,11 @@
 #include "Textsatz.h"
 #include "Zeichnen.h"
 
-#include <QDate>
 #include <QFontMetricsF>
 
 #include <activex/Fonts.h>
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
-#include <services/Today.h>
 
 #include <algorithm>
 #include <array>
@@ -175,8 +173,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + u.personalName;
   Schildpreise p = SchildpreiseWaehlen(d, u.waehrungen);
-  const kesto::services::Date heute = kesto::services::today();
-  const QString datum = QDate(heute.year, heute.month, heute.day).toString(QStringLiteral("dd.MM.yyyy"));
+  const QString datum = u.datum();
   const bool grundpreis = u.grundpreis;
   const Fusszeile fuss[] = {{grundpreis ? d.grundpreis : QString(), x0 + 4, y0 + H - 2 * s67, B - 8, 5},
                             {QStringLiteral("ArtNr.: ") + d.artNr, x0 + 4, y0 + H - s67, B - 8, 3},

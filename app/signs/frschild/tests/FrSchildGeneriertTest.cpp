@@ -47,6 +47,7 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
                            QStringLiteral("€"),   !d.umfeld.neuerStil,       QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
       Schildtexte t = vorlagen[*rc::gen::inRange(0, 3)];

@@ -107,6 +107,7 @@ class FrSchildLayout : public OutdoorSignDayTest {
         QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     return d;
   }
   static FrSchilddaten demodaten(std::initializer_list<const char*> nummern) {

@@ -12,8 +12,6 @@
 #include "Warteschlange.h"
 #include "Zeichnen.h"
 
-#include <QDate>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,7 +19,6 @@
 #include <activex/Barcode.h>
 #include <activex/Fonts.h>
 #include <activex/VSPrinter.h>
-#include <services/Today.h>
 
 namespace vovida {
 
@@ -42,11 +39,6 @@ double zahl(std::optional<Length> wert) {
 }
 
 double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
-
-QString heute() {
-  const kesto::services::Date d = kesto::services::today();
-  return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 struct Lauf {
   const Regalschilddaten& d;
@@ -133,8 +125,8 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
   SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H),
                      mm(0.2 * B), mm(0), 26, helvetica, vp, mitte);
   TextboxStil rechts{5};
-  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4),
-                     mm(0), 26, helvetica, vp, rechts);
+  SchriftTextDrucken(QStringLiteral("Datum: ") + d.umfeld.datum(), mm(20), mm(oben + 15 + H - abstand(26)),
+                     mm(B - 4), mm(0), 26, helvetica, vp, rechts);
   TextboxStil links{0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0),
                      mm(0), 34, QStringLiteral("Arial"), vp, links);
