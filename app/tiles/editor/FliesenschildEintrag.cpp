@@ -1,7 +1,7 @@
 // The layout entry of the main window: the records, the tile editor's controls (or what
 // they held when it closed; an editor never opened is loaded fresh), the main window and
 // the price window.
-#include "FliesenschilderDrucken.h"
+#include "Fliesen.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

@@ -44,15 +44,6 @@ struct Fliesenschilddaten {
 // once for the same sign, type, size and rows, so that the preview's redraws do not repeat it.
 void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u);
 void WeggelasseneZeilenVergessen();  // tests
-// The same for the main window: reads the records, the editor and the main window.
-void FliesenschilderDrucken();
-Fliesenschilddaten FliesenschilddatenLesen();
-
-class frmFliesenSchild;
-// The editor keeps its values for the layout when it closes, so that the preview of the
-// sign goes on without it; a fresh editor is loaded only when none was open yet.
-void FliesenEditorwerteBehalten(const frmFliesenSchild& editor);
-void FliesenEditorwerteVergessen();  // tests
 
 // Draws one sign of breite x hoehe mm as one ended document; the slot offset is 0
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the
