@@ -12,6 +12,8 @@ void FliesenEinrichten();
 // The layout for the main window: reads the records, the editor and the main window.
 void FliesenschilderDrucken();
 Fliesenschilddaten FliesenschilddatenLesen();
+// The layout parameters from the server.
+Fliesenparameter FliesenparameterLesen();
 
 class frmFliesenSchild;
 // The editor keeps its values for the layout when it closes, so that the preview of the

@@ -8,6 +8,7 @@
 #include "Fliesendaten.h"
 #include "Schildumfeld.h"
 #include "SchildumfeldLesen.h"
+#include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "Ueberschriftwahl.h"
 #include "frmFliesenSchild.h"
@@ -48,6 +49,19 @@ Fliesenschilddaten editorwerte(const frmFliesenSchild& f) {
 void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) { behalteneWerte() = editorwerte(editor); }
 
 void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
+
+Fliesenparameter FliesenparameterLesen() {
+  auto lesen = [](const char* schluessel) {
+    return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
+  };
+  Fliesenparameter p;
+  p.BH = lesen("FSCHILD-BH");
+  p.B3 = lesen("FSCHILD-B3");
+  p.B1 = lesen("FSCHILD-B1");
+  p.B2 = lesen("FSCHILD-B2");
+  p.LogoQZM = lesen("F-LOGO-QZM");
+  return p;
+}
 
 Fliesenschilddaten FliesenschilddatenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();

@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
+#include "Fliesen.h"
 #include "PageOps.h"
 
 #include <span>
