@@ -198,8 +198,8 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.umfeld.neuerStil;
-  h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
-                                                          const PreisOptionen& optionen) {
+  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
+                  VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
     Fliesenpreis q = p;
     PreisAusmass ausmass;
     // The size of the large sign's price slot, also on small signs.
@@ -215,7 +215,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                                .optionen = optionen,
                                .nebenpreis = &q.zweitpreis,
                                .nebenwaehrung = &q.zweitzeichen,
-                               .schriften = u.umfeld.preisschriften};
+                               .schriften = schriften};
     if (neu)
       PreisDrucken(vp, etikett, ausmass);
     else
