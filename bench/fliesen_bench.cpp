@@ -5,7 +5,6 @@
 #include "FliesenschilderDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Schriftslots.h"
-#include "Startglobale.h"
 
 #include <activex/Renderer.h>
 #include <activex/VSPrinter.h>
@@ -42,8 +41,6 @@ void schriftenSetzen() {
                    {47, "B", "6", "3", ""}};
   for (const auto& s : eintraege)
     slotSetzen(s.slot, {s.art, s.groesse, "0", "False", s.abstand, "0", "0", keine, keine, "0", s.preis});
-  auto& g = startglobale();
-  g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Kipp");
 }
 
 void datenSetzen() {
@@ -73,8 +70,8 @@ void datenSetzen() {
   }
 }
 
-FliesenschildUmfeld umfeld(kesto::activex::VSPrinter& vp) {
-  FliesenschildUmfeld u;
+Fliesenschilddaten umfeld(kesto::activex::VSPrinter& vp) {
+  Fliesenschilddaten u;
   u.vp = &vp;
   u.Plakatart = QStringLiteral("FVK");
   u.parameter = {QStringLiteral("170@240@170@120"), QStringLiteral("20@30@20@25@"),
@@ -88,6 +85,8 @@ FliesenschildUmfeld umfeld(kesto::activex::VSPrinter& vp) {
       QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true,
       QStringLiteral("EUR")};
   u.umfeld.personalName = QStringLiteral("Demo Benutzer");
+  const QString kipp = QStringLiteral("Kipp");
+  u.umfeld.preisschriften = {kipp, kipp, kipp, kipp, kipp};
   return u;
 }
 
@@ -101,7 +100,7 @@ class Verkaufsschild : public benchmark::Fixture {
   }
   void zeichnen() { FliesenschilderDrucken(fliesendaten(), u); }
   kesto::activex::VSPrinter vp;
-  FliesenschildUmfeld u;
+  Fliesenschilddaten u;
 };
 
 BENCHMARK_DEFINE_F(Verkaufsschild, AufzeichnenUndMalen)(benchmark::State& state) {

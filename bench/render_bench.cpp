@@ -3,7 +3,6 @@
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Schriftslots.h"
-#include "Startglobale.h"
 #include "TextaufDruckformular.h"
 #include "Zeichnen.h"
 
@@ -35,8 +34,6 @@ void schriftenSetzen() {
   slotSetzen(8, {"E", "12", "0", "False", "1", "0", "0", "16711935", "0", "0"});
   slotSetzen(9, {"E", "10", "0", "False", "0", "0", "0", "16711935", "0", "0"});
   slotSetzen(12, {"P", "60", "0", "False", "0", "0", "0", "16711935", "0", "0", "12@0@24@0@16@0@14@0@12@0"});
-  auto& g = startglobale();
-  g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
 }
 
 void seiteAufzeichnen(VSPrinter& vp) {
@@ -58,6 +55,7 @@ void seiteAufzeichnen(VSPrinter& vp) {
   SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), mm(10), mm(280), mm(190), mm(0),
                      9, schrift, vp);
 
+  const Preisschriften arial{schrift, schrift, schrift, schrift, schrift};
   PreisAusmass aus;
   QString preis = QStringLiteral("1,29");
   PreisDrucken(vp,
@@ -68,7 +66,8 @@ void seiteAufzeichnen(VSPrinter& vp) {
                 .slot = 12,
                 .x = mm(15),
                 .y = mm(130),
-                .breite = mm(85)},
+                .breite = mm(85),
+                .schriften = arial},
                aus);
   QString alt = QStringLiteral("17,80"), neben = QStringLiteral("1,29"), mark = QStringLiteral("EUR");
   PreisPolygonDrucken(vp,
@@ -82,7 +81,8 @@ void seiteAufzeichnen(VSPrinter& vp) {
                        .breite = mm(85),
                        .optionen = {.winkel = 0},
                        .nebenpreis = &neben,
-                       .nebenwaehrung = &mark},
+                       .nebenwaehrung = &mark,
+                       .schriften = arial},
                       aus);
 
   for (const Ecke ecke : {Ecke::LinksOben, Ecke::RechtsOben, Ecke::LinksUnten, Ecke::RechtsUnten}) {

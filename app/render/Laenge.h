@@ -2,11 +2,24 @@
 // over as `Length`, written mm(x) where a layout works in millimetres.
 #pragma once
 
+#include "NumberText.h"
+
+#include <QStringView>
+
 #include <activex/Length.h>
+
+#include <optional>
 
 namespace vovida {
 
 using kesto::activex::Length;
 using kesto::activex::mm;
+
+// A size box's text in millimetres (a German number); none where it is no number.
+inline std::optional<Length> mmAusText(QStringView text) {
+  const std::optional<double> wert = zahlAusText(text);
+  if (!wert) return std::nullopt;
+  return mm(*wert);
+}
 
 }  // namespace vovida

@@ -3,7 +3,6 @@
 
 #include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
-#include "Startglobale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +21,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
                grenze = anfang->grenze;
-  const Startglobale& g = startglobale();
+  const Preisschriften& g = etikett.schriften;
 
   // Measured with the extras given and at a price size; the currency mark and the unit follow
   // the price's scale.
@@ -39,7 +38,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
     m.groesse = groesse;
     m.b = preisblockMessen(vp, preisText, waehrung, einheit, an, groesse, 1.1);
     const Ausdehnung inf =
-        messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, an.e[8], g.FontINFO, {.fett = true});
+        messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, an.e[8], g.INFO, {.fett = true});
     m.Hi = inf.hoehe;
     m.rahmenmass = 0.3 * m.Hi;
     const double rand = opt.rahmen ? rahmenUeberstand(m.rahmenmass, a) : 0;
@@ -88,26 +87,25 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   ausmass.runter = mm(B2.y - gedreht(T, a, quer, 0).y);
 
   if (opt.rahmen) {
-    band(vp, e[4], g.FontNW, true, kGruen, zehntel, T, gesamt, Hi);
-    band(vp, groesse, g.FontHW, false, kRot, zehntel, B1, gesamt, Hp);
-    PreisRahmenZeichnen({T, B1, TR, B2, BR, a, m.rahmenmass, gesamt}, vp);
+    band(vp, e[4], g.NW, true, kGruen, zehntel, T, gesamt, Hi);
+    band(vp, groesse, g.HW, false, kRot, zehntel, B1, gesamt, Hp);
+    PreisRahmenZeichnen({T, B1, TR, B2, BR, a, m.rahmenmass, gesamt, g.NW}, vp);
   }
 
-  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, 1, groesse});
+  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, 1, groesse, g.HW});
 
   const bool schwarz = !opt.rahmen || opt.schwarz;
   const Colour extrafarbe = schwarz ? kSchwarz : *schrift.schriftFarbe;
 
-  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW,
-                       {.textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[2] * k, g.PKZHW, {.textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung, gedreht(B2, a, abstand, -(Hc + 0.16 * Hp + e[3] * k)), Wc, breite);
 
-  DruckerSchriftSetzen(vp, e[6] * k, g.FontPER,
+  DruckerSchriftSetzen(vp, e[6] * k, g.PER,
                        {.fett = true, .textfarbe = extrafarbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, einheit, gedreht(B1, a, abstand, 0.2 * Hp + e[7] * k), Wu, breite);
 
   DruckerSchriftSetzen(
-      vp, e[8], g.FontINFO,
+      vp, e[8], g.INFO,
       {.fett = true, .textfarbe = schwarz ? kSchwarz : kGelb, .ausrichtung = 7, .winkel = zehntel});
   drucken(vp, info, gedreht(T, a, 0, -e[9]), gesamt, breite);
 

@@ -28,6 +28,15 @@ struct PreisOptionen {
                            // page; the whole label is set smaller to keep between them
 };
 
+// The fonts of a price label's parts, as the program's start-up reads them.
+struct Preisschriften {
+  QString HW;     // the price
+  QString NW;     // the secondary price and the new-style frame's label
+  QString PKZHW;  // the currency mark
+  QString PER;    // the unit
+  QString INFO;   // the info text
+};
+
 // What the routines report of the label; an empty price leaves it untouched.
 struct PreisAusmass {
   Length quer{};                        // extent across
@@ -50,6 +59,7 @@ struct Preisetikett {
   PreisOptionen optionen = {};
   QString* nebenpreis = nullptr;     // old style only
   QString* nebenwaehrung = nullptr;  // old style only
+  const Preisschriften& schriften;   // no default: every caller names its fonts
 };
 
 // An empty price draws nothing; otherwise ausmass receives the label's measures. A label

@@ -4,7 +4,6 @@
 
 #include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
-#include "Startglobale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
                grenze = anfang->grenze;
-  const Startglobale& g = startglobale();
+  const Preisschriften& g = etikett.schriften;
 
   if (preisText.endsWith(u'%')) {
     nebenpreis = QStringLiteral("   ");
@@ -72,12 +71,12 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
     m.an = an;
     m.groesse = groesse;
     m.b = preisblockMessen(vp, preisText, waehrung, einheit, an, groesse, 1);
-    const Ausdehnung neben = messen(vp, ganz, e[4], g.FontNW);
-    const double Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), e[8], g.FontNW).breite;
+    const Ausdehnung neben = messen(vp, ganz, e[4], g.NW);
+    const double Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), e[8], g.NW).breite;
     const Ausdehnung inf =
-        messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, e[8], g.FontINFO, {.fett = true});
-    const Ausdehnung gedruckt[2] = {messen(vp, nebenzeile, e[4], g.FontNW, {.fett = true}),
-                                    messen(vp, info, e[8], g.FontINFO)};
+        messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, e[8], g.INFO, {.fett = true});
+    const Ausdehnung gedruckt[2] = {messen(vp, nebenzeile, e[4], g.NW, {.fett = true}),
+                                    messen(vp, info, e[8], g.INFO)};
     const double Ws = neben.breite, Wi = inf.breite;
     m.Hs = neben.hoehe;
     m.Hi = inf.hoehe;
@@ -147,27 +146,26 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
         vp, 1, QStringLiteral("Arial"),
         {.stiftfarbe = kSchwarz, .stiftstil = 0, .stiftbreite = 1, .pinselfarbe = kSchwarz, .pinselstil = 0});
     vp.Polygon(Seitenpunkte({TR, BR, gedreht(BR, a, Hi / 3, -Hi / 3), gedreht(TR, a, Hi / 3, Hi / 3), TR}));
-    band(vp, e[4], g.FontNW, false, kGruen, zehntel, T, gesamt, Hs);
-    band(vp, e[8], g.FontINFO, false, kGruen, zehntel, B2, gesamt, Hi);
-    band(vp, groesse, g.FontHW, false, kRot, zehntel, B1, gesamt, Hp);
+    band(vp, e[4], g.NW, false, kGruen, zehntel, T, gesamt, Hs);
+    band(vp, e[8], g.INFO, false, kGruen, zehntel, B2, gesamt, Hi);
+    band(vp, groesse, g.HW, false, kRot, zehntel, B1, gesamt, Hp);
   }
 
-  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, kBreitenFaktor, groesse});
+  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, kBreitenFaktor, groesse, g.HW});
 
-  DruckerSchriftSetzen(vp, e[2] * k, g.FontPKZHW,
-                       {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[2] * k, g.PKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung, gedreht(B2, a, abstand, -Hc - 0.16 * Hp + e[3] * k), Wc, breite, kBreitenFaktor);
 
   const Colour farbe = !opt.rahmen || opt.schwarz ? kSchwarz : kWeiss;
-  DruckerSchriftSetzen(vp, e[6] * k, g.FontPER,
+  DruckerSchriftSetzen(vp, e[6] * k, g.PER,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, einheit, gedreht(B1, a, abstand, 0.2 * Hp + e[7] * k), Wu, breite, kBreitenFaktor);
 
-  DruckerSchriftSetzen(vp, e[4], g.FontNW,
+  DruckerSchriftSetzen(vp, e[4], g.NW,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
   drucken(vp, nebenzeile, gedreht(T, a, 0, -e[5]), gesamt, breite, imBand[0] ? 1 : kBreitenFaktor);
 
-  DruckerSchriftSetzen(vp, e[8], g.FontINFO, {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
+  DruckerSchriftSetzen(vp, e[8], g.INFO, {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
   drucken(vp, info, gedreht(B2, a, 0, e[9]), gesamt, breite, imBand[1] ? 1 : kBreitenFaktor);
 
   zuruecksetzen(vp);

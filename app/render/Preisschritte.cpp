@@ -3,7 +3,6 @@
 #include "AOBStandard.h"
 #include "Feldwerte.h"
 #include "Schriftdefinitionen.h"
-#include "Startglobale.h"
 #include "TextKonvertierung.h"
 
 #include <algorithm>
@@ -29,6 +28,7 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   a.grenze = grenzeVon(a.breite, etikett.optionen.hoechstquer.mm());
   a.oben = etikett.optionen.oben.mm();
   a.unten = etikett.optionen.unten.mm();
+  a.schriften = &etikett.schriften;
   return a;
 }
 
@@ -71,20 +71,20 @@ void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
     e.textfarbe = p == 1 ? *s.schattenFarbe : *s.schriftFarbe;  // shadow colour in the shadow pass
     e.ausrichtung = 6;
     e.winkel = z.zehntel;
-    DruckerSchriftSetzen(vp, z.groesse, startglobale().FontHW, e);
+    DruckerSchriftSetzen(vp, z.groesse, z.schrift, e);
     drucken(vp, z.preis, punkt, z.breite, z.ersatzbreite, z.faktor);
   }
 }
 
 Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung,
                             const QString& einheit, const Anfang& anfang, double groesse, double faktor) {
-  const Startglobale& g = startglobale();
+  const Preisschriften& g = *anfang.schriften;
   Preisblock b;
   b.k = groesse / anfang.groesse;
-  const Ausdehnung p = messen(vp, preis, groesse, g.FontHW);
+  const Ausdehnung p = messen(vp, preis, groesse, g.HW);
   const Ausdehnung mark =
-      messen(vp, waehrung, anfang.e[2] * b.k, g.FontPKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6});
-  const Ausdehnung unit = messen(vp, einheit, anfang.e[6] * b.k, g.FontPER, {.fett = true});
+      messen(vp, waehrung, anfang.e[2] * b.k, g.PKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6});
+  const Ausdehnung unit = messen(vp, einheit, anfang.e[6] * b.k, g.PER, {.fett = true});
   b.Wp = faktor * p.breite;
   b.Hp = p.hoehe;
   b.Wc = faktor * mark.breite;

@@ -28,6 +28,7 @@ struct Anfang {
   double x, y, breite;       // the label's corner and width
   double grenze;             // grenzeVon(breite, hoechstquer)
   double oben, unten;        // the room up and down; 0: no limit
+  const Preisschriften* schriften;
 };
 std::optional<Anfang> anfangen(const Preisetikett& etikett);
 
@@ -61,6 +62,7 @@ struct Preiszeile {
   double ersatzbreite;
   double faktor;
   double groesse;  // points: the slot's price size, or less where the label must keep to its width
+  const QString& schrift;
 };
 void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z);
 

@@ -1,8 +1,13 @@
-// What every sign layout takes from outside its own editor: the main window's switches,
-// the price window's currencies and who is logged in. Read once as a run starts, so that
-// a layout draws from its record alone and a test can build one without any window.
+// The one environment of every sign kind, what a layout takes from outside its own editor:
+// the main window's switches, the price window's currencies, the price fonts, who is
+// logged in and the day. Each kind's record carries it beside its own values; read once as a run
+// starts, so that a layout draws from its record alone and a test builds one without any
+// window.
 #pragma once
 
+#include "PreisDrucken.h"
+
+#include <QDate>
 #include <QImage>
 #include <QString>
 
@@ -22,7 +27,11 @@ struct Schildumfeld {
   bool raster = false;      // the 10 mm grid is drawn over the page
   bool neuerStil = false;   // price labels in the new style
   Waehrungen waehrungen;
+  Preisschriften preisschriften;
   QString personalName;  // for "Erstellt durch ..."
+  QDate heute;           // the day the signs are made, for their date lines
+
+  QString datum() const { return heute.toString(QStringLiteral("dd.MM.yyyy")); }
 };
 
 // The logo as the main window holds it, with its proportion: what badges and slips print.

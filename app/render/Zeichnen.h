@@ -66,6 +66,7 @@ struct PreisRahmen {
   double winkel = 0;               // radians
   double mass = 0;                 // frame measure r, mm
   double beschriftungsbreite = 0;  // mm
+  QString schrift;                 // the label's font
 };
 void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 

@@ -3,7 +3,7 @@
 #include "Aktion.h"
 #include "Ausfolgeschein.h"
 #include "Regalbeschriftung.h"
-#include "Plakat.h"
+#include "PlakatEditor.h"
 #include "Personalschild.h"
 #include "FrSchild.h"
 

@@ -3,6 +3,7 @@
 #include "VPNavBar.h"
 
 #include "PreisDrucken.h"
+#include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
@@ -63,6 +64,7 @@ void FrmSchriftdef::VorschauZeichnen() {
   } else if (art == u"P") {
     hintergrund();
     QString preis = QStringLiteral("1.987.65");
+    const Preisschriften schriften = PreisschriftenLesen();
     PreisAusmass ausmass;
     PreisDrucken(Vorschau,
                  {.preis = preis,
@@ -73,7 +75,8 @@ void FrmSchriftdef::VorschauZeichnen() {
                   .x = mm(0),
                   .y = mm(20),
                   .breite = mm(static_cast<double>(breite)),
-                  .optionen = {.rahmen = true, .winkel = 8}},
+                  .optionen = {.rahmen = true, .winkel = 8},
+                  .schriften = schriften},
                  ausmass);
   }
   Vorschau.EndDoc();

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <services/Today.h>
+
 namespace vovida {
 
 Schildumfeld SchildumfeldLesen() {
@@ -22,8 +24,16 @@ Schildumfeld SchildumfeldLesen() {
   u.neuerStil = g.NeuerStil;
   u.waehrungen = {preise.ETHW->text(),  preise.Faktor->text(),         g.WaehrungszeichenHW,
                   g.WaehrungszeichenNW, start.ZweiPreise->isChecked(), preise.WWSHW->text()};
+  u.preisschriften = PreisschriftenLesen();
   u.personalName = kestoapi().PersonalName;
+  const kesto::services::Date heute = kesto::services::today();
+  u.heute = QDate(heute.year, heute.month, heute.day);
   return u;
+}
+
+Preisschriften PreisschriftenLesen() {
+  const Startglobale& g = startglobale();
+  return {g.FontHW, g.FontNW, g.FontPKZHW, g.FontPER, g.FontINFO};
 }
 
 }  // namespace vovida

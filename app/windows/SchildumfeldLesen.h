@@ -7,5 +7,7 @@ namespace vovida {
 
 // The main window's switches, the price window and the program's globals as they stand.
 Schildumfeld SchildumfeldLesen();
+// The price fonts as the start-up has read them.
+Preisschriften PreisschriftenLesen();
 
 }  // namespace vovida

@@ -77,9 +77,9 @@ void eigenbauModellEntladen() {
   z.geladen = false;
 }
 
-EigenbauUmfeld eigenbauUmfeld() {
+Eigenbaudaten EigenbaudatenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
-  EigenbauUmfeld u;
+  Eigenbaudaten u;
   u.vp = &start.VSPrinter1;
   u.RTF = eigenbauModellOhneLaden().RTF;
   u.RTFText = fensterliste().geladen<frmEigenbau>() ? &fensterliste().holen<frmEigenbau>().RTFTextKoerper()
@@ -87,7 +87,6 @@ EigenbauUmfeld eigenbauUmfeld() {
   u.SchildBild = start.SchildBild;
   u.SchildTamselBild = start.SchildTamselBild;
   u.umfeld = SchildumfeldLesen();
-  u.heute = QDate::currentDate();
   u.firmenlogo = TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")),
                               QStringLiteral("@"), QStringLiteral("\\"));
   return u;
@@ -95,7 +94,7 @@ EigenbauUmfeld eigenbauUmfeld() {
 
 void EigenbauZeichnen() {
   EigenbauModell& m = eigenbauModell();
-  EigenbauZeichnen(m, eigenbauUmfeld());
+  EigenbauZeichnen(m, EigenbaudatenLesen());
 }
 
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp) {

@@ -15,8 +15,8 @@ EigenbauModell& eigenbauModell();
 EigenbauModell& eigenbauModellOhneLaden();
 void eigenbauModellEntladen();  // writes the folder setting back
 
-// The layout's view of the main window and the program.
-EigenbauUmfeld eigenbauUmfeld();
+// The record as the main window and the program stand.
+Eigenbaudaten EigenbaudatenLesen();
 
 // The layout entry of the main window's refresh.
 void EigenbauZeichnen();

@@ -37,8 +37,6 @@ QString begrenzt(const QString& text, double grenze) {
   return wert && *wert > grenze ? zahlText(grenze) : gefiltert;
 }
 
-QString waehrungscode() { return fensterliste().holen<Preisinfo>().WWSHW->text(); }
-
 // The amount of a price box times (or divided by) the factor, as a price; nothing when
 // the box is "-", or the amount or the factor is no usable number (factor 0 included).
 std::optional<QString> umgerechnet(const QString& text, bool teilen) {
@@ -243,18 +241,18 @@ void EigenbauModell::PreisDB_Change() {
 }
 
 void EigenbauModell::PreisATS_Change() {
-  if (waehrungscode() != u"ATS") return;
+  if (Hauptwaehrung() != u"ATS") return;
   if (const auto eur = umgerechnet(PreisATS, true)) PreisEUR = *eur;
 }
 
 void EigenbauModell::PreisEUR_Change() {
-  if (waehrungscode() != u"EUR") return;
+  if (Hauptwaehrung() != u"EUR") return;
   if (const auto ats = umgerechnet(PreisEUR, false)) PreisATS = *ats;
 }
 
 void EigenbauModell::txt_PZ_EUR_Change(int n) {
   const auto i = static_cast<std::size_t>(n);
-  if (waehrungscode() != u"EUR") return;
+  if (Hauptwaehrung() != u"EUR") return;
   if (const auto ats = umgerechnet(txt_PZ_EUR.at(i), false)) txt_PZ_ATS[i] = *ats;
 }
 

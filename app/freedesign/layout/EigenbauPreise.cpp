@@ -107,7 +107,7 @@ struct Zeilen {
 };
 
 // The main price in its style, moved by the page's placement.
-void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
+void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauSeite& s,
                 EigenbauPreisblock& p, VSPrinter& vp) {
   const Masse g(m);
   const double y = p.preisOben - s.versatz + p.dy;
@@ -119,7 +119,8 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
                        .nebenpreis = &p.umgerechnet,
-                       .nebenwaehrung = &p.umgerechnetZeichen};
+                       .nebenwaehrung = &p.umgerechnetZeichen,
+                       .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
@@ -141,7 +142,7 @@ void hauptpreis(const EigenbauModell& m, const EigenbauUmfeld& u, const Eigenbau
 }
 
 // Extra price k drawn with its anchor at (x, y).
-void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzpreis& z,
+void zusatzpreisDrucken(const Eigenbaudaten& u, const EigenbauSeite::Zusatzpreis& z,
                         const PreisOptionen& optionen, VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
   EigenbauUmrechnen(z.preis, u, umgerechnet, umgerechnetZeichen);
@@ -155,7 +156,8 @@ void zusatzpreisDrucken(const EigenbauUmfeld& u, const EigenbauSeite::Zusatzprei
                              .y = mm(y),
                              .optionen = optionen,
                              .nebenpreis = &umgerechnet,
-                             .nebenwaehrung = &umgerechnetZeichen};
+                             .nebenwaehrung = &umgerechnetZeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett, ausmass);
@@ -202,7 +204,7 @@ constexpr double kZusatzLuft = 1;  // mm between extra prices and what lies next
 
 // The extra prices the user placed: one on the sign stays inside its frame, one beside it
 // stays there. The body keeps clear of those that lie on it.
-void zusatzpreiseFest(const Masse& g, const EigenbauUmfeld& u, EigenbauSeite& s, EigenbauPreisblock& p) {
+void zusatzpreiseFest(const Masse& g, const Eigenbaudaten& u, EigenbauSeite& s, EigenbauPreisblock& p) {
   const QRectF r = innen(g);
   for (std::size_t k = 0; k < 6; ++k) {
     p.zusatzOrt[k].reset();
@@ -243,7 +245,7 @@ bool koerperPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten)
 // The extra prices at their default place in rows at the foot of the body, left to right,
 // the first row lowest; the body then ends above the highest row. Where the body would no
 // longer show whole above them, the labels are set smaller, down to 70 % of their width.
-void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
+void zusatzpreiseReihen(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauSeite& s,
                         EigenbauPreisblock& p, const QRectF& rahmen) {
   const double fuss = p.koerperUnten;
   bool unterKopf = true;
@@ -290,7 +292,7 @@ void zusatzpreiseReihen(const EigenbauModell& m, const EigenbauUmfeld& u, const 
 // The extra prices on the sign: those the user placed, then those at the default place.
 // Where they take the room the body needs to show whole, the run ends with a German text
 // that says what to do, rather than print a sign that lacks part of its text.
-void zusatzpreisePlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+void zusatzpreisePlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
                             EigenbauPreisblock& p, const Masse& g) {
   const bool vorher = koerperPasst(m, s, p.koerperUnten);
   zusatzpreiseFest(g, u, s, p);
@@ -332,8 +334,7 @@ void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
 
 }  // namespace
 
-void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& umgerechnet,
-                       QString& zeichen) {
+void EigenbauUmrechnen(const QString& preis, const Eigenbaudaten& u, QString& umgerechnet, QString& zeichen) {
   const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis));
   const std::optional<double> faktor = zahlAusText(u.umfeld.waehrungen.Faktor);
   if (!u.umfeld.waehrungen.zweiPreise || !betrag || !faktor) {
@@ -347,7 +348,7 @@ void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& u
   zeichen = u.umfeld.waehrungen.HW;
 }
 
-EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
+EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   EigenbauPreisblock p;
   p.preis = s.preis;
   p.zeichen = u.umfeld.waehrungen.NW;
@@ -371,7 +372,8 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfel
                          .breite = mm(210),
                          .optionen = {.rahmen = false},
                          .nebenpreis = &p.umgerechnet,
-                         .nebenwaehrung = &p.umgerechnetZeichen},
+                         .nebenwaehrung = &p.umgerechnetZeichen,
+                         .schriften = u.umfeld.preisschriften},
                         ausmass);
     messung.EndDoc();
     p.sternBreite = ausmass.quer.mm();
@@ -385,7 +387,7 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfel
   return p;
 }
 
-void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
                              EigenbauPreisblock& p, int i) {
   const Masse g(m);
   p.dx = p.dy = p.hub = 0;
@@ -401,8 +403,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
     const QString nr = m.ArtNr.List.size() != 1 ? m.ArtNr.List.value(i)
                        : m.DatenNr.isEmpty()    ? m.ArtNr.Text
                                                 : m.DatenNr;
-    s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") +
-                  u.heute.toString(QStringLiteral("dd.MM.yyyy"));
+    s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") + u.umfeld.datum();
   }
 
   const Zeilen zeilen{g, s, p};
@@ -453,7 +454,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, E
   zusatzpreisePlatzieren(m, u, s, p, g);
 }
 
-void EigenbauTextmarke(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
+void EigenbauTextmarke(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   const Masse g(m);
   const double breite = zahlWert(m.t_BreiteTextmarke), hoehe = zahlWert(m.t_HöheTextmarke);
   const double x1 = g.L + (g.B - breite) / 2, x2 = x1 + breite;
@@ -469,7 +470,7 @@ void EigenbauTextmarke(const EigenbauModell& m, const EigenbauUmfeld& u, Eigenba
   vp.DrawRectangle(mm(x1), mm(y1), mm(x2), mm(y2));
 }
 
-void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+void EigenbauPreiseZeichnen(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
                             EigenbauPreisblock& p) {
   VSPrinter& vp = *u.vp;
   const Masse g(m);

@@ -20,8 +20,7 @@ using kesto::activex::units;
 constexpr double kLuecke = 0.05;  // mm the price lines may touch the headline's mark by rounding
 
 // The values of article i when the design lists several: its stored entries and body.
-void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
-                        const QString& a) {
+void artikelAusSpeicher(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s, const QString& a) {
   const QString d = m.SpeicherName.Text;
   const QString app = EigenbauArtikelApp(d);
   s.preis = einstellungLesen(app, a, QStringLiteral("Preis"), QStringLiteral("0.000,-"));
@@ -63,7 +62,7 @@ void artikelAusSpeicher(const EigenbauModell& m, const EigenbauUmfeld& u, Eigenb
   }
 }
 
-void artikelAusFenster(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
+void artikelAusFenster(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   s.preis = m.PreisEUR;
   s.grundpreisText = m.Grundpreis;
   s.info = m.Preis_Info;
@@ -81,7 +80,7 @@ void artikelAusFenster(const EigenbauModell& m, const EigenbauUmfeld& u, Eigenba
 }
 
 // The header picture and the company sign of the store-brand layout.
-void markenbilder(const EigenbauModell& m, const EigenbauUmfeld& u) {
+void markenbilder(const EigenbauModell& m, const Eigenbaudaten& u) {
   const double b = zahlWert(m.B);
   const double lr = zahlWert(m.t_EinrückungLR), ou = zahlWert(m.t_EinrückungOU);
   const double links = zahlWert(m.t_SrLinks), oben = zahlWert(m.t_SrOben);
@@ -93,7 +92,7 @@ void markenbilder(const EigenbauModell& m, const EigenbauUmfeld& u) {
 }
 
 // Headline and body top.
-void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
+void kopf(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   const double oben = zahlWert(m.t_SrOben), ou = zahlWert(m.t_EinrückungOU);
   const double textmarke = zahlWert(m.t_HöheTextmarke);
   s.textOben = ou + oben + textmarke / 4;
@@ -132,7 +131,7 @@ void kopf(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s) {
 // The body box from its top down to a little above the price mark and its lines (to the
 // inner frame without a price). The store-brand header moves only its top: the box reaches
 // as far down as in the plain layout, so that it holds the lines the editor shows.
-void koerper(const EigenbauModell& m, const EigenbauUmfeld& u, const EigenbauSeite& s,
+void koerper(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauSeite& s,
              const EigenbauPreisblock& p) {
   // On a low sign the price and its lines would reach up into the headline.
   if (m.c_Preis == 1 && p.koerperUnten < s.textOben - kLuecke)
@@ -181,7 +180,7 @@ QRectF Firmenzeichen(const EigenbauModell& m) {
           zahlWert(m.t_SrOben) + zahlWert(m.H) - h - zahlWert(m.t_EinrückungOU) - 0.5, w, h};
 }
 
-void EigenbauZeichnen(EigenbauModell& m, const EigenbauUmfeld& u) {
+void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u) {
   EigenbauSeite s;
   s.abstand = Schriftdefinitionen().schrift(kSlotGrundpreis).abstand->mm();
   const auto n = m.ArtNr.List.size();

@@ -8,7 +8,6 @@
 #include "Schildumfeld.h"
 #include "Textkoerper.h"
 
-#include <QDate>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -20,15 +19,14 @@
 
 namespace vovida {
 
-// What the layout reads besides the editor: the main window's preview, bodies and pictures,
-// and in umfeld what every sign layout reads.
-struct EigenbauUmfeld {
+// The free design's record beside the editor's model: the main window's preview, bodies
+// and pictures, and in umfeld the environment every sign kind shares.
+struct Eigenbaudaten {
   kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Textkoerper* RTF = nullptr;               // the main window's body: a single article
   Textkoerper* RTFText = nullptr;           // loads the bodies of several articles
   QImage SchildBild, SchildTamselBild;
   Schildumfeld umfeld;
-  QDate heute;
   QString firmenlogo;  // server folder of the company logo, "\" separated
 };
 
@@ -49,7 +47,7 @@ struct EigenbauSeite {
   QString grundpreisZeile, infoZeile;
 };
 
-void EigenbauZeichnen(EigenbauModell& m, const EigenbauUmfeld& u);
+void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u);
 
 // Where the store-brand layout puts the company sign, mm.
 QRectF Firmenzeichen(const EigenbauModell& m);
@@ -80,17 +78,17 @@ struct EigenbauPreisblock {
 bool EigenbauTextPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten,
                        const kesto::activex::TextStyle& stil);
 
-EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s);
+EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s);
 // The main price's place, the base-price and information lines of page i, and the body's
 // lower edge: run before the body is drawn.
-void EigenbauPreisPlatzieren(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
                              EigenbauPreisblock& p, int i);
-void EigenbauTextmarke(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s);
-void EigenbauPreiseZeichnen(const EigenbauModell& m, const EigenbauUmfeld& u, EigenbauSeite& s,
+void EigenbauTextmarke(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s);
+void EigenbauPreiseZeichnen(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
                             EigenbauPreisblock& p);
 
 // The main price converted with the factor: "   " and "" when two prices are off or the
 // conversion fails.
-void EigenbauUmrechnen(const QString& preis, const EigenbauUmfeld& u, QString& umgerechnet, QString& zeichen);
+void EigenbauUmrechnen(const QString& preis, const Eigenbaudaten& u, QString& umgerechnet, QString& zeichen);
 
 }  // namespace vovida

@@ -148,7 +148,7 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   artikel(a);
   if (design == Design::marke) marke();
   ausrichten(ausrichtung);
-  EigenbauUmfeld u = eigenbauUmfeld();
+  Eigenbaudaten u = EigenbaudatenLesen();
   u.RTF = &rtf;
   try {
     EigenbauZeichnen(*model, u);

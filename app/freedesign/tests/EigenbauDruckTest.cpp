@@ -72,7 +72,7 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
       texte.push_back(infos[k]);
     }
   }
-  EigenbauUmfeld u = eigenbauUmfeld();
+  Eigenbaudaten u = EigenbaudatenLesen();
   u.RTF = &koerper;
   try {
     EigenbauZeichnen(*model, u);

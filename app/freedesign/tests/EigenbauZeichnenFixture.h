@@ -7,6 +7,7 @@
 #include "EigenbauGlobale.h"
 #include "EigenbauZeichnen.h"
 #include "PageOps.h"
+#include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 
 #include <activex/VSPrinter.h>
@@ -44,7 +45,8 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.personalName = QStringLiteral("Demo Benutzer");
     u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
     u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
-    u.heute = QDate(2026, 12, 10);
+    u.umfeld.preisschriften = PreisschriftenLesen();
+    u.umfeld.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }
   void zeichnen() { EigenbauZeichnen(m, u); }
@@ -65,7 +67,7 @@ class EigenbauZeichnenTest : public WindowTest {
 
   QTemporaryDir ordner;
   EigenbauModell m;
-  EigenbauUmfeld u;
+  Eigenbaudaten u;
   kesto::activex::VSPrinter vp;
   RtfCodeKoerper rtf, rtfText;
 };

@@ -4,7 +4,6 @@
 #include "PdfText.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
-#include "Startglobale.h"
 
 #include <activex/Renderer.h>
 
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 
 using namespace vovida;
@@ -30,6 +30,10 @@ namespace {
 
 constexpr double kGenau = 1e-6;  // mm
 
+// Every part of the label in one font.
+const Preisschriften kArial{QStringLiteral("Arial"), QStringLiteral("Arial"), QStringLiteral("Arial"),
+                            QStringLiteral("Arial"), QStringLiteral("Arial")};
+
 }  // namespace
 
 class PreisTest : public PreviewTest {
@@ -38,8 +42,6 @@ class PreisTest : public PreviewTest {
     PreviewTest::SetUp();
     setSlot(1, {"E", "8"});
     setSlot(12, {"P", "40", "0", "False", "0", "0", "0", "16711935", "0", "0", "10@0@20@0@14@0@12@0@10@0"});
-    auto& g = startglobale();
-    g.FontHW = g.FontNW = g.FontPKZHW = g.FontPER = g.FontINFO = QStringLiteral("Arial");
   }
 
   // The frameless text boxes in the order printed.
@@ -67,7 +69,8 @@ class PreisTest : public PreviewTest {
             .x = mm(x),
             .y = mm(50),
             .breite = mm(breite),
-            .optionen = opt};
+            .optionen = opt,
+            .schriften = kArial};
   }
 
   PreisAusmass neu(QString preis, const PreisOptionen& opt,
@@ -98,13 +101,14 @@ TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   vp.setFontName("Kipp");
   QString preis, neben = QStringLiteral("1,23"), mark = QStringLiteral("ATS");
   PreisAusmass aus{mm(1), mm(2), mm(3), mm(4)};
-  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12}, aus);
+  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial}, aus);
   PreisPolygonDrucken(vp,
                       {.preis = preis,
                        .waehrung = QStringLiteral("EUR"),
                        .slot = 12,
                        .nebenpreis = &neben,
-                       .nebenwaehrung = &mark},
+                       .nebenwaehrung = &mark,
+                       .schriften = kArial},
                       aus);
   EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(aus.quer, mm(1));
@@ -113,10 +117,40 @@ TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   EXPECT_EQ(vp.FontName(), "Kipp");
 }
 
+// Each part of the label is set in the font the caller names for it, in both styles.
+TEST_F(PreisTest, EachPartTakesTheFontTheCallerNames) {
+  const Preisschriften schriften{QStringLiteral("Kipp"), QStringLiteral("Courier"), QStringLiteral("Times"),
+                                 QStringLiteral("Helvetica"), QStringLiteral("Arial")};
+  for (const bool neu : {true, false}) {
+    SCOPED_TRACE(neu);
+    if (!neu) vp.NewPage();
+    QString preis = QStringLiteral("12,50"), neben = QStringLiteral("172"), mark = QStringLiteral("ATS");
+    PreisAusmass aus;
+    const Preisetikett e{.preis = preis,
+                         .waehrung = QStringLiteral("EUR"),
+                         .einheit = QStringLiteral("1 kg"),
+                         .info = QStringLiteral("statt 19,99"),
+                         .slot = 12,
+                         .y = mm(50),
+                         .breite = mm(80),
+                         .nebenpreis = &neben,
+                         .nebenwaehrung = &mark,
+                         .schriften = schriften};
+    neu ? PreisDrucken(vp, e, aus) : PreisPolygonDrucken(vp, e, aus);
+    std::map<std::string, std::string> schrift;
+    for (const TextBoxOp& t : texte()) schrift[t.text] = t.style.font.name;
+    EXPECT_EQ(schrift["12,50"], "Kipp");
+    EXPECT_EQ(schrift["EUR"], "Times");
+    EXPECT_EQ(schrift["1 kg"], "Helvetica");
+    EXPECT_EQ(schrift["statt 19,99"], "Arial");
+    if (!neu) EXPECT_EQ(schrift["ATS  172"], "Courier");
+  }
+}
+
 TEST_F(PreisTest, ShortPriceIsFormattedFirst) {
   QString preis = QStringLiteral("5");
   PreisAusmass aus;
-  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12}, aus);
+  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial}, aus);
   EXPECT_EQ(preis, QStringLiteral("5,-"));
   EXPECT_EQ(texte().at(0).text, "5,-");
 }
@@ -368,9 +402,8 @@ TEST_F(PreisTest, LevelStylesRenderFlatBands) {
 TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
   // The demo data's A4 price slot and price fonts, and the editor's sample price.
   setSlot(27, {"P", "160", "255", "False", "0", "0", "0", "0", "1", "1", "80@0@48@0@28@0@20@0@20@0"});
-  auto& g = startglobale();
-  g.FontHW = g.FontPKZHW = QStringLiteral("Kipp");
-  g.FontNW = g.FontPER = QStringLiteral("Helvetica");
+  const Preisschriften schriften{QStringLiteral("Kipp"), QStringLiteral("Helvetica"), QStringLiteral("Kipp"),
+                                 QStringLiteral("Helvetica"), QStringLiteral("Arial")};
   QString preis = QStringLiteral("1.987.65");
   PreisAusmass aus;
   PreisDrucken(vp,
@@ -381,7 +414,8 @@ TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
                 .slot = 27,
                 .y = mm(20),
                 .breite = mm(210),
-                .optionen = {.rahmen = true, .winkel = 8}},
+                .optionen = {.rahmen = true, .winkel = 8},
+                .schriften = schriften},
                aus);
   const std::vector<TextBoxOp> alleTexte = texte();
   const auto preisText = std::find_if(alleTexte.begin(), alleTexte.end(),

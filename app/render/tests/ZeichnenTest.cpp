@@ -2,7 +2,6 @@
 
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
-#include "Startglobale.h"
 #include "Zeichnen.h"
 
 #include <gmock/gmock.h>
@@ -220,20 +219,21 @@ TEST_F(ZeichnenTest, DruckerSchriftSetzenSetsEveryPropertyWithDefaults) {
 // The frame takes its font size from the font table's text, a decimal comma included; a
 // size that is no number there is the conversion error.
 TEST_F(ZeichnenTest, PreisRahmenZeichnenTakesTheTablesFontSize) {
-  startglobale().FontNW = QStringLiteral("Arial");
   setSlot(1, {"E", "10,5"});
-  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp);
+  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30, QStringLiteral("Arial")},
+                      vp);
   EXPECT_EQ(vp.FontSize(), 10.5);
   setSlot(1, {"E", "zwölf"});
-  EXPECT_THROW(PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30}, vp),
+  EXPECT_THROW(PreisRahmenZeichnen(
+                   {{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30, QStringLiteral("Arial")}, vp),
                RuntimeError);
 }
 
 TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
   setSlot(1, {"E", "12"});
-  startglobale().FontNW = QStringLiteral("Arial");
   const double r = 2;
-  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, r, 30}, vp);
+  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, r, 30, QStringLiteral("Arial")},
+                      vp);
 
   const auto boegen = opsOf<ArcOp>();
   ASSERT_EQ(boegen.size(), 8u);

@@ -1,13 +1,14 @@
 // The layout entry of the main window: the records, the tile editor's controls (or what
 // they held when it closed; an editor never opened is loaded fresh), the main window and
 // the price window.
-#include "FliesenschilderDrucken.h"
+#include "Fliesen.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
 #include "Schildumfeld.h"
 #include "SchildumfeldLesen.h"
+#include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "Ueberschriftwahl.h"
 #include "frmFliesenSchild.h"
@@ -24,16 +25,16 @@ namespace vovida {
 namespace {
 
 // Only the editor's part is set.
-std::optional<FliesenschildUmfeld>& behalteneWerte() {
-  static std::optional<FliesenschildUmfeld> werte;
+std::optional<Fliesenschilddaten>& behalteneWerte() {
+  static std::optional<Fliesenschilddaten> werte;
   return werte;
 }
 
 // The editor's part of what the layout reads.
-FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
-  FliesenschildUmfeld u;
-  u.B = f.Breite();
-  u.H = f.Hoehe();
+Fliesenschilddaten editorwerte(const frmFliesenSchild& f) {
+  Fliesenschilddaten u;
+  u.breite = mmAusText(f.Breite());
+  u.hoehe = mmAusText(f.Hoehe());
   u.ArtNr = f.ArtNr->currentText();
   u.Fliesentype = f.Fliesentype->currentText();
   u.Ueberschrift = f.Ueberschrift->text();
@@ -49,12 +50,25 @@ void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) { behalteneWerte
 
 void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
 
-FliesenschildUmfeld FliesenschildUmfeldLesen() {
+Fliesenparameter FliesenparameterLesen() {
+  auto lesen = [](const char* schluessel) {
+    return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
+  };
+  Fliesenparameter p;
+  p.BH = lesen("FSCHILD-BH");
+  p.B3 = lesen("FSCHILD-B3");
+  p.B1 = lesen("FSCHILD-B1");
+  p.B2 = lesen("FSCHILD-B2");
+  p.LogoQZM = lesen("F-LOGO-QZM");
+  return p;
+}
+
+Fliesenschilddaten FliesenschilddatenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
   // A closed editor's values, not those of a fresh one that would reset the sign.
-  FliesenschildUmfeld u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
-                              ? *behalteneWerte()
-                              : editorwerte(FormHolen<frmFliesenSchild>());
+  Fliesenschilddaten u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
+                             ? *behalteneWerte()
+                             : editorwerte(FormHolen<frmFliesenSchild>());
   u.vp = &start.VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = startglobale().Plakatart;
@@ -65,7 +79,7 @@ FliesenschildUmfeld FliesenschildUmfeldLesen() {
 
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
-  const FliesenschildUmfeld u = FliesenschildUmfeldLesen();
+  const Fliesenschilddaten u = FliesenschilddatenLesen();
   FliesenschilderDrucken(fliesendaten(), u);
 }
 

@@ -5,7 +5,7 @@
 #include "FMStart.h"
 #include "Farbe.h"
 #include "Fensterliste.h"
-#include "FliesenschilderDrucken.h"
+#include "Fliesen.h"
 #include "FliesenschildMasse.h"
 #include "Fliesenspeicher.h"
 #include "KestoapiHilfen.h"

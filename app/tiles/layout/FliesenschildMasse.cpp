@@ -2,7 +2,6 @@
 
 #include "Schriftdefinitionen.h"
 #include "NumberText.h"
-#include "ServerZugriff.h"
 #include "TextKonvertierung.h"
 
 namespace vovida {
@@ -35,19 +34,6 @@ Fliesenspalten FliesenspaltenBerechnen(double W, const QString& b1, const QStrin
     summe += s.Zw[j];
   }
   return s;
-}
-
-Fliesenparameter FliesenparameterLesen() {
-  auto lesen = [](const char* schluessel) {
-    return ParameterText(QStringLiteral("PLAKAT"), QString::fromLatin1(schluessel));
-  };
-  Fliesenparameter p;
-  p.BH = lesen("FSCHILD-BH");
-  p.B3 = lesen("FSCHILD-B3");
-  p.B1 = lesen("FSCHILD-B1");
-  p.B2 = lesen("FSCHILD-B2");
-  p.LogoQZM = lesen("F-LOGO-QZM");
-  return p;
 }
 
 Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,

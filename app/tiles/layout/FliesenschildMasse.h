@@ -51,7 +51,6 @@ struct Fliesenmasse : Fliesenspalten {
 struct Fliesenparameter {
   QString BH, B1, B2, B3, LogoQZM;  // "FSCHILD-BH", "-B1", "-B2", "-B3", "F-LOGO-QZM"
 };
-Fliesenparameter FliesenparameterLesen();
 
 // The columns from the parameters; heights measured on vp. T is the caller's, as it
 // depends on the kind of sign.

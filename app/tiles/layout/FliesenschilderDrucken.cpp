@@ -36,7 +36,7 @@ double logoVerhaeltnis(const QString& wert) {
   return zahl && *zahl > 0 ? *zahl : 0;
 }
 
-void verkaufsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VSPrinter& vp) {
+void verkaufsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
   PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 0, 10, 0, 1);
   PolygonZeichnen(mm(m.X0 + m.W + m.g / 2), mm(m.Y0), mm(m.S), mm(m.H), vp, 0, 1, 0, 0, 1);
   if (m.T > 0 && !u.Logo.isNull())
@@ -55,7 +55,7 @@ void spaltenInsFeld(Fliesenmasse& m) {
   }
 }
 
-void beschriftungsrahmen(const Fliesenmasse& m, const FliesenschildUmfeld& u, VSPrinter& vp) {
+void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
   PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 2, 0, 0, 1);
   PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.W - 4), mm(m.H - 4), vp, 0, 0, 10, kWeiss, 0);
   const struct {
@@ -88,7 +88,7 @@ struct Hauptzeile {
   QString wert2;
 };
 
-std::array<Hauptzeile, 5> hauptzeilen(const Fliesendaten& d, const FliesenschildUmfeld& u) {
+std::array<Hauptzeile, 5> hauptzeilen(const Fliesendaten& d, const Fliesenschilddaten& u) {
   return {{{"Art.Nr.:", u.ArtNr, "Tamsel.Art.Nr.:", d.haupt(9)},
            {"Sortierung:", d.haupt(2), "Größe:", d.haupt(7)},
            {"Abriebgruppe:", d.haupt(5), "frostsicher:", d.haupt(8)},
@@ -117,7 +117,7 @@ struct Belegung {
 // typWeit: the tile type's value runs over three columns, as the layout has it; else it
 // keeps to its own column, where the price needs the room.
 void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
-                  const FliesenschildUmfeld& u, bool typWeit, Belegung& belegt) {
+                  const Fliesenschilddaten& u, bool typWeit, Belegung& belegt) {
   VSPrinter& vp = belegt.vp;
   const int b = m.basis;
   belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.T, m.W - 4 * m.g, m.Ht[1], b, "KIPP",
@@ -184,7 +184,7 @@ struct Hauptpreis {
 };
 
 Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
-                      const FliesenschildUmfeld& u) {
+                      const Fliesenschilddaten& u) {
   Hauptpreis h;
   h.x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2];
   h.y = m.Yr + 4 * m.R1;
@@ -198,8 +198,8 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.umfeld.neuerStil;
-  h.drucken = [p, slot, breite, neu, einheit = h.einheit](VSPrinter& vp, Length x, Length y,
-                                                          const PreisOptionen& optionen) {
+  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
+                  VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
     Fliesenpreis q = p;
     PreisAusmass ausmass;
     // The size of the large sign's price slot, also on small signs.
@@ -214,7 +214,8 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                                .breite = breite,
                                .optionen = optionen,
                                .nebenpreis = &q.zweitpreis,
-                               .nebenwaehrung = &q.zweitzeichen};
+                               .nebenwaehrung = &q.zweitzeichen,
+                               .schriften = schriften};
     if (neu)
       PreisDrucken(vp, etikett, ausmass);
     else
@@ -227,7 +228,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
 // Where the main price goes among the texts of the main block, the unit line and the shelf
 // line: the sale sign's label stays above the sub-article table, the tile label's inside
 // its white field.
-Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const FliesenschildUmfeld& u,
+Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliesenschilddaten& u,
                           const Hauptpreis& h, std::vector<Hindernis> belegt) {
   VSPrinter& vp = *u.vp;
   const QString helvetica = QStringLiteral("Helvetica");
@@ -252,7 +253,7 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
 // (its box sets it smaller) if that gives the price more. The place, and whether the tile
 // type runs over three columns.
 std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
-                                           const FliesenschildUmfeld& u, const Hauptpreis& preis) {
+                                           const Fliesenschilddaten& u, const Hauptpreis& preis) {
   const auto texte = [&](bool typWeit) {
     Belegung gemessen{*u.vp, true, {}};
     hauptartikel(m, beschriftung, d, u, typWeit, gemessen);
@@ -307,31 +308,31 @@ void weggelasseneMelden(const Weggelassen& jetzt) {
   kesto::services::messageBox(text.toStdString(), "Fliesenschild", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Width and height as numbers above 0, or nothing.
-std::optional<std::pair<double, double>> groesse(const QString& breite, const QString& hoehe) {
-  const std::optional<double> b = zahlAusText(breite), h = zahlAusText(hoehe);
-  if (!b || !h || *b <= 0 || *h <= 0) return std::nullopt;
-  return std::pair{*b, *h};
+// Width and height in mm above 0, or nothing.
+std::optional<std::pair<double, double>> groesse(std::optional<Length> breite, std::optional<Length> hoehe) {
+  if (!breite || !hoehe || breite->mm() <= 0 || hoehe->mm() <= 0) return std::nullopt;
+  return std::pair{breite->mm(), hoehe->mm()};
 }
 
 }  // namespace
 
-void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u) {
+void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   auto stueck = [&](int nr) { return TeilString(u.parameter.BH, QStringLiteral("@"), nr); };
   const QString& typ = d.Fliesentyp;
   const bool beschriftung = u.Plakatart == u"A7";
-  QString breite, hoehe, fehler;
+  std::optional<Length> breite, hoehe;
+  QString fehler;
   std::int16_t versatz = 12;
   if ((typ == kBodenfliese || typ == kWandfliese || typ == kBestellung) && !beschriftung) {
-    breite = stueck(1), hoehe = stueck(2), versatz = 0;
+    breite = mmAusText(stueck(1)), hoehe = mmAusText(stueck(2)), versatz = 0;
     fehler = QStringLiteral(
         "Fliesenschild: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige Größe.");
   } else if (beschriftung) {
-    breite = u.B, hoehe = u.H;
+    breite = u.breite, hoehe = u.hoehe;
     fehler = QStringLiteral("Fliesenbeschriftung: Breite und Höhe müssen Zahlen größer 0 sein.");
   } else if (typ == u"Bestellung_klein" || typ == kKuechenfliese) {
-    breite = stueck(3), hoehe = stueck(4);
+    breite = mmAusText(stueck(3)), hoehe = mmAusText(stueck(4));
     fehler = QStringLiteral(
         "Fliesenschild klein: Der Parameter FSCHILD-BH (Gruppe PLAKAT) fehlt oder enthält keine gültige "
         "Größe.");
@@ -351,7 +352,7 @@ void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u)
 void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
-                                  const Fliesendaten& d, const FliesenschildUmfeld& u) {
+                                  const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   const double T = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
   vp.StartDoc();

@@ -5,6 +5,7 @@
 
 #include "FliesenschildMasse.h"
 #include "FliesenschildTexte.h"
+#include "Laenge.h"
 
 #include <QImage>
 #include <QString>
@@ -14,18 +15,19 @@
 #include <activex/VSPrinter.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vovida {
 
 struct Fliesendaten;
 
-// What the layout reads besides the records: the editor's controls and the main window's
-// preview and logo, and in umfeld what every sign layout reads.
-struct FliesenschildUmfeld {
+// The tile sign's record beside the tile data: the editor's controls, the main window's
+// preview and logo, and in umfeld the environment every sign kind shares.
+struct Fliesenschilddaten {
   kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Fliesenparameter parameter;
   QString Plakatart;
-  QString B, H;  // the editor's label size boxes
+  std::optional<Length> breite, hoehe;  // the editor's label size boxes; none: no number
   QString ArtNr, Fliesentype, Ueberschrift;
   bool hauptErklaerung = true;        // chk_HArt_Erklärung
   std::int16_t ueberschriftSlot = 9;  // by the first ticked headline option, none: "Preise"
@@ -40,22 +42,13 @@ struct FliesenschildUmfeld {
 // leaves an empty ended document and throws std::runtime_error with a German text.
 // Sub-article rows that do not fit on the sign are told in a message box by their numbers,
 // once for the same sign, type, size and rows, so that the preview's redraws do not repeat it.
-void FliesenschilderDrucken(const Fliesendaten& d, const FliesenschildUmfeld& u);
+void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u);
 void WeggelasseneZeilenVergessen();  // tests
-// The same for the main window: reads the records, the editor and the main window.
-void FliesenschilderDrucken();
-FliesenschildUmfeld FliesenschildUmfeldLesen();
-
-class frmFliesenSchild;
-// The editor keeps its values for the layout when it closes, so that the preview of the
-// sign goes on without it; a fresh editor is loaded only when none was open yet.
-void FliesenEditorwerteBehalten(const frmFliesenSchild& editor);
-void FliesenEditorwerteVergessen();  // tests
 
 // Draws one sign of breite x hoehe mm as one ended document; the slot offset is 0
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the
 // filled sub-article rows left off for want of room.
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
-                                  const Fliesendaten& d, const FliesenschildUmfeld& u);
+                                  const Fliesendaten& d, const Fliesenschilddaten& u);
 
 }  // namespace vovida

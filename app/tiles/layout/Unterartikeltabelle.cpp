@@ -79,7 +79,7 @@ class KleinereSchriften {
   std::optional<Schrifttabelle> alt_;
 };
 
-void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QString& eingabe,
+void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe,
                    const QString& einheit, double y, VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
@@ -94,7 +94,8 @@ void preisZeichnen(const Fliesenmasse& m, const FliesenschildUmfeld& u, const QS
                              .breite = mm(m.Zw[4]),
                              .optionen = {.unten = mm(TabellenUnten(m))},
                              .nebenpreis = &p.zweitpreis,
-                             .nebenwaehrung = &p.zweitzeichen};
+                             .nebenwaehrung = &p.zweitzeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
@@ -115,7 +116,7 @@ double TabellenZeile(const Fliesenmasse& m, int i) {
 double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.H - m.g; }
 
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
-                                        const FliesenschildUmfeld& u) {
+                                        const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   const int b = masse.basis;
   const double oben = TabellenOben(masse);

@@ -13,7 +13,7 @@
 namespace vovida {
 
 struct Fliesendaten;
-struct FliesenschildUmfeld;
+struct Fliesenschilddaten;
 
 // Top of the table, of the header and of row i (1..11) on a sign of these measures.
 double TabellenOben(const Fliesenmasse& m);
@@ -24,6 +24,6 @@ double TabellenUnten(const Fliesenmasse& m);
 // Draws the table; returns the numbers of the filled rows that did not fit and were left
 // off. A sign too short for the header draws no table at all.
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& m, const Fliesendaten& d,
-                                        const FliesenschildUmfeld& u);
+                                        const Fliesenschilddaten& u);
 
 }  // namespace vovida

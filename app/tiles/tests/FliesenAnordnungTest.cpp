@@ -38,7 +38,7 @@ std::vector<kesto::test::Outline> schilder(std::span<const kesto::activex::DrawO
 }
 
 // The editor's texts of the sign: number, tile type, headline, the packaging sentence on.
-FliesenschildUmfeld mitTexten(FliesenschildUmfeld u, const char* artNr, const QString& fliesentype) {
+Fliesenschilddaten mitTexten(Fliesenschilddaten u, const char* artNr, const QString& fliesentype) {
   u.ArtNr = QString::fromLatin1(artNr);
   u.Fliesentype = fliesentype;
   u.Ueberschrift = QStringLiteral("AKTION");
@@ -103,7 +103,7 @@ TEST_F(FliesenAnordnungEtikett, TextsKeepInsideTheWhiteFieldAndTheHeadlineInside
   langeTexte();
   for (const char* ueberschrift : {"AKTION", "SEHENSWERTE PREISE", "FÜR SEHENSWERTE PREISE."}) {
     SCOPED_TRACE(ueberschrift);
-    FliesenschildUmfeld u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
+    Fliesenschilddaten u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
     u.Ueberschrift = QString::fromUtf8(ueberschrift);
     const auto ops = drawSign(u);
     const std::vector<kesto::test::Outline> schild = schilder(ops, true);
@@ -124,9 +124,9 @@ TEST_F(FliesenAnordnungEtikett, PackagingFiguresPrintOnTheLabel) {
   const Fliesendaten& d = tileData();
   for (const bool erklaerung : {false, true}) {
     SCOPED_TRACE(erklaerung);
-    FliesenschildUmfeld u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
-    u.B = QStringLiteral("100");
-    u.H = QStringLiteral("70");
+    Fliesenschilddaten u = mitTexten(surroundings("A7"), "200001", QStringLiteral("Bodenfliese glasiert"));
+    u.breite = mm(100);
+    u.hoehe = mm(70);
     u.hauptErklaerung = erklaerung;
     const auto ops = drawSign(u);
     const kesto::test::Outline s0 = inMm(*opsOf<PolygonOp>(ops).at(0));
@@ -183,7 +183,7 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
   }
   // The price label as the layout places it: anchored in the third and fourth main column,
   // a fifth of the main rows down. The ops of its own page.
-  std::vector<kesto::activex::DrawOp> amPlatzDerAnordnung(const FliesenschildUmfeld& u, double W, double H,
+  std::vector<kesto::activex::DrawOp> amPlatzDerAnordnung(const Fliesenschilddaten& u, double W, double H,
                                                           std::int16_t basis, double T) {
     kesto::activex::VSPrinter probe;
     const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
@@ -200,7 +200,8 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                .y = mm(y),
                                .breite = mm(breite),
                                .nebenpreis = &p.zweitpreis,
-                               .nebenwaehrung = &p.zweitzeichen};
+                               .nebenwaehrung = &p.zweitzeichen,
+                               .schriften = u.umfeld.preisschriften};
     if (u.umfeld.neuerStil)
       PreisDrucken(probe, etikett, ausmass);
     else
@@ -229,7 +230,7 @@ TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
     preis = QStringLiteral("1.234.567,89");
   }
   tileData().haupt(10) = preis;
-  FliesenschildUmfeld u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
+  Fliesenschilddaten u = mitTexten(surroundings(f.plakatart), f.nummer ? f.nummer : "2000011", fliesentype);
   u.umfeld.neuerStil = f.neuerStil;
   if (beschriftung && !f.nummer) {
     // Beside the price at its room on a label, the longest texts would be cut even at
@@ -273,7 +274,7 @@ TEST_F(FliesenPreislage, ClearPlaceOfTheLayoutIsKept) {
   tileData().typSetzen(kBodenfliese);
   tileData().haupt(1) = QStringLiteral("Capri");
   tileData().haupt(10) = QStringLiteral("9,90");
-  FliesenschildUmfeld u = surroundings("FVK");
+  Fliesenschilddaten u = surroundings("FVK");
   ASSERT_TRUE(u.umfeld.neuerStil);
   const auto ops = drawSign(u);
   const auto erwartet = amPlatzDerAnordnung(u, 170, 240, 36, 0.3 * 85);

@@ -139,7 +139,7 @@ size_t ohneTextfelder(std::span<const DrawOp> ops) {
 // Empty rows draw no price band of blanks: a table whose only price is row 1's draws
 // exactly that one price block more than a table without prices.
 TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
-  const FliesenschildUmfeld u = surroundings("FVK");
+  const Fliesenschilddaten u = surroundings("FVK");
   const size_t ohnePreise = ohneTextfelder(drawSign(u));
   zeile(1, "200101", "Bordüre", "Capri BO", "4,40");
   const size_t einPreis = ohneTextfelder(drawSign(u));
@@ -156,7 +156,8 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
                              .y = mm(TabellenZeile(m, 1)),
                              .breite = mm(m.Zw[4]),
                              .nebenpreis = &zweit,
-                             .nebenwaehrung = &zweitzeichen};
+                             .nebenwaehrung = &zweitzeichen,
+                             .schriften = u.umfeld.preisschriften};
   PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
     PreisDrucken(allein, etikett, ausmass);
@@ -181,7 +182,7 @@ TEST_F(FliesenschildTabelleTest, RowWithoutAliasPutsNoPackagingLineInTheStrip) {
 // The editor's empty price box leaves "0,00" formatted in the price of its current row even
 // when that row has no sub-article: such a row draws no price band and no currency mark.
 TEST_F(FliesenschildTabelleTest, RowWithoutNumberDrawsNoPriceBand) {
-  const FliesenschildUmfeld u = surroundings("FVK");
+  const Fliesenschilddaten u = surroundings("FVK");
   const size_t leer = drawSign(u).size();
   tileData().unter(1, 5) = QStringLiteral("0,-");
   tileData().unter(1, 6) = QStringLiteral("0");
@@ -295,7 +296,7 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
       zeile(r, std::to_string(200100 + r).c_str(), "Bordüre", "Capri BO", "4,40");
   };
   fuellen(1, kUnterzeilen);
-  FliesenschildUmfeld u = surroundings("FVK");
+  Fliesenschilddaten u = surroundings("FVK");
   u.ArtNr = QStringLiteral("200002");
   const std::string acht =
       "8 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200104, 200105, "
@@ -305,24 +306,24 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
       "200106, 200107, 200108, 200109, 200110";
   const struct Schritt {
     const char* name;
-    std::function<void(Fliesendaten&, FliesenschildUmfeld&)> aendern;
+    std::function<void(Fliesendaten&, Fliesenschilddaten&)> aendern;
     std::vector<std::string> neu;
   } schritte[] = {
-      {"first drawing", [](Fliesendaten&, FliesenschildUmfeld&) {}, {acht}},
-      {"same sign again", [](Fliesendaten&, FliesenschildUmfeld&) {}, {}},
+      {"first drawing", [](Fliesendaten&, Fliesenschilddaten&) {}, {acht}},
+      {"same sign again", [](Fliesendaten&, Fliesenschilddaten&) {}, {}},
       {"another price",
-       [](Fliesendaten& d, FliesenschildUmfeld&) { d.unter(1, 5) = QStringLiteral("5,90"); },
+       [](Fliesendaten& d, Fliesenschilddaten&) { d.unter(1, 5) = QStringLiteral("5,90"); },
        {}},
-      {"one row less", [](Fliesendaten& d, FliesenschildUmfeld&) { d.zeileLeeren(11); }, {sieben}},
+      {"one row less", [](Fliesendaten& d, Fliesenschilddaten&) { d.zeileLeeren(11); }, {sieben}},
       {"another article",
-       [](Fliesendaten&, FliesenschildUmfeld& v) { v.ArtNr = QStringLiteral("200001"); },
+       [](Fliesendaten&, Fliesenschilddaten& v) { v.ArtNr = QStringLiteral("200001"); },
        {sieben}},
       {"all fit",
-       [](Fliesendaten& d, FliesenschildUmfeld&) {
+       [](Fliesendaten& d, Fliesenschilddaten&) {
          for (int r = 4; r <= 10; ++r) d.zeileLeeren(r);
        },
        {}},
-      {"too many again", [&](Fliesendaten&, FliesenschildUmfeld&) { fuellen(4, kUnterzeilen); }, {acht}},
+      {"too many again", [&](Fliesendaten&, Fliesenschilddaten&) { fuellen(4, kUnterzeilen); }, {acht}},
   };
   for (const Schritt& s : schritte) {
     SCOPED_TRACE(s.name);

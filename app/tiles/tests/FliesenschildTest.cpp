@@ -46,7 +46,7 @@ TEST_F(FliesenschildTest, DemoSaleSignFrameStripAndLogo) {
 
 TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
   tileData().typSetzen(kBeschriftung);
-  FliesenschildUmfeld u = surroundings("A7");
+  Fliesenschilddaten u = surroundings("A7");
   u.textmarkeFarbe = 0x00C0FF;
   const auto ops = drawSign(u);
   const auto polygone = opsOf<PolygonOp>(ops);
@@ -82,7 +82,7 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
 // The headline lies on the oval: in the default blue, a blue headline would vanish.
 TEST_F(FliesenschildTest, LabelHeadlineStandsOutAgainstItsOvalAndFitsIt) {
   tileData().typSetzen(kBeschriftung);
-  FliesenschildUmfeld u = surroundings("A7");
+  Fliesenschilddaten u = surroundings("A7");
   // One that would need less than 8 pt to keep inside the oval is refused, and named.
   u.Ueberschrift = QStringLiteral("SONDERANGEBOT SOLANGE DER VORRAT REICHT");
   EXPECT_THROW(
@@ -159,9 +159,9 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
     SCOPED_TRACE(std::string(f.plakatart) + " " + f.b + "/" + f.h + " " + f.bh);
     tileData().typSetzen(f.plakatart == std::string("A7") ? kBeschriftung : kWandfliese);
     setParameter("FSCHILD-BH", f.bh);
-    FliesenschildUmfeld u = surroundings(f.plakatart);
-    u.B = QString::fromUtf8(f.b);
-    u.H = QString::fromUtf8(f.h);
+    Fliesenschilddaten u = surroundings(f.plakatart);
+    u.breite = mmAusText(QString::fromUtf8(f.b));
+    u.hoehe = mmAusText(QString::fromUtf8(f.h));
     try {
       FliesenschilderDrucken(tileData(), u);
       ADD_FAILURE() << "no message";
@@ -203,7 +203,7 @@ TEST_F(FliesenschildTest, MainRowsInTheColumnGrid) {
   setParameter("FSCHILD-BH", "100@200@70@150");
   tileData().typSetzen(kWandfliese);
   tileData().haupt(7) = QStringLiteral("30x60 cm");
-  FliesenschildUmfeld u = surroundings("FVK");
+  Fliesenschilddaten u = surroundings("FVK");
   u.Fliesentype = QStringLiteral("Wandfliese glasiert");
   const auto ops = drawSign(u);
   const struct {
@@ -231,7 +231,7 @@ TEST_F(FliesenschildTest, MainExplanationOnlyWhenTicked) {
   tileData().haupt(16) = QStringLiteral("1,5");
   tileData().haupt(17) = QStringLiteral("15");
   const QString satz = QStringLiteral("15 ST entspricht 1,5 m² die Verpackung zu 10 ST entspricht 15 m².");
-  FliesenschildUmfeld u = surroundings("FVK");
+  Fliesenschilddaten u = surroundings("FVK");
   EXPECT_EQ(textBoxes(drawSign(u), satz.toStdString()).size(), 1u);
   u.hauptErklaerung = false;
   EXPECT_TRUE(textBoxes(drawSign(u), satz.toStdString()).empty());

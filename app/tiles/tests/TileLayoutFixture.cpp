@@ -51,13 +51,13 @@ void TileLayoutTest::TearDown() {
   MainWindowTest::TearDown();
 }
 
-FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
-  FliesenschildUmfeld u;
+Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
+  Fliesenschilddaten u;
   u.vp = &start().VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = QString::fromLatin1(kind);
-  u.B = QStringLiteral("100");
-  u.H = QStringLiteral("70");
+  u.breite = mm(100);
+  u.hoehe = mm(70);
   QImage logo(40, 12, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
   u.Logo = logo;
@@ -66,7 +66,7 @@ FliesenschildUmfeld TileLayoutTest::surroundings(const char* kind) {
   return u;
 }
 
-std::span<const DrawOp> TileLayoutTest::drawSign(const FliesenschildUmfeld& u) {
+std::span<const DrawOp> TileLayoutTest::drawSign(const Fliesenschilddaten& u) {
   FliesenschilderDrucken(tileData(), u);
   const auto& vp = start().VSPrinter1;
   EXPECT_FALSE(vp.documentOpen());

@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
+#include "Fliesen.h"
 #include "PageOps.h"
 
 #include <span>
@@ -36,9 +36,9 @@ class TileLayoutTest : public MainWindowTest {
   void TearDown() override;
 
   // The surroundings as the main window gives them, for the kind, after login.
-  FliesenschildUmfeld surroundings(const char* kind);
+  Fliesenschilddaten surroundings(const char* kind);
   // Draws with the records and u; the recorded ops of the one page.
-  std::span<const kesto::activex::DrawOp> drawSign(const FliesenschildUmfeld& u);
+  std::span<const kesto::activex::DrawOp> drawSign(const Fliesenschilddaten& u);
   Fliesendaten& tileData() { return fliesendaten(); }
   // Sets a server parameter of group "PLAKAT".
   void setParameter(const char* key, const char* value);

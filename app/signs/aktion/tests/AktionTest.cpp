@@ -7,7 +7,7 @@
 #include "Aktion.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
-#include "Plakat.h"
+#include "PlakatEditor.h"
 #include "SchildumfeldLesen.h"
 #include "Startglobale.h"
 #include "Warteschlange.h"

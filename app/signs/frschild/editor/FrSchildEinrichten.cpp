@@ -17,8 +17,8 @@ FrSchilddaten FrSchilddatenLesen() {
   FrSchilddaten d;
   d.umfeld = SchildumfeldLesen();
   d.schilder = f.Schilder(d.umfeld.waehrungen);
-  d.breite = f.B->text();
-  d.hoehe = f.H->text();
+  d.breite = mmAusText(f.B->text());
+  d.hoehe = mmAusText(f.H->text());
   d.pfeil = f.Pfeilbild();
   return d;
 }

@@ -8,13 +8,11 @@
 #include "Textsatz.h"
 #include "Zeichnen.h"
 
-#include <QDate>
 #include <QFontMetricsF>
 
 #include <activex/Fonts.h>
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
-#include <services/Today.h>
 
 #include <algorithm>
 #include <array>
@@ -89,7 +87,9 @@ Preisfeld preisfeld(const FrSchildSeite& s, double y0, bool neuerStil) {
 
 // senken moves the label down from its place, mm.
 PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSeite& s, double y0,
-                          const PreisOptionen& optionen, bool neuerStil, VSPrinter& vp, double senken = 0) {
+                          const PreisOptionen& optionen, const Schildumfeld& u, VSPrinter& vp,
+                          double senken = 0) {
+  const bool neuerStil = u.neuerStil;
   Preisfeld f = preisfeld(s, y0, neuerStil);
   f.y += senken;
   const Preisetikett etikett{.preis = p.preis,
@@ -102,7 +102,8 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
                              .breite = mm(f.breite),
                              .optionen = optionen,
                              .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen};
+                             .nebenwaehrung = &p.zweitesZeichen,
+                             .schriften = u.preisschriften};
   PreisAusmass ausmass;
   if (neuerStil)
     PreisDrucken(vp, etikett, ausmass);
@@ -113,10 +114,10 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
 
 // The price label as it would be drawn, measured on a page of its own.
 PreisAusmass preisProbe(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
-                        const PreisOptionen& optionen, bool neuerStil, double senken = 0) {
+                        const PreisOptionen& optionen, const Schildumfeld& u, double senken = 0) {
   VSPrinter probe;
   probe.StartDoc();
-  return preisDrucken(p, d, s, y0, optionen, neuerStil, probe, senken);
+  return preisDrucken(p, d, s, y0, optionen, u, probe, senken);
 }
 
 // A footer line: its text, the left edge and width of its box, and its alignment there.
@@ -129,11 +130,12 @@ struct Fusszeile {
 // The room of the price label: below the sign's top edge, and above every footer line that
 // lies under it. Where the label fits there, it keeps its place and size.
 PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
-                           std::span<const Fusszeile> fuss, bool neuerStil, VSPrinter& vp) {
+                           std::span<const Fusszeile> fuss, const Schildumfeld& u, VSPrinter& vp) {
+  const bool neuerStil = u.neuerStil;
   PreisOptionen grenzen;
   grenzen.oben = mm(y0 + 2);
   grenzen.unten = mm(y0 + s.hoehe - 1.5);  // the inner frame
-  const PreisAusmass frei = preisProbe(p, d, s, y0, {}, neuerStil);
+  const PreisAusmass frei = preisProbe(p, d, s, y0, {}, u);
   if (frei.runter.mm() <= 0) return grenzen;
   const Preisfeld f = preisfeld(s, y0, neuerStil);
   // The wedge or the frame reach a little past the label's extent across.
@@ -171,13 +173,12 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + u.personalName;
   Schildpreise p = SchildpreiseWaehlen(d, u.waehrungen);
-  const kesto::services::Date heute = kesto::services::today();
-  const QString datum = QDate(heute.year, heute.month, heute.day).toString(QStringLiteral("dd.MM.yyyy"));
+  const QString datum = u.datum();
   const bool grundpreis = u.grundpreis;
   const Fusszeile fuss[] = {{grundpreis ? d.grundpreis : QString(), x0 + 4, y0 + H - 2 * s67, B - 8, 5},
                             {QStringLiteral("ArtNr.: ") + d.artNr, x0 + 4, y0 + H - s67, B - 8, 3},
                             {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - 4, 5}};
-  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u.neuerStil, vp);
+  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u, vp);
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
@@ -207,7 +208,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const std::array<double, 3> anteil = anteile(probe);
     return *std::min_element(anteil.begin(), anteil.end());
   };
-  const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, u.neuerStil);
+  const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, u);
   PreisAusmass gewaehlt = neben;
   double massstab = massstabNeben(neben);
   double senken = 0;
@@ -219,7 +220,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
     PreisOptionen darunter = grenzen;
     darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
-    const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u.neuerStil, tiefer);
+    const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u, tiefer);
     const double dort = massstabNeben(unten);
     // Only where the label then still keeps to its room down to the footer.
     const bool passt =
@@ -255,7 +256,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);
 
-  const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, u.neuerStil, vp, senken);
+  const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, u, vp, senken);
   if (u.neuerStil) pfeilZeichnen(ausmass, s, daten.pfeil, vp);
 
   text(ersteller, x0 + 3, y0 + 2, 0, kSlotErsteller, "Arial", 0, vp);
@@ -274,16 +275,21 @@ double FrSchildMindesthoehe(const QString& personalName) {
   return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
 }
 
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
                                      const QString& personalName) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
-  const std::optional<double> b = zahlAusText(breite);
-  if (!b) throw std::runtime_error("Ungültige Schildbreite");
-  const double x0 = rundenGerade((kSeitenbreite - *b) / 2);
+  if (!breite) throw std::runtime_error("Ungültige Schildbreite");
+  const double b = breite->mm();
+  const double x0 = rundenGerade((kSeitenbreite - b) / 2);
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
   const double mindestens = FrSchildMindesthoehe(personalName);
-  if (h.mm < mindestens) return {*b, mindestens, x0, SchilderJeSeite(mindestens)};
-  return {*b, h.mm, x0, h.jeSeite};
+  if (h.mm < mindestens) return {b, mindestens, x0, SchilderJeSeite(mindestens)};
+  return {b, h.mm, x0, h.jeSeite};
+}
+
+FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
+                                     const QString& personalName) {
+  return FrSchildSeiteBerechnen(mmAusText(breite), mmAusText(hoehe), personalName);
 }
 
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {

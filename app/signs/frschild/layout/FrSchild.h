@@ -3,12 +3,14 @@
 // direction beside the price.
 #pragma once
 
+#include "Laenge.h"
 #include "Schildumfeld.h"
 #include "Warteschlange.h"
 
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kesto::activex {
@@ -19,9 +21,9 @@ namespace vovida {
 
 // Everything a page of outdoor signs is drawn from.
 struct FrSchilddaten {
-  std::vector<Schildtexte> schilder;  // one per sign, in the order they stack
-  QString breite, hoehe;              // the size boxes as typed (mm, German numbers)
-  QImage pfeil;                       // the chosen direction's arrow, drawn in the new style
+  std::vector<Schildtexte> schilder;    // one per sign, in the order they stack
+  std::optional<Length> breite, hoehe;  // from the size boxes; none where a box holds no number
+  QImage pfeil;                         // the chosen direction's arrow, drawn in the new style
   Schildumfeld umfeld;
 };
 
@@ -36,6 +38,9 @@ struct FrSchildSeite {
   double x0 = 0;
   int jeSeite = 1;
 };
+FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
+                                     const QString& personalName);
+// The same for the size boxes' texts (mm, German numbers).
 FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
                                      const QString& personalName);
 

@@ -9,6 +9,7 @@
 #include "Schildfelder.h"
 
 #include "FrSchild.h"
+#include "SchildumfeldLesen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -38,13 +39,15 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     FrSchilddaten d;
-    d.breite = QString::number(*rc::gen::inRange(60, 211));
-    d.hoehe = QString::number(*rc::gen::inRange(20, 151));
+    d.breite = mm(*rc::gen::inRange(60, 211));
+    d.hoehe = mm(*rc::gen::inRange(20, 151));
     d.umfeld.neuerStil = *rc::gen::arbitrary<bool>();
     d.umfeld.grundpreis = *rc::gen::arbitrary<bool>();
     d.umfeld.waehrungen = {QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"),
                            QStringLiteral("€"),   !d.umfeld.neuerStil,       QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
       Schildtexte t = vorlagen[*rc::gen::inRange(0, 3)];

@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Schildhoehe.h"
+#include "SchildumfeldLesen.h"
 
 #include <gmock/gmock.h>
 
@@ -96,8 +97,8 @@ class FrSchildLayout : public OutdoorSignDayTest {
   static FrSchilddaten daten(std::vector<Schildtexte> schilder) {
     FrSchilddaten d;
     d.schilder = std::move(schilder);
-    d.breite = QStringLiteral("170");
-    d.hoehe = QStringLiteral("62");
+    d.breite = mm(170);
+    d.hoehe = mm(62);
     d.pfeil = pfeil(0);
     d.umfeld.grundpreis = true;
     d.umfeld.neuerStil = true;
@@ -105,6 +106,8 @@ class FrSchildLayout : public OutdoorSignDayTest {
         QStringLiteral("EUR"), QStringLiteral("13,7603"), QStringLiteral("öS"), QStringLiteral("€"), true,
         QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
+    d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     return d;
   }
   static FrSchilddaten demodaten(std::initializer_list<const char*> nummern) {
@@ -173,7 +176,7 @@ TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight
       const std::string name = std::string(neuerStil ? "Neu" : "Alt") + h;
       SCOPED_TRACE(name);
       d.umfeld.neuerStil = neuerStil;
-      d.hoehe = QString::fromLatin1(h);
+      d.hoehe = mmAusText(QString::fromLatin1(h));
       try {
         draw(d);
       } catch (const Passfehler& e) {
@@ -212,7 +215,7 @@ TEST_F(FrSchildLayout, APriceThatFitsKeepsItsSizeAndPlaceAtEveryHeight) {
     const double anteil = neuerStil ? 0.4 : 0.45;
     std::vector<std::vector<Lage>> jeHoehe;
     for (const double h : {62.0, 100.0, 200.0}) {
-      d.hoehe = QString::number(h);
+      d.hoehe = mm(h);
       draw(d);
       std::vector<Lage> lagen;
       for (int p = 0; p < vp().PageCount(); ++p) {
@@ -284,8 +287,8 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
 
   // On the page: B 193 and 100 mm, the third sign opens page 2 and the fourth follows it.
   FrSchilddaten d = artikel(4);
-  d.breite = QStringLiteral("193");
-  d.hoehe = QStringLiteral("100");
+  d.breite = mm(193);
+  d.hoehe = mm(100);
   draw(d);
   ASSERT_EQ(vp().PageCount(), 2);
   EXPECT_THAT(cuttingOutlines(seite(0)), ::testing::ElementsAre(Mm{8, 15, 193, 100}, Mm{8, 115, 193, 100}));
@@ -307,8 +310,8 @@ TEST_F(FrSchildLayout, ABadSizeRaisesBeforeTheDocumentStarts) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.b) + "@" + f.h);
     FrSchilddaten d = artikel(2);
-    d.breite = QString::fromUtf8(f.b);
-    d.hoehe = QString::fromUtf8(f.h);
+    d.breite = mmAusText(QString::fromUtf8(f.b));
+    d.hoehe = mmAusText(QString::fromUtf8(f.h));
     try {
       draw(d);
       ADD_FAILURE() << "drawn";
@@ -346,6 +349,7 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
   kesto::activex::VSPrinter probe;
   probe.StartDoc();
   QString p = preis;
+  const Preisschriften schriften = PreisschriftenLesen();
   PreisAusmass ausmass;
   PreisDrucken(probe,
                {.preis = p,
@@ -356,7 +360,8 @@ PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0
                 .x = mm(x0),
                 .y = mm(y),
                 .breite = mm(breite),
-                .optionen = PreisOptionen{}},
+                .optionen = PreisOptionen{},
+                .schriften = schriften},
                ausmass);
   probe.EndDoc();
   return ausmass;
@@ -380,7 +385,7 @@ TEST_F(FrSchildLayout, TheArrowSitsAtThePriceCornerAndStaysWithinTheSign) {
   };
   for (const Fall& f : {Fall{170, false}, Fall{schmal, true}}) {
     SCOPED_TRACE(f.b);
-    d.breite = QString::number(f.b);
+    d.breite = mm(f.b);
     const double x0 = std::round((210.0 - f.b) / 2);  // no halves: b is even
     const PreisAusmass m = preisMessen(QStringLiteral("12,50"), zeichen, x0, 15 + 0.4 * 62, f.b);
     const double r = m.rechtsObenX.mm() - x0;
@@ -452,7 +457,7 @@ TEST_F(FrSchildLayout, LongestDemoTextsPrintWholeClearOfThePrice) {
       SCOPED_TRACE(name);
       d.umfeld.neuerStil = neuerStil;
       d.umfeld.waehrungen.zweiPreise = !neuerStil;
-      d.hoehe = QString::fromLatin1(h);
+      d.hoehe = mmAusText(QString::fromLatin1(h));
       draw(d);
       std::vector<std::vector<std::string>> texte(static_cast<std::size_t>(vp().PageCount()));
       std::vector<std::vector<kesto::test::Outline>> schilder(texte.size());

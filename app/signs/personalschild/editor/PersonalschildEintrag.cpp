@@ -28,8 +28,8 @@ Personalschilddaten PersonalschilddatenLesen() {
   for (int zeile = 0; zeile < editor.Namen->ListCount(); ++zeile)
     if (editor.Namen->ItemMark(zeile) != 0) d.namen << editor.Namen->List(zeile);
   d.anzahl = Val(editor.Etikettenanzahl->text());
-  d.B = editor.B->text();
-  d.H = editor.H->text();
+  d.breite = mmAusText(editor.B->text());
+  d.hoehe = mmAusText(editor.H->text());
   d.startZeile = personalschildGlobale().PersonalschildStartZeile;
   d.startSpalte = personalschildGlobale().PersonalschildStartSpalte;
   // Once per run: every badge of the run has the same proportion.

@@ -30,11 +30,10 @@ constexpr std::int16_t kNamensschrift = 35;
 // The badge count box takes two digits; a larger text is never a real count.
 constexpr double kHoechsteAnzahl = 99;
 
-// A size as typed as a number; anything else is the conversion error that ends the run.
-double masz(const QString& text) {
-  const std::optional<double> zahl = zahlAusText(text);
-  if (!zahl) typenUnvertraeglich(QStringLiteral("Personalschild"));
-  return *zahl;
+// A size that is no number is the conversion error that ends the run.
+double masz(std::optional<Length> wert) {
+  if (!wert) typenUnvertraeglich(QStringLiteral("Personalschild"));
+  return wert->mm();
 }
 
 }  // namespace
@@ -65,8 +64,8 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,
                             const QString& name, kesto::activex::VSPrinter& vp) {
-  const double b = masz(d.B);
-  const double h = masz(d.H);
+  const double b = masz(d.breite);
+  const double h = masz(d.hoehe);
 
   const double x = kLinks + (spalte - 1) * (b + kSpaltenabstand);
   const double y = kOben + (zeile - 1) * (h + kZeilenabstand);

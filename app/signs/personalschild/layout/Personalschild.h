@@ -2,12 +2,14 @@
 // its badge count says, on an A4 sheet of two columns and eight rows.
 #pragma once
 
+#include "Laenge.h"
 #include "Schildumfeld.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace kesto::activex {
 class VSPrinter;
@@ -27,9 +29,9 @@ inline constexpr int kZeilenJeBlatt = 8;
 
 // What one run of badges draws from.
 struct Personalschilddaten {
-  QStringList namen;  // the marked names, in the list's order
-  double anzahl = 0;  // badges per name (the count box as a number, 0 when it is none)
-  QString B, H;       // badge width and height in mm, as typed
+  QStringList namen;                    // the marked names, in the list's order
+  double anzahl = 0;                    // badges per name (the count box as a number, 0 when it is none)
+  std::optional<Length> breite, hoehe;  // badge size from its boxes; none where a box holds no number
   std::int16_t startZeile = 1, startSpalte = 1;  // the sheet's first free cell
   Firmenlogo logo;                               // the company logo and its proportion
   Schildumfeld umfeld;

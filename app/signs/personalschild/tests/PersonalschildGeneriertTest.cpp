@@ -31,8 +31,8 @@ TEST_F(PersonalschildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsBadge)
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     Personalschilddaten d;
-    d.B = QString::number(*rc::gen::inRange(40, 93));
-    d.H = QString::number(*rc::gen::inRange(20, 34));
+    d.breite = mm(*rc::gen::inRange(40, 93));
+    d.hoehe = mm(*rc::gen::inRange(20, 34));
     d.logo.bild = logo;
     d.logo.verhaeltnis = *rc::gen::element(0.0, 0.1, 0.2, 0.3);
     d.anzahl = *rc::gen::inRange(1, 4);

@@ -59,8 +59,8 @@ class PersonalschildLayout : public BadgeTest {
   void SetUp() override {
     BadgeTest::SetUp();
     d.anzahl = 1;
-    d.B = QStringLiteral("92");
-    d.H = QStringLiteral("33");
+    d.breite = mm(92);
+    d.hoehe = mm(33);
     d.logo.bild = BildLaden(Logoordner() + QStringLiteral("\\Logo.bmp")).value_or(QImage());
     ASSERT_FALSE(d.logo.bild.isNull());
     d.logo.verhaeltnis = 0.3;
@@ -222,7 +222,7 @@ TEST_F(PersonalschildLayout, LogoAndNameBoxFollowTheLogoProportion) {
 // a run without badges does not measure them.
 TEST_F(PersonalschildLayout, SizeThatIsNoNumberThrowsAtTheFirstBadge) {
   d.namen = {"Anna"};
-  d.H = QStringLiteral("x");
+  d.hoehe = mmAusText(u"x");
   EXPECT_THROW(zeichnen(), RuntimeError);
   EXPECT_TRUE(drucker.documentOpen());
   d.namen.clear();
@@ -251,8 +251,8 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
       {"count -2", [&] { anzahl("-2"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, -2); }},
       {"sizes as typed", [&] { groesse("90,5", "x"); },
        [](const Personalschilddaten& r) {
-         EXPECT_EQ(r.B, QStringLiteral("90,5"));
-         EXPECT_EQ(r.H, QStringLiteral("x"));
+         EXPECT_EQ(r.breite, mm(90.5));
+         EXPECT_FALSE(r.hoehe.has_value());
        }},
       {"start cell",
        [] {

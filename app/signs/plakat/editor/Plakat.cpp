@@ -1,5 +1,5 @@
 // The poster kinds' registration with the main window: editor, layout and article list.
-#include "Plakat.h"
+#include "PlakatEditor.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

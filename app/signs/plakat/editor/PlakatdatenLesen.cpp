@@ -4,7 +4,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "NumberText.h"
-#include "Plakat.h"
+#include "PlakatEditor.h"
 #include "ServerZugriff.h"
 #include "SchildumfeldLesen.h"
 #include "Startglobale.h"

@@ -54,12 +54,6 @@ struct Plakatdaten {
   Schildumfeld umfeld;
 };
 
-// The record as the windows stand: the poster editor (a closed one loaded fresh), the main
-// window, the price window and the program's globals.
-Plakatdaten PlakatdatenLesen();
-// The raise of the frame's bottom from the parameter "PLAKAT-H", read from the server.
-double Plakatunterrand();
-
 // The layout entry: draws the whole poster document, one page per sign.
 void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
@@ -67,8 +61,5 @@ void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 // bottom raised by unterrand. Returns how far down the headline's letters reach, mm.
 double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double unterrand,
                           const QString& ueberschrift, kesto::activex::VSPrinter& vp);
-
-// Registers the poster editor and layout for the four poster kinds.
-void PlakatEinrichten();
 
 }  // namespace vovida

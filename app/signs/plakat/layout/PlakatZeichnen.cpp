@@ -8,14 +8,11 @@
 #include "Warteschlange.h"
 #include "Zeichnen.h"
 
-#include <QDate>
-
 #include <activex/Fonts.h>
 #include <activex/Length.h>
 
 #include <algorithm>
 #include <array>
-#include <services/Today.h>
 
 namespace vovida {
 
@@ -31,11 +28,6 @@ constexpr double kPreisUnterFuss = 36;
 
 using Plakatfelder = Schildtexte;
 
-QString heute() {
-  const kesto::services::Date d = kesto::services::today();
-  return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 // Readable floors in points on A4, A3 in proportion: the description lines and the footer
 // lines (base price, article number).
 constexpr double kBodenBezeichnung = 16;
@@ -44,7 +36,8 @@ constexpr double kBodenFuss = 8;
 // Returns the top of the footer line.
 // The descriptions begin below the headline's letters (kopfUnten, mm).
 double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten,
-                    int ausrichtung, bool mitGrundpreis, const QString& personalName, VSPrinter& vp) {
+                    int ausrichtung, bool mitGrundpreis, const QString& personalName, const QString& datum,
+                    VSPrinter& vp) {
   const double s = seite.massstab;
   const int a = seite.versatz;
   const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
@@ -84,7 +77,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   if (mitGrundpreis) fusszeile(QStringLiteral("Grundpreis"), f.grundpreis, y0 + 3 * d);
   const double fuss =
       fusszeile(QStringLiteral("ArtNr."),
-                QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + heute(), y0 + 4 * d);
+                QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + datum, y0 + 4 * d);
   TextboxStil ersteller{6, 0, 0, 0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0),
                      mm(0), static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
@@ -108,7 +101,8 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
                              .y = mm(oben),
                              .breite = mm(r.breite - 2 * rand),
                              .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen};
+                             .nebenwaehrung = &p.zweitesZeichen,
+                             .schriften = umfeld.preisschriften};
   if (umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
@@ -135,7 +129,7 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
       vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
                      Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
     const double fuss = texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis,
-                                     d.umfeld.personalName, vp);
+                                     d.umfeld.personalName, d.umfeld.datum(), vp);
     preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10), d.umfeld.raster ? 1 : 0);
     if (i + 1 < seiten) vp.NewPage();

@@ -5,6 +5,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
+#include "PlakatEditor.h"
 #include "Preisinfo.h"
 #include "Schildarten.h"
 #include "ServerZugriff.h"

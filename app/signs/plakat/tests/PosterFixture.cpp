@@ -1,6 +1,6 @@
 #include "PosterFixture.h"
 
-#include "Plakat.h"
+#include "PlakatEditor.h"
 #include "Fensterliste.h"
 #include "NumberText.h"
 #include "SchildumfeldLesen.h"

@@ -36,6 +36,7 @@
 
 #include <activex/Barcode.h>
 #include <services/MessageBox.h>
+#include <services/Program.h>
 
 namespace vovida {
 
@@ -229,11 +230,23 @@ void frmRegalBesch::keyPressEvent(QKeyEvent* ereignis) {
   Warteschlangenfenster::keyPressEvent(ereignis);
 }
 
+QString StrichcodeLesen(const QString& artNr) {
+  try {
+    Serverarbeit arbeit;
+    ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
+    return alsText(windows->call("EANNr", alsVariant(kestoapi().Firma), alsVariant(artNr)));
+  } catch (const kesto::services::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 Regalschilddaten RegalschilddatenLesen() {
   const frmRegalBesch& e = FormHolen<frmRegalBesch>();
   Regalschilddaten d;
-  d.B = e.B->text();
-  d.H = e.H->text();
+  d.breite = mmAusText(e.B->text());
+  d.hoehe = mmAusText(e.H->text());
   d.umfeld = SchildumfeldLesen();
   d.schilder = e.Schilder(d.umfeld.waehrungen);
   d.textMarkeFarbe = e.TextMarkeFarbe;
@@ -243,7 +256,7 @@ Regalschilddaten RegalschilddatenLesen() {
                                             {e.RadioRest, Ueberschrift::Rest},
                                             {e.RadioWerbung, Ueberschrift::Werbung}},
                                            Ueberschrift::Aktion);
-  d.firma = kestoapi().Firma;
+  for (const Schildtexte& t : d.schilder) d.strichcodes.push_back(StrichcodeLesen(t.artNr));
   return d;
 }
 

@@ -78,7 +78,11 @@ class frmRegalBesch : public Warteschlangenfenster {
 };
 
 // The editor (loaded when it is not yet) and the main window as they stand, for one run
-// of the layout.
+// of the layout, with each label's bar code from the server.
 Regalschilddaten RegalschilddatenLesen();
+// The EAN of the article as the server knows it for the logged-in firm; "" when it does
+// not (or the call fails), so that the label shows no bar code rather than another
+// article's. Losing the server ends the program as ever.
+QString StrichcodeLesen(const QString& artNr);
 
 }  // namespace vovida

@@ -1,20 +1,16 @@
 #include "Regalbeschriftung.h"
 
-#include "Kestoapi.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Preisplatz.h"
 #include "RuntimeError.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
-#include "ServerFehler.h"
 #include "TextaufDruckformular.h"
 #include "Textmarke.h"
 #include "Textsatz.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
-
-#include <QDate>
 
 #include <algorithm>
 #include <array>
@@ -23,8 +19,6 @@
 #include <activex/Barcode.h>
 #include <activex/Fonts.h>
 #include <activex/VSPrinter.h>
-#include <services/Program.h>
-#include <services/Today.h>
 
 namespace vovida {
 
@@ -39,32 +33,12 @@ constexpr double kBodenUeberschrift = 10;
 constexpr double kBodenText = 7;
 constexpr double kBodenGrundpreis = 6;
 
-double zahl(const QString& text) {
-  const std::optional<double> wert = zahlAusText(text);
+double zahl(std::optional<Length> wert) {
   if (!wert) typenUnvertraeglich(kQuelle);
-  return *wert;
+  return wert->mm();
 }
 
 double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
-
-QString heute() {
-  const kesto::services::Date d = kesto::services::today();
-  return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// The EAN of the article as the server knows it; "" when it does not (or the call
-// fails), so that the label shows no bar code rather than another article's.
-QString strichcodeText(const QString& firma, const QString& artNr) {
-  try {
-    Serverarbeit arbeit;
-    ServerObjekt windows(KlasseOeffnen(QStringLiteral("FRX.Windows")));
-    return alsText(windows->call("EANNr", alsVariant(firma), alsVariant(artNr)));
-  } catch (const kesto::services::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 struct Lauf {
   const Regalschilddaten& d;
@@ -73,7 +47,7 @@ struct Lauf {
   double B;
   double H;
 
-  void etikett(const Schildtexte& t, double oben);
+  void etikett(const Schildtexte& t, const QString& ean, double oben);
   double preisUnterArtNr(const QString& artNr, double oben);
 };
 
@@ -90,7 +64,7 @@ double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
   return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
 }
 
-void Lauf::etikett(const Schildtexte& t, double oben) {
+void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
   PolygonZeichnen(mm(20), mm(15 + oben), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
   PolygonZeichnen(mm(22), mm(16 + oben), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
 
@@ -138,7 +112,6 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
     beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), 26, satz, 0);
   }
 
-  const QString ean = strichcodeText(d.firma, t.artNr);
   if (letzterStrichcode) *letzterStrichcode = ean;
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
@@ -152,8 +125,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
   SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H),
                      mm(0.2 * B), mm(0), 26, helvetica, vp, mitte);
   TextboxStil rechts{5};
-  SchriftTextDrucken(QStringLiteral("Datum: ") + heute(), mm(20), mm(oben + 15 + H - abstand(26)), mm(B - 4),
-                     mm(0), 26, helvetica, vp, rechts);
+  SchriftTextDrucken(QStringLiteral("Datum: ") + d.umfeld.datum(), mm(20), mm(oben + 15 + H - abstand(26)),
+                     mm(B - 4), mm(0), 26, helvetica, vp, rechts);
   TextboxStil links{0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0),
                      mm(0), 34, QStringLiteral("Arial"), vp, links);
@@ -171,7 +144,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
       .breite = mm(0.49 * B),
       .optionen = {.hoechstquer = mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
       .nebenpreis = &p.zweiter,
-      .nebenwaehrung = &p.zweitesZeichen};
+      .nebenwaehrung = &p.zweitesZeichen,
+      .schriften = d.umfeld.preisschriften};
   if (d.umfeld.neuerStil)
     PreisDrucken(vp, etikett, ausmass);
   else
@@ -183,8 +157,8 @@ void Lauf::etikett(const Schildtexte& t, double oben) {
 }  // namespace
 
 void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* letzterStrichcode) {
-  const double breite = zahl(d.B);
-  const Schildhoehe hoehe = SchildhoeheLesen(d.H);
+  const double breite = zahl(d.breite);
+  const Schildhoehe hoehe = SchildhoeheLesen(d.hoehe);
   Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
 
   vp.StartDoc();
@@ -193,7 +167,8 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
       const int k = static_cast<int>(i) + 1;
       const int platz = k - ((k - 1) / hoehe.jeSeite) * hoehe.jeSeite;
       if (platz == 1 && k >= 2) vp.NewPage();
-      lauf.etikett(d.schilder[i], (platz - 1) * hoehe.mm);
+      lauf.etikett(d.schilder[i], i < d.strichcodes.size() ? d.strichcodes[i] : QString(),
+                   (platz - 1) * hoehe.mm);
     }
   } catch (...) {
     vp.EndDoc();

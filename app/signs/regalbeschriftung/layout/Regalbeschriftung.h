@@ -1,5 +1,5 @@
 // The shelf-label layout: every label of a record as a strip across an A4 page, one under
-// the other, with its bar code fetched from the server per label.
+// the other, each with its bar code.
 #pragma once
 
 #include "Schildumfeld.h"
@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <activex/VSPrinter.h>
@@ -17,23 +18,25 @@ namespace vovida {
 
 // What one run of the shelf labels draws from, as the editor and the main window hold it.
 struct Regalschilddaten {
-  QString B, H;  // label width and height in mm, as typed
+  // Label width and height from the size boxes; none where a box holds no number.
+  std::optional<Length> breite, hoehe;
   // One per label, in order: the editor's fields while fewer than two articles are
   // listed, else each listed article's queue entry. None draws an empty page.
   std::vector<Schildtexte> schilder;
   std::uint32_t textMarkeFarbe = 0xFF00;  // fill of the mark behind the headline
   // The chosen standard headline: it sets the headline's font slot on every label.
   Ueberschrift ueberschriftart = Ueberschrift::Aktion;
-  QString firma;  // the firm whose EANs the server gives
+  // The bar-code text of each label, in the order of schilder: the EAN the server gives
+  // for its article, "" (or missing) draws none.
+  std::vector<QString> strichcodes;
   Schildumfeld umfeld;
 };
 
 // The layout entry of "SCHILD". A width that is no number or an invalid height ends the
-// run before the document starts ("Ungültige Schildhöhe"); a failed bar-code fetch leaves
-// only that label without a bar code; any other failure ends the document and the run.
-// Where letzterStrichcode is given it takes each label's bar-code text ("" where the server
-// gives none) as the label is drawn, so that after a run, also one that failed, it holds
-// the last drawn label's.
+// run before the document starts ("Ungültige Schildhöhe"); any other failure ends the
+// document and the run. Where letzterStrichcode is given it takes each label's bar-code
+// text as the label is drawn, so that after a run, also one that failed, it holds the last
+// drawn label's.
 void RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp,
                           QString* letzterStrichcode = nullptr);
 

@@ -27,6 +27,17 @@ class RegalAnordnung : public Regallayout {
     }
     return labelData(artikel);
   }
+  // The first page's bar code as a scanner reads it from the printed page.
+  QString gescannt() {
+    const auto& seite = vp.pages()[0];
+    const auto bilder = kesto::test::opsOf<kesto::activex::PictureOp>(seite.ops);
+    if (bilder.empty()) return {};
+    const kesto::activex::Box box = kesto::activex::drawnBox(*bilder[0]);
+    constexpr double dpi = 600;
+    const QImage blatt = kesto::activex::renderPageImage(seite, dpi);
+    const auto px = [&](kesto::activex::Length l) { return static_cast<int>(l.mm() / 25.4 * dpi); };
+    return kesto::test::readEan(blatt.copy(px(box.left) - 2, px(box.top), px(box.width) + 4, px(box.height)));
+  }
   // The demo articles, each with the info text given, on five labels of one page; the old
   // style with both prices, or the main window's as it stands.
   void pruefen(const char* const (&statt)[5], const std::string& name, bool alterStil = false) {
@@ -74,13 +85,21 @@ TEST_F(RegalAnordnung, BarCodeFillsItsBoxAndScansFromThePage) {
   EXPECT_NEAR(box.top.mm(), bilder[0]->box.top.mm(), 0.01);
   EXPECT_NEAR(box.width.mm(), 34, 0.01);
   EXPECT_NEAR(box.height.mm(), 8, 0.01);
-  constexpr double dpi = 600;
-  const QImage blatt = kesto::activex::renderPageImage(seite, dpi);
-  const auto px = [&](kesto::activex::Length l) { return static_cast<int>(l.mm() / 25.4 * dpi); };
-  const QImage strichcode = blatt.copy(px(box.left) - 2, px(box.top), px(box.width) + 4, px(box.height));
-  const QString gelesen = kesto::test::readEan(strichcode);
+  const QString gelesen = gescannt();
   EXPECT_EQ(gelesen, eanFromServer(QStringLiteral("100001")));
   EXPECT_EQ(gelesen.size(), 13);
+}
+
+// The layout prints the record's bar code, not one it asks the server for.
+TEST_F(RegalAnordnung, PrintsTheBarCodeTheRecordCarries) {
+  Regalschilddaten d = vomServer({QStringLiteral("100001")});
+  const QString anderer = eanFromServer(QStringLiteral("100002"));
+  ASSERT_NE(anderer, d.strichcodes.at(0));
+  d.strichcodes[0] = anderer;
+  QString letzter;
+  RegalschilderDrucken(d, vp, &letzter);
+  EXPECT_EQ(letzter, anderer);
+  EXPECT_EQ(gescannt(), anderer);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "Schildfenster.h"
 #include "ServerZugriff.h"
 #include "Warteschlange.h"
-#include "Plakat.h"
+#include "PlakatEditor.h"
 #include "VPNavBar.h"
 #include "Startglobale.h"
 #include "frmPlakat.h"

@@ -142,7 +142,7 @@ TEST_P(Hoehen, GiveLabelsPerPageOrEndTheRunBeforeTheDocument) {
   const Hoehenfall& fall = GetParam();
   Regalschilddaten d = queued(7);
   draw(d);  // a valid document to begin with
-  d.H = QString::fromUtf8(fall.h);
+  d.hoehe = mmAusText(QString::fromUtf8(fall.h));
   if (fall.seiten == 0) {
     try {
       draw(d);

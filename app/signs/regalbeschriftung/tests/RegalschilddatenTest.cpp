@@ -49,8 +49,8 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
   };
   // In this order: the fields count while fewer than two articles are listed.
   const Fall faelle[] = {
-      {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.B == u"180"; }},
-      {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.H == u"40,5"; }},
+      {"B", [&] { e.B->setText(QStringLiteral("180")); }, [](const auto& d) { return d.breite == mm(180); }},
+      {"H", [&] { e.H->setText(QStringLiteral("40,5")); }, [](const auto& d) { return d.hoehe == mm(40.5); }},
       {"TextMarkeFarbe", [&] { e.TextMarkeFarbe = 255; },
        [](const auto& d) { return d.textMarkeFarbe == 255u; }},
       {"RadionBestellung", [&] { e.RadionBestellung->setChecked(true); },
@@ -92,10 +92,25 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.umfeld.waehrungen.zweiPreise != vorher.umfeld.waehrungen.zweiPreise; }},
       {"NeuerStil", [&] { startglobale().NeuerStil = !vorher.umfeld.neuerStil; },
        [&](const auto& d) { return d.umfeld.neuerStil != vorher.umfeld.neuerStil; }},
+      {"price fonts",
+       [&] {
+         Startglobale& g = startglobale();
+         g.FontHW = QStringLiteral("Kipp");
+         g.FontNW = QStringLiteral("Courier");
+         g.FontPKZHW = QStringLiteral("Times");
+         g.FontPER = QStringLiteral("Helvetica");
+         g.FontINFO = QStringLiteral("Arial");
+       },
+       [](const auto& d) {
+         const Preisschriften& s = d.umfeld.preisschriften;
+         return s.HW == u"Kipp" && s.NW == u"Courier" && s.PKZHW == u"Times" && s.PER == u"Helvetica" &&
+                s.INFO == u"Arial";
+       }},
       {"PersonalName", [&] { kestoapi().PersonalName = QStringLiteral("Jürgen Weiß"); },
        [](const auto& d) { return d.umfeld.personalName == u"Jürgen Weiß"; }},
+      // The bar codes are the logged-in firm's: another firm has none of these articles.
       {"Firma", [&] { kestoapi().Firma = QStringLiteral("7"); },
-       [](const auto& d) { return d.firma == u"7"; }},
+       [](const auto& d) { return d.strichcodes == std::vector<QString>(2); }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -103,6 +118,17 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
     f.setzen();
     EXPECT_TRUE(f.getragen(RegalschilddatenLesen()));
   }
+}
+
+// Each label's bar code is read with the record, from the server, before anything is drawn.
+TEST_F(Regalschilddatenfueller, ReadsEachLabelsBarCodeFromTheServer) {
+  enqueue({QStringLiteral("100001"), QStringLiteral("999999"), QStringLiteral("100002")});
+  const Regalschilddaten d = RegalschilddatenLesen();
+  const std::vector<QString> erwartet{eanFromServer(QStringLiteral("100001")), QString(),
+                                      eanFromServer(QStringLiteral("100002"))};
+  EXPECT_EQ(erwartet[0].size(), 13);
+  EXPECT_EQ(d.strichcodes, erwartet);
+  EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
 TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsavedFields) {

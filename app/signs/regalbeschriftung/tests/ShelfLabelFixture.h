@@ -70,16 +70,18 @@ class ShelfLabelTest : public MainWindowTest {
 // The layout alone: a record with the demo's values and a preview that no window shows.
 class Regallayout : public ShelfLabelTest {
  protected:
-  // As the editor opens (170 x 50 mm, the green mark, the "Aktion" headline) for the demo
-  // firm, the main window as it stands after the login, and one label per article from
-  // its queue entry.
+  // As the editor opens (170 x 50 mm, the green mark, the "Aktion" headline), the main
+  // window as it stands after the login, and one label per article from its queue entry,
+  // with the demo firm's bar code.
   Regalschilddaten labelData(const QStringList& artikel) const {
     Regalschilddaten d;
-    d.B = QStringLiteral("170");
-    d.H = QStringLiteral("50");
-    d.firma = kestoapi().Firma;
+    d.breite = mm(170);
+    d.hoehe = mm(50);
     d.umfeld = SchildumfeldLesen();
-    for (const QString& nr : artikel) d.schilder.push_back(SchildtexteLesen(nr, d.umfeld.waehrungen));
+    for (const QString& nr : artikel) {
+      d.schilder.push_back(SchildtexteLesen(nr, d.umfeld.waehrungen));
+      d.strichcodes.push_back(StrichcodeLesen(nr));
+    }
     return d;
   }
   // Queue entries as enqueue() has the editor store them, and the record of those labels.

@@ -153,8 +153,6 @@ int Warteschlangenfenster::Position(const QString& text) const {
   return -1;
 }
 
-QString Warteschlangenfenster::Hauptwaehrung() { return fensterliste().holen<Preisinfo>().WWSHW->text(); }
-
 QLineEdit& Warteschlangenfenster::Hauptpreisfeld() {
   return Hauptwaehrung() == u"ATS" ? *PreisATS : *PreisEUR;
 }

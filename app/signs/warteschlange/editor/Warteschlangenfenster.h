@@ -117,8 +117,7 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   // Sets the headline and restarts the preview countdown.
   void UeberschriftSetzen(const QString& text);
 
-  // The caption of Preisinfo's WWSHW ("ATS" or "EUR") and the box of that currency.
-  static QString Hauptwaehrung();
+  // The box of the main currency (Hauptwaehrung(): "ATS" or "EUR").
   QLineEdit& Hauptpreisfeld();
 
   // Fills the fields from the server (slots 0 to 5 of the article record) and starts the

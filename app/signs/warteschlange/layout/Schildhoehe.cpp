@@ -24,4 +24,9 @@ Schildhoehe SchildhoeheLesen(QStringView text) {
   return {*wert, SchilderJeSeite(*wert)};
 }
 
+Schildhoehe SchildhoeheLesen(std::optional<Length> hoehe) {
+  if (!hoehe) throw SchildhoeheUngueltig();
+  return {hoehe->mm(), SchilderJeSeite(hoehe->mm())};
+}
+
 }  // namespace vovida

@@ -3,7 +3,11 @@
 // same count, so that a chosen article shows the page it is drawn on.
 #pragma once
 
+#include "Laenge.h"
+
 #include <QStringView>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -31,5 +35,7 @@ int SchilderJeSeite(double hoeheMm);
 // The height box's text (German number) with its signs per page. Throws
 // SchildhoeheUngueltig when the text is no number or the height rounds to 0 or less.
 Schildhoehe SchildhoeheLesen(QStringView text);
+// The same for a height the reader has taken from its box: none is no number.
+Schildhoehe SchildhoeheLesen(std::optional<Length> hoehe);
 
 }  // namespace vovida
