@@ -145,6 +145,20 @@ def blobs(cs):
               got == [("ä".encode(), "ß".encode(), "Säge"), (b"\x00\xff", b"\x01", None), (None, None, "€")], got)
         got = [r[0] for r in cur.execute("SELECT x FROM %s WHERE id <> 2 ORDER BY id" % d)]
         check("%s: without the blob the column is text again" % name, got == ["ä", None], got)
+        # A declared column streams after its first batch: a blob further on still counts.
+        cur.execute("INSERT INTO %s (id, x, z) WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 3000) SELECT i, 'Säge ' || i, CASE WHEN i = 3000 THEN x'0102' ELSE 'ß' END FROM n" % d)
+        for sql, params, blob in [("SELECT id, x, z FROM %s WHERE id >= ? ORDER BY id" % d, [10], b"\x01\x02"),
+                                  ("SELECT id, x, z FROM %s WHERE id BETWEEN ? AND ? ORDER BY id" % d, [10, 2999], None)]:
+            cur.execute(sql, *params)
+            kinds = [c[1] for c in cur.description]
+            got = cur.fetchall()
+            binary = kinds[2] in (bytes, bytearray)
+            check("%s: %s %s: the column with a blob after the first batch is binary, the others not" % (name, sql, params),
+                  kinds[:2] == [int, str] and binary == (blob is not None), kinds)
+            check("%s: %s %s: every row, the last whole" % (name, sql, params),
+                  len(got) == (2991 if blob else 2990) and got[0][1] == "Säge 10" and
+                  (got[-1][2] == blob if blob else got[-1][2] == "ß"), (len(got), got[-1]))
         # A blob after more rows than the server reads ahead (16 MiB) to type a column.
         rows = 24000
         cur.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "

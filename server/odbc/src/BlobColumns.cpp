@@ -23,8 +23,9 @@ std::vector<std::uint32_t> dataVersions(sqlite3* db) {
   return versions;
 }
 
-// WITH r(c0, c1, ...) AS (<sql>) SELECT c2 >= x'', ... FROM r WHERE c2 >= x'' OR ...: only
-// a blob compares at least as large as the empty blob, whatever the column's affinity.
+// WITH r(c0, c1, ...) AS (<sql>) SELECT +c2 >= x'', ... FROM r WHERE +c2 >= x'' OR ...: only
+// a blob compares at least as large as the empty blob. The unary plus drops the column's
+// affinity, which would convert each text of a numeric column before comparing it.
 std::string lookingSql(std::string sql, int columnCount, const std::vector<bool>& wanted) {
   while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
     sql.pop_back();
@@ -35,8 +36,8 @@ std::string lookingSql(std::string sql, int columnCount, const std::vector<bool>
   std::string test;
   for (std::size_t c = 0; c < wanted.size(); ++c) {
     if (!wanted[c]) continue;
-    test += (test.empty() ? "c" : " OR c") + std::to_string(c) + " >= x''";
-    out += (out.back() == ' ' ? "c" : ", c") + std::to_string(c) + " >= x''";
+    test += (test.empty() ? "+c" : " OR +c") + std::to_string(c) + " >= x''";
+    out += (out.back() == ' ' ? "+c" : ", +c") + std::to_string(c) + " >= x''";
   }
   return out + " FROM kesto_result WHERE " + test;
 }

@@ -93,6 +93,8 @@ class LiveRows : public ResultRows {
 
 // Bytes of rows read ahead to type the columns that their values type.
 inline constexpr std::size_t kLookAheadBytes = 16u * 1024u * 1024u;
+// Bytes of rows read ahead of a result whose columns are declared: about one batch.
+inline constexpr std::size_t kGlanceBytes = 64u * 1024u;
 
 // Reads the rows from the one the statement stands on (when `onRow`) until the statement
 // ends or `capBytes` are read; `onRow` then says whether the statement stands on an unread row.

@@ -303,12 +303,12 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
       describe || schemaChanged || classes != h.describedWith || typesByValues(h.columns)
           ? describeColumns(db_.handle(), st, onRow, markerTypes(classes))
           : h.columns;
+  const bool byValues = typesByValues(fresh);
   // Any column not binary may hold a blob, which makes it binary.
   const std::vector<bool> mayTurnBinary = notBinary(fresh);
-  const bool byValues = typesByValues(fresh) ||
-                        std::find(mayTurnBinary.begin(), mayTurnBinary.end(), true) != mayTurnBinary.end();
+  const bool blobsMatter = std::find(mayTurnBinary.begin(), mayTurnBinary.end(), true) != mayTurnBinary.end();
   const auto settle = [&](const std::vector<Row>& rows, const std::vector<bool>& bytesAfter) {
-    if (byValues) fresh = typedByValues(std::move(fresh), rows, bytesAfter);
+    if (byValues || blobsMatter) fresh = typedByValues(std::move(fresh), rows, bytesAfter);
     const auto sameNames = [](const ColumnInfo& x, const ColumnInfo& y) { return x.name == y.name; };
     if (!describe && (!sameTypes(fresh, h.columns) ||
                       (schemaChanged && !std::equal(fresh.begin(), fresh.end(), h.columns.begin(),
@@ -320,11 +320,15 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     return true;
   };
   if (!holdRows && sets.size() == 1) {
-    std::vector<Row> ahead = byValues ? readAhead(st, onRow, kLookAheadBytes) : std::vector<Row>{};
+    // Columns typed by their values read their rows ahead; declared ones only a glance, so that
+    // a small result tells by itself whether it holds a blob and a large one streams.
+    std::vector<Row> ahead = byValues      ? readAhead(st, onRow, kLookAheadBytes)
+                             : blobsMatter ? readAhead(st, onRow, kGlanceBytes)
+                                           : std::vector<Row>{};
     // Rows beyond those read ahead: a second look through the whole result, while this
     // one still stands on its row, finds the columns a blob there makes binary.
     std::vector<bool> bytesAfter;
-    if (onRow && byValues)
+    if (onRow && (byValues || blobsMatter))
       bytesAfter = blobColumns_.find(db_.handle(), h.sql, st.columnCount(), sets.front(),
                                      notBinary(typedByValues(fresh, ahead)));
     const bool same = settle(ahead, bytesAfter);
