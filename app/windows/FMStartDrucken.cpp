@@ -89,6 +89,9 @@ void FMStart::Drucken_Click() {
     feld->setFocus();
   }
   if (!kopienPruefen()) return;
+  const QString code = startglobale().Plakatart;
+  const SchildartDienste* dienste = SchildartDiensteZu(code);
+  if (dienste && dienste->eingabeUebernehmen && !dienste->eingabeUebernehmen()) return;
   // What goes to the printer is the sheet of the current kind and data as they are now:
   // not every edit marks the preview stale (the badge editor's ticks and count leave it
   // alone), so the sheet is drawn anew before each print.
@@ -108,10 +111,7 @@ void FMStart::Drucken_Click() {
                                 MB_OK | MB_ICONINFORMATION);
     return;
   }
-  const QString code = startglobale().Plakatart;
-  if (const SchildartDienste* dienste = SchildartDiensteZu(code);
-      dienste && dienste->druckFreigabe && !dienste->druckFreigabe())
-    return;
+  if (dienste && dienste->druckFreigabe && !dienste->druckFreigabe()) return;
   const bool eigenbau = code == u"EIGENBAU";
   std::vector<bool> zeilen;
   if (istPlakat(code) && plakatArtikel(code) > 1) {

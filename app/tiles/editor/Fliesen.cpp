@@ -59,6 +59,7 @@ void FliesenEinrichten() {
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
     dienste.druckFreigabe = nullpreiseFreigeben;
+    dienste.eingabeUebernehmen = [] { return FormHolen<frmFliesenSchild>().EingabeUebernehmen(); };
     // The labelling switch: the "A7" option leaves the editor on the labelling.
     if (art == u"A7")
       dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };

@@ -30,6 +30,7 @@ void FrSchildEinrichten() {
     FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
   };
   dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
+  dienste.eingabeUebernehmen = [] { return FormHolen<frmFrSchild>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
 }
 
