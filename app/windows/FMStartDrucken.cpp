@@ -3,6 +3,7 @@
 #include "FMStart.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
+#include "PlakatGlobal.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
 #include "Startglobale.h"
@@ -107,8 +108,7 @@ void FMStart::Drucken_Click() {
   }
   // A confirmed print dialog must not end in a job without a page.
   if (vorschauLeer(VSPrinter1)) {
-    kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
-                                MB_OK | MB_ICONINFORMATION);
+    NichtsZuDruckenMelden();
     return;
   }
   if (dienste && dienste->druckFreigabe && !dienste->druckFreigabe()) return;

@@ -142,8 +142,7 @@ std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) co
 bool Warteschlangenfenster::DruckFreigeben() const {
   // Nothing queued and no number in the box: the sheet shows only what the boxes opened with.
   if (!Liste().isEmpty() || !ArtNrText().trimmed().isEmpty()) return true;
-  kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
-                              MB_OK | MB_ICONINFORMATION);
+  NichtsZuDruckenMelden();
   return false;
 }
 
