@@ -395,10 +395,13 @@ TEST_F(PlakatEditor, PrintingTakesATypedNumberAsEnterDoes) {
   frmPlakat& e = gezeigt();
   eingeben(*e.ArtNr->lineEdit(), "100050", true);
   const auto drucken = [&](bool strgP) {
-    if (strgP)
+    if (strgP) {
+      activate(e);
       pressKey(e, Qt::Key_P, Qt::ControlModifier);
-    else
+    } else {
+      activate(start());
       click(*start().Drucken);
+    }
   };
   for (const char* eingabe : {"1000 50", "1000510", "4006381111999"}) {
     for (const bool strgP : {false, true}) {
