@@ -79,6 +79,18 @@ std::optional<double> MassImBereich(const QString& text, const QString& feldname
   return std::nullopt;
 }
 
+bool MassAnnehmen(QLineEdit& feld, QString& genommen, const QString& feldname, double kleinst,
+                  double groesst) {
+  if (feld.text() == genommen) return true;
+  if (MassImBereich(feld.text(), feldname, kleinst, groesst)) {
+    genommen = feld.text();
+    return true;
+  }
+  feld.setText(genommen);
+  TextMarkieren(feld);
+  return false;
+}
+
 void SchildgroesseLesen(const QString& schluessel, QLineEdit& breite, QLineEdit& hoehe) {
   QString wert = ParameterText(kGruppe, schluessel);
   const auto teil = [](const QString& text, int nr) { return TeilString(text, QStringLiteral("@"), nr); };

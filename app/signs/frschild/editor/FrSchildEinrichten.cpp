@@ -17,8 +17,8 @@ FrSchilddaten FrSchilddatenLesen() {
   FrSchilddaten d;
   d.umfeld = SchildumfeldLesen();
   d.schilder = f.Schilder(d.umfeld.waehrungen);
-  d.breite = f.B->text();
-  d.hoehe = f.H->text();
+  d.breite = f.Breite();
+  d.hoehe = f.Hoehe();
   d.pfeil = f.Pfeilbild();
   return d;
 }
