@@ -81,12 +81,16 @@ std::optional<double> MassImBereich(const QString& text, const QString& feldname
 
 bool MassAnnehmen(QLineEdit& feld, QString& genommen, const QString& feldname, double kleinst,
                   double groesst) {
-  if (feld.text() == genommen) return true;
-  if (MassImBereich(feld.text(), feldname, kleinst, groesst)) {
-    genommen = feld.text();
+  const QString eingabe = feld.text();
+  if (eingabe == genommen) return true;
+  const std::optional<double> wert = zahlAusText(eingabe.trimmed());
+  if (wert && *wert >= kleinst && *wert <= groesst) {
+    genommen = eingabe;
     return true;
   }
+  // Back before the message: the focus leaving the box for it must not check it again.
   feld.setText(genommen);
+  MassImBereich(eingabe, feldname, kleinst, groesst);
   TextMarkieren(feld);
   return false;
 }
