@@ -3,6 +3,7 @@
 #include "FMStart.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
+#include "PlakatGlobal.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
 #include "Startglobale.h"
@@ -89,6 +90,9 @@ void FMStart::Drucken_Click() {
     feld->setFocus();
   }
   if (!kopienPruefen()) return;
+  const QString code = startglobale().Plakatart;
+  const SchildartDienste* dienste = SchildartDiensteZu(code);
+  if (dienste && dienste->eingabeUebernehmen && !dienste->eingabeUebernehmen()) return;
   // What goes to the printer is the sheet of the current kind and data as they are now:
   // not every edit marks the preview stale (the badge editor's ticks and count leave it
   // alone), so the sheet is drawn anew before each print.
@@ -104,14 +108,10 @@ void FMStart::Drucken_Click() {
   }
   // A confirmed print dialog must not end in a job without a page.
   if (vorschauLeer(VSPrinter1)) {
-    kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
-                                MB_OK | MB_ICONINFORMATION);
+    NichtsZuDruckenMelden();
     return;
   }
-  const QString code = startglobale().Plakatart;
-  if (const SchildartDienste* dienste = SchildartDiensteZu(code);
-      dienste && dienste->druckFreigabe && !dienste->druckFreigabe())
-    return;
+  if (dienste && dienste->druckFreigabe && !dienste->druckFreigabe()) return;
   const bool eigenbau = code == u"EIGENBAU";
   std::vector<bool> zeilen;
   if (istPlakat(code) && plakatArtikel(code) > 1) {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <services/MessageBox.h>
+
 #include <stdexcept>
 #include <cmath>
 
@@ -39,6 +41,11 @@ bool ArtikelAnnehmen(QLineEdit& feld, const QString& bisher, Artikeldaten& daten
   if (daten.Status == Artikelstatus::Ok) return true;
   ArtikelNrZurueck(feld, bisher);
   return false;
+}
+
+void NichtsZuDruckenMelden() {
+  kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
+                              MB_OK | MB_ICONINFORMATION);
 }
 
 void VorschauTimerNeustart() {

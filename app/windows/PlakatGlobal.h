@@ -27,4 +27,7 @@ void ArtikelNrZurueck(QLineEdit& feld, const QString& bisher);
 // is ticked; until the next redraw the preview counts as not current.
 void VorschauTimerNeustart();
 
+// The note that a print found nothing to print.
+void NichtsZuDruckenMelden();
+
 }  // namespace vovida

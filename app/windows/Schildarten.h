@@ -45,6 +45,9 @@ struct SchildartDienste {
   std::function<void()> zeichnen;       // the layout entry: the whole preview document
   std::function<void()> blattAnzeigen;  // after a redraw: the page of the editor's article
   std::function<bool()> druckFreigabe;  // before the print dialog: false prints nothing
+  // Before the sheet is drawn for printing: what is typed into the article box and not yet
+  // confirmed is taken as Enter takes it; false (refused and reported) prints nothing.
+  std::function<bool()> eingabeUebernehmen;
 };
 
 void SchildartEintragen(const QString& code, SchildartDienste dienste);

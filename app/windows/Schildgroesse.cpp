@@ -79,6 +79,22 @@ std::optional<double> MassImBereich(const QString& text, const QString& feldname
   return std::nullopt;
 }
 
+bool MassAnnehmen(QLineEdit& feld, QString& genommen, const QString& feldname, double kleinst,
+                  double groesst) {
+  const QString eingabe = feld.text();
+  if (eingabe == genommen) return true;
+  const std::optional<double> wert = zahlAusText(eingabe.trimmed());
+  if (wert && *wert >= kleinst && *wert <= groesst) {
+    genommen = eingabe;
+    return true;
+  }
+  // Back before the message: the focus leaving the box for it must not check it again.
+  feld.setText(genommen);
+  MassImBereich(eingabe, feldname, kleinst, groesst);
+  TextMarkieren(feld);
+  return false;
+}
+
 void SchildgroesseLesen(const QString& schluessel, QLineEdit& breite, QLineEdit& hoehe) {
   QString wert = ParameterText(kGruppe, schluessel);
   const auto teil = [](const QString& text, int nr) { return TeilString(text, QStringLiteral("@"), nr); };

@@ -23,6 +23,12 @@ bool MassGeprueft(QLineEdit& feld, int vorkomma, int nachkomma);
 std::optional<double> MassImBereich(const QString& text, const QString& feldname, double kleinst,
                                     double groesst);
 
+// A size box confirmed (Enter, leaving it, saving): a size from kleinst to groesst is taken
+// into genommen, the size the sheet draws; anything else is refused as MassImBereich
+// refuses it, and the box shows genommen again, selected. True when the box holds genommen.
+bool MassAnnehmen(QLineEdit& feld, QString& genommen, const QString& feldname, double kleinst,
+                  double groesst);
+
 // Reads the parameter into the boxes, piece 1 and piece 2. A missing parameter leaves
 // them empty; a stored value that is no pair of numbers fills in the default and says so
 // once.

@@ -8,6 +8,7 @@
 #include "Schildarten.h"
 #include "Schildfenster.h"
 #include "NumberText.h"
+#include "PlakatGlobal.h"
 #include "frmFliesenSchild.h"
 
 #include <QComboBox>
@@ -44,6 +45,15 @@ bool nullpreiseFreigeben() {
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+// Without an article the sheet shows only the sign's captions and a price of nothing.
+bool druckFreigeben() {
+  if (FormHolen<frmFliesenSchild>().ArtNr->currentText().trimmed().isEmpty()) {
+    NichtsZuDruckenMelden();
+    return false;
+  }
+  return nullpreiseFreigeben();
+}
+
 void artikelZeigen(const QString& nummer) {
   frmFliesenSchild& editor = FormHolen<frmFliesenSchild>();
   editor.ArtNr->setCurrentText(nummer);
@@ -58,7 +68,8 @@ void FliesenEinrichten() {
     SchildartDienste dienste;
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
-    dienste.druckFreigabe = nullpreiseFreigeben;
+    dienste.druckFreigabe = druckFreigeben;
+    dienste.eingabeUebernehmen = [] { return FormHolen<frmFliesenSchild>().EingabeUebernehmen(); };
     // The labelling switch: the "A7" option leaves the editor on the labelling.
     if (art == u"A7")
       dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };

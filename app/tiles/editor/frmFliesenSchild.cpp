@@ -422,14 +422,9 @@ void frmFliesenSchild::MassBestaetigen(QLineEdit& feld) {
   if (feld.text() == genommen) return;
   // A label is drawn at the page's margins: it fits the page less those on both sides.
   const double groesst = breite ? kA4Breite - 2 * kFliesenRandLinks : kA4Hoehe - 2 * kFliesenRandOben;
-  if (MassImBereich(feld.text(), breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
-                    kKleinstesEtikett, groesst)) {
-    genommen = feld.text();
+  if (MassAnnehmen(feld, genommen, breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
+                   kKleinstesEtikett, groesst))
     VorschauTimerNeustart();
-    return;
-  }
-  feld.setText(genommen);
-  TextMarkieren(feld);
 }
 
 void frmFliesenSchild::Save_Click() {

@@ -148,6 +148,11 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   // Article handling (frmFliesenSchildArtikel.cpp).
   void ArtNr_KeyDown(int keyCode);
   void ArtikelLaden_Click();
+  // Enter in the number box; false when the number was refused (and reported).
+  bool ArtNr_Enter();
+  // Before printing: a stock sign's number typed and not yet confirmed is read as Enter
+  // reads it; false when it was refused (and reported), and nothing prints.
+  bool EingabeUebernehmen();
   void ArtNr_Click();
   void ArtikelLoeschen_Click();
   void Suchen_Click();

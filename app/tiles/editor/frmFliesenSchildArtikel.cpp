@@ -163,20 +163,24 @@ void frmFliesenSchild::ArtNr_KeyDown(int keyCode) {
     return;
   }
   if (keyCode == kSuche) keyCode = kEnter;
-  if (keyCode != kEnter) return;
-  if (d.Lagerschild && !ArtikelNrAnnehmen(*ArtNr->lineEdit(), hauptNr_)) return;
+  if (keyCode == kEnter) ArtNr_Enter();
+}
+
+bool frmFliesenSchild::ArtNr_Enter() {
+  Fliesendaten& d = fliesendaten();
+  if (d.Lagerschild && !ArtikelNrAnnehmen(*ArtNr->lineEdit(), hauptNr_)) return false;
   const QString nummer = ArtNr->currentText();
   if (ArtNr->findText(nummer, Qt::MatchExactly) >= 0) {
     Fliesendatenladen();
     HauptartikelLesen();
     DatensaetzeAnzeigen();
     VorschauTimerNeustart();
-    return;
+    return true;
   }
   if (d.Lagerschild) {
     // Read before anything is cleared: a refused number leaves the sign as it is.
     Artikeldaten a;
-    if (!nummer.isEmpty() && !ArtikelAnnehmen(*ArtNr->lineEdit(), hauptNr_, a)) return;
+    if (!nummer.isEmpty() && !ArtikelAnnehmen(*ArtNr->lineEdit(), hauptNr_, a)) return false;
     AllesLeeren();
     if (!nummer.isEmpty()) ArtNr->addItem(nummer);
     ArtNr->setCurrentText(nummer);
@@ -187,6 +191,14 @@ void frmFliesenSchild::ArtNr_KeyDown(int keyCode) {
   } else {
     for (QWidget* w : std::initializer_list<QWidget*>{HVKE, HVPI, HVRM, HVPM}) w->setEnabled(true);
   }
+  return true;
+}
+
+bool frmFliesenSchild::EingabeUebernehmen() {
+  // An order sign takes any number as it stands; a stock sign's number is read.
+  if (!fliesendaten().Lagerschild || ArtNr->currentText() == hauptNr_) return true;
+  const bool leer = ArtNr->currentText().trimmed().isEmpty();
+  return ArtNr_Enter() || leer;
 }
 
 void frmFliesenSchild::ArtikelLaden_Click() {

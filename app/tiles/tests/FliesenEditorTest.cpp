@@ -292,6 +292,34 @@ TEST_F(FliesenEditorTest, StockSignShowsTheDatabasePriceAndAsksBeforeAZeroPrice)
   EXPECT_EQ(printer->jobs.size(), 2u);
 }
 
+// Without an article nothing prints, in the labelling as on the sign; a number typed and
+// not confirmed counts on the way to the printer, and a refused one prints nothing either.
+TEST_F(FliesenEditorTest, NoArticleOrARefusedTypedNumberPrintsNothing) {
+  frmFliesenSchild& f = editor();
+  const auto drucken = [&] {
+    activate(start());
+    test::click(*start().Drucken);
+  };
+  for (QAction* frmFliesenSchild::*art :
+       {&frmFliesenSchild::mFliesenbeschriftung, &frmFliesenSchild::mBodenfliese}) {
+    (f.*art)->trigger();
+    drucken();
+    ASSERT_FALSE(boxes->shown().empty());
+    EXPECT_EQ(boxes->shown().back().text, "Die Vorschau ist leer. Es gibt nichts zu drucken!");
+    EXPECT_TRUE(printer->jobs.empty());
+  }
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  for (const char* eingabe : {"1000510", "4006381111999"}) {
+    SCOPED_TRACE(eingabe);
+    const std::size_t vorher = boxes->shown().size();
+    replaceText(*f.ArtNr->lineEdit(), QString::fromUtf8(eingabe));
+    drucken();
+    EXPECT_EQ(boxes->shown().size(), vorher + 1);
+    EXPECT_EQ(f.ArtNr->currentText(), QStringLiteral("200001"));
+    EXPECT_TRUE(printer->jobs.empty());
+  }
+}
+
 TEST_F(FliesenEditorTest, ExplanationOptionIsKeptPerUser) {
   frmFliesenSchild& f = editor();
   EXPECT_TRUE(f.chk_HArt_Erklaerung->isChecked());

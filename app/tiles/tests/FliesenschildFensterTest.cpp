@@ -187,13 +187,16 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
   logIn("A7");
   frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());
   activate(f);
+  // A label without an article prints nothing: one to print.
+  click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("200001"));
+  pressKey(f, Qt::Key_Return);
   click(*f.TabStrip1, f.TabStrip1->tabRect(0).center());
   ASSERT_EQ(f.B->text(), QStringLiteral("100"));
   // The width of the sign that is printed, read from the printed page's frame.
   const auto gedruckteBreite = [&] {
     printer->printed.clear();
     activate(start());
-    boxes->answer(IDYES);  // the label has no price yet: printed all the same
     click(*start().Drucken);
     const auto polygone = opsOf<PolygonOp>(printer->printed.at(0).ops);
     return polygone.empty() ? -1.0 : inMm(*polygone[0]).b;

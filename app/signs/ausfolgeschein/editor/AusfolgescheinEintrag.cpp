@@ -43,6 +43,7 @@ void AusfolgescheinEinrichten() {
     }
     AusfolgescheinZeichnen(AusfolgescheindatenLesen(), vp);
   };
+  dienste.eingabeUebernehmen = [] { return FormHolen<frmAusfolgeschein>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("AUSFOLGESCHEIN"), std::move(dienste));
 }
 

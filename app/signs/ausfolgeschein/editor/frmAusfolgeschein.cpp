@@ -182,9 +182,7 @@ void frmAusfolgeschein::Read_Click() {
 
 void frmAusfolgeschein::ArtNr_KeyUp(int keyCode) {
   if (keyCode == kTasteEnter) {
-    if (!ArtikelNrAnnehmen(*ArtNr, artikelNr_)) return;
-    Read_Click();
-    VorschauTimerNeustart();
+    ArtNr_Enter();
   } else if (keyCode == kTastePos1) {
     const QString nr = ArtikelSuchDialog();
     // A search left without a choice keeps the article the slip shows.
@@ -194,6 +192,21 @@ void frmAusfolgeschein::ArtNr_KeyUp(int keyCode) {
     Read_Click();
     VorschauTimerNeustart();
   }
+}
+
+bool frmAusfolgeschein::ArtNr_Enter() {
+  if (!ArtikelNrAnnehmen(*ArtNr, artikelNr_)) return false;
+  const QString nr = ArtNr->text();
+  Read_Click();
+  VorschauTimerNeustart();
+  return artikelNr_ == nr;
+}
+
+bool frmAusfolgeschein::EingabeUebernehmen() {
+  if (ArtNr->text() == artikelNr_) return true;
+  // A box emptied by hand only shows the slip's number again.
+  const bool leer = ArtNr->text().trimmed().isEmpty();
+  return ArtNr_Enter() || leer;
 }
 
 void frmAusfolgeschein::ArtNr_Click() {

@@ -51,6 +51,11 @@ class frmAusfolgeschein : public QWidget {
   void Form_Load();
   void Read_Click();
   void ArtNr_KeyUp(int keyCode);
+  // Enter in the number box; false when the number was refused (and reported).
+  bool ArtNr_Enter();
+  // Before printing: a number typed and not yet confirmed is taken as Enter takes it, so
+  // that the slip shows the article of the number in the box; false when it was refused.
+  bool EingabeUebernehmen();
   void ArtNr_Click();
   void Bez_KeyUp(int keyCode);
   void Oeffnen_Click();

@@ -17,8 +17,8 @@ FrSchilddaten FrSchilddatenLesen() {
   FrSchilddaten d;
   d.umfeld = SchildumfeldLesen();
   d.schilder = f.Schilder(d.umfeld.waehrungen);
-  d.breite = mmAusText(f.B->text());
-  d.hoehe = mmAusText(f.H->text());
+  d.breite = mmAusText(f.Breite());
+  d.hoehe = mmAusText(f.Hoehe());
   d.pfeil = f.Pfeilbild();
   return d;
 }
@@ -30,6 +30,7 @@ void FrSchildEinrichten() {
     FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
   };
   dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
+  dienste.eingabeUebernehmen = [] { return FormHolen<frmFrSchild>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));
 }
 

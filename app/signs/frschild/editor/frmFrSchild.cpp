@@ -7,6 +7,7 @@
 #include "FMStart.h"
 #include "FrSchild.h"
 #include "Kestoapi.h"
+#include "NumberText.h"
 #include "PlakatGlobal.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
@@ -27,6 +28,9 @@
 
 #include <services/MessageBox.h>
 
+#include <optional>
+#include <tuple>
+
 // The pictures live in this static library; nothing else would pull them in.
 static void pfeileEinbinden() { Q_INIT_RESOURCE(pfeile); }
 
@@ -37,6 +41,12 @@ namespace {
 const char* const kPfeildateien[3] = {":/pfeile/arrow_none.png", ":/pfeile/arrow_up.png",
                                       ":/pfeile/arrow_down.png"};
 const char* const kRichtungen[3] = {"kein", "oben", "unten"};
+
+// Sizes in mm a sign can have on its A4 sheet: the sheet's width, and its height below the
+// top margin.
+constexpr double kKleinstesMass = 10;
+constexpr double kGroessteBreite = 210;
+constexpr double kGroessteHoehe = 267;
 
 QLabel* beschriftung(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
@@ -165,6 +175,15 @@ frmFrSchild::frmFrSchild() {
   klick(Save, [this] { Save_Click(); });
   connect(B, &QLineEdit::textChanged, this, [this] { Ereignis([this] { B_Change(); }); });
   connect(H, &QLineEdit::textChanged, this, [this] { Ereignis([this] { H_Change(); }); });
+  // What the program writes into a size box counts once it is a size the sheet holds; what
+  // the user types counts once it is confirmed.
+  for (auto [box, genommen, groesst] :
+       {std::tuple{B, &breite_, kGroessteBreite}, std::tuple{H, &hoehe_, kGroessteHoehe}}) {
+    connect(box, &QLineEdit::textChanged, this, [box, genommen, groesst](const QString& text) {
+      const std::optional<double> wert = zahlAusText(text.trimmed());
+      if (!box->isModified() && wert && *wert >= kKleinstesMass && *wert <= groesst) *genommen = text;
+    });
+  }
   ORichtung[frSchildGlobale().Pfeilrichtung]->setChecked(true);
 }
 
@@ -173,6 +192,8 @@ frmFrSchild::~frmFrSchild() = default;
 void frmFrSchild::Form_Load() {
   Warteschlangenfenster::Form_Load();
   SchildgroesseLesen(QString::fromLatin1(kGroesse), *B, *H);
+  breite_ = B->text();
+  hoehe_ = H->text();
 }
 
 const QImage& frmFrSchild::Pfeilbild() const {
@@ -206,7 +227,7 @@ void frmFrSchild::ArtNr_Click() {
   ArtNr_Enter();
   int jeSeite = 0;
   try {
-    jeSeite = FrSchildSeiteBerechnen(B->text(), H->text(), kestoapi().PersonalName).jeSeite;
+    jeSeite = FrSchildSeiteBerechnen(breite_, hoehe_, kestoapi().PersonalName).jeSeite;
   } catch (const std::runtime_error&) {
     return;  // the layout reports the size; the page stays
   }
@@ -244,7 +265,19 @@ void frmFrSchild::groessePruefen(QLineEdit& feld) {
   ZahlPruefen(3, 1, feld, false, fehler);
 }
 
+bool frmFrSchild::MassBestaetigen(QLineEdit& feld) {
+  const bool breite = &feld == B;
+  // The sign is centred on the sheet's width and stacked below its top margin.
+  const bool genommen = MassAnnehmen(feld, breite ? breite_ : hoehe_,
+                                     breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
+                                     kKleinstesMass, breite ? kGroessteBreite : kGroessteHoehe);
+  if (genommen) VorschauTimerNeustart();
+  return genommen;
+}
+
 void frmFrSchild::Save_Click() {
+  // Only sizes taken are stored.
+  if (!MassBestaetigen(*B) || !MassBestaetigen(*H)) return;
   const int antwort = kesto::services::messageBox(
       "Sind Sie Sicher?\r\nEinstellungen werden für alle übernommen!", "Speichern", MB_OKCANCEL);
   if (antwort != IDOK) return;
@@ -254,7 +287,9 @@ void frmFrSchild::Save_Click() {
 bool frmFrSchild::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease && (objekt == B || objekt == H)) {
     if (Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter)
-      Ereignis([] { VorschauTimerNeustart(); });
+      Ereignis([this, objekt] { MassBestaetigen(*static_cast<QLineEdit*>(objekt)); });
+  } else if (ereignis->type() == QEvent::FocusOut && (objekt == B || objekt == H)) {
+    Ereignis([this, objekt] { MassBestaetigen(*static_cast<QLineEdit*>(objekt)); });
   }
   return Warteschlangenfenster::eventFilter(objekt, ereignis);
 }

@@ -61,7 +61,13 @@ class frmFrSchild : public Warteschlangenfenster {
   void ORichtung_Click(int index);
   void B_Change() { groessePruefen(*B); }
   void H_Change() { groessePruefen(*H); }
+  // Enter in or leaving a size box: a size the sheet holds is taken, anything else refused
+  // with the box's name and range, and the size taken before comes back.
+  bool MassBestaetigen(QLineEdit& feld);
   void Save_Click();
+  // The sizes taken, which the sheet is drawn with.
+  const QString& Breite() const { return breite_; }
+  const QString& Hoehe() const { return hoehe_; }
 
   // The picture of the program-wide direction.
   const QImage& Pfeilbild() const;
@@ -79,6 +85,7 @@ class frmFrSchild : public Warteschlangenfenster {
  private:
   void standardtext(const QString& text);
   void groessePruefen(QLineEdit& feld);
+  QString breite_, hoehe_;
 };
 
 }  // namespace vovida

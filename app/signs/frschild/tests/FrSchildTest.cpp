@@ -207,6 +207,39 @@ TEST_F(FrSchildEditor, SizeBoxesTakeThreeDigitsAndOneDecimal) {
   }
 }
 
+// A size confirmed by Enter or by leaving the box must fit the sheet: anything else is
+// refused with the box's name and range, the size before comes back and the sheet keeps it.
+TEST_F(FrSchildEditor, ASizeTheSheetCannotHoldIsRefusedAndTheSizeBeforeComesBack) {
+  frmFrSchild& e = editor();
+  activate(e);
+  struct Feld {
+    QLineEdit* box;
+    const char* vorher;
+    const char* name;
+    const QString& (frmFrSchild::*genommen)() const;
+  };
+  const Feld felder[] = {{e.B, "170", "Breite", &frmFrSchild::Breite},
+                         {e.H, "62", "Höhe", &frmFrSchild::Hoehe}};
+  for (const Feld& f : felder) {
+    for (const char* eingabe : {"abc", "0", "9,5", "999"}) {
+      for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(std::string(f.name) + " " + eingabe + (taste == Qt::Key_Tab ? " Tab" : " Enter"));
+        replaceText(*f.box, QString::fromUtf8(eingabe));
+        const std::size_t vorher = boxes->shown().size();
+        pressKey(e, taste);
+        ASSERT_GT(boxes->shown().size(), vorher);
+        EXPECT_THAT(boxes->shown().back().text, ::testing::StartsWith(f.name));
+        EXPECT_THAT(boxes->shown().back().text, ::testing::HasSubstr("Erlaubt sind Werte von 10 bis"));
+        EXPECT_EQ(f.box->text(), QString::fromUtf8(f.vorher));
+        EXPECT_EQ((e.*f.genommen)(), QString::fromUtf8(f.vorher));
+      }
+    }
+  }
+  replaceText(*e.B, QStringLiteral("150"));
+  pressKey(e, Qt::Key_Tab);
+  EXPECT_EQ(e.Breite(), QStringLiteral("150"));
+}
+
 TEST_F(FrSchildEditor, EnterInTheSizeRestartsTheCountdown) {
   frmFrSchild& e = editor();
   activate(e);

@@ -161,18 +161,20 @@ TEST_F(FrSchilddaten_, UpChosenLastShowsOnEverySignWhateverEachStored) {
   for (const PictureOp* b : bilder) EXPECT_EQ(b->image, e.BildBild[1]);
 }
 
-TEST_F(FrSchilddaten_, ABadHeightIsReportedOnceThroughTheMainWindow) {
+// A height the sheet cannot hold never reaches the layout: the sheet keeps the height
+// taken before, and drawing has nothing to report.
+TEST_F(FrSchilddaten_, ABadHeightInTheBoxIsNeverDrawn) {
   start().SchildartWaehlen(QStringLiteral("FRSCHILD"));
   for (const char* h : {"x", "0,4"}) {
     SCOPED_TRACE(h);
     editor().H->setText(QString::fromUtf8(h));
+    EXPECT_EQ(FrSchilddatenLesen().hoehe, QStringLiteral("62"));
     const std::size_t vorher = boxes->shown().size();
     start().BildAufbauen.setEnabled(true);
     start().Aktualisieren_Click();
-    ASSERT_EQ(boxes->shown().size(), vorher + 1);
-    EXPECT_THAT(boxes->shown().back().text, ::testing::HasSubstr("Ungültige Schildhöhe"));
+    EXPECT_EQ(boxes->shown().size(), vorher);
     EXPECT_FALSE(start().BildAufbauen.Enabled());
-    EXPECT_FALSE(vp().documentOpen());
+    EXPECT_GE(vp().PageCount(), 1);
   }
 }
 

@@ -20,6 +20,7 @@ void PlakatEinrichten() {
     };
     dienste.zeichnen = [] { PlakatZeichnen(PlakatdatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
     dienste.druckFreigabe = [] { return FormHolen<frmPlakat>().DruckFreigeben(); };
+    dienste.eingabeUebernehmen = [] { return FormHolen<frmPlakat>().EingabeUebernehmen(); };
     dienste.blattAnzeigen = [] { FormHolen<frmPlakat>().BlattAnzeigen(); };
     SchildartEintragen(code, std::move(dienste));
 

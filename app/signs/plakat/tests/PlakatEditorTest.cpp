@@ -388,6 +388,41 @@ TEST_F(PlakatEditor, AWrongNumberIsReportedOnceAndNotRead) {
   EXPECT_TRUE(e.Liste().isEmpty());
 }
 
+// A number typed over the last good one and not confirmed with Enter counts when the poster
+// is printed, by the print button or Ctrl+P: a refused one is reported, the box shows the
+// last good number again and nothing prints; a known one prints with its own data.
+TEST_F(PlakatEditor, PrintingTakesATypedNumberAsEnterDoes) {
+  frmPlakat& e = gezeigt();
+  eingeben(*e.ArtNr->lineEdit(), "100050", true);
+  const auto drucken = [&](bool strgP) {
+    if (strgP) {
+      activate(e);
+      pressKey(e, Qt::Key_P, Qt::ControlModifier);
+    } else {
+      activate(start());
+      click(*start().Drucken);
+    }
+  };
+  for (const char* eingabe : {"1000 50", "1000510", "4006381111999"}) {
+    for (const bool strgP : {false, true}) {
+      SCOPED_TRACE(std::string(eingabe) + (strgP ? " Ctrl+P" : " Druck"));
+      const std::size_t meldungen = boxes->shown().size();
+      eingeben(*e.ArtNr->lineEdit(), eingabe, false);
+      drucken(strgP);
+      EXPECT_EQ(boxes->shown().size(), meldungen + 1);
+      EXPECT_EQ(e.ArtNrText(), QStringLiteral("100050"));
+      EXPECT_TRUE(printer->jobs.empty());
+    }
+  }
+  eingeben(*e.ArtNr->lineEdit(), "100003", false);
+  drucken(true);
+  ASSERT_EQ(printer->jobs.size(), 1U);
+  ASSERT_EQ(printer->printed.size(), 2U);
+  EXPECT_NE(textBoxStarting(printer->printed[1].ops, "Dispersionsfarbe"), nullptr);
+  EXPECT_NE(textBoxStarting(printer->printed[1].ops, "ArtNr.: 100003"), nullptr);
+  EXPECT_EQ(textBoxStarting(printer->printed[1].ops, "ArtNr.: 100050"), nullptr);
+}
+
 TEST_F(PlakatEditor, LeavingAPriceBoxFormatsItAndTheFocusGoesWhereTheUserSentIt) {
   frmPlakat& e = gezeigt();
   QLineEdit& preis = e.Hauptpreisfeld();

@@ -276,6 +276,7 @@ void RegalschildEinrichten() {
     RegalschilderDrucken(d, vorschau, &strichcode);
   };
   dienste.druckFreigabe = [] { return FormHolen<frmRegalBesch>().DruckFreigeben(); };
+  dienste.eingabeUebernehmen = [] { return FormHolen<frmRegalBesch>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("SCHILD"), std::move(dienste));
   Schildfenster fenster;
   // A page holds several labels: the page bar shows the first of the page, not the

@@ -142,8 +142,7 @@ std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) co
 bool Warteschlangenfenster::DruckFreigeben() const {
   // Nothing queued and no number in the box: the sheet shows only what the boxes opened with.
   if (!Liste().isEmpty() || !ArtNrText().trimmed().isEmpty()) return true;
-  kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
-                              MB_OK | MB_ICONINFORMATION);
+  NichtsZuDruckenMelden();
   return false;
 }
 
@@ -257,14 +256,24 @@ void Warteschlangenfenster::Read_Click() {
   if (ArtikelFelderLesen()) Uebernehmen_Click();
 }
 
-void Warteschlangenfenster::ArtNr_Enter() {
-  if (!ArtikelNrAnnehmen(*ArtNr->lineEdit(), felderNr_)) return;
-  if (Position(ArtNrText()) >= 0) {
+bool Warteschlangenfenster::ArtNr_Enter() {
+  if (!ArtikelNrAnnehmen(*ArtNr->lineEdit(), felderNr_)) return false;
+  const QString nr = ArtNrText();
+  if (Position(nr) >= 0) {
     lesen();
-    return;
+  } else {
+    Read_Click();
   }
-  Read_Click();
   VorschauTimerNeustart();
+  // Read or not, the fields hold the data of the number the box shows.
+  return felderNr_ == nr;
+}
+
+bool Warteschlangenfenster::EingabeUebernehmen() {
+  if (ArtNrText() == felderNr_) return true;
+  // A box emptied by hand only shows the number of the fields again.
+  const bool leer = ArtNrText().trimmed().isEmpty();
+  return ArtNr_Enter() || leer;
 }
 
 void Warteschlangenfenster::ArtNr_KeyUp(int taste) {

@@ -98,8 +98,12 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void ArtNr_KeyUp(int taste);
   void Suchen_Click() { ArtNr_KeyUp(kTastePos1); }
   // Enter in ArtNr: the entry as an article number; loaded from the queue when listed,
-  // else read from the server.
-  void ArtNr_Enter();
+  // else read from the server. False when the number was refused (and reported).
+  bool ArtNr_Enter();
+  // Before printing: a number typed but not yet confirmed with Enter is taken as Enter
+  // takes it, so that the sheet shows the number the box shows with that article's data.
+  // False when it was refused: the box shows the last good number and nothing prints.
+  bool EingabeUebernehmen();
   // ZahlPruefen of ArtNr in digit mode (13 before the comma, none after); false when the
   // box reported a bad number.
   bool ArtNrPruefen();
