@@ -1,7 +1,7 @@
 # One GoogleTest binary per folder, registered with CTest.
 #
 #   kesto_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [SHARDS <n>]
-#                  [PROCESS_PER_TEST])
+#                  [PROCESS_PER_TEST] [ALONE <gtest filters...>])
 #
 # The binary runs as SHARDS ctest entries <name>.shard-<i>-of-<n> (GoogleTest's own sharding):
 # each runs its share of the tests in one process, so the sanitizers' start-up is paid once a
@@ -10,7 +10,8 @@
 # crashes ("[  CRASHED ]") or runs past TIMEOUT seconds ("[  TIMEOUT ]"; default 120). One
 # test alone: <binary> --gtest_filter=Suite.Name. PROCESS_PER_TEST registers each test as an
 # entry of its own, for tests that a process can run only once (a driver manager that keeps what
-# it read of the first test's data sources).
+# it read of the first test's data sources). ALONE does that only for the tests its GoogleTest
+# filters name (Suite.*, Suite.Name); the others run in shards as usual.
 #
 # Each binary runs with KESTO_ROOT pointing at a folder in the build tree, and its main
 # (testing/TestMain.cpp) gives every test a fresh folder below it, so no test touches the
@@ -44,7 +45,7 @@ function(kesto_add_test)
   if(NOT KESTO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "PROCESS_PER_TEST" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PROCESS_PER_TEST" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -58,22 +59,36 @@ function(kesto_add_test)
   endforeach()
   set(root ${CMAKE_BINARY_DIR}/test-root/${T_NAME})
   file(MAKE_DIRECTORY ${root})
-  if(T_PROCESS_PER_TEST)
+  if(T_PROCESS_PER_TEST OR T_ALONE)
+    set(filter)
+    if(T_ALONE)
+      list(JOIN T_ALONE ":" filter)
+      set(filter TEST_FILTER "${filter}")
+    endif()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${T_NAME}."
+      ${filter}
       PROPERTIES ENVIRONMENT "KESTO_ROOT=${root}"
                  ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
                  TIMEOUT ${T_TIMEOUT})
-    return()
+    if(T_PROCESS_PER_TEST)
+      return()
+    endif()
+  endif()
+  # The shards leave out what runs alone.
+  set(shardFilter)
+  if(T_ALONE)
+    list(JOIN T_ALONE ":" shardFilter)
+    set(shardFilter ";GTEST_FILTER=-${shardFilter}")
   endif()
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test ${T_NAME}.shard-${shard}-of-${T_SHARDS})
     add_test(NAME ${test} COMMAND ${T_NAME})
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "KESTO_ROOT=${root};KESTO_TEST_TIMEOUT=${T_TIMEOUT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      ENVIRONMENT "KESTO_ROOT=${root};KESTO_TEST_TIMEOUT=${T_TIMEOUT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}${shardFilter}"
       ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
       # The limit of each test is the test main's; ctest's stops a shard that hangs outside one.
       TIMEOUT 3600)

@@ -225,7 +225,7 @@ TEST_F(ArtikelsucheTasten, EnterInKurzbezeichnungSearchesEscCloses) {
 }
 
 // On a screen as wide as a shop's: the headless platform's own (800 px) leaves no room
-// beside the main window. ctest runs each test in a process of its own, before Qt starts.
+// beside the main window. ctest runs this test in a process of its own, before Qt starts.
 class Menuefenster : public Dialogtasten {
  protected:
   void SetUp() override {
