@@ -29,6 +29,12 @@ std::optional<FliesenschildUmfeld>& behalteneWerte() {
   return werte;
 }
 
+// The records as the closed editor's boxes showed them.
+std::optional<Fliesendaten>& behalteneDaten() {
+  static std::optional<Fliesendaten> daten;
+  return daten;
+}
+
 // The editor's part of what the layout reads.
 FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
   FliesenschildUmfeld u;
@@ -45,9 +51,20 @@ FliesenschildUmfeld editorwerte(const frmFliesenSchild& f) {
 
 }  // namespace
 
-void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) { behalteneWerte() = editorwerte(editor); }
+void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) {
+  behalteneWerte() = editorwerte(editor);
+  behalteneDaten() = editor.Eintraege();
+}
 
-void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
+void FliesenEditorwerteVergessen() {
+  behalteneWerte().reset();
+  behalteneDaten().reset();
+}
+
+Fliesendaten FliesenschildDaten() {
+  if (fensterliste().geladen<frmFliesenSchild>()) return FormHolen<frmFliesenSchild>().Eintraege();
+  return behalteneDaten() ? *behalteneDaten() : fliesendaten();
+}
 
 FliesenschildUmfeld FliesenschildUmfeldLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
@@ -66,7 +83,7 @@ FliesenschildUmfeld FliesenschildUmfeldLesen() {
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
   const FliesenschildUmfeld u = FliesenschildUmfeldLesen();
-  FliesenschilderDrucken(fliesendaten(), u);
+  FliesenschilderDrucken(FliesenschildDaten(), u);
 }
 
 }  // namespace vovida
