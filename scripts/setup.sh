@@ -21,6 +21,7 @@ packages=(
   librapidcheck-dev wngerman  # generated tests: RapidCheck, and German words of real length
   fis-gtm-7.0  # its M routines are the language service's colouring corpus (Modules/KestoZentrel/tests)
   openbox xdotool x11-apps x11-utils
+  xclip  # pasting into the real program under Xvfb (a clipboard owner for the session)
 )
 
 missing=()

@@ -62,7 +62,8 @@ QString Fenstertitel(const QString& anfang) {
 }
 
 FMStart::FMStart()
-    : BildAufbauen(std::chrono::milliseconds(500), [this] { Ereignis([this] { Aktualisieren_Click(); }); }) {
+    : BildAufbauen(std::chrono::milliseconds(500),
+                   [this] { Ereignis([this] { vorschauZeichnen(false); }); }) {
   aufbauen();
   menuesAufbauen();
   VSPrinter1.setEventHandler(
@@ -245,7 +246,9 @@ void FMStart::closeEvent(QCloseEvent* ereignis) {
   Ereignis([this] { Form_Unload(); });
 }
 
-void FMStart::Aktualisieren_Click() {
+void FMStart::Aktualisieren_Click() { vorschauZeichnen(true); }
+
+void FMStart::vorschauZeichnen(bool melden) {
   using kesto::services::CursorShape;
   kesto::services::setCursorShape(CursorShape::Wait);
   const QString code = startglobale().Plakatart;
@@ -261,9 +264,12 @@ void FMStart::Aktualisieren_Click() {
     // Stopped and reported once, so that the countdown does not repeat the failure.
     passfehlerGemeldet_ = dynamic_cast<const Passfehler*>(&e) != nullptr;
     BildAufbauen.setEnabled(false);
+    const std::string text = std::string("Fehler beim Zeichnen der Vorschau:\r\n") + e.what();
+    VorschaufehlerZeigen(text);
     kesto::services::setCursorShape(CursorShape::Default);
-    kesto::services::messageBox(std::string("Fehler beim Zeichnen der Vorschau:\r\n") + e.what(), "Vovida",
-                                MB_OK | MB_ICONEXCLAMATION);
+    // The countdown runs while the user types: a box popping up then would take the keys
+    // meant for the editor. The preview says it; the button and Druck say it in a box.
+    if (melden) kesto::services::messageBox(text, "Vovida", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   // A link lost while drawing left gaps in the sheet: it is not the one to print.

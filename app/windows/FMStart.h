@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <map>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -92,7 +93,10 @@ class FMStart : public QMainWindow {
   // current handler is done: a kind whose editor did not open is not left chosen.
   void VorherigeSchildartWaehlen();
 
+  // Draws the sheet of the current kind; a failure is said in a box as well.
   void Aktualisieren_Click();
+  // A drawing that failed leaves no half sheet: the preview shows one page with the text.
+  void VorschaufehlerZeigen(const std::string& text);
   // An edit or a new sign kind: the preview no longer shows the sheet that Druck must
   // print, so Druck draws it again first.
   void VorschauVeraltet() { vorschauAktuell_ = false; }
@@ -124,6 +128,8 @@ class FMStart : public QMainWindow {
   void aufbauen();
   void menuesAufbauen();
   void vorschauEreignis(kesto::activex::PreviewEvent ereignis);
+  // melden: a failure is said in a box too, not only on the preview.
+  void vorschauZeichnen(bool melden);
   bool kopienPruefen();
   std::map<QString, QRadioButton*> optionen_;
   // The windows the editor of the current kind opened: hidden when another kind is chosen,

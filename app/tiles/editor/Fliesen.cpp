@@ -31,7 +31,7 @@ bool ohnePreis(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).va
 
 // A price of nothing goes on a sign only when the user says so.
 bool nullpreiseFreigeben() {
-  const Fliesendaten& d = fliesendaten();
+  const Fliesendaten d = FliesenschildDaten();
   QStringList artikel;
   if (ohnePreis(d.haupt(10))) artikel << FormHolen<frmFliesenSchild>().ArtNr->currentText();
   for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)

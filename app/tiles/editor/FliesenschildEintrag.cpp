@@ -30,6 +30,12 @@ std::optional<Fliesenschilddaten>& behalteneWerte() {
   return werte;
 }
 
+// The records as the closed editor's boxes showed them.
+std::optional<Fliesendaten>& behalteneDaten() {
+  static std::optional<Fliesendaten> daten;
+  return daten;
+}
+
 // The editor's part of what the layout reads.
 Fliesenschilddaten editorwerte(const frmFliesenSchild& f) {
   Fliesenschilddaten u;
@@ -46,9 +52,20 @@ Fliesenschilddaten editorwerte(const frmFliesenSchild& f) {
 
 }  // namespace
 
-void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) { behalteneWerte() = editorwerte(editor); }
+void FliesenEditorwerteBehalten(const frmFliesenSchild& editor) {
+  behalteneWerte() = editorwerte(editor);
+  behalteneDaten() = editor.Eintraege();
+}
 
-void FliesenEditorwerteVergessen() { behalteneWerte().reset(); }
+void FliesenEditorwerteVergessen() {
+  behalteneWerte().reset();
+  behalteneDaten().reset();
+}
+
+Fliesendaten FliesenschildDaten() {
+  if (fensterliste().geladen<frmFliesenSchild>()) return FormHolen<frmFliesenSchild>().Eintraege();
+  return behalteneDaten() ? *behalteneDaten() : fliesendaten();
+}
 
 Fliesenparameter FliesenparameterLesen() {
   auto lesen = [](const char* schluessel) {
@@ -80,7 +97,7 @@ Fliesenschilddaten FliesenschilddatenLesen() {
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
   const Fliesenschilddaten u = FliesenschilddatenLesen();
-  FliesenschilderDrucken(fliesendaten(), u);
+  FliesenschilderDrucken(FliesenschildDaten(), u);
 }
 
 }  // namespace vovida

@@ -179,6 +179,9 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   void HauptartikelUebernehmen(const Artikeldaten& a);
   void UnterartikelLesen(int zeile, const QString& nummer);
   void Uebernehmen_Click();
+  // The records as the boxes show them, saved or not: what the sign draws while the
+  // window is open. Only Uebernehmen writes them and the memory.
+  Fliesendaten Eintraege() const;
   void DatensaetzeAnzeigen();
   void AllesLeeren();
   void ZeileLeeren();
@@ -193,6 +196,8 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   void artikellisteFuellen();
   void zeilenlisteFuellen();
   void zeileVerschieben(int nachbar);
+  // The take-over of the boxes into d, without the memory.
+  void eintraegeUebernehmen(Fliesendaten& d) const;
   void preisDBGeaendert(QLineEdit& db, QLineEdit& ats, QLineEdit& eur);
   void preisEURGeaendert(QLineEdit& ats, QLineEdit& eur, QString& ziel);
   void preisEURBestaetigt(QLineEdit& db, QLineEdit& eur);
@@ -202,5 +207,9 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   QString breite_, hoehe_;
   QString hauptNr_;  // the main article whose data the records hold
 };
+
+// What the tile sign draws and prints: the records as the open editor's boxes show them;
+// with the editor closed, as its boxes showed them when it closed.
+Fliesendaten FliesenschildDaten();
 
 }  // namespace vovida

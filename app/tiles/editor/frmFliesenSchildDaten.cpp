@@ -233,8 +233,13 @@ void frmFliesenSchild::UnterartikelLesen(int zeile, const QString& nummer) {
   d.unter(zeile, 15) = d.unter(zeile, 15).left(1);
 }
 
-void frmFliesenSchild::Uebernehmen_Click() {
-  Fliesendaten& d = fliesendaten();
+Fliesendaten frmFliesenSchild::Eintraege() const {
+  Fliesendaten d = fliesendaten();
+  eintraegeUebernehmen(d);
+  return d;
+}
+
+void frmFliesenSchild::eintraegeUebernehmen(Fliesendaten& d) const {
   d.haupt(1) = Alias->text();
   d.haupt(2) = Sortierung->text();
   d.haupt(3) = Fliesentype->currentText();
@@ -270,6 +275,11 @@ void frmFliesenSchild::Uebernehmen_Click() {
   for (int z = 1; z <= kUnterzeilen; ++z)
     if (d.zeileLeer(z))
       for (int f = 1; f < kUnterfelder; ++f) d.unter(z, f).clear();
+}
+
+void frmFliesenSchild::Uebernehmen_Click() {
+  Fliesendaten& d = fliesendaten();
+  eintraegeUebernehmen(d);
   // Without a main article number there is no section to keep the memory under.
   if (!ArtNr->currentText().isEmpty()) FliesenSpeichern(d, ArtNr->currentText());
   zeilenlisteFuellen();

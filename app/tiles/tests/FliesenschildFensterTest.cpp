@@ -7,6 +7,7 @@
 #include "Fensterliste.h"
 #include "Fliesen.h"
 #include "Fliesendaten.h"
+#include "Fliesenspeicher.h"
 #include "FliesenschilderDrucken.h"
 #include "TileLayoutFixture.h"
 #include "ServerZugriff.h"
@@ -295,6 +296,70 @@ TEST_F(FliesenschildFensterTest, SmallSignPrintsTheRowsOf200017ThatCanBeReadAndN
   kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-klein-200017");
   expectNothingBelowSign(ops);
   std::filesystem::remove(pdf);
+}
+
+// Bezeichnung and Verfügbarkeit changed in the editor and not saved: the preview and the
+// printed sign show what the boxes show, before and after the editor closes; only
+// Speichern writes the per-type memory.
+TEST_F(FliesenschildFensterTest, UnsavedEntriesAreWhatThePreviewAndThePrintShow) {
+  const auto pdf = std::filesystem::temp_directory_path() /
+                   ("vovida-fliese-eingabe-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLSCH", "PDF:" + pdf.string());
+  logIn("FVK");
+  frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());
+  activate(f);
+  click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("200001"));
+  pressKey(f, Qt::Key_Return);
+  ASSERT_EQ(f.Alias->text(), QStringLiteral("Capri"));
+  const auto gespeichert = [] {
+    return kesto::registry::GetAllSettings(FliesenAnwendung(kWandfliese).toStdString(), "200001");
+  };
+  const auto vorher = gespeichert();
+  replaceText(*f.Alias, QStringLiteral("Weiß „matt“"));
+  replaceText(*f.Verfuegbarkeit, QStringLiteral("Auf Anfrage – 3 Wochen"));
+  const auto gedruckt = [&] {
+    printer->printForReal = true;
+    const std::size_t auftraege = printer->jobs.size();
+    activate(start());
+    click(*start().Drucken);
+    EXPECT_EQ(printer->jobs.size(), auftraege + 1) << ::testing::PrintToString(boxTexts());
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+    std::filesystem::remove(pdf);
+    EXPECT_EQ(seiten.size(), 1u);
+    return seiten.size() == 1 ? seiten[0] : std::string();
+  };
+  const auto vorschau = [&] {
+    start().Aktualisieren_Click();
+    std::string texte;
+    for (const auto* t : opsOf<TextBoxOp>(seite())) texte += t->text + '\n';
+    return texte;
+  };
+  for (const bool offen : {true, false}) {
+    SCOPED_TRACE(offen ? "editor open" : "editor closed");
+    for (const std::string& seite : {vorschau(), gedruckt()}) {
+      EXPECT_THAT(seite, ::testing::HasSubstr("Weiß „matt“"));
+      EXPECT_THAT(seite, ::testing::HasSubstr("Auf Anfrage – 3 Wochen"));
+      EXPECT_THAT(seite, ::testing::Not(::testing::HasSubstr("Capri\n")));  // not "Capri BO"
+      EXPECT_THAT(seite, ::testing::Not(::testing::HasSubstr("Lagernd")));
+    }
+    EXPECT_EQ(gespeichert(), vorher);
+    EXPECT_EQ(fliesendaten().haupt(6), QStringLiteral("Lagernd"));
+    if (!offen) break;
+    activate(f);
+    click(*f.ctPush1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(fensterliste().geladen<frmFliesenSchild>());
+  }
+  frmFliesenSchild& neu = FormZeigen<frmFliesenSchild>(&start());
+  activate(neu);
+  click(*neu.TabStrip1, neu.TabStrip1->tabRect(1).center());
+  replaceText(*neu.ArtNr->lineEdit(), QStringLiteral("200001"));
+  pressKey(neu, Qt::Key_Return);
+  replaceText(*neu.Verfuegbarkeit, QStringLiteral("Auf Anfrage – 3 Wochen"));
+  click(*neu.Uebernehmen);
+  EXPECT_EQ(fliesendaten().haupt(6), QStringLiteral("Auf Anfrage – 3 Wochen"));
 }
 
 // With the editor open and no sub-article, its empty price box leaves "0,00" in the first

@@ -10,6 +10,8 @@
 #include "Feldwerte.h"
 #include "LesbareFarbe.h"
 #include "Schriftdefinitionen.h"
+#include "PrintCheck.h"
+#include "SignCheck.h"
 
 #include <activex/Page.h>
 
@@ -80,6 +82,24 @@ TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
 }
 
 // The headline lies on the oval: in the default blue, a blue headline would vanish.
+// A sale sign shows the logo where a label has its headline: the editor's headline prints
+// on a label only, and never in place of the logo (found by the generated test: 200017,
+// 100 x 70, headline "umreißt").
+TEST_F(FliesenschildTest, HeadlinePrintsOnALabelAndTheLogoOnASaleSign) {
+  for (const bool beschriftung : {false, true}) {
+    SCOPED_TRACE(beschriftung);
+    tileData().typSetzen(beschriftung ? kBeschriftung : kBodenfliese);
+    Fliesenschilddaten u = surroundings(beschriftung ? "A7" : "FVK");
+    u.ArtNr = QStringLiteral("200017");
+    u.Ueberschrift = QStringLiteral("umreißt");
+    const auto ops = drawSign(u);
+    const std::string ueberschrift[] = {"umreißt"};
+    EXPECT_EQ(kesto::test::missingTexts(kesto::test::shownText(ops), ueberschrift).empty(), beschriftung);
+    EXPECT_EQ(opsOf<PictureOp>(ops).size(), beschriftung ? 0u : 1u);
+    EXPECT_EQ(opsOf<EllipseOp>(ops).size(), beschriftung ? 1u : 0u);
+  }
+}
+
 TEST_F(FliesenschildTest, LabelHeadlineStandsOutAgainstItsOvalAndFitsIt) {
   tileData().typSetzen(kBeschriftung);
   Fliesenschilddaten u = surroundings("A7");

@@ -105,13 +105,24 @@ TEST_F(FMStartTest, KindWithoutLayoutKeepsTheDocumentShowsItsLastPageAndStopsThe
 TEST_F(FMStartTest, LayoutErrorStopsTheCountdownAndIsReportedOnce) {
   logIn();
   SchildartDienste kaputt;
-  kaputt.zeichnen = [] { throw std::runtime_error("Schrift fehlt"); };
+  int gezeichnet = 0;
+  kaputt.zeichnen = [&gezeichnet] {
+    ++gezeichnet;
+    throw std::runtime_error("Schrift fehlt");
+  };
   SchildartEintragen(QStringLiteral("A4N"), kaputt);
   VorschauTimerNeustart();
   advanceTime(milliseconds(500));
   advanceTime(milliseconds(5000));
-  ASSERT_EQ(boxTexts().size(), 1u);
-  EXPECT_EQ(boxTexts()[0], "Fehler beim Zeichnen der Vorschau:\r\nSchrift fehlt");
+  EXPECT_EQ(gezeichnet, 1);
+  // The countdown says it on the preview; a box would take the keys of the user typing.
+  EXPECT_TRUE(boxTexts().empty());
+  const auto& seiten = start().VSPrinter1.pages();
+  ASSERT_EQ(seiten.size(), 1u);
+  ASSERT_EQ(seiten[0].ops.size(), 1u);
+  const auto* text = std::get_if<kesto::activex::TextBoxOp>(&seiten[0].ops[0]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Fehler beim Zeichnen der Vorschau:\r\nSchrift fehlt");
   EXPECT_EQ(kesto::services::cursorShape(), kesto::services::CursorShape::Default);
 }
 
