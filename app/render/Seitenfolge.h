@@ -1,0 +1,38 @@
+// One run of pages on the preview, as every sign kind prints: the document begins, each sign
+// takes the next place of a sheet's grid, a full sheet starts the next page, and the
+// document ends, also when drawing a sign fails.
+#pragma once
+
+#include "Textsatz.h"
+
+#include <QString>
+
+#include <activex/VSPrinter.h>
+
+#include <optional>
+
+namespace vovida {
+
+class Seitenfolge {
+ public:
+  // Begins the document on vp: jeSeite places to a sheet (at least one), the first sign at
+  // place `erster` (0-based) of the first sheet.
+  explicit Seitenfolge(kesto::activex::VSPrinter& vp, int jeSeite = 1, int erster = 0);
+  // A document that drawing left open is ended, so that the preview shows where it stopped.
+  ~Seitenfolge();
+  Seitenfolge(const Seitenfolge&) = delete;
+  Seitenfolge& operator=(const Seitenfolge&) = delete;
+
+  // The place (0-based) of the next sign on its sheet; a full sheet starts a new page first.
+  int naechster();
+  // Ends the document. A text on its pages cut even at its floor comes back as the error
+  // that stops the run (wo: "auf das Regaletikett"); the pages stay as drawn.
+  [[nodiscard]] std::optional<Passfehler> beenden(const QString& wo);
+
+ private:
+  kesto::activex::VSPrinter& vp_;
+  int jeSeite_;
+  int platz_;
+};
+
+}  // namespace vovida
