@@ -2,7 +2,8 @@
 
 namespace vovida {
 
-std::vector<kesto::activex::DrawOp> Probezeichnen(const std::function<void(kesto::activex::VSPrinter&)>& zeichnen) {
+std::vector<kesto::activex::DrawOp> Probezeichnen(
+    const std::function<void(kesto::activex::VSPrinter&)>& zeichnen) {
   kesto::activex::VSPrinter blatt;
   blatt.StartDoc();
   zeichnen(blatt);

@@ -12,6 +12,7 @@
 namespace vovida {
 
 // What zeichnen draws on the sheet, in order.
-std::vector<kesto::activex::DrawOp> Probezeichnen(const std::function<void(kesto::activex::VSPrinter&)>& zeichnen);
+std::vector<kesto::activex::DrawOp> Probezeichnen(
+    const std::function<void(kesto::activex::VSPrinter&)>& zeichnen);
 
 }  // namespace vovida

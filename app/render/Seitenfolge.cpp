@@ -4,13 +4,13 @@
 
 namespace vovida {
 
-Seitenfolge::Seitenfolge(kesto::activex::VSPrinter& vp, int jeSeite, int erster)
-    : vp_(vp), jeSeite_(std::max(jeSeite, 1)), platz_(erster) {
+Seitenfolge::Seitenfolge(kesto::activex::VSPrinter& vp, int jeSeite, int erster, Abbruch abbruch)
+    : vp_(vp), jeSeite_(std::max(jeSeite, 1)), platz_(erster), abbruch_(abbruch) {
   vp_.StartDoc();
 }
 
 Seitenfolge::~Seitenfolge() {
-  if (!vp_.documentOpen()) return;
+  if (abbruch_ == Abbruch::offenLassen || !vp_.documentOpen()) return;
   try {
     vp_.EndDoc();
   } catch (...) {

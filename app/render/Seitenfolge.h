@@ -1,6 +1,6 @@
 // One run of pages on the preview, as every sign kind prints: the document begins, each sign
 // takes the next place of a sheet's grid, a full sheet starts the next page, and the
-// document ends, also when drawing a sign fails.
+// document ends.
 #pragma once
 
 #include "Textsatz.h"
@@ -15,10 +15,14 @@ namespace vovida {
 
 class Seitenfolge {
  public:
+  // What a failure while drawing leaves on the preview: the document open as far as it was
+  // drawn, or ended there.
+  enum class Abbruch { offenLassen, beenden };
+
   // Begins the document on vp: jeSeite places to a sheet (at least one), the first sign at
   // place `erster` (0-based) of the first sheet.
-  explicit Seitenfolge(kesto::activex::VSPrinter& vp, int jeSeite = 1, int erster = 0);
-  // A document that drawing left open is ended, so that the preview shows where it stopped.
+  explicit Seitenfolge(kesto::activex::VSPrinter& vp, int jeSeite = 1, int erster = 0,
+                       Abbruch abbruch = Abbruch::offenLassen);
   ~Seitenfolge();
   Seitenfolge(const Seitenfolge&) = delete;
   Seitenfolge& operator=(const Seitenfolge&) = delete;
@@ -33,6 +37,7 @@ class Seitenfolge {
   kesto::activex::VSPrinter& vp_;
   int jeSeite_;
   int platz_;
+  Abbruch abbruch_;
 };
 
 }  // namespace vovida

@@ -54,8 +54,7 @@ TEST_F(SeitenfolgeTest, SignsFillEachSheetBeforeTheNextPage) {
 TEST_F(SeitenfolgeTest, ACutTextComesBackAsTheErrorWithThePagesKept) {
   Seitenfolge folge(vp);
   folge.naechster();
-  vp.setFontSize(40);
-  vp.TextBox("Ein viel zu langer Text für das kleine Feld", mm(10), mm(10), mm(8), mm(4));
+  vp.TextBox("Unverkäuflich", mm(10), mm(10), mm(3), mm(1));
   const std::optional<Passfehler> fehler = folge.beenden(QStringLiteral("auf das Schild"));
   ASSERT_TRUE(fehler.has_value());
   EXPECT_THAT(fehler->meldung().toStdString(), testing::HasSubstr("auf das Schild"));
@@ -64,18 +63,22 @@ TEST_F(SeitenfolgeTest, ACutTextComesBackAsTheErrorWithThePagesKept) {
   EXPECT_EQ(vp.pages()[0].ops.size(), 1u);
 }
 
-TEST_F(SeitenfolgeTest, ADrawingErrorEndsTheDocumentOnce) {
-  int beendet = 0;
-  vp.setEventHandler([&](PreviewEvent e, double) { beendet += e == PreviewEvent::DocumentEnded; });
-  const auto zeichnen = [&] {
-    Seitenfolge folge(vp, 2);
-    folge.naechster();
-    folge.naechster();
-    folge.naechster();
-    throw std::runtime_error("Artikel fehlt");
-  };
-  EXPECT_THROW(zeichnen(), std::runtime_error);
-  EXPECT_FALSE(vp.documentOpen());
-  EXPECT_EQ(vp.PageCount(), 2);
-  EXPECT_EQ(beendet, 1);
+TEST_F(SeitenfolgeTest, ADrawingErrorLeavesTheDocumentOpenOrEndsItOnce) {
+  for (const auto abbruch : {Seitenfolge::Abbruch::offenLassen, Seitenfolge::Abbruch::beenden}) {
+    const bool beenden = abbruch == Seitenfolge::Abbruch::beenden;
+    SCOPED_TRACE(beenden);
+    int beendet = 0;
+    vp.setEventHandler([&](PreviewEvent e, double) { beendet += e == PreviewEvent::DocumentEnded; });
+    const auto zeichnen = [&] {
+      Seitenfolge folge(vp, 2, 0, abbruch);
+      folge.naechster();
+      folge.naechster();
+      folge.naechster();
+      throw std::runtime_error("Artikel fehlt");
+    };
+    EXPECT_THROW(zeichnen(), std::runtime_error);
+    EXPECT_EQ(vp.documentOpen(), !beenden);
+    EXPECT_EQ(vp.PageCount(), 2);
+    EXPECT_EQ(beendet, beenden ? 1 : 0);
+  }
 }

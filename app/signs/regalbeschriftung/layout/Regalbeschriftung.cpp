@@ -188,7 +188,7 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
   const Schildhoehe hoehe = SchildhoeheLesen(d.H);
   Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
 
-  Seitenfolge folge(vp, hoehe.jeSeite);
+  Seitenfolge folge(vp, hoehe.jeSeite, 0, Seitenfolge::Abbruch::beenden);
   for (const Schildtexte& t : d.schilder) lauf.etikett(t, folge.naechster() * hoehe.mm);
   if (auto fehler = folge.beenden(QStringLiteral("auf das Regaletikett"))) throw *fehler;
 }
