@@ -1,5 +1,6 @@
 #include "Preisplatz.h"
 
+#include "Probeblatt.h"
 #include "Schriftdefinitionen.h"
 
 #include <activex/TextFit.h>
@@ -267,12 +268,11 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
   std::optional<Preislage> beste;
   // Whether the label finds room with these options; the best place so far is kept.
   const auto versuchen = [&](const PreisOptionen& optionen, bool zaehlen, Length* quer = nullptr) {
-    VSPrinter probe;
-    probe.StartDoc();
-    const PreisAusmass ausmass = drucken(probe, Length(), Length(), optionen);
-    probe.EndDoc();
+    PreisAusmass ausmass;
+    const std::vector<DrawOp> ops =
+        Probezeichnen([&](VSPrinter& probe) { ausmass = drucken(probe, Length(), Length(), optionen); });
     if (quer) *quer = ausmass.quer;
-    const std::vector<Punkt> umriss = umrissMm(probe.pages()[0].ops);
+    const std::vector<Punkt> umriss = umrissMm(ops);
     const std::optional<Zug> v = suchen(umriss, bereich, hindernisse, kSuchschritt.mm(), zaehlen);
     if (v && (!beste || v->verdeckt < beste->verdeckt))
       beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};

@@ -2,6 +2,7 @@
 
 #include "Schriftdefinitionen.h"
 #include "TextaufDruckformular.h"
+#include "Textmass.h"
 #include "Textsatz.h"
 
 #include <algorithm>
@@ -21,12 +22,15 @@ void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& s
   const double oben = TextGemessenOben(slot, mm(y)).mm();
   // Found again as the line is set smaller: a lower line has a wider chord.
   double breite = oval.rechts - oval.links;
+  // The line is as high as its last character at the size it is set at in the band.
+  const QList<uint> zeichen = text.toUcs4();
   for (int schritt = 0; schritt < 4; ++schritt) {
-    kesto::activex::VSPrinter probe;
-    probe.StartDoc();
-    Length hoehe, summe;
-    TextGemessenDrucken(text, slot, schriftname, probe, mm(0), mm(y), mm(breite), hoehe, summe, true);
-    probe.EndDoc();
+    Length hoehe;
+    if (!zeichen.isEmpty()) {
+      const double groesse = GemessenGroesse(text, slot, schriftname, vp, mm(breite));
+      const QString letztes = QString::fromUcs4(reinterpret_cast<const char32_t*>(&zeichen.back()), 1);
+      hoehe = TextMessen(letztes, {schriftname.toStdString(), groesse, false}).hoehe;
+    }
     const double sehne = oval.sehne(oben, oben + hoehe.mm());
     if (sehne >= breite) break;
     breite = sehne;

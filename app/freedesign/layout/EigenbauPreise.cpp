@@ -8,6 +8,7 @@
 #include "Feldwerte.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
+#include "Probeblatt.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
@@ -53,21 +54,11 @@ QRectF innen(const Masse& g) {
   return {g.L + g.LR + kRand, g.T + g.OU + kRand, g.B - 2 * g.LR - 2 * kRand, g.H - 2 * g.OU - 2 * kRand};
 }
 
-// What a drawing routine puts on an empty page, without touching the preview.
-template <class Zeichnen>
-std::vector<kesto::activex::DrawOp> probe(Zeichnen zeichnen) {
-  VSPrinter vp;
-  vp.StartDoc();
-  zeichnen(vp);
-  vp.EndDoc();
-  return vp.pages().back().ops;
-}
-
 // The outline of the label that zeichnen draws, its limit across narrowed so that its frame,
 // which reaches past its bands, keeps to breite too.
 template <class Zeichnen>
 QPolygonF umriss(Zeichnen zeichnen, Length& hoechstquer, Length breite) {
-  const auto messen = [&] { return Etikettumriss(probe(zeichnen), PreisOptionen{}.winkel); };
+  const auto messen = [&] { return Etikettumriss(Probezeichnen(zeichnen), PreisOptionen{}.winkel); };
   hoechstquer = breite;
   QPolygonF u = messen();
   const Length ueber = mm(u.boundingRect().width()) - breite;
@@ -97,7 +88,7 @@ struct Zeilen {
   // Where the lines with text lie.
   std::vector<QRectF> flaechen() const {
     std::vector<QRectF> out;
-    for (const auto& op : probe([&](VSPrinter& vp) { zeichnen(vp); })) {
+    for (const auto& op : Probezeichnen([&](VSPrinter& vp) { zeichnen(vp); })) {
       const auto* t = std::get_if<kesto::activex::TextBoxOp>(&op);
       if (!t || QString::fromStdString(t->text).trimmed().isEmpty()) continue;
       out.emplace_back(t->box.left.mm(), t->box.top.mm(), t->box.width.mm(), t->box.height.mm());
@@ -358,24 +349,23 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten
     p.sternBreite = zahlWert(m.t_BreiteStern);
   } else {
     // Measured on a preview of its own: nothing reaches the page.
-    VSPrinter messung;
-    messung.StartDoc();
     PreisAusmass ausmass;
-    PreisPolygonDrucken(messung,
-                        {.preis = p.preis,
-                         .waehrung = p.zeichen,
-                         .einheit = s.per,
-                         .info = s.info,
-                         .slot = kSlotPreis,
-                         .x = mm(0),
-                         .y = mm(50),
-                         .breite = mm(210),
-                         .optionen = {.rahmen = false},
-                         .nebenpreis = &p.umgerechnet,
-                         .nebenwaehrung = &p.umgerechnetZeichen,
-                         .schriften = u.umfeld.preisschriften},
-                        ausmass);
-    messung.EndDoc();
+    Probezeichnen([&](VSPrinter& messung) {
+      PreisPolygonDrucken(messung,
+                          {.preis = p.preis,
+                           .waehrung = p.zeichen,
+                           .einheit = s.per,
+                           .info = s.info,
+                           .slot = kSlotPreis,
+                           .x = mm(0),
+                           .y = mm(50),
+                           .breite = mm(210),
+                           .optionen = {.rahmen = false},
+                           .nebenpreis = &p.umgerechnet,
+                           .nebenwaehrung = &p.umgerechnetZeichen,
+                           .schriften = u.umfeld.preisschriften},
+                          ausmass);
+    });
     p.sternBreite = ausmass.quer.mm();
     p.sternHoehe = ausmass.runter.mm();
     // The boxes show what a person reads off a ruler; the layout keeps the measure.

@@ -5,6 +5,7 @@
 #include "Feldwerte.h"
 #include "NumberText.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 
@@ -191,8 +192,9 @@ void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u) {
     VSPrinter& vp;
     ~Aufrecht() { vp.setOrientation(0); }
   } aufrecht{*u.vp};
-  u.vp->StartDoc();
+  Seitenfolge folge(*u.vp);
   for (qsizetype i = 0; i < n; ++i) {
+    folge.naechster();
     if (n == 1) {
       artikelAusFenster(m, u, s);
     } else {
@@ -211,11 +213,9 @@ void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u) {
     EigenbauPreisPlatzieren(m, u, s, p, static_cast<int>(i));
     koerper(m, u, s, p);
     EigenbauPreiseZeichnen(m, u, s, p);
-    if (i != n - 1) u.vp->NewPage();
   }
   // Also for an empty list: the document always ends.
-  u.vp->EndDoc();
-  AbgeschnitteneTexteMelden(u.vp->pages(), QStringLiteral("auf das Schild"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Schild"))) throw *fehler;
 }
 
 }  // namespace vovida

@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Preisplatz.h"
+#include "Seitenfolge.h"
 #include "Textmarke.h"
 #include "Textsatz.h"
 #include "TextKonvertierung.h"
@@ -340,8 +341,7 @@ void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) 
   const auto masse = groesse(breite, hoehe);
   if (!masse) {
     // No sign of this kind, or none that can be drawn: an empty document, never the last sign.
-    vp.StartDoc();
-    vp.EndDoc();
+    if (auto leer = Seitenfolge(vp).beenden(QStringLiteral("auf das Fliesenschild"))) throw *leer;
     if (!fehler.isEmpty()) throw std::runtime_error(fehler.toStdString());
     return;
   }
@@ -355,7 +355,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
                                   const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   const double T = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
-  vp.StartDoc();
+  Seitenfolge folge(vp);
   Fliesenmasse m =
       FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T, u.parameter, vp);
   if (beschriftung) spaltenInsFeld(m);
@@ -373,8 +373,7 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Fliesenschild"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Fliesenschild"))) throw *fehler;
   return weggelassen;
 }
 

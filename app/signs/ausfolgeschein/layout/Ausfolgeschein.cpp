@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
@@ -29,8 +30,10 @@ void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, d
 void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
   const double zeilenabstand = Schriftdefinitionen().schrift(23).abstand->mm();
 
-  vp.StartDoc();
-  for (const double v : {0.0, kUntereHaelfte}) {
+  // The same slip twice, in the upper and the lower half of one sheet.
+  Seitenfolge folge(vp, 2);
+  for (int haelfte = 0; haelfte < 2; ++haelfte) {
+    const double v = folge.naechster() * kUntereHaelfte;
     if (d.logo.verhaeltnis > 0) bildZeichnen(vp, d.logo.bild, 115, v + 7, 75, 75 * d.logo.verhaeltnis);
     bildZeichnen(vp, d.bild, 15, v + 57, 42.75, 57);
 
@@ -66,8 +69,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
     if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), mm(v + 75));
   }
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf den Ausfolgeschein"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf den Ausfolgeschein"))) throw *fehler;
 }
 
 }  // namespace vovida

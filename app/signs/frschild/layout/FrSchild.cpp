@@ -2,9 +2,12 @@
 
 #include "NumberText.h"
 #include "PreisDrucken.h"
+#include "Probeblatt.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
+#include "Textmass.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
 
@@ -44,19 +47,12 @@ void text(const QString& t, double x, double y, double breite, std::int16_t slot
 
 double zeilenabstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
 
-void schriftSetzen(std::int16_t slot, const char* schrift, VSPrinter& vp) {
-  vp.setFontName(schrift);
-  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(slot).groesse));
+double textHoehe(const QString& t, std::int16_t slot, const char* schrift) {
+  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).hoehe.mm();
 }
 
-double textHoehe(const QString& t, std::int16_t slot, const char* schrift, VSPrinter& vp) {
-  schriftSetzen(slot, schrift, vp);
-  return vp.TextHeight(t.toStdString()).mm();
-}
-
-double textBreite(const QString& t, std::int16_t slot, const char* schrift, VSPrinter& vp) {
-  schriftSetzen(slot, schrift, vp);
-  return vp.TextWidth(t.toStdString()).mm();
+double textBreite(const QString& t, std::int16_t slot, const char* schrift) {
+  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).breite.mm();
 }
 
 // How far below the top of its box a footer line's ink begins.
@@ -115,9 +111,9 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
 // The price label as it would be drawn, measured on a page of its own.
 PreisAusmass preisProbe(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
                         const PreisOptionen& optionen, const Schildumfeld& u, double senken = 0) {
-  VSPrinter probe;
-  probe.StartDoc();
-  return preisDrucken(p, d, s, y0, optionen, u, probe, senken);
+  PreisAusmass ausmass;
+  Probezeichnen([&](VSPrinter& probe) { ausmass = preisDrucken(p, d, s, y0, optionen, u, probe, senken); });
+  return ausmass;
 }
 
 // A footer line: its text, the left edge and width of its box, and its alignment there.
@@ -130,7 +126,7 @@ struct Fusszeile {
 // The room of the price label: below the sign's top edge, and above every footer line that
 // lies under it. Where the label fits there, it keeps its place and size.
 PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
-                           std::span<const Fusszeile> fuss, const Schildumfeld& u, VSPrinter& vp) {
+                           std::span<const Fusszeile> fuss, const Schildumfeld& u) {
   const bool neuerStil = u.neuerStil;
   PreisOptionen grenzen;
   grenzen.oben = mm(y0 + 2);
@@ -142,7 +138,7 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
   const double links = f.x + (f.breite - frei.quer.mm()) / 2 - 2, rechts = links + frei.quer.mm() + 4;
   for (const Fusszeile& z : fuss) {
     if (z.text.isEmpty()) continue;
-    const double w = std::min(z.breite, textBreite(z.text, kSlotFuss, "Helvetica", vp));
+    const double w = std::min(z.breite, textBreite(z.text, kSlotFuss, "Helvetica"));
     const double von = z.code == 3 ? z.x : z.x + z.breite - w;
     if (von < rechts && von + w > links)
       grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text)));
@@ -178,16 +174,16 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const Fusszeile fuss[] = {{grundpreis ? d.grundpreis : QString(), x0 + 4, y0 + H - 2 * s67, B - 8, 5},
                             {QStringLiteral("ArtNr.: ") + d.artNr, x0 + 4, y0 + H - s67, B - 8, 3},
                             {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - 4, 5}};
-  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u, vp);
+  PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u);
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
-  const double oben = std::max(y0 + 0.05 * H, y0 + 2 + textHoehe(ersteller, kSlotErsteller, "Arial", vp));
+  const double oben = std::max(y0 + 0.05 * H, y0 + 2 + textHoehe(ersteller, kSlotErsteller, "Arial"));
   const QString* zeilen[3] = {&d.bez1, &d.bez2, &d.bez3};
   const double links = x0 + 10;
   double breiten[3];
   for (int j = 0; j < 3; ++j)
-    breiten[j] = zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], kSlotText, "Helvetica", vp);
+    breiten[j] = zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], kSlotText, "Helvetica");
   // The share of its size each line could keep beside a label measured so; the three keep
   // the least of them.
   const auto anteile = [&](const PreisAusmass& probe) {
@@ -195,7 +191,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     for (int j = 0; j < 3; ++j) {
       double rechts = x0 + B - 4;
       if (probe.runter.mm() > 0) {
-        const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], kSlotText, "Helvetica", vp);
+        const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], kSlotText, "Helvetica");
         const double lauf =
             (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
         if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
@@ -216,7 +212,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     // Beside the label the descriptions would turn small: the label goes down below them
     // instead, set smaller as a whole where the room down to the footer asks for it.
     const double unterDenZeilen =
-        oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica", vp) + kLuft;
+        oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica") + kLuft;
     const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
     PreisOptionen darunter = grenzen;
     darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
@@ -266,10 +262,8 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
 }  // namespace
 
 double FrSchildMindesthoehe(const QString& personalName) {
-  VSPrinter probe;
-  probe.StartDoc();
-  const double ersteller = textHoehe(kErstellt + personalName, kSlotErsteller, "Arial", probe);
-  const double zeile = textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica", probe);
+  const double ersteller = textHoehe(kErstellt + personalName, kSlotErsteller, "Arial");
+  const double zeile = textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica");
   // The creator line, three description lines, the base-price and the footer line, and a
   // little air between the descriptions and the base price.
   return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
@@ -295,16 +289,10 @@ FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
   const FrSchildSeite s = FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName);
 
-  vp.StartDoc();
-  for (std::size_t i = 0; i < d.schilder.size(); ++i) {
-    const int k = static_cast<int>(i) + 1;
-    const int pos = k - ((k - 1) / s.jeSeite) * s.jeSeite;
-    if (pos == 1 && k > 1) vp.NewPage();
-    const double y0 = kObenRand + (pos - 1) * s.hoehe;
-    schildZeichnen(d.schilder[i], s, y0, d, vp);
-  }
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Freigeländeschild"));
+  Seitenfolge folge(vp, s.jeSeite);
+  for (const Schildtexte& t : d.schilder)
+    schildZeichnen(t, s, kObenRand + folge.naechster() * s.hoehe, d, vp);
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Freigeländeschild"))) throw *fehler;
 }
 
 }  // namespace vovida

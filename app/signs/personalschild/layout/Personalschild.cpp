@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"
 #include "Zeichnen.h"
@@ -39,27 +40,20 @@ double masz(std::optional<Length> wert) {
 }  // namespace
 
 void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPrinter& vp) {
-  vp.StartDoc();
-  int zaehler = (d.startZeile - 1) * kSchilderJeZeile + d.startSpalte - 1;
+  Seitenfolge folge(vp, kSchilderJeZeile * kZeilenJeBlatt,
+                    (d.startZeile - 1) * kSchilderJeZeile + d.startSpalte - 1);
   int spalte = d.startSpalte - 1;
   const double anzahl = std::min(d.anzahl, kHoechsteAnzahl);
   for (const QString& name : d.namen) {
     for (int kopie = 1; kopie <= anzahl; ++kopie) {
-      ++zaehler;
-      int blattZeile = (zaehler + 1) / kSchilderJeZeile;
-      if (blattZeile > kZeilenJeBlatt) {
-        zaehler = 1;
-        blattZeile = 1;
-        vp.NewPage();
-      }
+      const int blattZeile = (folge.naechster() + 2) / kSchilderJeZeile;
       if (++spalte > kSchilderJeZeile) spalte = 1;
       PersonalschildZeichnen(d, static_cast<std::int16_t>(spalte), static_cast<std::int16_t>(blattZeile),
                              name, vp);
     }
   }
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Personalschild"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Personalschild"))) throw *fehler;
 }
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,

@@ -3,7 +3,9 @@
 #include "Plakat.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
+#include "Textmass.h"
 #include "Textsatz.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
@@ -60,7 +62,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), f.bez1},
                                         {QStringLiteral("Bezeichnung 2"), f.bez2},
                                         {QStringLiteral("Bezeichnung 3"), f.bez3}}};
-  const double zeilenhoehe = kesto::activex::measureText(schrift(19), "X").height.mm();
+  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(19)).hoehe.mm();
   const Zeilenplan plan = ZeilenPlanen(felder, schrift(19), y0, d, breite, 3 * std::max(d, zeilenhoehe),
                                        kBodenBezeichnung * s, wo);
   for (std::size_t i = 0; i < felder.size(); ++i) zeile(plan.satz.texte[i], plan.oben[i], 19, plan.satz, i);
@@ -117,11 +119,12 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   // A plain count: a long queue is still one page per article.
   const std::size_t seiten = d.schilder.size();
 
-  vp.StartDoc();
+  Seitenfolge folge(vp);
   // The frame is the same on every page.
   const double unterrand = d.unterrand;
   const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
+    folge.naechster();
     const Plakatfelder& f = d.schilder[i];
     const double kopfUnten =
         seite.normalpapier ? PlakatBildZeichnen(d, seite, unterrand, f.ueberschrift, vp) : 0;
@@ -132,10 +135,8 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
                                      d.umfeld.personalName, d.umfeld.datum(), vp);
     preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10), d.umfeld.raster ? 1 : 0);
-    if (i + 1 < seiten) vp.NewPage();
   }
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Plakat"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Plakat"))) throw *fehler;
 }
 
 }  // namespace vovida

@@ -6,8 +6,10 @@
 #include "RuntimeError.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
+#include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textmarke.h"
+#include "Textmass.h"
 #include "Textsatz.h"
 #include "Warteschlange.h"
 #include "Zeichnen.h"
@@ -53,13 +55,12 @@ struct Lauf {
 
 // The widest price label whose turned top edge stays below the article-number line.
 double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
-  vp.setFontName("Helvetica");
-  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(26).groesse));
-  const double textbreite = vp.TextWidth(artNr.toStdString()).mm();
+  const Textausmass text = TextMessen(artNr, Slotschrift(26, QStringLiteral("Helvetica")));
+  const double textbreite = text.breite.mm();
   const double textLinks = 20 + 0.76 * B + (0.2 * B - textbreite) / 2;
   const double textOben = oben + 15 + 0.24 * H + Schriftdefinitionen().schrift(26).topKorrektur->mm();
   const Hindernis zeile{mm(textLinks), mm(textOben), mm(textLinks + textbreite),
-                        mm(textOben + vp.TextHeight(artNr.toStdString()).mm())};
+                        mm(textOben + text.hoehe.mm())};
   const double preisOben = oben + 15 + 0.45 * H + Schriftdefinitionen().schrift(30).topKorrektur->mm();
   return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
 }
@@ -100,7 +101,7 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
   const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), t.bez1},
                                         {QStringLiteral("Bezeichnung 2"), t.bez2},
                                         {QStringLiteral("Bezeichnung 3"), t.bez3}}};
-  const double zeilenhoehe = kesto::activex::measureText(schrift(22), "X").height.mm();
+  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(22)).hoehe.mm();
   const Zeilenplan plan = ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite,
                                        3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
   for (std::size_t i = 0; i < felder.size(); ++i)
@@ -161,21 +162,12 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
   const Schildhoehe hoehe = SchildhoeheLesen(d.hoehe);
   Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.mm};
 
-  vp.StartDoc();
-  try {
-    for (std::size_t i = 0; i < d.schilder.size(); ++i) {
-      const int k = static_cast<int>(i) + 1;
-      const int platz = k - ((k - 1) / hoehe.jeSeite) * hoehe.jeSeite;
-      if (platz == 1 && k >= 2) vp.NewPage();
-      lauf.etikett(d.schilder[i], i < d.strichcodes.size() ? d.strichcodes[i] : QString(),
-                   (platz - 1) * hoehe.mm);
-    }
-  } catch (...) {
-    vp.EndDoc();
-    throw;
+  Seitenfolge folge(vp, hoehe.jeSeite, 0, Seitenfolge::Abbruch::beenden);
+  for (std::size_t i = 0; i < d.schilder.size(); ++i) {
+    const QString strichcode = i < d.strichcodes.size() ? d.strichcodes[i] : QString();
+    lauf.etikett(d.schilder[i], strichcode, folge.naechster() * hoehe.mm);
   }
-  vp.EndDoc();
-  AbgeschnitteneTexteMelden(vp.pages(), QStringLiteral("auf das Regaletikett"));
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Regaletikett"))) throw *fehler;
 }
 
 }  // namespace vovida

@@ -1,0 +1,27 @@
+// Text measured off the page: the metrics the page draws a text with, for a font and size,
+// without a document to draw on or a control whose font the measuring would change.
+#pragma once
+
+#include "Laenge.h"
+
+#include <QString>
+
+#include <activex/DrawState.h>
+
+#include <cstdint>
+
+namespace vovida {
+
+struct Textausmass {
+  Length breite;  // of the longest line
+  Length hoehe;   // of all lines at the font's line spacing
+};
+
+// As the page sets the text in a box of the font; a size the page refuses (not above 0 or
+// beyond its largest) is refused here with the page's error.
+Textausmass TextMessen(const QString& text, const kesto::activex::FontSpec& schrift);
+
+// The font a slot sets in the named face: the slot's size, not bold.
+kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname);
+
+}  // namespace vovida
