@@ -168,7 +168,7 @@ TEST_F(FrSchilddaten_, ABadHeightInTheBoxIsNeverDrawn) {
   for (const char* h : {"x", "0,4"}) {
     SCOPED_TRACE(h);
     editor().H->setText(QString::fromUtf8(h));
-    EXPECT_EQ(FrSchilddatenLesen().hoehe, QStringLiteral("62"));
+    EXPECT_EQ(FrSchilddatenLesen().hoehe, mmAusText(u"62"));
     const std::size_t vorher = boxes->shown().size();
     start().BildAufbauen.setEnabled(true);
     start().Aktualisieren_Click();
