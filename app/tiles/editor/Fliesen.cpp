@@ -30,10 +30,10 @@ QStringList artikelliste() {
 bool ohnePreis(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).value_or(0) == 0; }
 
 // A price of nothing goes on a sign only when the user says so.
-bool nullpreiseFreigeben() {
+bool nullpreiseFreigeben(const QString& artNr) {
   const Fliesendaten d = FliesenschildDaten();
   QStringList artikel;
-  if (ohnePreis(d.haupt(10))) artikel << FormHolen<frmFliesenSchild>().ArtNr->currentText();
+  if (ohnePreis(d.haupt(10))) artikel << artNr;
   for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
     if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0" && ohnePreis(d.unter(zeile, 5)))
       artikel << d.unter(zeile, 1);
@@ -46,12 +46,14 @@ bool nullpreiseFreigeben() {
 }
 
 // Without an article the sheet shows only the sign's captions and a price of nothing.
+// The number the sheet prints: a closed editor's kept one, not that of a fresh editor.
 bool druckFreigeben() {
-  if (FormHolen<frmFliesenSchild>().ArtNr->currentText().trimmed().isEmpty()) {
+  const QString artNr = FliesenschilddatenLesen().ArtNr;
+  if (artNr.trimmed().isEmpty()) {
     NichtsZuDruckenMelden();
     return false;
   }
-  return nullpreiseFreigeben();
+  return nullpreiseFreigeben(artNr);
 }
 
 void artikelZeigen(const QString& nummer) {
@@ -69,7 +71,11 @@ void FliesenEinrichten() {
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
     dienste.druckFreigabe = druckFreigeben;
-    dienste.eingabeUebernehmen = [] { return FormHolen<frmFliesenSchild>().EingabeUebernehmen(); };
+    // A closed editor has no typed number left to take.
+    dienste.eingabeUebernehmen = [] {
+      return !fensterliste().geladen<frmFliesenSchild>() ||
+             FormHolen<frmFliesenSchild>().EingabeUebernehmen();
+    };
     // The labelling switch: the "A7" option leaves the editor on the labelling.
     if (art == u"A7")
       dienste.nachAuswahl = [] { FormHolen<frmFliesenSchild>().mFliesenbeschriftung_Click(); };
