@@ -168,7 +168,9 @@ TEST_F(FrSchilddaten_, ABadHeightInTheBoxIsNeverDrawn) {
   for (const char* h : {"x", "0,4"}) {
     SCOPED_TRACE(h);
     editor().H->setText(QString::fromUtf8(h));
-    EXPECT_EQ(FrSchilddatenLesen().hoehe, QStringLiteral("62"));
+    const auto hoehe = FrSchilddatenLesen().hoehe;
+    ASSERT_TRUE(hoehe);
+    EXPECT_DOUBLE_EQ(hoehe->mm(), 62);
     const std::size_t vorher = boxes->shown().size();
     start().BildAufbauen.setEnabled(true);
     start().Aktualisieren_Click();
