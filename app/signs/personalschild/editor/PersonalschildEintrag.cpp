@@ -28,8 +28,9 @@ Personalschilddaten PersonalschilddatenLesen() {
   for (int zeile = 0; zeile < editor.Namen->ListCount(); ++zeile)
     if (editor.Namen->ItemMark(zeile) != 0) d.namen << editor.Namen->List(zeile);
   d.anzahl = Val(editor.Etikettenanzahl->text());
-  d.breite = mmAusText(editor.B->text());
-  d.hoehe = mmAusText(editor.H->text());
+  // The sizes taken, not what is half typed or refused in the boxes.
+  d.breite = mmAusText(editor.Breite());
+  d.hoehe = mmAusText(editor.Hoehe());
   d.startZeile = personalschildGlobale().PersonalschildStartZeile;
   d.startSpalte = personalschildGlobale().PersonalschildStartSpalte;
   // Once per run: every badge of the run has the same proportion.

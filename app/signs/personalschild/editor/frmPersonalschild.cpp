@@ -6,6 +6,8 @@
 #include "Fensterliste.h"
 #include "Firmenlogo.h"
 #include "Kestoapi.h"
+#include "PlakatGlobal.h"
+#include "Tastatur.h"
 #include "ResultSet.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +31,12 @@ QString ferrix(const QString& text) { return TextKonvertieren(text, QStringLiter
 
 const QString kGruppe = QStringLiteral("PLAKAT");
 const QString kGroesse = QStringLiteral("PSCHILD-BH");
+
+// The badges stand two across and eight down on A4, 10 mm from the left and 7.5 mm from
+// the top, 5.2 mm and 1.7 mm apart: larger ones would run off the sheet.
+constexpr double kKleinstesMass = 10;
+constexpr double kGroessteBreite = (210 - 10 - 5.2) / 2;
+constexpr double kGroessteHoehe = (297 - 7.5 - 7 * 1.7) / 8;
 
 // Digits before and after the decimal comma, reported and re-selected by ZahlPruefen.
 void ziffernPruefen(QLineEdit& feld, int vorKomma, int nachKomma) {
@@ -87,6 +96,8 @@ frmPersonalschild::frmPersonalschild() {
   connect(Save, &QPushButton::clicked, this, [this] { Ereignis([this] { Save_Click(); }); });
   connect(B, &QLineEdit::textChanged, this, [this] { Ereignis([this] { B_Change(); }); });
   connect(H, &QLineEdit::textChanged, this, [this] { Ereignis([this] { H_Change(); }); });
+  B->installEventFilter(this);
+  H->installEventFilter(this);
   connect(Etikettenanzahl, &QLineEdit::textChanged, this,
           [this] { Ereignis([this] { Etikettenanzahl_Change(); }); });
   Namen->Edit = [this] { Ereignis([this] { Namen_Edit(); }); };
@@ -108,6 +119,8 @@ void frmPersonalschild::Form_Load() {
       [](const ServerFehler& fehler) { ZugriffsfehlerMelden(fehler, QStringLiteral("Abteilungen lesen")); });
 
   SchildgroesseLesen(kGroesse, *B, *H);
+  breite_ = B->text();
+  hoehe_ = H->text();
 
   FirmenlogoLaden();
 }
@@ -142,6 +155,27 @@ void frmPersonalschild::B_Change() { ziffernPruefen(*B, 3, 1); }
 void frmPersonalschild::H_Change() { ziffernPruefen(*H, 3, 1); }
 void frmPersonalschild::Etikettenanzahl_Change() { ziffernPruefen(*Etikettenanzahl, 2, 0); }
 
-void frmPersonalschild::Save_Click() { SchildgroesseSpeichern(kGroesse, *B, *H); }
+void frmPersonalschild::Save_Click() {
+  if (!MassBestaetigen(*B) || !MassBestaetigen(*H)) return;
+  SchildgroesseSpeichern(kGroesse, *B, *H);
+}
+
+bool frmPersonalschild::MassBestaetigen(QLineEdit& feld) {
+  const bool breite = &feld == B;
+  QString& genommen = breite ? breite_ : hoehe_;
+  const QString vorher = genommen;
+  const bool ok = MassAnnehmen(feld, genommen, breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
+                               kKleinstesMass, breite ? kGroessteBreite : kGroessteHoehe);
+  if (genommen != vorher) VorschauTimerNeustart();
+  return ok;
+}
+
+bool frmPersonalschild::eventFilter(QObject* objekt, QEvent* ereignis) {
+  const bool enter = ereignis->type() == QEvent::KeyRelease &&
+                     Tastencode(static_cast<QKeyEvent*>(ereignis)->key()) == kTasteEnter;
+  if ((objekt == B || objekt == H) && (enter || ereignis->type() == QEvent::FocusOut))
+    Ereignis([this, objekt] { MassBestaetigen(*static_cast<QLineEdit*>(objekt)); });
+  return QWidget::eventFilter(objekt, ereignis);
+}
 
 }  // namespace vovida

@@ -45,8 +45,21 @@ class frmPersonalschild : public QWidget {
   void B_Change();
   void H_Change();
   void Etikettenanzahl_Change();
-  // Writes B@H as "PSCHILD-BH" for every user of the firm, without asking.
+  // Writes B@H as "PSCHILD-BH" for every user of the firm, without asking; only sizes the
+  // sheet holds.
   void Save_Click();
+  // Enter in or leaving a size box: a size the sheet holds is taken, anything else refused
+  // and the size before comes back. True when the box holds a size taken.
+  bool MassBestaetigen(QLineEdit& feld);
+  // The sizes taken, as the badges are drawn.
+  const QString& Breite() const { return breite_; }
+  const QString& Hoehe() const { return hoehe_; }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+ private:
+  QString breite_, hoehe_;
 };
 
 }  // namespace vovida

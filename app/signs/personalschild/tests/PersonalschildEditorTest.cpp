@@ -4,6 +4,7 @@
 #include "PdfText.h"
 
 #include "FMStart.h"
+#include "NumberText.h"
 #include "Personalschild.h"
 #include "ServerZugriff.h"
 #include "frmNamenbestaetigung.h"
@@ -164,9 +165,58 @@ TEST_F(PersonalschildEditor, BoxesTakeOnlyTheirDigits) {
     SCOPED_TRACE(fall.eingabe);
     const std::size_t vorher = boxes->shown().size();
     replaceText(*fall.feld, QString::fromUtf8(fall.eingabe));
-    ASSERT_GT(boxes->shown().size(), vorher);
-    EXPECT_THAT(boxes->shown()[vorher].text, ::testing::HasSubstr(fall.meldung));
+    // Leaving a size box may first refuse the size it was left with.
+    const std::vector<std::string> alle = boxTexts();
+    ASSERT_GT(alle.size(), vorher);
+    EXPECT_THAT(std::vector<std::string>(alle.begin() + static_cast<std::ptrdiff_t>(vorher), alle.end()),
+                ::testing::Contains(::testing::HasSubstr(fall.meldung)));
   }
+}
+
+// A size the sheet cannot hold two across and eight down is refused on Enter, naming the
+// box and its range; the box shows the size before, and the badges are drawn with it, never
+// with what was typed.
+TEST_F(PersonalschildEditor, SizeBoxesRefuseWhatTheSheetCannotHold) {
+  frmPersonalschild& f = editor();
+  activate(f);
+  ASSERT_EQ(f.B->text() + u'@' + f.H->text(), QStringLiteral("92@33"));
+  const struct Fall {
+    QLineEdit* box;
+    const char* eingabe;
+    const char* meldung;  // nullptr: taken
+    const char* danach;
+  } faelle[] = {
+      {f.B, "abc", "Breite: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 10 bis 97,4.", "92"},
+      {f.B, "0", "Breite zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 97,4.", "92"},
+      {f.B, "97,5", "Breite zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 97,4.", "92"},
+      {f.B, "97,4", nullptr, "97,4"},
+      {f.H, "34,8", "Höhe zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 34,7.", "33"},
+      {f.H, "34,7", nullptr, "34,7"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.eingabe);
+    const QString vorher = fall.box->text();
+    const std::size_t gezeigt = boxTexts().size();
+    replaceText(*fall.box, QString::fromUtf8(fall.eingabe));
+    // Typed, not yet confirmed: the badges keep the size taken before.
+    const Personalschilddaten typed = PersonalschilddatenLesen();
+    ASSERT_TRUE(typed.breite && typed.hoehe);
+    EXPECT_EQ(zahlText(fall.box == f.B ? typed.breite->mm() : typed.hoehe->mm()), vorher);
+    pressKey(f, Qt::Key_Return);
+    const std::vector<std::string> alle = boxTexts();
+    const std::vector<std::string> neu(alle.begin() + static_cast<std::ptrdiff_t>(gezeigt), alle.end());
+    EXPECT_EQ(neu, fall.meldung ? std::vector<std::string>{fall.meldung} : std::vector<std::string>{});
+    EXPECT_EQ(fall.box->text(), QString::fromUtf8(fall.danach));
+    const Personalschilddaten d = PersonalschilddatenLesen();
+    EXPECT_EQ(zahlText(fall.box == f.B ? d.breite->mm() : d.hoehe->mm()), QString::fromUtf8(fall.danach));
+  }
+  // A refused size typed and then saved is not stored.
+  replaceText(*f.H, QStringLiteral("99"));
+  click(*f.Save);
+  EXPECT_EQ(boxTexts().back(), "Höhe zu groß eingegeben!\r\nErlaubt sind Werte von 10 bis 34,7.");
+  EXPECT_EQ(f.H->text(), QStringLiteral("34,7"));
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PSCHILD-BH")),
+            QStringLiteral("97,4@34,7"));
 }
 
 TEST_F(PersonalschildEditor, MissingLogoDoesNotStopTheEditor) {

@@ -69,9 +69,12 @@ class PersonalschildLayout : public BadgeTest {
   }
   void zeichnen() { PersonalschilderDrucken(d, drucker); }
   // The editor's size boxes and count box, past the boxes' own checks.
+  // Types the sizes and confirms them; a size refused leaves the one taken before.
   void groesse(const char* b, const char* h) {
-    editor().B->setText(QString::fromLatin1(b));
-    editor().H->setText(QString::fromLatin1(h));
+    for (auto [box, text] : {std::pair{editor().B, b}, std::pair{editor().H, h}}) {
+      box->setText(QString::fromLatin1(text));
+      editor().MassBestaetigen(*box);
+    }
   }
   void anzahl(const char* text) {
     const QSignalBlocker still(editor().Etikettenanzahl);
@@ -249,10 +252,10 @@ TEST_F(PersonalschildLayout, RecordCarriesTheEditorAndTheMainWindow) {
       {"count empty", [&] { anzahl(""); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
       {"count no number", [&] { anzahl("x"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, 0); }},
       {"count -2", [&] { anzahl("-2"); }, [](const Personalschilddaten& r) { EXPECT_EQ(r.anzahl, -2); }},
-      {"sizes as typed", [&] { groesse("90,5", "x"); },
+      {"sizes taken", [&] { groesse("90,5", "33,5"); },
        [](const Personalschilddaten& r) {
          EXPECT_EQ(r.breite, mm(90.5));
-         EXPECT_FALSE(r.hoehe.has_value());
+         EXPECT_EQ(r.hoehe, mm(33.5));
        }},
       {"start cell",
        [] {
@@ -303,17 +306,17 @@ TEST_F(PersonalschildLayout, LogoProportionIsReadOncePerRun) {
   EXPECT_EQ(callsNaming(QStringLiteral("F-LOGO-QZM")) - vorher, 1);
 }
 
-TEST_F(PersonalschildLayout, SizeThatIsNoNumberEndsTheRunWithOneMessage) {
+// A size typed but not taken never reaches the run: the badges are drawn with the size
+// taken before, and nothing is reported.
+TEST_F(PersonalschildLayout, SizeThatIsNoNumberNeverReachesTheRun) {
   setNames({"Anna"});
   {
     const QSignalBlocker still(editor().B);
     editor().B->setText(QStringLiteral("x"));
   }
   start().Aktualisieren_Click();
-  ASSERT_EQ(boxTexts().size(), 1u) << startglobale().Plakatart.toStdString() << " " << vorschau().PageCount()
-                                   << " " << editor().B->text().toStdString() << " "
-                                   << editor().Namen->ListCount();
-  EXPECT_THAT(boxTexts()[0], ::testing::HasSubstr("Typen unverträglich"));
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
+  EXPECT_EQ(vorschau().PageCount(), 1);
 }
 
 // Nothing else runs while the sheet is drawn: no pending event is let through before the
