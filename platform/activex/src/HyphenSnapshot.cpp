@@ -4,16 +4,20 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace kesto::activex {
 
 namespace {
 
-// Every number is little-endian and of fixed width, so the bytes do not depend on the
-// compiler that wrote them.
-constexpr std::string_view magic{"KHYPHEN\x01", 8};
+// Numbers are little-endian, so the bytes do not depend on the compiler that wrote them.
+// A level's header has fixed widths; its states and transitions, a few hundred thousand,
+// use 7 bits a byte (the high bit marks that more follow), with state numbers offset by one
+// for -1.
+constexpr std::string_view magic{"KHYPHEN\x02", 8};
 constexpr std::uint32_t maxLevels = 8;
-constexpr std::size_t stateBytes = 4 + 4 + 1 + 1 + 4 + 4, transBytes = 1 + 4;
+// The fewest bytes a state and a transition take.
+constexpr std::size_t stateBytes = 4, transBytes = 2;
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error("Die Silbentrennungsdaten sind beschädigt: " + what + ".");
@@ -24,53 +28,75 @@ void put8(std::string& out, int v) { out.push_back(static_cast<char>(v)); }
 void put32(std::string& out, std::int64_t v) {
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::uint32_t>::max())
     throw std::runtime_error("Die Silbentrennung hat einen Wert außerhalb von 32 Bit.");
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
+}
+
+void putVar(std::string& out, std::int64_t v) {
+  if (v < 0 || v > std::numeric_limits<std::uint32_t>::max())
+    throw std::runtime_error("Die Silbentrennung hat einen Wert außerhalb von 32 Bit.");
+  auto u = static_cast<std::uint32_t>(v);
+  for (; u >= 0x80; u >>= 7) out.push_back(static_cast<char>((u & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(u));
 }
 
 // Strings go into one block per level; a reference is its offset plus one, 0 for none.
-std::uint32_t addString(std::string& text, const char* s, std::size_t length) {
-  const std::size_t at = text.size() + 1;
-  text.append(s, length);
-  return static_cast<std::uint32_t>(at);
-}
+// Most states share one of a few thousand digit strings, so each is kept once.
+class Strings {
+ public:
+  std::uint32_t add(const char* s, std::size_t length) {
+    const std::size_t at = text.size() + 1;
+    text.append(s, length);
+    return static_cast<std::uint32_t>(at);
+  }
+  std::uint32_t add(const char* s) {
+    if (!s) return 0;
+    const auto [it, added] = seen_.try_emplace(s, 0);
+    if (added) it->second = add(s, std::strlen(s) + 1);
+    return it->second;
+  }
+  std::string text;
 
-std::uint32_t addString(std::string& text, const char* s) {
-  if (!s) return 0;
-  return addString(text, s, std::strlen(s) + 1);
-}
+ private:
+  std::unordered_map<std::string, std::uint32_t> seen_;
+};
 
 void writeLevel(std::string& out, const HyphenDict& d) {
   for (const char m : {d.lhmin, d.rhmin, d.clhmin, d.crhmin}) put8(out, m);
   put32(out, d.utf8);
   out.append(d.cset, MAX_NAME);
   if (d.num_states < 1 || !d.states) throw std::runtime_error("Die Silbentrennung hat keine Zustände.");
-  std::string text, states, trans;
+  Strings strings;
+  std::string states, trans;
   // The list holds nohyphenl + 1 strings one after the other.
   std::uint32_t nohyphen = 0;
   if (d.nohyphen) {
     std::size_t length = 0;
     for (int i = 0; i <= d.nohyphenl; ++i) length += std::strlen(d.nohyphen + length) + 1;
-    nohyphen = addString(text, d.nohyphen, length);
+    nohyphen = strings.add(d.nohyphen, length);
   }
   std::int64_t transCount = 0;
   for (int i = 0; i < d.num_states; ++i) {
     const HyphenState& s = d.states[i];
-    put32(states, addString(text, s.match));
-    put32(states, addString(text, s.repl));
-    put8(states, s.replindex);
-    put8(states, s.replcut);
-    put32(states, s.fallback_state);
-    put32(states, s.num_trans);
+    putVar(states, strings.add(s.match));
+    const std::uint32_t repl = strings.add(s.repl);
+    putVar(states, repl);
+    if (repl) {
+      put8(states, s.replindex);
+      put8(states, s.replcut);
+    }
+    putVar(states, std::int64_t{s.fallback_state} + 1);
+    putVar(states, s.num_trans);
     for (int t = 0; t < s.num_trans; ++t) {
       put8(trans, s.trans[t].ch);
-      put32(trans, s.trans[t].new_state);
+      putVar(trans, std::int64_t{s.trans[t].new_state} + 1);
     }
     transCount += s.num_trans;
   }
   put32(out, d.nohyphenl);
   put32(out, nohyphen);
-  put32(out, static_cast<std::int64_t>(text.size()));
-  out += text;
+  put32(out, static_cast<std::int64_t>(strings.text.size()));
+  out += strings.text;
   put32(out, d.num_states);
   out += states;
   put32(out, transCount);
@@ -95,6 +121,18 @@ class Reader {
     return v;
   }
   std::int32_t int32(const char* what) { return static_cast<std::int32_t>(uint32(what)); }
+  std::uint32_t var(const char* what) {
+    std::uint64_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      const auto b = static_cast<unsigned char>(take(1, what)[0]);
+      v |= std::uint64_t{b & 0x7Fu} << shift;
+      if (!(b & 0x80)) {
+        if (v > std::numeric_limits<std::uint32_t>::max()) break;
+        return static_cast<std::uint32_t>(v);
+      }
+    }
+    fail(std::string(what) + " ist zu lang");
+  }
   // A count of records of the given size that the remaining bytes can hold.
   std::size_t count(std::size_t recordBytes, const char* what) {
     const std::uint32_t n = uint32(what);
@@ -160,22 +198,27 @@ HyphenSnapshot::HyphenSnapshot(std::string_view bytes) {
     }
     const std::size_t stateCount = in.count(stateBytes, "die Zahl der Zustände");
     if (stateCount < 1) fail("die Zustände fehlen");
-    const auto state = [&](std::int32_t s, const char* what) {
-      if (s < -1 || s >= static_cast<std::int64_t>(stateCount)) fail(std::string(what) + " zeigt ins Leere");
-      return s;
+    // Stored plus one, so that -1 fits.
+    const auto state = [&](std::uint32_t s, const char* what) {
+      if (s > stateCount) fail(std::string(what) + " zeigt ins Leere");
+      return static_cast<int>(s) - 1;
     };
     level->states.resize(stateCount);
     std::vector<std::size_t> firstTrans(stateCount);
     std::size_t transSum = 0;
     for (std::size_t i = 0; i < stateCount; ++i) {
       HyphenState& s = level->states[i];
-      s.match = string(in.uint32("ein Muster"), "ein Muster");
-      s.repl = string(in.uint32("ein Ersatz"), "ein Ersatz");
-      s.replindex = static_cast<signed char>(in.int8("replindex"));
-      s.replcut = static_cast<signed char>(in.int8("replcut"));
-      s.fallback_state = state(in.int32("ein Rückfall"), "ein Rückfall");
-      s.num_trans = in.int32("die Zahl der Übergänge");
-      if (s.num_trans < 0) fail("die Zahl der Übergänge ist negativ");
+      s.match = string(in.var("ein Muster"), "ein Muster");
+      s.repl = string(in.var("ein Ersatz"), "ein Ersatz");
+      if (s.repl) {
+        s.replindex = static_cast<signed char>(in.int8("replindex"));
+        s.replcut = static_cast<signed char>(in.int8("replcut"));
+      }
+      s.fallback_state = state(in.var("ein Rückfall"), "ein Rückfall");
+      const std::uint32_t numTrans = in.var("die Zahl der Übergänge");
+      if (numTrans > std::numeric_limits<std::uint8_t>::max() + 1u)
+        fail("ein Zustand hat zu viele Übergänge");
+      s.num_trans = static_cast<int>(numTrans);
       firstTrans[i] = transSum;
       transSum += static_cast<std::size_t>(s.num_trans);
     }
@@ -184,7 +227,7 @@ HyphenSnapshot::HyphenSnapshot(std::string_view bytes) {
     level->trans.resize(transCount);
     for (HyphenTrans& t : level->trans) {
       t.ch = static_cast<char>(in.int8("ein Übergang"));
-      t.new_state = state(in.int32("ein Übergang"), "ein Übergang");
+      t.new_state = state(in.var("ein Übergang"), "ein Übergang");
     }
     for (std::size_t i = 0; i < stateCount; ++i)
       level->states[i].trans = level->states[i].num_trans ? level->trans.data() + firstTrans[i] : nullptr;

@@ -42,8 +42,8 @@ LoadedDict loadText(const std::string& patterns) {
 #if defined(__SANITIZE_ADDRESS__)
   const __lsan::ScopedDisabler lostOnLoad;
 #endif
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(const_cast<char*>(patterns.data()), patterns.size(), "r"),
-                                             std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(
+      fmemopen(const_cast<char*>(patterns.data()), patterns.size(), "r"), std::fclose);
   if (!file) throw std::runtime_error("fmemopen failed");
   return loaded(hnj_hyphen_load_file(file.get()));
 }
@@ -63,8 +63,8 @@ Breaks hyphenate(HyphenDict* dict, const std::string& word) {
   char** rep = nullptr;
   int* pos = nullptr;
   int* cut = nullptr;
-  b.failed = hnj_hyphen_hyphenate3(dict, word.c_str(), static_cast<int>(word.size()), hyphens.data(), nullptr, &rep,
-                                   &pos, &cut, 2, 2, 2, 2);
+  b.failed = hnj_hyphen_hyphenate3(dict, word.c_str(), static_cast<int>(word.size()), hyphens.data(), nullptr,
+                                   &rep, &pos, &cut, 2, 2, 2, 2);
   b.hyphens = hyphens.substr(0, word.size());
   for (std::size_t i = 0; rep && i < word.size(); ++i) {
     b.rep.push_back(rep[i] ? rep[i] : "");
@@ -93,10 +93,10 @@ bool toPatternCase(const QString& word, std::string& out) {
 std::vector<std::string> germanWords() {
   std::vector<std::string> words;
   std::string latin;
-  for (const char* w : {"Straßenbahnhaltestelle", "Größenverhältnisse", "Fußballweltmeisterschaft", "Schifffahrt",
-                        "Donaudampfschifffahrtsgesellschaftskapitän", "Wärmedämmverbundsystem", "Außenwandfarbe",
-                        "Rückenschmerzen", "Bäckerei", "Zucker", "Mehrzweck-Halle", "Rock'n'Roll", "Kesto", "Öl",
-                        "Übermaßverbot", "Maßkrugstemmen"})
+  for (const char* w : {"Straßenbahnhaltestelle", "Größenverhältnisse", "Fußballweltmeisterschaft",
+                        "Schifffahrt", "Donaudampfschifffahrtsgesellschaftskapitän", "Wärmedämmverbundsystem",
+                        "Außenwandfarbe", "Rückenschmerzen", "Bäckerei", "Zucker", "Mehrzweck-Halle",
+                        "Rock'n'Roll", "Kesto", "Öl", "Übermaßverbot", "Maßkrugstemmen"})
     if (toPatternCase(QString::fromUtf8(w), latin)) words.push_back(latin);
   QFile list(QStringLiteral(KESTO_WORDS));
   if (!list.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " KESTO_WORDS);
@@ -160,6 +160,9 @@ TEST(HyphenSnapshot, RefusesDamagedBytes) {
   fresh->states[1].fallback_state = fresh->num_states;
   EXPECT_TRUE(refused(writeHyphenSnapshot(*fresh)));
   fresh->states[1].fallback_state = 0;
-  fresh->states[0].trans[0].new_state = -2;
+  fresh->states[0].trans[0].new_state = fresh->num_states;
   EXPECT_TRUE(refused(writeHyphenSnapshot(*fresh)));
+  // A state number the format cannot hold is refused when written.
+  fresh->states[0].trans[0].new_state = -2;
+  EXPECT_THROW(writeHyphenSnapshot(*fresh), std::runtime_error);
 }
