@@ -41,7 +41,7 @@ void putVar(std::string& out, std::int64_t v) {
 }
 
 // Strings go into one block per level; a reference is its offset plus one, 0 for none.
-// Most states share one of a few thousand digit strings, so each is kept once.
+// The German patterns give 78k states one of about 2,400 digit strings: each is kept once.
 class Strings {
  public:
   std::uint32_t add(const char* s, std::size_t length) {
