@@ -1,14 +1,8 @@
 #include "activex/Hyphenation.h"
 
-#include <hyphen.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "HyphenSnapshot.h"
 
 #include <cstdlib>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace kesto::activex {
@@ -19,26 +13,10 @@ namespace {
 // of a compound.
 constexpr int minLeft = 2, minRight = 2;
 
-struct Dictionary {
-  HyphenDict* dict = nullptr;
-  Dictionary() {
-#if defined(__SANITIZE_ADDRESS__)
-    // The library's loader loses a few hundred bytes of the patterns once; freeing the
-    // dictionary cannot give them back.
-    const __lsan::ScopedDisabler lostOnLoad;
-#endif
-    dict = hnj_hyphen_load(KESTO_HYPHEN_DE);
-    if (!dict) throw std::runtime_error("Die Silbentrennung kann \"" KESTO_HYPHEN_DE "\" nicht laden.");
-  }
-  ~Dictionary() { hnj_hyphen_free(dict); }
-  Dictionary(const Dictionary&) = delete;
-  Dictionary& operator=(const Dictionary&) = delete;
-};
-
-// Loaded once; lookups only read the patterns, so threads share it.
+// Read once from the tables the build wrote; lookups only read them, so threads share them.
 HyphenDict* german() {
-  static const Dictionary dictionary;
-  return dictionary.dict;
+  static const HyphenSnapshot dictionary(germanHyphenSnapshot());
+  return dictionary.dict();
 }
 
 bool isWordLetter(QChar c) { return c.isLetter(); }
