@@ -46,9 +46,8 @@ bool nullpreiseFreigeben(const QString& artNr) {
 }
 
 // Without an article the sheet shows only the sign's captions and a price of nothing.
-// The number the sheet prints: a closed editor's kept one, not that of a fresh editor.
 bool druckFreigeben() {
-  const QString artNr = FliesenschilddatenLesen().ArtNr;
+  const QString artNr = FliesenschildArtNr();
   if (artNr.trimmed().isEmpty()) {
     NichtsZuDruckenMelden();
     return false;

@@ -20,5 +20,7 @@ class frmFliesenSchild;
 // sign goes on without it; a fresh editor is loaded only when none was open yet.
 void FliesenEditorwerteBehalten(const frmFliesenSchild& editor);
 void FliesenEditorwerteVergessen();  // tests
+// The article number the sheet prints: the open editor's, else the one it kept.
+QString FliesenschildArtNr();
 
 }  // namespace vovida

@@ -80,6 +80,11 @@ Fliesenparameter FliesenparameterLesen() {
   return p;
 }
 
+QString FliesenschildArtNr() {
+  if (!fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()) return behalteneWerte()->ArtNr;
+  return FormHolen<frmFliesenSchild>().ArtNr->currentText();
+}
+
 Fliesenschilddaten FliesenschilddatenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
   // A closed editor's values, not those of a fresh one that would reset the sign.

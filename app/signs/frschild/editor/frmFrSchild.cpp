@@ -227,7 +227,7 @@ void frmFrSchild::ArtNr_Click() {
   ArtNr_Enter();
   int jeSeite = 0;
   try {
-    jeSeite = FrSchildSeiteBerechnen(breite_, hoehe_, kestoapi().PersonalName).jeSeite;
+    jeSeite = FrSchildSeiteBerechnen(mmAusText(breite_), mmAusText(hoehe_), kestoapi().PersonalName).jeSeite;
   } catch (const std::runtime_error&) {
     return;  // the layout reports the size; the page stays
   }

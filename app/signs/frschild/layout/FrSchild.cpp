@@ -281,11 +281,6 @@ FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional
   return {b, h.mm, x0, h.jeSeite};
 }
 
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
-                                     const QString& personalName) {
-  return FrSchildSeiteBerechnen(mmAusText(breite), mmAusText(hoehe), personalName);
-}
-
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
   const FrSchildSeite s = FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName);
 

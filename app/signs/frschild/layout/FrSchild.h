@@ -40,9 +40,6 @@ struct FrSchildSeite {
 };
 FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
                                      const QString& personalName);
-// The same for the size boxes' texts (mm, German numbers).
-FrSchildSeite FrSchildSeiteBerechnen(const QString& breite, const QString& hoehe,
-                                     const QString& personalName);
 
 // The lowest sign that holds its lines (creator with the person's name, three
 // descriptions, base price, footer) in the fonts of the font table, mm, whole.

@@ -268,20 +268,21 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
   const QString name = QStringLiteral("Demo Benutzer");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.b) + "@" + f.h);
-    const FrSchildSeite s = FrSchildSeiteBerechnen(QString::fromUtf8(f.b), QString::fromUtf8(f.h), name);
+    const FrSchildSeite s =
+        FrSchildSeiteBerechnen(mmAusText(QString::fromUtf8(f.b)), mmAusText(QString::fromUtf8(f.h)), name);
     EXPECT_DOUBLE_EQ(s.x0, f.x0);
     EXPECT_EQ(s.jeSeite, f.jeSeite);
   }
   // A height too low for the sign's lines gives the lowest sign that holds them.
   const double mindestens = FrSchildMindesthoehe(name);
   for (const char* h : {"1", "0,6"}) {
-    const FrSchildSeite s = FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name);
+    const FrSchildSeite s = FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name);
     EXPECT_EQ(s.hoehe, mindestens) << h;
     EXPECT_EQ(s.jeSeite, 267 / static_cast<int>(mindestens)) << h;
   }
-  EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("x"), QStringLiteral("62"), name), std::runtime_error);
+  EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"x"), mmAusText(u"62"), name), std::runtime_error);
   for (const char* h : {"x", "", "0", "0,4", "-5"})
-    EXPECT_THROW(FrSchildSeiteBerechnen(QStringLiteral("170"), QString::fromUtf8(h), name),
+    EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name),
                  SchildhoeheUngueltig)
         << h;
 
