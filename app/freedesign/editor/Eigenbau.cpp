@@ -114,6 +114,9 @@ void EigenbauEintragen() {
   dienste.editorZeigen = [] { frmEigenbauZeigen(); };
   dienste.zeichnen = [] { EigenbauZeichnen(); };
   dienste.blattAnzeigen = [] { BlattAnzeigen(); };
+  dienste.eingabeUebernehmen = [] {
+    return !fensterliste().geladen<frmEigenbau>() || fensterliste().holen<frmEigenbau>().EingabeUebernehmen();
+  };
   SchildartEintragen(QStringLiteral("EIGENBAU"), dienste);
   Schildfenster fenster;
   fenster.ArtNr = [] { return eigenbauModell().ArtNr.List; };

@@ -391,21 +391,39 @@ bool frmEigenbau::Read_Click() {
   return false;
 }
 
+bool frmEigenbau::ArtNr_Enter() {
+  EigenbauModell& m = modell();
+  QLineEdit& feld = *ArtNr->lineEdit();
+  if (!ArtikelNrAnnehmen(feld, m.DatenNr)) {
+    m.ArtNr.Text = m.DatenNr;
+    return false;
+  }
+  m.ArtNr.Text = feld.text();
+  if (m.ArtNr.List.contains(m.ArtNr.Text)) {
+    // A listed article: its own entries, without saving the one being left.
+    m.lesen(m.SpeicherName.Text, m.ArtNr.Text, true);
+    return true;
+  }
+  if (!Read_Click()) return false;
+  m.neustart();
+  return true;
+}
+
+bool frmEigenbau::EingabeUebernehmen() {
+  const QString getippt = ArtNr->lineEdit()->text();
+  if (getippt == modell().DatenNr) return true;
+  // A box emptied by hand only shows the number of the fields again.
+  const bool leer = getippt.trimmed().isEmpty();
+  bool angenommen = false;
+  handeln([&] { angenommen = ArtNr_Enter(); });
+  return angenommen || leer;
+}
+
 void frmEigenbau::ArtNr_KeyUp(int taste) {
   EigenbauModell& m = modell();
   QLineEdit& feld = *ArtNr->lineEdit();
   if (taste == kTasteEnter) {
-    if (!ArtikelNrAnnehmen(feld, m.DatenNr)) {
-      m.ArtNr.Text = m.DatenNr;
-      return;
-    }
-    m.ArtNr.Text = feld.text();
-    if (m.ArtNr.List.contains(m.ArtNr.Text)) {
-      // A listed article: its own entries, without saving the one being left.
-      m.lesen(m.SpeicherName.Text, m.ArtNr.Text, true);
-    } else {
-      if (Read_Click()) m.neustart();
-    }
+    ArtNr_Enter();
   } else if (taste == kTastePos1) {
     const QString nr = ArtikelSuchDialog();
     if (nr.isEmpty()) return;  // a search left without a choice keeps the article

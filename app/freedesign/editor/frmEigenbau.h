@@ -134,6 +134,11 @@ class frmEigenbau : public QWidget, public Entladbar {
   // The model's read; a refused number gives way to the one whose data the fields hold.
   bool Read_Click();
   void ArtNr_KeyUp(int taste);
+  // Enter in the number box; false when the number was refused (and reported).
+  bool ArtNr_Enter();
+  // Before printing: a number typed and not yet confirmed is taken as Enter takes it, so
+  // that the sheet shows the article of the number in the box; false when it was refused.
+  bool EingabeUebernehmen();
   void ArtNr_Click();
   void Suchen_Click() { ArtNr_KeyUp(36); }
   void Farbe_Click();

@@ -205,6 +205,46 @@ TEST_F(frmEigenbauTest, ARefusedArticleNumberGivesWayToTheArticleShown) {
   EXPECT_EQ(eigenbauModell().ArtNr.List, QStringList{QStringLiteral("100003")});
 }
 
+// A number typed over the shown article and not confirmed with Enter counts when the design
+// is printed, by Druck or by Ctrl+P in the editor: a refused one is reported, the box shows
+// the article again and nothing prints; a known one is read and prints with its own data.
+TEST_F(frmEigenbauTest, PrintingTakesATypedNumberAsEnterDoes) {
+  eingaben->answer("Sommer");
+  frmEigenbau& f = oeffnen();
+  activate(f);
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
+  pressKey(f, Qt::Key_Return);
+  ASSERT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
+  for (const char* eingabe : {"1000510", "1000 50", "4006381111999"}) {
+    for (const bool strgP : {false, true}) {
+      SCOPED_TRACE(std::string(eingabe) + (strgP ? " Ctrl+P" : " Druck"));
+      const std::size_t meldungen = boxTexts().size();
+      const int dialoge = printer->dialogs;
+      activate(f);
+      replaceText(*f.ArtNr->lineEdit(), QString::fromUtf8(eingabe));
+      if (strgP) {
+        pressKey(f, Qt::Key_P, Qt::ControlModifier);
+      } else {
+        activate(start());
+        click(*start().Drucken);
+      }
+      EXPECT_EQ(boxTexts().size(), meldungen + 1);
+      EXPECT_EQ(f.ArtNr->currentText(), u"100003");
+      EXPECT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
+      EXPECT_EQ(printer->dialogs, dialoge);
+      EXPECT_TRUE(printer->jobs.empty());
+    }
+  }
+  activate(f);
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100050"));
+  std::vector<QString> zeilen;
+  const std::vector<std::string> seiten = druckenInPdf(zeilen);
+  EXPECT_EQ(f.ArtNr->currentText(), u"100050");
+  ASSERT_FALSE(seiten.empty());
+  EXPECT_NE(seiten.back().find("Akku-Bohrschrauber"), std::string::npos) << seiten.back();
+  EXPECT_EQ(seiten.back().find("Dispersionsfarbe"), std::string::npos) << seiten.back();
+}
+
 // A width taken in landscape is too wide upright: the save says so and writes nothing.
 TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   eingaben->answer("Quer");

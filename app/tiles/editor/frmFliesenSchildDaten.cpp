@@ -91,6 +91,8 @@ void frmFliesenSchild::Fliesendatenladen() {
               Fliesentype->addItem(Anzeigeform(*typ, "typbez", "TypBezlogicaltoodbc"));
             }
           }
+          // The box shows the record's type when the fields are shown: the article's first.
+          d.haupt(3) = Fliesentype->count() > 0 ? Fliesentype->itemText(0) : QString();
 
           ResultSet zusatz(QStringLiteral("FRX.ArtFliesZuord"), QStringLiteral("ZusatzArtikel"));
           zusatz.Execute(FirmaParameter({nr}));

@@ -30,6 +30,9 @@ TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyN
   ASSERT_EQ(f.Fliesentype->count(), 2);
   EXPECT_EQ(f.Fliesentype->itemText(0), QStringLiteral("Wandfliese"));
   EXPECT_EQ(f.Fliesentype->itemText(1), QStringLiteral("Unifliese"));
+  // The box and the sheet's record show the article's first type.
+  EXPECT_EQ(f.Fliesentype->currentText(), QStringLiteral("Wandfliese"));
+  EXPECT_EQ(d.haupt(3), QStringLiteral("Wandfliese"));
   const char* unter[] = {"200101", "200102", "200103"};
   for (int zeile = 1; zeile <= 3; ++zeile) {
     SCOPED_TRACE(zeile);
@@ -78,6 +81,7 @@ TEST_F(FliesenDatenladenTest, MoreSubArticlesThanRowsNameTheLimitAndKeepTheField
   frmFliesenSchild& f = editor();
   enter(*f.ArtNr, QStringLiteral("200001"));
   const QString typ = f.Fliesentype->currentText();
+  ASSERT_EQ(typ, QStringLiteral("Wandfliese"));
   const std::size_t vorher = boxes->shown().size();
   enter(*f.ArtNr, QStringLiteral("200017"));
   const auto gezeigt = boxes->shown();
@@ -88,6 +92,7 @@ TEST_F(FliesenDatenladenTest, MoreSubArticlesThanRowsNameTheLimitAndKeepTheField
   EXPECT_EQ(fliesendaten().unter(1, 1), QStringLiteral("200101"));
   EXPECT_EQ(fliesendaten().unter(11, 1), QStringLiteral("200111"));
   EXPECT_EQ(f.Fliesentype->currentText(), typ);
+  EXPECT_EQ(fliesendaten().haupt(3), typ);
   EXPECT_GT(f.Fliesentype->count(), 0);
   EXPECT_EQ(f.Bez1->text(), artikel("200017").Bez1);
 }
