@@ -37,7 +37,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kesto::server;
 
-constexpr int kRows = 1000000;
+// ctest runs each benchmark once to keep it working (KESTO_BENCH_BRIEF): a hundredth of
+// every row count serves that.
+int rowsOf(int full) { return std::getenv("KESTO_BENCH_BRIEF") ? full / 100 : full; }
+const int kRows = rowsOf(1000000);
 constexpr const char* kSqliteOdbc = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 // The table the fetch reads and the one the inserts fill.
@@ -293,7 +296,7 @@ void runInserts(benchmark::State& state, Connected& c, SQLHSTMT hstmt, bool auto
 // 10,000 rows, one prepared INSERT executed per row, as executemany does: with autocommit
 // each row is its own committed transaction; without, one commit ends them all.
 void InsertRows(benchmark::State& state, bool autocommit) {
-  constexpr int kInserts = 10000;
+  const int kInserts = rowsOf(10000);
   if (!available(state)) return;
   fixture();
   Connected c(dataSource(state));
@@ -336,7 +339,7 @@ BENCHMARK(InsertRowsOneTransaction)
 // SQLExecute sends its array in one request; in one transaction, and with autocommit.
 void InsertRowArrays(benchmark::State& state, bool autocommit) {
   constexpr int kArray = 1000;
-  constexpr int kArrays = 100;
+  const int kArrays = rowsOf(100);
   if (!available(state)) return;
   fixture();
   Connected c(dataSource(state));

@@ -14,4 +14,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE_THREAD
 cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays kestoserver_net_tests \
   kestoserver_objproto_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$build" --output-on-failure -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.'
