@@ -1,11 +1,11 @@
 #include "Schilder.h"
 
 #include "Aktion.h"
-#include "Ausfolgeschein.h"
+#include "AusfolgescheinEditor.h"
 #include "Regalbeschriftung.h"
 #include "PlakatEditor.h"
-#include "Personalschild.h"
-#include "FrSchild.h"
+#include "PersonalschildEditor.h"
+#include "FrSchildEditor.h"
 
 namespace vovida {
 

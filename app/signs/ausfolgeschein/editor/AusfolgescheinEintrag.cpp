@@ -1,6 +1,6 @@
 // The slip's entry from the main window: the record read from the editor and the main
 // window, and the sign kind's registration.
-#include "Ausfolgeschein.h"
+#include "AusfolgescheinEditor.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

@@ -25,14 +25,7 @@ struct Ausfolgescheindaten {
   Schildumfeld umfeld;
 };
 
-// The editor (loaded when it is not), the logo and its proportion and the main window's
-// switches, as they stand.
-Ausfolgescheindaten AusfolgescheindatenLesen();
-
 // The layout entry: draws the whole preview document.
 void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp);
-
-// Registers the editor and the layout for the sign kind "AUSFOLGESCHEIN".
-void AusfolgescheinEinrichten();
 
 }  // namespace vovida

@@ -4,7 +4,7 @@
 
 #include "UserInput.h"
 
-#include "Ausfolgeschein.h"
+#include "AusfolgescheinEditor.h"
 #include "Bilder.h"
 #include "FMStart.h"
 #include "Fensterliste.h"

@@ -1,6 +1,6 @@
 // Where the outdoor signs meet the windows: the record read from the editor and the
 // main window, and the kind's registration. The layout itself reads no window.
-#include "FrSchild.h"
+#include "FrSchildEditor.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

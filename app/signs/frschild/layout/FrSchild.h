@@ -49,11 +49,4 @@ double FrSchildMindesthoehe(const QString& personalName);
 // FrSchildSeiteBerechnen refuses raises its error before the document starts.
 void FrSchildZeichnen(const FrSchilddaten& d, kesto::activex::VSPrinter& vp);
 
-// The record as the editor (loaded when it is not), the main window and the price
-// window stand.
-FrSchilddaten FrSchilddatenLesen();
-
-// Registers the editor and the layout for the sign kind "FRSCHILD".
-void FrSchildEinrichten();
-
 }  // namespace vovida

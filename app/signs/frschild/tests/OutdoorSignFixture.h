@@ -5,7 +5,7 @@
 #include "QueueEditors.h"
 
 #include "FMStart.h"
-#include "FrSchild.h"
+#include "FrSchildEditor.h"
 #include "Fensterliste.h"
 #include "Schildarten.h"
 #include "frmFrSchild.h"

@@ -1,6 +1,6 @@
 // The badges' entry from the main window: the record read from the editor and the main
 // window, and the sign kind's registration.
-#include "Personalschild.h"
+#include "PersonalschildEditor.h"
 
 #include "FMStart.h"
 #include "Fensterliste.h"

@@ -37,10 +37,6 @@ struct Personalschilddaten {
   Schildumfeld umfeld;
 };
 
-// The editor (loaded when it is not), the start cell, the logo and its proportion and
-// the main window's switches, as they stand.
-Personalschilddaten PersonalschilddatenLesen();
-
 // The layout entry: the whole preview document. A size that is no number ends the run
 // with a conversion error at the first badge. Processes no pending events, so that
 // nothing else runs while it draws.
@@ -49,8 +45,5 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
 // One badge in the sheet's cell (column, row from 1): frame, logo and name.
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,
                             const QString& name, kesto::activex::VSPrinter& vp);
-
-// Registers the editor, the layout and the start cell for the sign kind "PERS".
-void PersonalschildEinrichten();
 
 }  // namespace vovida

@@ -1,6 +1,6 @@
 #include "BadgeFixture.h"
 
-#include "Personalschild.h"
+#include "PersonalschildEditor.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 
 #include "FMStart.h"
 #include "NumberText.h"
-#include "Personalschild.h"
+#include "PersonalschildEditor.h"
 #include "ServerZugriff.h"
 #include "frmNamenbestaetigung.h"
 

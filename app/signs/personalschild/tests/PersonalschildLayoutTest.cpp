@@ -7,7 +7,7 @@
 #include "Bilder.h"
 #include "FMStart.h"
 #include "Firmenlogo.h"
-#include "Personalschild.h"
+#include "PersonalschildEditor.h"
 #include "RuntimeError.h"
 #include "Startglobale.h"
 #include "Schriftdefinitionen.h"
