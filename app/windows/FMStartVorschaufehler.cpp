@@ -5,29 +5,43 @@
 
 namespace vovida {
 
+namespace {
+
+using kesto::activex::TextStyle;
+using kesto::activex::VSPrinter;
+
+TextStyle textzustand(const VSPrinter& vp) {
+  return {{vp.FontName(), vp.FontSize(), vp.FontBold()}, vp.TextColor(), vp.TextAlign(), vp.TextAngle()};
+}
+
+void textzustandSetzen(VSPrinter& vp, const TextStyle& s) {
+  vp.setFontName(s.font.name);
+  vp.setFontSize(s.font.size);
+  vp.setFontBold(s.font.bold);
+  vp.setTextColor(s.colour);
+  vp.setTextAlign(s.align);
+  vp.setTextAngle(s.angle);
+}
+
+}  // namespace
+
 void FMStart::VorschaufehlerZeigen(const std::string& text) {
   using kesto::activex::mm;
-  kesto::activex::VSPrinter& vp = VSPrinter1;
-  // The layouts find the text state as the last one left it.
-  const std::string schrift = vp.FontName();
-  const double groesse = vp.FontSize();
-  const bool fett = vp.FontBold();
-  const auto farbe = vp.TextColor();
-  const int ausrichtung = vp.TextAlign();
+  VSPrinter& vp = VSPrinter1;
+  // The failed layout may have left rotated or rich text behind; the message is plain and
+  // upright, and the layouts find the text state as the last one left it.
+  const TextStyle vorher = textzustand(vp);
+  const bool richText = vp.RichText();
+  TextStyle schlicht;
+  schlicht.font.size = 12;
   vp.StartDoc();
-  vp.setFontName("Arial");
-  vp.setFontSize(12);
-  vp.setFontBold(false);
-  vp.setTextColor(0);
-  vp.setTextAlign(0);
+  textzustandSetzen(vp, schlicht);
+  vp.setRichText(false);
   const kesto::activex::Length breite = vp.pages()[0].width - mm(40);
   vp.TextBox(text, mm(20), mm(20), breite, mm(80));
   vp.EndDoc();
-  vp.setFontName(schrift);
-  vp.setFontSize(groesse);
-  vp.setFontBold(fett);
-  vp.setTextColor(farbe);
-  vp.setTextAlign(ausrichtung);
+  textzustandSetzen(vp, vorher);
+  vp.setRichText(richText);
   vp.setPreviewPage(1);
   VPNav->Synchronize();
 }

@@ -41,6 +41,9 @@ TEST_F(FMStartPassfehler, CountdownShowsTheFailureOnThePreviewWithoutABoxAndNoHa
   zuLang.zeichnen = [this] {
     start().VSPrinter1.StartDoc();
     start().VSPrinter1.Text("Überschrift allein");
+    // Left behind by a price drawn at an angle and a rich-text field.
+    start().VSPrinter1.setTextAngle(-150);
+    start().VSPrinter1.setRichText(true);
     throw Passfehler(QString::fromUtf8(kPasstNicht));
   };
   SchildartEintragen(QStringLiteral("A4N"), zuLang);
@@ -54,6 +57,15 @@ TEST_F(FMStartPassfehler, CountdownShowsTheFailureOnThePreviewWithoutABoxAndNoHa
     EXPECT_EQ(vorschautexte(), meldung);
     EXPECT_EQ(start().VSPrinter1.PageCount(), 1);
     EXPECT_FALSE(start().VSPrinter1.documentOpen());
+    // The message stands plain and upright; the layout's text state is given back.
+    const auto& ops = start().VSPrinter1.pages()[0].ops;
+    ASSERT_EQ(ops.size(), 1u);
+    const auto* box = std::get_if<kesto::activex::TextBoxOp>(&ops.front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->style.angle, 0);
+    EXPECT_FALSE(box->richText);
+    EXPECT_EQ(start().VSPrinter1.TextAngle(), -150);
+    EXPECT_TRUE(start().VSPrinter1.RichText());
   }
   start().Aktualisieren_Click();
   ASSERT_EQ(boxes->shown().size(), vorher + 1);
