@@ -91,6 +91,15 @@ class frmEigenbauTest : public FreeDesignTest {
     EXPECT_TRUE(f && QTest::qWaitForWindowExposed(f));
     return *f;
   }
+  // The editor of a new design called `name`, with `artNr` typed and taken by Enter.
+  frmEigenbau& oeffnenMitArtikel(const char* name, const QString& artNr) {
+    eingaben->answer(name);
+    frmEigenbau& f = oeffnen();
+    activate(f);
+    replaceText(*f.ArtNr->lineEdit(), artNr);
+    pressKey(f, Qt::Key_Return);
+    return f;
+  }
   // Picks an entry of a combo box's list with the mouse.
   static void auswaehlen(QComboBox* box, const QString& eintrag) {
     box->showPopup();

@@ -185,11 +185,7 @@ TEST_F(frmEigenbauTest, ThePreviewNeverDrawsASizeTheBoxHasNotTaken) {
 // An article number the checks refuse gives way to the article the fields hold: a save
 // never stores that article's data under the refused number.
 TEST_F(frmEigenbauTest, ARefusedArticleNumberGivesWayToTheArticleShown) {
-  eingaben->answer("Sommer");
-  frmEigenbau& f = oeffnen();
-  activate(f);
-  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
-  pressKey(f, Qt::Key_Return);
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100003"));
   ASSERT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
   for (const char* eingabe : {"1000510", "1000 50", "12a45", "4006381111999", "999999"}) {
     SCOPED_TRACE(eingabe);
@@ -209,11 +205,7 @@ TEST_F(frmEigenbauTest, ARefusedArticleNumberGivesWayToTheArticleShown) {
 // is printed, by Druck or by Ctrl+P in the editor: a refused one is reported, the box shows
 // the article again and nothing prints; a known one is read and prints with its own data.
 TEST_F(frmEigenbauTest, PrintingTakesATypedNumberAsEnterDoes) {
-  eingaben->answer("Sommer");
-  frmEigenbau& f = oeffnen();
-  activate(f);
-  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
-  pressKey(f, Qt::Key_Return);
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100003"));
   ASSERT_EQ(f.Bez1->text(), u"Dispersionsfarbe weiß");
   for (const char* eingabe : {"1000510", "1000 50", "4006381111999"}) {
     for (const bool strgP : {false, true}) {
