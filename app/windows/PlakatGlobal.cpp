@@ -43,6 +43,13 @@ bool ArtikelAnnehmen(QLineEdit& feld, const QString& bisher, Artikeldaten& daten
   return false;
 }
 
+bool GetippteNummerUebernehmen(const QString& getippt, const QString& bisher,
+                               const std::function<bool()>& enter) {
+  if (getippt == bisher) return true;
+  const bool leer = getippt.trimmed().isEmpty();
+  return enter() || leer;
+}
+
 void NichtsZuDruckenMelden() {
   kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
                               MB_OK | MB_ICONINFORMATION);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace vovida {
@@ -22,6 +24,11 @@ QString Hauptwaehrung();
 bool ArtikelNrAnnehmen(QLineEdit& feld, const QString& bisher);
 bool ArtikelAnnehmen(QLineEdit& feld, const QString& bisher, Artikeldaten& daten);
 void ArtikelNrZurueck(QLineEdit& feld, const QString& bisher);
+// Before a print: a number typed over `bisher` and not yet confirmed is taken by `enter`, as
+// Enter takes it; a box emptied by hand only shows bisher again. False when the number was
+// refused (and reported): then nothing prints.
+bool GetippteNummerUebernehmen(const QString& getippt, const QString& bisher,
+                               const std::function<bool()>& enter);
 
 // Stops the main window's refresh countdown and starts it again when automatic refresh
 // is ticked; until the next redraw the preview counts as not current.

@@ -410,13 +410,11 @@ bool frmEigenbau::ArtNr_Enter() {
 }
 
 bool frmEigenbau::EingabeUebernehmen() {
-  const QString getippt = ArtNr->lineEdit()->text();
-  if (getippt == modell().DatenNr) return true;
-  // A box emptied by hand only shows the number of the fields again.
-  const bool leer = getippt.trimmed().isEmpty();
-  bool angenommen = false;
-  handeln([&] { angenommen = ArtNr_Enter(); });
-  return angenommen || leer;
+  return GetippteNummerUebernehmen(ArtNr->lineEdit()->text(), modell().DatenNr, [this] {
+    bool angenommen = false;
+    handeln([&] { angenommen = ArtNr_Enter(); });
+    return angenommen;
+  });
 }
 
 void frmEigenbau::ArtNr_KeyUp(int taste) {

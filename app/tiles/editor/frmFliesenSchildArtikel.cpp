@@ -196,9 +196,8 @@ bool frmFliesenSchild::ArtNr_Enter() {
 
 bool frmFliesenSchild::EingabeUebernehmen() {
   // An order sign takes any number as it stands; a stock sign's number is read.
-  if (!fliesendaten().Lagerschild || ArtNr->currentText() == hauptNr_) return true;
-  const bool leer = ArtNr->currentText().trimmed().isEmpty();
-  return ArtNr_Enter() || leer;
+  if (!fliesendaten().Lagerschild) return true;
+  return GetippteNummerUebernehmen(ArtNr->currentText(), hauptNr_, [this] { return ArtNr_Enter(); });
 }
 
 void frmFliesenSchild::ArtikelLaden_Click() {

@@ -203,10 +203,7 @@ bool frmAusfolgeschein::ArtNr_Enter() {
 }
 
 bool frmAusfolgeschein::EingabeUebernehmen() {
-  if (ArtNr->text() == artikelNr_) return true;
-  // A box emptied by hand only shows the slip's number again.
-  const bool leer = ArtNr->text().trimmed().isEmpty();
-  return ArtNr_Enter() || leer;
+  return GetippteNummerUebernehmen(ArtNr->text(), artikelNr_, [this] { return ArtNr_Enter(); });
 }
 
 void frmAusfolgeschein::ArtNr_Click() {

@@ -270,10 +270,7 @@ bool Warteschlangenfenster::ArtNr_Enter() {
 }
 
 bool Warteschlangenfenster::EingabeUebernehmen() {
-  if (ArtNrText() == felderNr_) return true;
-  // A box emptied by hand only shows the number of the fields again.
-  const bool leer = ArtNrText().trimmed().isEmpty();
-  return ArtNr_Enter() || leer;
+  return GetippteNummerUebernehmen(ArtNrText(), felderNr_, [this] { return ArtNr_Enter(); });
 }
 
 void Warteschlangenfenster::ArtNr_KeyUp(int taste) {
