@@ -20,12 +20,16 @@ Style styleFromCode(int code, Style last, const char* what) {
 
 }  // namespace
 
+void checkFontSize(double points) {
+  if (!std::isfinite(points) || points <= 0 || points > maximumFontSize) invalidValue("FontSize");
+}
+
 VSPrinter::VSPrinter() = default;
 
 void VSPrinter::setFontName(std::string_view name) { text_.font.name = std::string(name); }
 
 void VSPrinter::setFontSize(double points) {
-  if (!std::isfinite(points) || points <= 0 || points > maximumFontSize) invalidValue("FontSize");
+  checkFontSize(points);
   text_.font.size = points;
 }
 

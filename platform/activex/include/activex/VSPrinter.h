@@ -34,6 +34,10 @@ using PictureExtent = std::variant<Length, Percent>;
 // "n%" gives a percentage; a plain number gives page units.
 PictureExtent pictureExtent(std::string_view text);
 
+// Refuses a font size the page cannot set (not above 0, or beyond its largest) with the
+// page's error, as setting it as FontSize would.
+void checkFontSize(double points);
+
 // Parses a point list "x y, x y, ..." in page units ("." decimals, blanks optional).
 std::vector<Point> parsePointList(std::string_view pointList);
 
