@@ -4,6 +4,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "KestoapiHilfen.h"
+#include "NumberText.h"
 #include "Preisinfo.h"
 
 #include <QCheckBox>
@@ -53,6 +54,27 @@ bool GetippteNummerUebernehmen(const QString& getippt, const QString& bisher,
 void NichtsZuDruckenMelden() {
   kesto::services::messageBox("Die Vorschau ist leer. Es gibt nichts zu drucken!", "Druckinformation",
                               MB_OK | MB_ICONINFORMATION);
+}
+
+void Preispruefung::pruefen(const QString& artNr, const QString& preis) {
+  const double wert = zahlAusText(ZahlFiltern(preis)).value_or(0);
+  if (wert < 0)
+    negativ << artNr;
+  else if (wert == 0)
+    ohnePreis << artNr;
+}
+
+bool PreiseFreigeben(const Preispruefung& pruefung, const QString& schild) {
+  if (pruefung.leer()) return true;
+  QStringList saetze;
+  const QString komma = QStringLiteral(", ");
+  if (!pruefung.ohnePreis.isEmpty())
+    saetze << QStringLiteral("Der Preis von Artikel %1 ist 0,00.").arg(pruefung.ohnePreis.join(komma));
+  if (!pruefung.negativ.isEmpty())
+    saetze << QStringLiteral("Der Preis von Artikel %1 ist negativ.").arg(pruefung.negativ.join(komma));
+  saetze << QStringLiteral("Soll das %1 trotzdem gedruckt werden?").arg(schild);
+  return kesto::services::messageBox(saetze.join(u' ').toStdString(), "Druckinformation",
+                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void VorschauTimerNeustart() {

@@ -5,6 +5,7 @@
 #include "Artikeldaten.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,5 +37,19 @@ void VorschauTimerNeustart();
 
 // The note that a print found nothing to print.
 void NichtsZuDruckenMelden();
+
+// Prices a sign would print as nothing or less: empty, zero or negative. A discount sign
+// stays possible, an accident does not print unasked.
+struct Preispruefung {
+  QStringList ohnePreis;  // empty or 0
+  QStringList negativ;
+  // Notes the article when its price (as a box shows it) is empty, zero or negative.
+  void pruefen(const QString& artNr, const QString& preis);
+  bool leer() const { return ohnePreis.isEmpty() && negativ.isEmpty(); }
+};
+// Before a print: true when no price was noted, else asks once, naming every noted article,
+// whether the sign (its name, "Plakat", "Fliesenschild", ...) prints anyway; "Nein" is
+// preselected and prints nothing.
+bool PreiseFreigeben(const Preispruefung& pruefung, const QString& schild);
 
 }  // namespace vovida

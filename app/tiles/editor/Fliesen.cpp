@@ -1,20 +1,16 @@
 #include "Fliesen.h"
 
-#include "AOBStandard.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
 #include "FliesenschilderDrucken.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
-#include "NumberText.h"
 #include "PlakatGlobal.h"
 #include "frmFliesenSchild.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-
-#include <services/MessageBox.h>
 
 namespace vovida {
 
@@ -27,22 +23,15 @@ QStringList artikelliste() {
   return nummern;
 }
 
-bool ohnePreis(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).value_or(0) == 0; }
-
-// A price of nothing goes on a sign only when the user says so.
-bool nullpreiseFreigeben(const QString& artNr) {
+// A price of nothing or less goes on a sign only when the user says so.
+bool preiseFreigeben(const QString& artNr) {
   const Fliesendaten d = FliesenschildDaten();
-  QStringList artikel;
-  if (ohnePreis(d.haupt(10))) artikel << artNr;
+  Preispruefung pruefung;
+  pruefung.pruefen(artNr, d.haupt(10));
   for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
-    if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0" && ohnePreis(d.unter(zeile, 5)))
-      artikel << d.unter(zeile, 1);
-  if (artikel.isEmpty()) return true;
-  const QString text =
-      QStringLiteral("Der Preis von Artikel %1 ist 0,00. Soll das Fliesenschild trotzdem gedruckt werden?")
-          .arg(artikel.join(QStringLiteral(", ")));
-  return kesto::services::messageBox(text.toStdString(), "Druckinformation",
-                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    if (!d.zeileLeer(zeile) && d.unter(zeile, 10) == u"0")
+      pruefung.pruefen(d.unter(zeile, 1), d.unter(zeile, 5));
+  return PreiseFreigeben(pruefung, QStringLiteral("Fliesenschild"));
 }
 
 // Without an article the sheet shows only the sign's captions and a price of nothing.
@@ -52,7 +41,7 @@ bool druckFreigeben() {
     NichtsZuDruckenMelden();
     return false;
   }
-  return nullpreiseFreigeben(artNr);
+  return preiseFreigeben(artNr);
 }
 
 void artikelZeigen(const QString& nummer) {
