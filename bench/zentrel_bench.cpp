@@ -1,7 +1,9 @@
-// Lines coloured per second by the flat colouring entry: a generated routine, real routines
-// (the folder ZENTREL_CORPUS names, else the routines of the tests) and a one-line edit
-// recoloured from the stored start states.
+// Lines coloured per second by the flat colouring entry: a generated routine, a corpus of
+// generated routines on one thread and on several at once (an editor host colours many
+// files at once), real routines (the folder ZENTREL_CORPUS names, else the routines of the
+// tests) and a one-line edit recoloured from the stored start states.
 #include "FlatColour.h"
+#include "GeneratedRoutines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +68,28 @@ void BM_ColourRoutine(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ColourRoutine)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Each thread colours whole routines of the generated corpus, starting at its own one;
+// lines/s counts the lines of all threads over the wall-clock time.
+void BM_ColourGeneratedCorpus(benchmark::State& state) {
+  static const std::vector<Routine> routines = kesto::zentrel::testing::generatedRoutines(500);
+  static const std::vector<Call> calls(routines.begin(), routines.end());
+  std::size_t next = static_cast<std::size_t>(state.thread_index()) * calls.size() /
+                     static_cast<std::size_t>(state.threads());
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    const Call& call = calls[next];
+    next = next + 1 == calls.size() ? 0 : next + 1;
+    const auto n = static_cast<std::int32_t>(call.lengths.size());
+    if (call.run(n) != n) {
+      state.SkipWithError("a routine was not coloured whole");
+      return;
+    }
+    lines += n;
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ColourGeneratedCorpus)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 // The routine files under a folder (each file's lines, one byte a character), by name.
 std::vector<Routine> routinesUnder(const std::filesystem::path& folder) {

@@ -4,6 +4,8 @@
 
 #include "FlatColour.h"
 
+#include <Parser/LineState.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,20 @@ inline void colourFlat(const std::vector<std::u16string>& lines, FlatResult& res
   const auto n = static_cast<std::int32_t>(lines.size());
   result.ok = NewSyntaxColor(0, n, n, lengths.data(), texts.data(), nullptr, &result.count, &result.states,
                              &result.attributes);
+}
+
+// FNV-1a over every start state and attribute byte of a colouring, continuing from `h`.
+inline std::uint64_t digest(const std::vector<std::u16string>& lines, const FlatResult& result,
+                            std::uint64_t h = 14695981039346656037ull) {
+  auto add = [&](const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  };
+  for (std::int32_t i = 0; i < result.count; ++i) {
+    const std::uint8_t* state = result.states[i];
+    add(state, isNullBlock(state) ? 2 : 2 + std::size_t{blockLength(state)});
+    add(result.attributes[i], lines[static_cast<std::size_t>(i)].size() + 2);
+  }
+  return h;
 }
 
 }  // namespace kesto::zentrel::testing

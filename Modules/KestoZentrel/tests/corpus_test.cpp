@@ -1,7 +1,5 @@
 #include "CorpusRoutines.h"
 
-#include <Parser/LineState.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,20 +20,6 @@ std::map<std::string, T> recorded(const char* file) {
   T value{};
   while (in >> name >> value) values[name] = value;
   return values;
-}
-
-// FNV-1a over every start state and attribute byte of a colouring.
-std::uint64_t digest(const std::vector<std::u16string>& lines, const testing::FlatResult& result) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto add = [&](const std::uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-  };
-  for (std::int32_t i = 0; i < result.count; ++i) {
-    const std::uint8_t* state = result.states[i];
-    add(state, isNullBlock(state) ? 2 : 2 + std::size_t{blockLength(state)});
-    add(result.attributes[i], lines[static_cast<std::size_t>(i)].size() + 2);
-  }
-  return h;
 }
 
 // The routines of the packaged system colour completely, every array has the line's length
@@ -71,7 +55,7 @@ TEST(CorpusRoutines, ColourCompletelyAndKeepTheirErrorCounts) {
       errorLines += error;
     }
     found << name << " " << errorLines << "\n";
-    const std::uint64_t d = digest(lines, result);
+    const std::uint64_t d = testing::digest(lines, result);
     foundDigests << name << " " << d << "\n";
     if (const auto known = digests.find(name); known != digests.end()) {
       EXPECT_EQ(d, known->second) << name << " is coloured differently from the recorded colouring";
