@@ -30,6 +30,10 @@ class RoutineGenerator {
       }
       std::u16string line = u" ";
       for (int d = 0; d < dots; ++d) line += u". ";
+      if (below(6) == 0) {
+        out.push_back(join({line, u"; ", words(1 + static_cast<int>(below(6)))}));
+        continue;
+      }
       line += commands();
       // A DO without arguments opens a dot block on the next line.
       if (dots < 3 && below(10) == 0) {
@@ -147,7 +151,7 @@ class RoutineGenerator {
     static constexpr const char16_t* kOperators[] = {u"+", u"-", u"*",  u"_", u"=",
                                                      u">", u"<", u"'=", u"&", u"!"};
     std::u16string out = element();
-    for (std::size_t n = below(3); n > 0; --n) out += join({kOperators[below(10)], element()});
+    for (std::size_t n = below(4) / 2; n > 0; --n) out += join({kOperators[below(10)], element()});
     return out;
   }
   std::u16string command() {
@@ -189,7 +193,7 @@ class RoutineGenerator {
   }
   std::u16string commands() {
     std::u16string out = command();
-    for (std::size_t n = below(3); n > 0; --n) out += join({u" ", command()});
+    for (std::size_t n = below(4) / 2; n > 0; --n) out += join({u" ", command()});
     if (below(6) == 0) out += join({u" ; ", words(2)});
     return out;
   }
