@@ -54,8 +54,15 @@ struct GivenBack {
   void operator()(void* block) const { RetainedMemory::shared().give(block); }
 };
 
-// The lines' start states, one block after another in one array.
+// The lines' start states, one block after another in one array. Room for `lines` lines
+// of a context or two is taken at once: growing step by step would take and give back a
+// block of the retained memory at every step.
 struct StateBlocks {
+  explicit StateBlocks(std::size_t lines) {
+    at.reserve(lines + 1);
+    bytes.reserve(4 * (lines + 1));
+  }
+
   std::pmr::vector<std::uint8_t> bytes{&RetainedMemory::shared()};
   std::pmr::vector<std::size_t> at{&RetainedMemory::shared()};  // where each line's block begins
 
@@ -242,7 +249,7 @@ ZENTREL_API std::int32_t NewSyntaxColor(std::int32_t mac, std::int32_t lineCount
     if (!attributeLines) return 0;
     AttributeLines attributes(source.p, attributeLines.get(), dataOf(attributeLines.get(), total), lengths,
                               total);
-    StateBlocks states;
+    StateBlocks states(total);
     try {
       Scanner scanner(object.p);
       GlobalsScope scope(parseAllocator.p, &scanner);

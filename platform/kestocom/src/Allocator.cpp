@@ -1,5 +1,7 @@
 #include "Allocator.h"
 
+#include <kestocom/RetainedMemory.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,10 @@ std::uint32_t clamp32(std::size_t v) {
 }
 
 }  // namespace
+
+ArenaAllocator::~ArenaAllocator() {
+  for (void* chunk : chunks_) RetainedMemory::shared().give(chunk);
+}
 
 HRESULT ArenaAllocator::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
@@ -44,8 +50,9 @@ void* ArenaAllocator::Allocate(std::size_t bytes) {
     h = reinterpret_cast<Header*>(large_.back().get());
   } else {
     if (left_ < total) {
-      chunks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[chunkSize_]));
-      cursor_ = chunks_.back().get();
+      chunks_.reserve(chunks_.size() + 1);
+      chunks_.push_back(RetainedMemory::shared().take(chunkSize_));
+      cursor_ = static_cast<std::byte*>(chunks_.back());
       left_ = chunkSize_;
     }
     h = reinterpret_cast<Header*>(cursor_);

@@ -1,5 +1,7 @@
 // The memory allocator the language service installs for parse nodes and line states:
-// an arena of chunks with size-class free lists, released as a whole with the object.
+// an arena of chunks with size-class free lists, released as a whole with the object. A
+// colouring call makes one and drops it; its chunks go back to the retained memory, so
+// that the next call's arena reuses them instead of faulting in fresh pages.
 #pragma once
 
 #include "RefCounted.h"
@@ -14,6 +16,11 @@ namespace kesto::kestocom {
 
 class ArenaAllocator final : public IAllocator, public RefCounted {
  public:
+  ArenaAllocator() = default;
+  ArenaAllocator(const ArenaAllocator&) = delete;
+  ArenaAllocator& operator=(const ArenaAllocator&) = delete;
+  ~ArenaAllocator() override;
+
   HRESULT QueryInterface(REFIID riid, void** object) override;
   ULONG AddRef() override { return addRef(); }
   ULONG Release() override { return release(); }
@@ -34,7 +41,7 @@ class ArenaAllocator final : public IAllocator, public RefCounted {
   };
 
   std::size_t chunkSize_ = 1 << 20;
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::vector<void*> chunks_;  // blocks of the retained memory
   std::vector<std::unique_ptr<std::byte[]>> large_;
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;

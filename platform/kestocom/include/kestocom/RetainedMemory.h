@@ -3,6 +3,12 @@
 // fresh blocks of that size would be mapped, faulted in and returned to the system on
 // every call, which costs more than the colouring itself. Each library that includes this
 // has its own instance.
+//
+// An editor host colours many files at once, so each thread keeps the blocks it gave back
+// for itself and takes them again without a lock. Only what a thread cannot keep (its
+// cache is full, or the thread is ending) goes to a list shared by all under a mutex, from
+// which a thread whose own cache has no fitting block takes: blocks freed on one thread and
+// taken on another (results freed by the host's own thread) still come back.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +21,11 @@ namespace kesto::kestocom {
 
 class RetainedMemory final : public std::pmr::memory_resource {
  public:
-  // Blocks kept for reuse, at most this many bytes in all.
+  // Blocks kept for reuse in the shared list, at most this many bytes in all.
   static constexpr std::size_t kKeepBytes = std::size_t{64} << 20;
+  // Blocks each thread keeps for itself: a few calls' worth.
+  static constexpr std::size_t kThreadKeepBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kThreadKeepBlocks = 16;
 
   // The one instance; never destroyed, so that a block given back during the process's
   // exit still finds it.
@@ -25,18 +34,13 @@ class RetainedMemory final : public std::pmr::memory_resource {
     return *memory;
   }
 
-  // A block that remembers its size, given back with `give` alone.
+  // A block that remembers its size, given back with `give` alone, on any thread.
   void* take(std::size_t bytes) {
+    if (ThreadCache* cache = threadCache())
+      if (void* block = cache->take(bytes)) return block;
     {
       std::lock_guard lock(mutex_);
-      // The smallest kept block that is large enough, and not far too large.
-      std::size_t best = kept_.size();
-      for (std::size_t i = 0; i < kept_.size(); ++i) {
-        const std::size_t capacity = capacityOf(kept_[i]);
-        if (capacity >= bytes && capacity / 4 <= bytes &&
-            (best == kept_.size() || capacity < capacityOf(kept_[best])))
-          best = i;
-      }
+      const std::size_t best = bestFit(kept_.data(), kept_.size(), bytes);
       if (best != kept_.size()) {
         void* block = kept_[best];
         kept_[best] = kept_.back();
@@ -53,6 +57,74 @@ class RetainedMemory final : public std::pmr::memory_resource {
 
   void give(void* block) noexcept {
     if (!block) return;
+    if (ThreadCache* cache = threadCache())
+      if (cache->give(block)) return;
+    giveShared(block);
+  }
+
+ private:
+  // A block's capacity sits in front of it; the header keeps the block aligned like malloc's.
+  static constexpr std::size_t kHeader = alignof(std::max_align_t);
+  static std::size_t& capacityOf(void* block) {
+    return *reinterpret_cast<std::size_t*>(static_cast<std::byte*>(block) - kHeader);
+  }
+
+  // The smallest of `count` blocks that is large enough, and not far too large; `count`
+  // when none is.
+  static std::size_t bestFit(void* const* blocks, std::size_t count, std::size_t bytes) {
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t capacity = capacityOf(blocks[i]);
+      if (capacity >= bytes && capacity / 4 <= bytes &&
+          (best == count || capacity < capacityOf(blocks[best])))
+        best = i;
+    }
+    return best;
+  }
+
+  // One thread's kept blocks; at the thread's end they go to the shared list.
+  class ThreadCache {
+   public:
+    explicit ThreadCache(bool& gone) : gone_(gone) {}
+    ThreadCache(const ThreadCache&) = delete;
+    ThreadCache& operator=(const ThreadCache&) = delete;
+    ~ThreadCache() {
+      gone_ = true;
+      for (std::size_t i = 0; i < count_; ++i) shared().giveShared(blocks_[i]);
+    }
+
+    void* take(std::size_t bytes) {
+      const std::size_t best = bestFit(blocks_, count_, bytes);
+      if (best == count_) return nullptr;
+      void* block = blocks_[best];
+      blocks_[best] = blocks_[--count_];
+      bytes_ -= capacityOf(block);
+      return block;
+    }
+    bool give(void* block) {
+      const std::size_t capacity = capacityOf(block);
+      if (count_ == kThreadKeepBlocks || bytes_ + capacity > kThreadKeepBytes) return false;
+      blocks_[count_++] = block;
+      bytes_ += capacity;
+      return true;
+    }
+
+   private:
+    bool& gone_;
+    void* blocks_[kThreadKeepBlocks];
+    std::size_t count_ = 0;
+    std::size_t bytes_ = 0;
+  };
+
+  // This thread's cache; none once it has been destroyed at the thread's end.
+  static ThreadCache* threadCache() noexcept {
+    static thread_local bool gone = false;
+    if (gone) return nullptr;
+    static thread_local ThreadCache cache(gone);
+    return &cache;
+  }
+
+  void giveShared(void* block) noexcept {
     {
       std::lock_guard lock(mutex_);
       const std::size_t capacity = capacityOf(block);
@@ -67,13 +139,6 @@ class RetainedMemory final : public std::pmr::memory_resource {
       }
     }
     ::operator delete(static_cast<std::byte*>(block) - kHeader);
-  }
-
- private:
-  // A block's capacity sits in front of it; the header keeps the block aligned like malloc's.
-  static constexpr std::size_t kHeader = alignof(std::max_align_t);
-  static std::size_t& capacityOf(void* block) {
-    return *reinterpret_cast<std::size_t*>(static_cast<std::byte*>(block) - kHeader);
   }
 
   RetainedMemory() = default;
