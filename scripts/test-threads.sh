@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ODBC driver and kestoserver under ThreadSanitizer: many threads of one process, each on a
 # connection of its own, connect, query and disconnect at once against kestoserver; the
-# server's listener and its object sessions on their I/O thread and workers. A tree of its own
+# server's listener and its object sessions on their I/O thread and workers; the language
+# service colouring routines on many threads at once. A tree of its own
 # (build-tsan): ThreadSanitizer and AddressSanitizer exclude each other.
 # Usage: scripts/test-threads.sh
 case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
@@ -12,6 +13,6 @@ bash scripts/setup.sh
 build=build-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE_THREAD=ON -DKESTO_BENCH=OFF
 cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays kestoserver_net_tests \
-  kestoserver_objproto_tests
+  kestoserver_objproto_tests zentrel_thread_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.|zentrel_thread_tests'
