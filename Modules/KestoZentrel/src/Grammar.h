@@ -60,6 +60,7 @@ ParseNode* localVariable(Parser& parser, std::int32_t k, bool subscriptsRequired
 void parseOptionalSubscripts(Parser& parser, bool subscriptsRequired, bool emptyAllowed);
 void parseSubscriptList(Parser& parser, bool emptyAllowed);
 ParseNode* parseByRefActual(Parser& parser);
+ParseNode* parseActualParameter(Parser& parser);
 ParseNode* parseNameOrIndirection(Parser& parser, std::uint32_t mode);
 // Appends the names to `list`; true when there was at least one.
 bool parseNameListInParens(Parser& parser, Node* list);

@@ -12,15 +12,6 @@ constexpr std::uint8_t kZObjValCode = 142;
 
 std::int32_t idOf(std::u16string_view name) { return functionKeywords().lookup(name); }
 
-ParseNode* byRefOrExpression(Parser& parser) {
-  if (parser.tokens().look(peek::kAdjacent) == tok::kDot) {
-    const std::uint32_t after = parser.scanner().tokenKind();
-    if (after == tok::kName || after == tok::kPercent || after == tok::kAt)
-      return grammar::parseByRefActual(parser);
-  }
-  return parser.parseExpression(peek::kAdjacent);
-}
-
 ParseNode* digits(Parser& parser, std::uint32_t limit, std::int32_t missingSite, std::int32_t rangeSite) {
   TokenStream& tokens = parser.tokens();
   if (tokens.look(peek::kAdjacent) != tok::kDigits) parser.fail(missingSite, 11, kFile);
@@ -65,7 +56,7 @@ ParseNode* entryReference(Parser& parser) {
 ParseNode* argumentByCode(Parser& parser, std::uint8_t code) {
   switch (code) {
     case argcode::ByRefOrExpr:
-      return byRefOrExpression(parser);
+      return grammar::parseActualParameter(parser);
     case argcode::SetTarget:
       return grammar::parseSetTarget(parser, peek::kAdjacent);
     case argcode::Variable:

@@ -97,6 +97,14 @@ ParseNode* parseByRefActual(Parser& parser) {
   return makeNode(node::LVNbyRef, {parseNameOrIndirection(parser, peek::kAdjacent)}, 34, kByRef);
 }
 
+// One actual parameter: "." before digits begins a number; any other "." passes a local
+// or an indirection by reference.
+ParseNode* parseActualParameter(Parser& parser) {
+  if (parser.tokens().look(peek::kAdjacent) == tok::kDot && parser.scanner().tokenKind() != tok::kDigits)
+    return parseByRefActual(parser);
+  return parser.parseExpression(peek::kAdjacent);
+}
+
 bool parseNameListInParens(Parser& parser, Node* list) {
   TokenStream& tokens = parser.tokens();
   tokens.expect(attr::Delimiter);  // "("

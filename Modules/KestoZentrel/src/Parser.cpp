@@ -1,6 +1,7 @@
 #include "Parser.h"
 
 #include "BlockContexts.h"
+#include "Grammar.h"
 
 #include <Parser/LineState.h>
 
@@ -247,23 +248,7 @@ void Parser::parseActualParameters() {
       tokens_->expect(attr::Delimiter);
       continue;
     }
-    if (k == tok::kDot) {
-      tokens_->expect(attr::Delimiter);
-      k = tokens_->look(peek::kAdjacent);
-      if (k == tok::kDigits)
-        parseNumber(peek::kAdjacent);
-      else if (k == tok::kAt)
-        parseIndirection(peek::kAdjacent);
-      else
-        parseVariable(peek::kAdjacent);
-    } else {
-      parseExpression(peek::kAdjacent);
-      // $SELECT and $CASE pair their arguments with ":".
-      while (tokens_->look(peek::kAdjacent) == tok::kColon) {
-        tokens_->expect(attr::Delimiter);
-        parseExpression(peek::kAdjacent);
-      }
-    }
+    grammar::parseActualParameter(*this);
     k = tokens_->look(peek::kAdjacent);
     if (k == tok::kComma)
       tokens_->expect(attr::Delimiter);

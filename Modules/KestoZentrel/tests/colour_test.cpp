@@ -41,5 +41,27 @@ TEST(ColourMask, OrdinaryLines) {
   }
 }
 
+// Actual parameters: "." before digits begins a number and so an expression; any other "."
+// passes a local or an indirection by reference and is an operator; ":" pairs belong to
+// $SELECT and $CASE alone.
+TEST(ColourMask, ActualParameters) {
+  const MaskCase cases[] = {
+      {u" S X=$$A(.5+1)", ".C.v+XXL,99+9,"},
+      {u" D A(.X,.@Y,,.5)", ".C.L,+v,+@v,,99,"},
+      {u" S X=$$A(.X)+$$B^R(.@Y)", ".C.v+XXL,+v,+XXL,R,+@v,"},
+      {u" S X=$S(X:1,1:2)", ".C.v+FF,v,9,9,9,"},
+      {u" D A(.^G)", ".C.L,+!!!"},
+      {u" D A^B(.X(1))", ".C.L,R,+v!!!!"},
+      {u" D A(1:2)", ".C.L,9!!!"},
+      {u" S X=$$A(X:1,2:3)", ".C.v+XXL,v!!!!!!!"},
+  };
+  for (const auto& c : cases) {
+    auto result = colour(c.line);
+    ASSERT_EQ(result.hr, S_OK);
+    EXPECT_EQ(result.masks.at(0), c.mask)
+        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+  }
+}
+
 }  // namespace
 }  // namespace kesto::zentrel
