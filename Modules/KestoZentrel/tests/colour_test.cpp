@@ -12,6 +12,16 @@ struct MaskCase {
   const char* mask;
 };
 
+template <std::size_t N>
+void checkMasks(const MaskCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    auto result = colour(c.line);
+    ASSERT_EQ(result.hr, S_OK);
+    EXPECT_EQ(result.masks.at(0), c.mask)
+        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+  }
+}
+
 // A line and the attribute of each of its characters ('.' normal, 'C' command, 'v' local,
 // '+' operator, '9' number, ',' delimiter, 's' string, ';' comment, '!' error, 'L' label,
 // 'd' dots, 'F' function, '$' system variable, 'G' global, 'X' extrinsic, 'f' format).
@@ -33,12 +43,7 @@ TEST(ColourMask, OrdinaryLines) {
       {u" S X=1W Y", ".C.v+9!.!"},
       {u";x", "!!"},
   };
-  for (const auto& c : cases) {
-    auto result = colour(c.line);
-    ASSERT_EQ(result.hr, S_OK);
-    EXPECT_EQ(result.masks.at(0), c.mask)
-        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
-  }
+  checkMasks(cases);
 }
 
 // Actual parameters: "." before digits begins a number and so an expression; any other "."
@@ -55,12 +60,7 @@ TEST(ColourMask, ActualParameters) {
       {u" D A(1:2)", ".C.L,9!!!"},
       {u" S X=$$A(X:1,2:3)", ".C.v+XXL,v!!!!!!!"},
   };
-  for (const auto& c : cases) {
-    auto result = colour(c.line);
-    ASSERT_EQ(result.hr, S_OK);
-    EXPECT_EQ(result.masks.at(0), c.mask)
-        << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
-  }
+  checkMasks(cases);
 }
 
 }  // namespace
