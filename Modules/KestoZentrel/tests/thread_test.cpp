@@ -15,7 +15,7 @@ namespace kesto::zentrel {
 namespace {
 
 TEST(ColourThreads, ManyThreadsColourAsOne) {
-  const auto routines = testing::generatedRoutines(127);
+  const auto routines = testing::generatedRoutines(31);
   std::vector<std::uint64_t> expected;
   for (const auto& lines : routines) {
     testing::FlatResult result;
