@@ -24,7 +24,7 @@ class RetainedMemory final : public std::pmr::memory_resource {
   // Blocks kept for reuse in the shared list, at most this many bytes in all.
   static constexpr std::size_t kKeepBytes = std::size_t{64} << 20;
   // Blocks each thread keeps for itself: a few calls' worth.
-  static constexpr std::size_t kThreadKeepBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kThreadKeepBytes = std::size_t{8} << 20;
   static constexpr std::size_t kThreadKeepBlocks = 16;
 
   // The one instance; never destroyed, so that a block given back during the process's
