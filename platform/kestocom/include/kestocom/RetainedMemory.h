@@ -6,11 +6,13 @@
 //
 // An editor host colours many files at once, so each thread keeps the blocks it gave back
 // for itself and takes them again without a lock. Only what a thread cannot keep (its
-// cache is full, or the thread is ending) goes to a list shared by all under a mutex, from
-// which a thread whose own cache has no fitting block takes: blocks freed on one thread and
-// taken on another (results freed by the host's own thread) still come back.
+// oldest blocks once its cache is full, all of them as the thread ends) goes to a list
+// shared by all under a mutex, from which a thread whose own cache has no fitting block
+// takes: blocks freed on one thread and taken on another (results freed by the host's own
+// thread) still come back.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory_resource>
 #include <mutex>
@@ -57,9 +59,8 @@ class RetainedMemory final : public std::pmr::memory_resource {
 
   void give(void* block) noexcept {
     if (!block) return;
-    if (ThreadCache* cache = threadCache())
-      if (cache->give(block)) return;
-    giveShared(block);
+    if (ThreadCache* cache = threadCache()) block = cache->give(block);
+    if (block) giveShared(block);
   }
 
  private:
@@ -97,19 +98,34 @@ class RetainedMemory final : public std::pmr::memory_resource {
       const std::size_t best = bestFit(blocks_, count_, bytes);
       if (best == count_) return nullptr;
       void* block = blocks_[best];
-      blocks_[best] = blocks_[--count_];
-      bytes_ -= capacityOf(block);
+      removeAt(best);
       return block;
     }
-    bool give(void* block) {
+    // Keeps `block`; answers the block that has to go elsewhere: none, `block` itself when
+    // it is too large to keep, or the oldest kept one, which makes room for it.
+    void* give(void* block) {
       const std::size_t capacity = capacityOf(block);
-      if (count_ == kThreadKeepBlocks || bytes_ + capacity > kThreadKeepBytes) return false;
+      if (capacity > kThreadKeepBytes) return block;
+      void* out = nullptr;
+      while (count_ == kThreadKeepBlocks || bytes_ + capacity > kThreadKeepBytes) {
+        // The oldest is the one a call is least likely to ask for again.
+        if (out) shared().giveShared(out);
+        out = blocks_[0];
+        removeAt(0);
+      }
       blocks_[count_++] = block;
       bytes_ += capacity;
-      return true;
+      return out;
     }
 
    private:
+    // Keeps the others in the order they were given back.
+    void removeAt(std::size_t i) {
+      bytes_ -= capacityOf(blocks_[i]);
+      std::copy(blocks_ + i + 1, blocks_ + count_, blocks_ + i);
+      --count_;
+    }
+
     bool& gone_;
     void* blocks_[kThreadKeepBlocks];
     std::size_t count_ = 0;
