@@ -8,6 +8,7 @@
 #include <kestocom/ComponentInterfaces.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -193,8 +194,12 @@ class Scanner {
     const std::uint32_t language = (attribute >> 10) & 0xF;
     const auto word = static_cast<std::uint16_t>(((language ? language : 1) << 10) | (attribute & 0x1FF));
     end = std::min(end, wordCount_);
-    std::uint16_t* const words = words_;
-    for (std::uint32_t i = begin; i < end; ++i) words[i] = word;
+    // Most tokens are a few characters: four words a store, the rest one by one, beat a
+    // vector loop's set-up.
+    const std::uint64_t four = word * 0x0001000100010001ull;
+    std::uint32_t i = begin;
+    for (; i + 4 <= end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
+    for (; i < end; ++i) words_[i] = word;
   }
 
   // The object's place and the answers its view gives about it.
