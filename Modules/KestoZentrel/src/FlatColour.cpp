@@ -174,11 +174,11 @@ std::uint8_t** statesOut(const StateBlocks& blocks, std::size_t count) {
 }  // namespace
 
 void attributesOf(const std::uint16_t* words, std::size_t count, std::uint8_t* out) {
-  // Eight characters a step in vector lanes, the rest one by one: the same selects.
+  // Eight characters a step in vector lanes; a line of eight or more ends with the eight
+  // that end it, again in part (each byte depends on its word alone); shorter ones one by one.
   using Words = std::uint16_t __attribute__((vector_size(16)));
   using Bytes = std::uint8_t __attribute__((vector_size(8)));
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
+  auto eightAt = [&](std::size_t i) {
     Words word;
     std::memcpy(&word, words + i, sizeof word);
     const Words language = (word >> 10) & 0xF;
@@ -186,8 +186,13 @@ void attributesOf(const std::uint16_t* words, std::size_t count, std::uint8_t* o
     const Words fixed = ((language == 2) & 9) | ((language == 5) & 29);
     const Bytes bytes = __builtin_convertvector(own | fixed, Bytes);
     std::memcpy(out + i, &bytes, sizeof bytes);
+  };
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 <= count; i += 8) eightAt(i);
+    if (count % 8) eightAt(count - 8);
+    return;
   }
-  for (; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint16_t word = words[i];
     const std::uint16_t language = (word >> 10) & 0xF;
     const std::uint16_t fixed = language == 2 ? 9 : language == 5 ? 29 : 0;
