@@ -390,7 +390,8 @@ void retokenize(std::u16string_view text, std::uint32_t from, std::pmr::vector<R
   tokens.insert(tokens.end(), rest.tokens.begin(), rest.tokens.end());
 }
 
-// Every character's word: normal, a tab's its own. Eight at a time, the line's bulk.
+// Every character's word: normal, a tab's its own. Eight at a time, the line's bulk; a line
+// of eight or more ends with the eight that end it, again in part.
 void fillWords(std::u16string_view text, std::uint16_t* words) {
   using Eight = std::uint16_t __attribute__((vector_size(16)));
   constexpr Eight kTabs = {u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t'};
@@ -398,14 +399,18 @@ void fillWords(std::u16string_view text, std::uint16_t* words) {
   constexpr Eight kNormals = {w, w, w, w, w, w, w, w};
   static_assert(attributeWord(kTab) == attributeWord(kNormal) + 1);
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  auto eightAt = [&](std::size_t i) {
     Eight c;
     std::memcpy(&c, text.data() + i, sizeof c);
     const Eight eight = kNormals - static_cast<Eight>(c == kTabs);  // a tab compares as -1
     std::memcpy(words + i, &eight, sizeof eight);
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) eightAt(i);
+    if (n % 8) eightAt(n - 8);
+    return;
   }
-  for (; i < n; ++i) words[i] = attributeWord(text[i] == u'\t' ? kTab : kNormal);
+  for (std::size_t i = 0; i < n; ++i) words[i] = attributeWord(text[i] == u'\t' ? kTab : kNormal);
 }
 
 }  // namespace
