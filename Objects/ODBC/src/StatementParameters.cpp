@@ -139,6 +139,16 @@ void writeStreamHandle(RequestWriter& w, std::uint32_t handle) {
   w.writeElement(listvalue::NonNegativeInteger, bytes, sizeof bytes);
 }
 
+// A long value written inline when it fits one element: text for long text and bytes for
+// long bytes, as the application gave them. What does not fit writes nothing (false) and goes
+// up in chunks.
+bool writtenInline(RequestWriter& w, const ParameterRecord& p, const void* value, SQLLEN length) {
+  const bool text = p.sqlType == SQL_LONGVARCHAR && p.cType != SQL_C_BINARY;
+  const bool bytes = p.sqlType == SQL_LONGVARBINARY && p.cType == SQL_C_BINARY;
+  if ((!text && !bytes) || length == SQL_NULL_DATA) return false;
+  return writeParameterValue(w, value, ValueBinding{p.cType, p.sqlType, 0, 0}, length) == 0;
+}
+
 }  // namespace
 
 int Statement::sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name) {
@@ -325,6 +335,9 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
         // A number or a date for a long type (as pyodbc binds by a marker's long-text
         // description) is short: it goes as the value it is.
         r = writeParameterValue(w, value, binding, length);
+      } else if (writtenInline(w, p, value, length)) {
+        // A long value that fits one element travels in the request with its set, not in
+        // requests of its own.
       } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
                  length != SQL_NULL_DATA) {
         // Long text goes up as Windows-1252 bytes.
@@ -425,7 +438,9 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
   for (std::size_t i = dataAtExecPosition; i < parameters.size(); ++i) {
     ParameterRecord& p = parameters[i];
     if (!(p.flags & ParamDataPending)) continue;
-    if (token) *token = p.boundData;
+    // The bound address as the application reads it back: with the bind offset applied
+    // (pyodbc's fast_executemany binds offsets from 16 and sets the base by the offset).
+    if (token) *token = const_cast<void*>(parameterValue(p, 0));
     dataAtExecPosition = i + 1;
     p.flags |= ParamBeingSupplied;
     p.flags &= ~ParamDataPending;

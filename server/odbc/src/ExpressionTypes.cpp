@@ -1,5 +1,6 @@
 #include "ExpressionTypes.h"
 
+#include "MarkerColumns.h"
 #include "SqlText.h"
 #include "SqlTokens.h"
 
