@@ -26,6 +26,9 @@ constexpr const char* kLongConversion =
 constexpr std::size_t kChunk = 1024 * 1024 - 64;
 // The server takes at most this many sets in one request.
 constexpr std::size_t kMaxSetsPerRequest = 65535;
+// Pieces of a long value given at execution are kept up to this many bytes, which fit one
+// element in any form (UTF-8 text of this size is at most twice as long in UTF-16).
+constexpr std::size_t kKeptPieces = 16 * 1024;
 
 bool isCharOrBinary(SQLSMALLINT cType) { return cType == SQL_C_CHAR || cType == SQL_C_BINARY; }
 // Values that may come in parts and go up as long values in chunks: text of either width and bytes.
@@ -139,13 +142,17 @@ void writeStreamHandle(RequestWriter& w, std::uint32_t handle) {
   w.writeElement(listvalue::NonNegativeInteger, bytes, sizeof bytes);
 }
 
-// A long value written inline when it fits one element: text for long text and bytes for
-// long bytes, as the application gave them. What does not fit writes nothing (false) and goes
-// up in chunks.
+// A long value whose inline form is the one its chunks would give: text for long text, bytes
+// for long bytes.
+bool inlineForm(const ParameterRecord& p) {
+  return (p.sqlType == SQL_LONGVARCHAR && p.cType != SQL_C_BINARY) ||
+         (p.sqlType == SQL_LONGVARBINARY && p.cType == SQL_C_BINARY);
+}
+
+// Such a value written inline when it fits one element; what does not fit writes nothing
+// (false) and goes up in chunks.
 bool writtenInline(RequestWriter& w, const ParameterRecord& p, const void* value, SQLLEN length) {
-  const bool text = p.sqlType == SQL_LONGVARCHAR && p.cType != SQL_C_BINARY;
-  const bool bytes = p.sqlType == SQL_LONGVARBINARY && p.cType == SQL_C_BINARY;
-  if ((!text && !bytes) || length == SQL_NULL_DATA) return false;
+  if (!inlineForm(p) || length == SQL_NULL_DATA) return false;
   return writeParameterValue(w, value, ValueBinding{p.cType, p.sqlType, 0, 0}, length) == 0;
 }
 
@@ -454,6 +461,17 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
   return execute();
 }
 
+int Statement::sendPiece(const ParameterRecord& p, const void* data, std::size_t length, const char* name) {
+  if (p.sqlType != SQL_LONGVARCHAR || p.cType == SQL_C_BINARY)
+    return sendChunk(p.sqlType, data, length, name);
+  std::string ansi;
+  if (!textPieceToAnsi(static_cast<const char*>(data), length, p.cType, ansi)) {
+    fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
+    return -1;
+  }
+  return sendChunk(p.sqlType, ansi.data(), ansi.size(), name);
+}
+
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   const char* name = "PutData";
   if (SuppliedCell* cell = suppliedCells.current()) {
@@ -482,16 +500,20 @@ SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   if (connection->blobSupport && isLongType(p->sqlType)) {
     if (!isPieceable(p->cType)) return fail(name, code::Limit, kLongConversion);
     const std::size_t n = byteCount(data, length, p->cType, p->elementSize);
-    // Long text goes up as Windows-1252, piece by piece as it comes.
-    std::string ansi;
-    const bool convert = p->sqlType == SQL_LONGVARCHAR && p->cType != SQL_C_BINARY;
-    if (convert && length != SQL_NULL_DATA &&
-        !textPieceToAnsi(static_cast<const char*>(data), n, p->cType, ansi))
-      return fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
     if (length == SQL_NULL_DATA || streamHandle == 0xFFFFFFFFu) {
       streamHandle = 0xFFFFFFFFu;
-    } else if (sendChunk(p->sqlType, convert ? ansi.data() : data, convert ? ansi.size() : n, name)) {
-      return SQL_ERROR;
+      p->supplied.clear();
+    } else if (streamHandle == 0 && inlineForm(*p) && p->supplied.size() + n <= kKeptPieces) {
+      // A short value is kept and travels inline with its set, not in requests of its own.
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      if (n) p->supplied.insert(p->supplied.end(), bytes, bytes + n);
+      p->suppliedLength = static_cast<SQLLEN>(p->supplied.size());
+    } else {
+      // A long one goes up as it comes, what was kept first; text as Windows-1252.
+      const std::vector<std::uint8_t> kept = std::exchange(p->supplied, {});
+      p->suppliedLength = 0;
+      if ((!kept.empty() && sendPiece(*p, kept.data(), kept.size(), name)) || sendPiece(*p, data, n, name))
+        return SQL_ERROR;
     }
     lastPutParameter = dataAtExecPosition;
     return SQL_SUCCESS;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
 
 namespace kesto::server::odbc {
 namespace {
@@ -148,18 +150,24 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
   // size (0): pyodbc's fast_executemany gives such values at execution instead of making a
   // buffer of the type's full size for every row.
   h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{kAnyValueParameter, 1, {}});
+  // Many markers name the same column (a long IN list): each column is looked up once.
+  std::map<std::pair<std::string, std::string>, std::optional<ParameterInfo>> looked;
   for (std::size_t i = 0; i < info.markers.size(); ++i) {
     const MarkerContext& m = info.markers[i];
     if (m.column.empty()) continue;
-    std::vector<std::string> tables = info.tables;
-    if (!m.table.empty()) tables.insert(tables.begin(), m.table);
-    for (const std::string& table : tables) {
-      TableColumn found;
-      if (findTableColumn(db, table, m.column, found)) {
-        h.parameters[i] = {parameterType(found), found.notNull ? 0 : 1, m.column};
-        break;
+    auto [at, added] = looked.try_emplace({m.table, m.column});
+    if (added) {
+      std::vector<std::string> tables = info.tables;
+      if (!m.table.empty()) tables.insert(tables.begin(), m.table);
+      for (const std::string& table : tables) {
+        TableColumn found;
+        if (findTableColumn(db, table, m.column, found)) {
+          at->second = ParameterInfo{parameterType(found), found.notNull ? 0 : 1, m.column};
+          break;
+        }
       }
     }
+    if (at->second) h.parameters[i] = *at->second;
   }
 }
 
