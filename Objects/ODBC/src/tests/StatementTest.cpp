@@ -155,6 +155,13 @@ class StatementTest : public ::testing::Test {
                               reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(n)), 0, &atExecution_);
   }
   SQLLEN atExecution_ = SQL_DATA_AT_EXEC;
+  // Executes `sql`, whose values are given at execution: the first value's token.
+  SQLPOINTER executeAtExecution(const char* sql) {
+    EXPECT_EQ(exec(sql), SQL_NEED_DATA);
+    SQLPOINTER token = nullptr;
+    EXPECT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+    return token;
+  }
 
   std::string state(SQLHSTMT s = nullptr) {
     SQLCHAR st[6] = "";
@@ -534,9 +541,7 @@ TEST_F(StatementTest, DataAtExecutionStreamsChunksAndCopiesInlineData) {
   answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_VARCHAR);
   ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
   ASSERT_EQ(bindAtExecution(2, SQL_C_CHAR, SQL_VARCHAR), SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (l, v) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  SQLPOINTER token = executeAtExecution("insert into t (l, v) values (?, ?)");
   EXPECT_EQ(token, (SQLPOINTER)1);
   const std::string aa(10000, 'a'), bb(10000, 'b');
   for (const char* piece : {aa.c_str(), bb.c_str(), "cc"})
@@ -565,9 +570,7 @@ TEST_F(StatementTest, AShortValueInPiecesTravelsWithItsSet) {
   answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_LONGVARBINARY);
   ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
   ASSERT_EQ(bindAtExecution(2, SQL_C_BINARY, SQL_LONGVARBINARY), SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (l, b) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  SQLPOINTER token = executeAtExecution("insert into t (l, b) values (?, ?)");
   for (const char* piece : {"Gr", "\xC3", "\xB6\xC3\x9F", "e"})
     ASSERT_EQ(api::putData(h, (SQLPOINTER)piece, SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
@@ -596,9 +599,7 @@ TEST_F(StatementTest, TheTokenIsEachValuesAddressWithTheBindOffset) {
         SQL_SUCCESS);
   SQLULEN offset = 0x1000;
   ASSERT_EQ(api::setStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0), SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (a, b) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  SQLPOINTER token = executeAtExecution("insert into t (a, b) values (?, ?)");
   EXPECT_EQ(token, (SQLPOINTER)0x1001);
   ASSERT_EQ(api::putData(h, (SQLPOINTER) "a", SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
@@ -613,9 +614,7 @@ TEST_F(StatementTest, LongTextInPiecesGoesUpAsWindows1252) {
   answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_LONGVARCHAR);
   ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
   ASSERT_EQ(bindAtExecution(2, SQL_C_WCHAR, SQL_WLONGVARCHAR), SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (a, b) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  SQLPOINTER token = executeAtExecution("insert into t (a, b) values (?, ?)");
   // Values too long to be kept: they stream from their first piece.
   const std::string start(20000, 'x');
   for (const char* piece : {start.c_str(), "S\xC3", "\xA4ge \xE2\x82", "\xAC"})
