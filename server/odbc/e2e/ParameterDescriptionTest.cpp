@@ -95,9 +95,10 @@ TEST_F(ParameterDescriptions, AnEarlierBindingDoesNotDescribeAMarker) {
   SQLHSTMT s = h.hstmt;
   char text[8] = "x";
   SQLLEN length = SQL_NTS;
+  // Bound after the prepare (as pyodbc binds a statement it prepared before) and before it.
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"INSERT INTO t (ts, n) VALUES (?, ?)", SQL_NTS)));
   SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 5, 0, text, sizeof text, &length);
   SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 5, 0, text, sizeof text, &length);
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"INSERT INTO t (ts, n) VALUES (?, ?)", SQL_NTS)));
   EXPECT_EQ(describeAll(s), (std::vector<Described>{kTs, kNum}));
   ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"UPDATE t SET id = ? WHERE d = ?", SQL_NTS)));
   EXPECT_EQ(describeAll(s), (std::vector<Described>{kId, kDate}));
