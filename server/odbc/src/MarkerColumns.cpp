@@ -2,6 +2,7 @@
 
 #include "SqlTokens.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kesto::server::odbc {
