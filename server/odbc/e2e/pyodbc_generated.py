@@ -352,7 +352,7 @@ def generated(cs, examples):
 def regressions(cs):
     """Faults the generated test found, each kept as a plain case."""
     pair = Pair(cs)
-    for t in ("r1", "r2", "r3", "r4"):
+    for t in ("r1", "r2", "r3", "r4", "r5"):
         pair.run("DROP TABLE IF EXISTS " + t)
     cases = [
         ("CREATE TABLE r1 (id INTEGER PRIMARY KEY, c0)", ()),
@@ -386,6 +386,11 @@ def regressions(cs):
         ("INSERT INTO r4 (c0) VALUES (?)", (b"\x00\xff",)),
         ("SELECT x.id, x.c0, y.c0 FROM r4 x LEFT JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
         ("SELECT x.id, x.c0, y.c0 FROM r4 x JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
+        # ifnull of a number and a text was typed as the number: the text could not be read.
+        ("CREATE TABLE r5 (id INTEGER PRIMARY KEY, c0 INTEGER)", ()),
+        ("INSERT INTO r5 (c0) VALUES (?)", (-284,)),
+        ("INSERT INTO r5 (c0) VALUES (?)", (None,)),
+        ("SELECT id, ifnull(c0, 'leer'), coalesce(c0, 5) FROM r5 ORDER BY id", ()),
     ]
     for sql, params in cases:
         driver, reference = pair.run(sql, params)
