@@ -313,10 +313,12 @@ SQLRETURN describeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlTyp
   for (std::size_t i = 0; i < std::min(s->markerCount, s->parameters.size()) && !p; ++i)
     if (s->parameters[i].isApplication() && ++seen == ipar) p = &s->parameters[i];
   if (!p) return leaveWith(*s, name, refuse(*s, name, code::BadParameter, "Invalid parameter number"));
-  if (pfSqlType) *pfSqlType = p->sqlType;
-  if (pcbParamDef) *pcbParamDef = p->columnSize;
-  if (pibScale) *pibScale = p->scale;
-  if (pfNullable) *pfNullable = p->nullable;
+  // What the marker takes, never what the application bound before.
+  const ParameterRecord::Description& d = p->described;
+  if (pfSqlType) *pfSqlType = d.sqlType;
+  if (pcbParamDef) *pcbParamDef = d.columnSize;
+  if (pibScale) *pibScale = d.scale;
+  if (pfNullable) *pfNullable = d.nullable;
   return leaveWith(*s, name, SQL_SUCCESS);
 }
 

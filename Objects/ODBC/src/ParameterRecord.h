@@ -44,11 +44,19 @@ struct ParameterRecord {
   std::int64_t mantissa = 0;
   std::int8_t exponent = 0;
 
+  // What the server says the marker takes (SQLDescribeParam), kept apart from the binding.
+  struct Description {
+    SQLSMALLINT sqlType = SQL_LONGVARCHAR;
+    SQLULEN columnSize = 0;
+    SQLSMALLINT scale = 0;
+    SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+    bool operator==(const Description&) const = default;
+  } described;
+
   SQLLEN* lengthPointer = nullptr;
   SQLLEN* currentLength = nullptr;
   SQLULEN columnSize = 0;
   SQLSMALLINT scale = 0;
-  SQLSMALLINT nullable = 0;
   SQLSMALLINT sqlType = 0;
   SQLSMALLINT cType = 0;
   SQLLEN elementSize = 0;

@@ -155,6 +155,8 @@ struct Statement : HandleBase {
   void rearmDataAtExecution();
   SQLRETURN paramData(SQLPOINTER* token);
   SQLRETURN putData(const void* data, SQLLEN length);
+  // A piece of a long value sent up (text as Windows-1252): 0, or -1 with the error stored.
+  int sendPiece(const ParameterRecord& p, const void* data, std::size_t length, const char* name);
 
   // Fetching.
   int fetchMoreData();

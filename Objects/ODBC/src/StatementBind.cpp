@@ -150,10 +150,18 @@ void Statement::readParameterDescriptions() {
   while (parameters.size() < count) parameters.push_back({});
   for (std::size_t i = 0; i < count; ++i) {
     ParameterRecord& p = parameters[i];
-    p.sqlType = static_cast<SQLSMALLINT>(take(r));
-    p.columnSize = static_cast<SQLULEN>(std::max<std::int64_t>(0, take(r)));
-    p.scale = static_cast<SQLSMALLINT>(take(r));
-    p.nullable = static_cast<SQLSMALLINT>(take(r));
+    ParameterRecord::Description& d = p.described;
+    d.sqlType = static_cast<SQLSMALLINT>(take(r));
+    d.columnSize = static_cast<SQLULEN>(std::max<std::int64_t>(0, take(r)));
+    d.scale = static_cast<SQLSMALLINT>(take(r));
+    d.nullable = static_cast<SQLSMALLINT>(take(r));
+    // A marker the application has not bound yet takes the description until it does; a
+    // binding stays as the application made it.
+    if (!(p.flags & ParamBound)) {
+      p.sqlType = d.sqlType;
+      p.columnSize = d.columnSize;
+      p.scale = d.scale;
+    }
   }
 }
 

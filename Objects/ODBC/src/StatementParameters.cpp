@@ -26,6 +26,9 @@ constexpr const char* kLongConversion =
 constexpr std::size_t kChunk = 1024 * 1024 - 64;
 // The server takes at most this many sets in one request.
 constexpr std::size_t kMaxSetsPerRequest = 65535;
+// Pieces of a long value given at execution are kept up to this many bytes, which fit one
+// element in any form (UTF-8 text of this size is at most twice as long in UTF-16).
+constexpr std::size_t kKeptPieces = 16 * 1024;
 
 bool isCharOrBinary(SQLSMALLINT cType) { return cType == SQL_C_CHAR || cType == SQL_C_BINARY; }
 // Values that may come in parts and go up as long values in chunks: text of either width and bytes.
@@ -137,6 +140,20 @@ void writeStreamHandle(RequestWriter& w, std::uint32_t handle) {
   std::uint8_t bytes[odbc::protocol::kStreamHandleBytes] = {};
   for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(handle >> (8 * i));
   w.writeElement(listvalue::NonNegativeInteger, bytes, sizeof bytes);
+}
+
+// A long value whose inline form is the one its chunks would give: text for long text, bytes
+// for long bytes.
+bool inlineForm(const ParameterRecord& p) {
+  return (p.sqlType == SQL_LONGVARCHAR && p.cType != SQL_C_BINARY) ||
+         (p.sqlType == SQL_LONGVARBINARY && p.cType == SQL_C_BINARY);
+}
+
+// Such a value written inline when it fits one element; what does not fit writes nothing
+// (false) and goes up in chunks.
+bool writtenInline(RequestWriter& w, const ParameterRecord& p, const void* value, SQLLEN length) {
+  if (!inlineForm(p) || length == SQL_NULL_DATA) return false;
+  return writeParameterValue(w, value, ValueBinding{p.cType, p.sqlType, 0, 0}, length) == 0;
 }
 
 }  // namespace
@@ -325,6 +342,9 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
         // A number or a date for a long type (as pyodbc binds by a marker's long-text
         // description) is short: it goes as the value it is.
         r = writeParameterValue(w, value, binding, length);
+      } else if (writtenInline(w, p, value, length)) {
+        // A long value that fits one element travels in the request with its set, not in
+        // requests of its own.
       } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
                  length != SQL_NULL_DATA) {
         // Long text goes up as Windows-1252 bytes.
@@ -425,7 +445,9 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
   for (std::size_t i = dataAtExecPosition; i < parameters.size(); ++i) {
     ParameterRecord& p = parameters[i];
     if (!(p.flags & ParamDataPending)) continue;
-    if (token) *token = p.boundData;
+    // The bound address as the application reads it back: with the bind offset applied
+    // (pyodbc's fast_executemany binds offsets from 16 and sets the base by the offset).
+    if (token) *token = const_cast<void*>(parameterValue(p, 0));
     dataAtExecPosition = i + 1;
     p.flags |= ParamBeingSupplied;
     p.flags &= ~ParamDataPending;
@@ -437,6 +459,17 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
   dataAtExecPosition = 0;
   flags &= ~NeedData;
   return execute();
+}
+
+int Statement::sendPiece(const ParameterRecord& p, const void* data, std::size_t length, const char* name) {
+  if (p.sqlType != SQL_LONGVARCHAR || p.cType == SQL_C_BINARY)
+    return sendChunk(p.sqlType, data, length, name);
+  std::string ansi;
+  if (!textPieceToAnsi(static_cast<const char*>(data), length, p.cType, ansi)) {
+    fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
+    return -1;
+  }
+  return sendChunk(p.sqlType, ansi.data(), ansi.size(), name);
 }
 
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
@@ -467,16 +500,20 @@ SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   if (connection->blobSupport && isLongType(p->sqlType)) {
     if (!isPieceable(p->cType)) return fail(name, code::Limit, kLongConversion);
     const std::size_t n = byteCount(data, length, p->cType, p->elementSize);
-    // Long text goes up as Windows-1252, piece by piece as it comes.
-    std::string ansi;
-    const bool convert = p->sqlType == SQL_LONGVARCHAR && p->cType != SQL_C_BINARY;
-    if (convert && length != SQL_NULL_DATA &&
-        !textPieceToAnsi(static_cast<const char*>(data), n, p->cType, ansi))
-      return fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
     if (length == SQL_NULL_DATA || streamHandle == 0xFFFFFFFFu) {
       streamHandle = 0xFFFFFFFFu;
-    } else if (sendChunk(p->sqlType, convert ? ansi.data() : data, convert ? ansi.size() : n, name)) {
-      return SQL_ERROR;
+      p->supplied.clear();
+    } else if (streamHandle == 0 && inlineForm(*p) && p->supplied.size() + n <= kKeptPieces) {
+      // A short value is kept and travels inline with its set, not in requests of its own.
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      if (n) p->supplied.insert(p->supplied.end(), bytes, bytes + n);
+      p->suppliedLength = static_cast<SQLLEN>(p->supplied.size());
+    } else {
+      // A long one goes up as it comes, what was kept first; text as Windows-1252.
+      const std::vector<std::uint8_t> kept = std::exchange(p->supplied, {});
+      p->suppliedLength = 0;
+      if ((!kept.empty() && sendPiece(*p, kept.data(), kept.size(), name)) || sendPiece(*p, data, n, name))
+        return SQL_ERROR;
     }
     lastPutParameter = dataAtExecPosition;
     return SQL_SUCCESS;

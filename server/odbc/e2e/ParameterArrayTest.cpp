@@ -393,6 +393,15 @@ TEST(ParameterArrays, AServerKilledMidArrayLeavesNoHalfReportedState) {
 // pyodbc's fast_executemany was refused with HY092.
 TEST(PyodbcArrays, FastExecutemanyStoresEveryValue) { Served("arrays").pyodbc("pyodbc_arrays.py", "values"); }
 
+// Fractions of timestamps and digits of decimals were lost or refused without a column list,
+// and a 1,400-character text into a TEXT column was refused.
+TEST(PyodbcArrays, FastExecutemanyIsExactInEveryForm) {
+  Served("arrays").pyodbc("pyodbc_arrays.py", "exact");
+}
+
+// Two long values in one set crashed pyodbc: it read them from an address without the offset.
+TEST(PyodbcArrays, TwoLongValuesInOneSet) { Served("arrays").pyodbc("pyodbc_arrays.py", "long_pair"); }
+
 TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) {
   Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row");
 }

@@ -3,6 +3,7 @@ runs on a fresh connection and prints one line per check; exits nonzero on a fai
 
 usage: pyodbc_arrays.py CONNECTION_STRING GROUP
 """
+import datetime
 import decimal
 import sys
 
@@ -59,6 +60,59 @@ def values(cs):
     check("values given at execution, row by row", got == texts, str(got)[:200])
 
 
+def exact(cs):
+    """Timestamps with fractions, decimals, NULLs in the first row, German and long texts arrive
+    exactly through fast_executemany, with a column list and without, one row and many."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    when = datetime.datetime(2024, 2, 29, 23, 59, 59, 123456)
+    rows = [(None, None, None, None, None),
+            (1, datetime.date(2024, 2, 29), when, decimal.Decimal("12.345"), "Größe ß"),
+            (2, datetime.date(1999, 12, 31), when.replace(microsecond=1), decimal.Decimal("-0.001"), "Öl " * 700)]
+    columns = ["id INTEGER", "d DATE", "ts TIMESTAMP", "n NUMERIC(10,3)", "body TEXT"]
+    for form in ("INSERT INTO {t} VALUES (?, ?, ?, ?, ?)",
+                 "INSERT INTO {t} (id, d, ts, n, body) VALUES (?, ?, ?, ?, ?)",
+                 "INSERT INTO {t} (id, d, ts, n, body) SELECT ?, ?, ?, ?, ?"):
+        for count in (1, 3):
+            table = "Exakt%d" % (len(tables_made) + 1)
+            tables_made.append(table)
+            got = stored(cur, table, columns, rows[-count:], form.format(t=table))
+            expected = sorted(rows[-count:], key=lambda r: (r[0] is not None, r[0]))
+            check("%s, %d row(s)" % (form, count), got == expected, got)
+    # The same values through UPDATE ... SET and a WHERE that compares.
+    cur.fast_executemany = True
+    try:
+        cur.executemany("UPDATE Exakt2 SET ts = ?, n = ?, body = ? WHERE id = ?",
+                        [(when.replace(microsecond=999999), decimal.Decimal("99.999"), "ü" * 1400, 1)])
+        got = tuple(cur.execute("SELECT ts, n, body FROM Exakt2 WHERE id = 1").fetchone())
+    except pyodbc.Error as e:
+        got = "error: %s" % e
+    check("UPDATE ... SET through fast_executemany",
+          got == (when.replace(microsecond=999999), decimal.Decimal("99.999"), "ü" * 1400), str(got)[:200])
+
+
+tables_made = []
+
+
+def long_pair(cs):
+    """Two long values in one parameter set: each is read back from its own bound address."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Paare (id INTEGER, body TEXT)")
+    cur.fast_executemany = True
+    sets = [[(1, "ä" * 2280, 2, "z" * 10)], [(3, "x" * 2280, 4, "y" * 3000), (5, "kurz", 6, "Ä" * 40000)]]
+    expected = []
+    for rows in sets:
+        try:
+            cur.executemany("INSERT INTO Paare VALUES (?, ?), (?, ?)", rows)
+        except pyodbc.Error as e:
+            check("two long values in a set of %d row(s)" % len(rows), False, e)
+        for r in rows:
+            expected += [(r[0], r[1]), (r[2], r[3])]
+    got = [tuple(r) for r in cur.execute("SELECT id, body FROM Paare ORDER BY id").fetchall()]
+    check("two long values in one parameter set", got == expected, str(got)[:200])
+
+
 def bad_row(cs):
     """A row that breaks a key fails the executemany; the transaction decides about the rest."""
     cnxn = connect(cs)
@@ -85,7 +139,7 @@ def bad_row(cs):
         cnxn.commit()
 
 
-GROUPS = {"values": values, "bad_row": bad_row}
+GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row}
 
 if __name__ == "__main__":
     GROUPS[sys.argv[2]](sys.argv[1])

@@ -4,6 +4,8 @@ The seed is fixed and the examples few, so that a run is the same everywhere and
 
 usage: pyodbc_generated.py CONNECTION_STRING run|regressions
 """
+import datetime
+import decimal
 import math
 import random
 import sqlite3
@@ -38,7 +40,10 @@ TYPES = {
     # SQLite keeps a blob as it is in a column declared as text.
     "VARCHAR(30)": "mixed",
     "LONGVARCHAR": "long",
+    "TEXT": "long",
     "LONGVARBINARY": "blob",
+    "TIMESTAMP": "timestamp",
+    "NUMERIC(10,3)": "decimal",
     "": "any",
 }
 
@@ -48,9 +53,12 @@ longs = st.one_of(texts, st.builds(lambda w, n: (w + " € ") * n, st.sampled_fr
 ints = st.one_of(st.integers(-1000, 1000), st.sampled_from([0, 2 ** 31, -2 ** 31 - 1, 2 ** 62, -2 ** 63, 2 ** 63 - 1]))
 reals = st.one_of(st.floats(-1e6, 1e6, allow_nan=False).map(lambda x: round(x, 3)),
                   st.sampled_from([0.5, -0.0, 1e-7, 123456789.125, 1e300]))
+timestamps = st.datetimes(datetime.datetime(1900, 1, 1), datetime.datetime(2100, 12, 31))
+decimals = st.decimals(-10 ** 6, 10 ** 6, allow_nan=False, allow_infinity=False, places=3)
 blobs = st.one_of(st.binary(max_size=40), st.sampled_from([b"", b"\x00", b"\x00\xff", bytes(range(256)) * 300]))
 VALUES = {"int": ints, "real": reals, "text": texts.map(lambda t: t[:60]), "long": longs, "blob": blobs,
-          "mixed": st.one_of(texts.map(lambda t: t[:30]), st.binary(max_size=30)), "any": st.one_of(ints, reals, texts, blobs)}
+          "mixed": st.one_of(texts.map(lambda t: t[:30]), st.binary(max_size=30)), "any": st.one_of(ints, reals, texts, blobs),
+          "timestamp": timestamps, "decimal": decimals}
 # Rows of a result beyond the bytes the server reads ahead (16 MiB) to type its columns.
 PAST_READ_AHEAD = 24000
 
@@ -79,7 +87,27 @@ def expected_column(values):
     return list(values)
 
 
+def timestamp_text(t):
+    """The text the driver stores for a timestamp: the fraction without its trailing zeros."""
+    return t.strftime("%Y-%m-%d %H:%M:%S") + ("." + "%06d" % t.microsecond).rstrip("0").rstrip(".")
+
+
+def stored_form(value):
+    """A parameter as the driver stores it, for sqlite3: timestamps as text, decimals as reals."""
+    if isinstance(value, datetime.datetime):
+        return timestamp_text(value)
+    if isinstance(value, decimal.Decimal):
+        return float(value)
+    return value
+
+
 def same(a, b):
+    # A TIMESTAMP column comes as a datetime of the text sqlite3 shows, a NUMERIC one as a
+    # Decimal of its number.
+    if isinstance(a, datetime.datetime) and isinstance(b, str):
+        return timestamp_text(a) == b
+    if isinstance(a, decimal.Decimal) and isinstance(b, (int, float)) and not isinstance(b, bool):
+        return a == decimal.Decimal(repr(b))
     if type(a) is not type(b):
         return False
     if isinstance(a, float):
@@ -140,6 +168,8 @@ class Pair:
             return e
 
     def _reference(self, sql, params, many):
+        params = tuple(stored_form(v) for v in params)
+        many = None if many is None else [tuple(stored_form(v) for v in row) for row in many]
         try:
             c = self.db.executemany(sql, many) if many is not None else self.db.execute(sql, params)
             if c.description is None:
@@ -199,30 +229,38 @@ class Statements(RuleBasedStateMachine):
         self.tables[t] = [("c%d" % i, TYPES[k]) for i, k in enumerate(types)]
 
     @precondition(lambda self: self.tables)
-    @rule(data=st.data(), how=st.sampled_from(["execute", "executemany", "fast_executemany"]))
-    def insert(self, data, how):
+    @rule(data=st.data(), how=st.sampled_from(["execute", "executemany", "fast_executemany"]),
+          listed=st.booleans())
+    def insert(self, data, how, listed):
+        """With a column list, or without one: a value for every column, the key (NULL) first."""
         t = data.draw(st.sampled_from(sorted(self.tables)))
         columns = self.tables[t]
         row = st.tuples(*[value_of(kind) for _, kind in columns])
         rows = data.draw(st.lists(row, min_size=1, max_size=1 if how == "execute" else 6))
-        if how == "fast_executemany" and any(kind in ("long", "blob", "any", "mixed") for _, kind in columns):
-            # pyodbc 4.0.34's fast_executemany itself crashes on some value sequences of columns
-            # it sends at execution (a None first): those go through executemany.
-            how = "executemany"
-        sql = "INSERT INTO %s (%s) VALUES (%s)" % (t, ", ".join(c for c, _ in columns), ", ".join("?" * len(columns)))
+        if listed:
+            sql = "INSERT INTO %s (%s) VALUES (%s)" % (t, ", ".join(c for c, _ in columns), ", ".join("?" * len(columns)))
+        else:
+            sql = "INSERT INTO %s VALUES (%s)" % (t, ", ".join("?" * (len(columns) + 1)))
+            rows = [(None,) + r for r in rows]
         if how == "execute":
             self.execute("insert", sql, rows[0])
         else:
             self.execute(how, sql, many=rows, fast=how == "fast_executemany")
 
     @precondition(lambda self: self.tables)
-    @rule(data=st.data())
-    def update(self, data):
+    @rule(data=st.data(), how=st.sampled_from(["execute", "executemany", "fast_executemany"]))
+    def update(self, data, how):
         t = data.draw(st.sampled_from(sorted(self.tables)))
         column, kind = data.draw(st.sampled_from(self.tables[t]))
-        value = data.draw(value_of(kind))
-        where = data.draw(st.sampled_from(["id %% 2 = ?", "id > ?", "%s IS NULL OR id = ?" % column]))
-        self.execute("update", "UPDATE %s SET %s = ? WHERE %s" % (t, column, where), (value, data.draw(st.integers(0, 4))))
+        where = data.draw(st.sampled_from(["id %% 2 = ?", "id > ?", "%s IS NULL OR id = ?" % column, "id IN (?, 3)",
+                                           "id BETWEEN 1 AND ?"]))
+        sets = data.draw(st.lists(st.tuples(value_of(kind), st.integers(0, 4)), min_size=1,
+                                  max_size=1 if how == "execute" else 4))
+        sql = "UPDATE %s SET %s = ? WHERE %s" % (t, column, where)
+        if how == "execute":
+            self.execute("update", sql, sets[0])
+        else:
+            self.execute("update by " + how, sql, many=sets, fast=how == "fast_executemany")
 
     @precondition(lambda self: self.tables)
     @rule(data=st.data())
@@ -252,7 +290,7 @@ class Statements(RuleBasedStateMachine):
         fn = data.draw(st.sampled_from(["count(*)", "count(%s)", "max(%s)", "min(%s)", "sum(%s)", "avg(%s)",
                                         "group_concat(%s, '–')", "total(%s)"]))
         fn = fn.replace("%s", column)
-        if kind in ("blob", "any", "text", "long", "mixed") and fn.split("(")[0] in ("sum", "avg", "total"):
+        if kind in ("blob", "any", "text", "long", "mixed", "timestamp") and fn.split("(")[0] in ("sum", "avg", "total"):
             fn = "count(%s)" % column
         grouped = data.draw(st.booleans())
         if grouped:
@@ -292,6 +330,9 @@ def expression(columns):
         common = ["%s", "coalesce(%s, NULL)", "ifnull(%s, 'leer')", "CASE WHEN %s IS NULL THEN NULL ELSE %s END",
                   "CASE WHEN id %% 2 THEN %s ELSE 'ä' END", "typeof(%s)", "%s IS NULL", "nullif(%s, %s)",
                   "CASE WHEN id %% 2 THEN x'00ff' ELSE %s END"]
+        if kind in ("timestamp", "decimal"):
+            # Their values are what the test is about; the column as it is shows them.
+            return st.sampled_from(["%s", "typeof(%s)", "%s IS NULL"]).map(lambda f: f.replace("%s", c))
         forms = common + (numeric if kind in ("int", "real") else textual if kind in ("text", "long") else [])
         return st.sampled_from(forms).map(lambda f: f.replace("%%", "\x00").replace("%s", c).replace("\x00", "%"))
     literal = st.sampled_from(["NULL", "'Größe €'", "1.5", "42", "x'c3a4'", "'„x“ – ß'", "2 * 3.0"])
@@ -311,7 +352,7 @@ def generated(cs, examples):
 def regressions(cs):
     """Faults the generated test found, each kept as a plain case."""
     pair = Pair(cs)
-    for t in ("r1", "r2", "r3", "r4"):
+    for t in ("r1", "r2", "r3", "r4", "r5"):
         pair.run("DROP TABLE IF EXISTS " + t)
     cases = [
         ("CREATE TABLE r1 (id INTEGER PRIMARY KEY, c0)", ()),
@@ -345,6 +386,11 @@ def regressions(cs):
         ("INSERT INTO r4 (c0) VALUES (?)", (b"\x00\xff",)),
         ("SELECT x.id, x.c0, y.c0 FROM r4 x LEFT JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
         ("SELECT x.id, x.c0, y.c0 FROM r4 x JOIN r3 y ON x.id = y.id ORDER BY x.id", ()),
+        # ifnull of a number and a text was typed as the number: the text could not be read.
+        ("CREATE TABLE r5 (id INTEGER PRIMARY KEY, c0 INTEGER)", ()),
+        ("INSERT INTO r5 (c0) VALUES (?)", (-284,)),
+        ("INSERT INTO r5 (c0) VALUES (?)", (None,)),
+        ("SELECT id, ifnull(c0, 'leer'), coalesce(c0, 5) FROM r5 ORDER BY id", ()),
     ]
     for sql, params in cases:
         driver, reference = pair.run(sql, params)

@@ -92,9 +92,9 @@ def parameter_types(cs):
             got = tuple(cur.execute("SELECT n, ts FROM %s WHERE id = 1" % t).fetchone())
             check("%s: SET and WHERE markers take their columns' types" % name,
                   got == (decimal.Decimal("0.125"), stamp), got)
-            # No column tells: long text, which loses nothing.
+            # No column tells (the marker stands in an expression): long text, which loses nothing.
             cur.fast_executemany = name == "utf8"
-            cur.executemany("INSERT INTO %s (id, t) SELECT ?, ?" % t, [(10, "x" * 40), (11, "Ä" * 20000)])
+            cur.executemany("INSERT INTO %s (id, t) SELECT ?, ? || ''" % t, [(10, "x" * 40), (11, "Ä" * 20000)])
             got = cur.execute("SELECT length(t) FROM %s WHERE id = 11" % t).fetchone()[0]
             check("%s: a marker no column types takes long text" % name, got == 20000, got)
         except pyodbc.Error as e:

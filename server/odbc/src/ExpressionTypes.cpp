@@ -1,5 +1,6 @@
 #include "ExpressionTypes.h"
 
+#include "MarkerColumns.h"
 #include "SqlText.h"
 #include "SqlTokens.h"
 
@@ -264,6 +265,29 @@ class Reader {
     return numeric;
   }
 
+  // Numbers, text, bytes, or the one SQL type of a date or time.
+  static int family(const ExpressionType& e) {
+    if (e.kind == ExpressionType::Numeric || numberClass(e) || e.type.sqlType == sqltype::Numeric ||
+        e.type.sqlType == sqltype::Decimal)
+      return 1;
+    if (isCharacter(e.type.sqlType)) return 2;
+    if (isBinary(e.type.sqlType)) return 3;
+    return 100 + e.type.sqlType;
+  }
+
+  // The value of any of the arguments (coalesce(a, b)): their type when those the text types
+  // agree in kind, else the values tell (ifnull(number, 'text') holds both).
+  ExpressionType agreedType(const std::vector<Range>& args) const {
+    int seen = 0;
+    for (const Range& a : args) {
+      const ExpressionType e = typeOf(a);
+      if (e.kind == ExpressionType::Unknown) continue;
+      if (seen && family(e) != seen) return kUnknown;
+      seen = family(e);
+    }
+    return firstKnown(args);
+  }
+
   ExpressionType function(std::size_t first, std::size_t last) const {
     const Token& name = t_[first];
     std::vector<Range> args = arguments(first + 1, last - 1);
@@ -300,9 +324,9 @@ class Reader {
       }
       return acc;
     }
-    if (anyOf(name, {"min", "max", "abs", "coalesce", "ifnull", "nullif", "likely", "unlikely"}))
-      return firstKnown(args);
-    if (is(name, "iif") && args.size() == 3) return firstKnown({args[1], args[2]});
+    if (anyOf(name, {"coalesce", "ifnull"})) return agreedType(args);
+    if (anyOf(name, {"min", "max", "abs", "nullif", "likely", "unlikely"})) return firstKnown(args);
+    if (is(name, "iif") && args.size() == 3) return agreedType({args[1], args[2]});
     if (is(name, "cast") && !args.empty()) {
       const auto [a, b] = args[0];
       for (std::size_t i = b; i-- > a;) {

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kesto::server::odbc {
 
@@ -26,18 +25,5 @@ struct SqlForSqlite {
 // escapes become plain SQL and "a %STARTSWITH b" a prefix test. Quoted text is left alone.
 // Throws SqlTextError for host variables and escapes it does not know.
 SqlForSqlite translateSql(std::string_view text);
-
-// What a parameter reference stands next to, for describing the parameter.
-struct MarkerContext {
-  std::string column;  // column compared with or assigned to, "" when unknown
-};
-
-// Per parameter number (index 0 = parameter 1): the column it belongs to, and the tables the
-// statement names (INSERT columns count by position).
-struct MarkerInfo {
-  std::vector<MarkerContext> markers;
-  std::vector<std::string> tables;  // as written, maybe "owner.table"
-};
-MarkerInfo describeMarkers(std::string_view sqliteText, int markers);
 
 }  // namespace kesto::server::odbc

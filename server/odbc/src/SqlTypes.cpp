@@ -238,7 +238,12 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
   return c;
 }
 
-bool findTableColumn(sqlite3* db, std::string_view table, std::string_view column, TableColumn& out) {
+namespace {
+
+// Runs `sql` over pragma_table_info(?1 table, ?2 schema) [?3 column] in "main", then "FRX"
+// for a table named without its owner; `row` reads each row. False when no row came.
+template <typename Row>
+bool forTableInfo(sqlite3* db, const char* sql, std::string_view table, std::string_view column, Row row) {
   std::string schema;
   std::string name(table);
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
@@ -249,26 +254,57 @@ bool findTableColumn(sqlite3* db, std::string_view table, std::string_view colum
   for (const std::string& s : schemas) {
     if (s.empty()) continue;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(
-            db, "SELECT type, \"notnull\" FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE", -1,
-            &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
       sqlite3_finalize(st);
       return false;
     }
     sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, column.data(), static_cast<int>(column.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    if (found) {
-      const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      out.type = typeFromDeclared(declared ? declared : "");
-      out.notNull = sqlite3_column_int(st, 1) != 0;
-      out.declared = declared && *declared;
+    if (!column.empty())
+      sqlite3_bind_text(st, 3, column.data(), static_cast<int>(column.size()), SQLITE_TRANSIENT);
+    bool found = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      found = true;
+      row(st);
     }
     sqlite3_finalize(st);
     if (found) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool findTableColumn(sqlite3* db, std::string_view table, std::string_view column, TableColumn& out) {
+  if (column.empty()) return false;
+  return forTableInfo(
+      db, "SELECT type, \"notnull\" FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE", table,
+      column, [&](sqlite3_stmt* st) {
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out.type = typeFromDeclared(declared ? declared : "");
+        out.notNull = sqlite3_column_int(st, 1) != 0;
+        out.declared = declared && *declared;
+        out.sized = declared && std::string_view(declared).find('(') != std::string_view::npos;
+      });
+}
+
+std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table) {
+  std::vector<std::string> names;
+  forTableInfo(db, "SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid", table, {},
+               [&](sqlite3_stmt* st) {
+                 const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                 names.emplace_back(name ? name : "");
+               });
+  return names;
+}
+
+TypeInfo parameterType(const TableColumn& column) {
+  if (!column.declared) return kAnyValueParameter;
+  TypeInfo type = heldType(column.type);
+  if (!column.sized && isCharacter(type.sqlType)) return kAnyValueParameter;
+  if (!column.sized && isBinary(type.sqlType)) return {sqltype::LongVarBinary, 0, 0};
+  if (isLong(type.sqlType)) type.precision = 0;
+  return type;
 }
 
 }  // namespace kesto::server::odbc

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,7 +70,18 @@ struct TableColumn {
   TypeInfo type;
   bool notNull = false;
   bool declared = false;  // false for a column created without a type: its values type it
+  bool sized = false;     // declared with a size, as VARCHAR(60)
 };
 bool findTableColumn(sqlite3* db, std::string_view table, std::string_view column, TableColumn& out);
+// The names of a table's columns in their order; empty when there is no such table.
+std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table);
+
+// How a parameter that fills or is compared with the column is described. A column declared
+// without a size (TEXT, CLOB, BLOB, untyped) holds values of any length: a long type without
+// a size, so that any value fits.
+TypeInfo parameterType(const TableColumn& column);
+// A parameter nothing describes, and one of a long text column: long text without a size,
+// with nine decimal digits, so that a timestamp keeps its fraction and a decimal its digits.
+inline constexpr TypeInfo kAnyValueParameter{sqltype::LongVarChar, 0, 9};
 
 }  // namespace kesto::server::odbc

@@ -1,5 +1,6 @@
 #include "Statements.h"
 
+#include "MarkerColumns.h"
 #include "SqlText.h"
 
 #include <listvalue/Text.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
 
 namespace kesto::server::odbc {
 namespace {
@@ -140,25 +143,31 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
   h.writes = !sqlite3_stmt_readonly(h.prepared->handle());
   h.markers = std::max(sql.markers, h.prepared->parameterCount());
   h.preparedAtSchema = schemaVersions();
-  const MarkerInfo info = describeMarkers(h.sql, h.markers);
-  // A marker no column types takes long text, which loses nothing. A long type has no size
-  // (0): pyodbc's fast_executemany sends such values at execution instead of making a
+  sqlite3* db = db_.handle();
+  const MarkerInfo info = describeMarkers(
+      h.sql, h.markers, [db](const std::string& table) { return tableColumnNames(db, table); });
+  // A marker nothing types takes what loses nothing (kAnyValueParameter). A long type has no
+  // size (0): pyodbc's fast_executemany gives such values at execution instead of making a
   // buffer of the type's full size for every row.
-  h.parameters.assign(static_cast<std::size_t>(h.markers),
-                      ParameterInfo{{sqltype::LongVarChar, 0, 0}, 1, {}});
+  h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{kAnyValueParameter, 1, {}});
+  // Many markers name the same column (a long IN list): each column is looked up once.
+  std::map<std::pair<std::string, std::string>, std::optional<ParameterInfo>> looked;
   for (std::size_t i = 0; i < info.markers.size(); ++i) {
-    if (info.markers[i].column.empty()) continue;
-    std::string column = info.markers[i].column;
-    for (const std::string& table : info.tables) {
-      TableColumn found;
-      if (findTableColumn(db_.handle(), table, column, found)) {
-        // A column declared without a type holds any value: long text, as no column.
-        TypeInfo type = found.declared ? heldType(found.type) : TypeInfo{sqltype::LongVarChar, 0, 0};
-        if (isLong(type.sqlType)) type.precision = 0;
-        h.parameters[i] = {type, found.notNull ? 0 : 1, column};
-        break;
+    const MarkerContext& m = info.markers[i];
+    if (m.column.empty()) continue;
+    auto [at, added] = looked.try_emplace({m.table, m.column});
+    if (added) {
+      std::vector<std::string> tables = info.tables;
+      if (!m.table.empty()) tables.insert(tables.begin(), m.table);
+      for (const std::string& table : tables) {
+        TableColumn found;
+        if (findTableColumn(db, table, m.column, found)) {
+          at->second = ParameterInfo{parameterType(found), found.notNull ? 0 : 1, m.column};
+          break;
+        }
       }
     }
+    if (at->second) h.parameters[i] = *at->second;
   }
 }
 

@@ -149,6 +149,20 @@ class StatementTest : public ::testing::Test {
       return {};
     };
   }
+  // Binds parameter n as given at execution (SQLPutData); its token is n.
+  SQLRETURN bindAtExecution(SQLUSMALLINT n, SQLSMALLINT cType, SQLSMALLINT sqlType) {
+    return api::bindParameter(h, n, SQL_PARAM_INPUT, cType, sqlType, 0, 0,
+                              reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(n)), 0, &atExecution_);
+  }
+  SQLLEN atExecution_ = SQL_DATA_AT_EXEC;
+  // Executes `sql`, whose values are given at execution: the first value's token.
+  SQLPOINTER executeAtExecution(const char* sql) {
+    EXPECT_EQ(exec(sql), SQL_NEED_DATA);
+    SQLPOINTER token = nullptr;
+    EXPECT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+    return token;
+  }
+
   std::string state(SQLHSTMT s = nullptr) {
     SQLCHAR st[6] = "";
     SQLINTEGER native = 0;
@@ -521,20 +535,16 @@ TEST_F(StatementTest, TablesChoosesItsRequestFromTheArguments) {
   EXPECT_EQ(api::primaryKeys(h, nullptr, 0, nullptr, 0, (SQLCHAR*)"", SQL_NTS), SQL_ERROR);
 }
 
+// A long value given in pieces streams: the pieces kept while it was short first, then each
+// piece as it comes.
 TEST_F(StatementTest, DataAtExecutionStreamsChunksAndCopiesInlineData) {
   answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_VARCHAR);
-  SQLLEN atExec = SQL_DATA_AT_EXEC;
-  ASSERT_EQ(
-      api::bindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, (SQLPOINTER)1, 0, &atExec),
-      SQL_SUCCESS);
-  ASSERT_EQ(
-      api::bindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 0, 0, (SQLPOINTER)2, 0, &atExec),
-      SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (l, v) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
+  ASSERT_EQ(bindAtExecution(2, SQL_C_CHAR, SQL_VARCHAR), SQL_SUCCESS);
+  SQLPOINTER token = executeAtExecution("insert into t (l, v) values (?, ?)");
   EXPECT_EQ(token, (SQLPOINTER)1);
-  for (const char* piece : {"aa", "bb", "cc"})
+  const std::string aa(10000, 'a'), bb(10000, 'b');
+  for (const char* piece : {aa.c_str(), bb.c_str(), "cc"})
     ASSERT_EQ(api::putData(h, (SQLPOINTER)piece, SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
   EXPECT_EQ(token, (SQLPOINTER)2);
@@ -550,30 +560,71 @@ TEST_F(StatementTest, DataAtExecutionStreamsChunksAndCopiesInlineData) {
     quoted.push_back(q);
   }
   EXPECT_EQ(quoted, (std::vector<std::uint32_t>{0, 7, 8})) << "each chunk quotes the handle before it";
+  EXPECT_EQ(server->requests[1].body.size(), 4 + aa.size()) << "what was kept goes up first";
   EXPECT_EQ(elementsOf(server->requests[4].body), (std::vector<std::string>{"1", "9", "first"}));
+}
+
+// A short value given in pieces travels with its set, in the execution's one request; so does
+// one of an array of sets (pyodbc's fast_executemany gives text of no size so).
+TEST_F(StatementTest, AShortValueInPiecesTravelsWithItsSet) {
+  answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_LONGVARBINARY);
+  ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
+  ASSERT_EQ(bindAtExecution(2, SQL_C_BINARY, SQL_LONGVARBINARY), SQL_SUCCESS);
+  SQLPOINTER token = executeAtExecution("insert into t (l, b) values (?, ?)");
+  for (const char* piece : {"Gr", "\xC3", "\xB6\xC3\x9F", "e"})
+    ASSERT_EQ(api::putData(h, (SQLPOINTER)piece, SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  ASSERT_EQ(api::putData(h, (SQLPOINTER) "\x01\x02", 2), SQL_SUCCESS);
+  ASSERT_EQ(api::paramData(h, &token), SQL_SUCCESS) << state();
+  ASSERT_EQ(server->codes(), (std::vector<std::string>{"PP", "PU"}));
+  const Bytes& body = server->requests[1].body;
+  EXPECT_EQ(elementsOf(body), (std::vector<std::string>{"1",
+                                                        "Gr\xF6\xDF"
+                                                        "e",
+                                                        ""}));
+  EXPECT_EQ(std::string(body.end() - 2, body.end()), "\x01\x02") << "the bytes as they are";
+}
+
+// The token of a value given at execution is its own bound address as the application reads
+// it: with the bind offset, for each parameter (pyodbc binds offsets from 16 and sets the base
+// as the offset, and reads the value back through the token).
+TEST_F(StatementTest, TheTokenIsEachValuesAddressWithTheBindOffset) {
+  answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_LONGVARCHAR);
+  // The offset moves the length slots too: these lie where it points.
+  std::vector<SQLLEN> lengths(0x1000 / sizeof(SQLLEN) + 2, SQL_DATA_AT_EXEC);
+  for (SQLUSMALLINT n : {1, 2})
+    ASSERT_EQ(
+        api::bindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0,
+                           reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(n)), 0, &lengths[n - 1]),
+        SQL_SUCCESS);
+  SQLULEN offset = 0x1000;
+  ASSERT_EQ(api::setStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0), SQL_SUCCESS);
+  SQLPOINTER token = executeAtExecution("insert into t (a, b) values (?, ?)");
+  EXPECT_EQ(token, (SQLPOINTER)0x1001);
+  ASSERT_EQ(api::putData(h, (SQLPOINTER) "a", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
+  EXPECT_EQ(token, (SQLPOINTER)0x1002);
+  ASSERT_EQ(api::putData(h, (SQLPOINTER) "b", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(api::paramData(h, &token), SQL_SUCCESS) << state();
 }
 
 // Long text given in pieces goes up as Windows-1252, also when a piece ends inside a character.
 TEST_F(StatementTest, LongTextInPiecesGoesUpAsWindows1252) {
   dbc.narrowText = NarrowText::Utf8;
   answerTwoChunkedParameters(SQL_LONGVARCHAR, SQL_LONGVARCHAR);
-  SQLLEN atExec = SQL_DATA_AT_EXEC;
-  ASSERT_EQ(
-      api::bindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, (SQLPOINTER)1, 0, &atExec),
-      SQL_SUCCESS);
-  ASSERT_EQ(api::bindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR, 0, 0, (SQLPOINTER)2, 0,
-                               &atExec),
-            SQL_SUCCESS);
-  ASSERT_EQ(exec("insert into t (a, b) values (?, ?)"), SQL_NEED_DATA);
-  SQLPOINTER token = nullptr;
-  ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
-  for (const char* piece : {"S\xC3", "\xA4ge \xE2\x82", "\xAC"})
+  ASSERT_EQ(bindAtExecution(1, SQL_C_CHAR, SQL_LONGVARCHAR), SQL_SUCCESS);
+  ASSERT_EQ(bindAtExecution(2, SQL_C_WCHAR, SQL_WLONGVARCHAR), SQL_SUCCESS);
+  SQLPOINTER token = executeAtExecution("insert into t (a, b) values (?, ?)");
+  // Values too long to be kept: they stream from their first piece.
+  const std::string start(20000, 'x');
+  for (const char* piece : {start.c_str(), "S\xC3", "\xA4ge \xE2\x82", "\xAC"})
     ASSERT_EQ(api::putData(h, (SQLPOINTER)piece, SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(api::paramData(h, &token), SQL_NEED_DATA);
-  const std::u16string wide = u"„Größe“";
-  ASSERT_EQ(api::putData(h, (SQLPOINTER)wide.data(), 3), SQL_SUCCESS) << "half a character";
-  ASSERT_EQ(api::putData(h, (SQLPOINTER)(reinterpret_cast<const char*>(wide.data()) + 3),
-                         static_cast<SQLLEN>(wide.size() * 2 - 3)),
+  const std::u16string wide = std::u16string(10000, u'x') + u"„Größe“";
+  const std::size_t firstPiece = 20000 + 3;
+  ASSERT_EQ(api::putData(h, (SQLPOINTER)wide.data(), firstPiece), SQL_SUCCESS) << "half a character";
+  ASSERT_EQ(api::putData(h, (SQLPOINTER)(reinterpret_cast<const char*>(wide.data()) + firstPiece),
+                         static_cast<SQLLEN>(wide.size() * 2 - firstPiece)),
             SQL_SUCCESS);
   ASSERT_EQ(api::paramData(h, &token), SQL_SUCCESS) << state();
   // Each value's chunks: the first quotes handle 0, the others the handle before them.
@@ -587,10 +638,10 @@ TEST_F(StatementTest, LongTextInPiecesGoesUpAsWindows1252) {
     ASSERT_TRUE(value == 0 || value == 1);
     sent[value].append(reinterpret_cast<const char*>(r.body.data()) + 4, r.body.size() - 4);
   }
-  EXPECT_EQ(sent[0], "S\xE4ge \x80");
-  EXPECT_EQ(sent[1],
-            "\x84Gr\xF6\xDF"
-            "e\x93");
+  EXPECT_EQ(sent[0], start + "S\xE4ge \x80");
+  EXPECT_EQ(sent[1], std::string(10000, 'x') +
+                         "\x84Gr\xF6\xDF"
+                         "e\x93");
 }
 
 // A null statement text is empty whatever length comes with it: nothing is read behind it.
