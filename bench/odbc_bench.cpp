@@ -30,6 +30,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -180,15 +181,39 @@ std::int64_t fetchAllRows(SQLHDBC hdbc, std::size_t rowset) {
   return n == kRows && sum == std::int64_t{kRows} * (kRows + 1) / 2 ? n : -1;
 }
 
-// range(1) rows per call.
+// Times a thread gave up the processor to wait (a sleep, a wake-up later): this thread's, and
+// those of all threads of process `pid` together. Counts where seconds on a shared machine lie.
+long ownWaits() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+long processWaits(int pid) {
+  long waits = 0;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ignored;
+  for (const auto& task : fs::directory_iterator(tasks, ignored)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) waits += std::atol(line.c_str() + 24);
+  }
+  return waits;
+}
+
+// range(1) rows per call. Over TCP also the waits of client and server per million rows and
+// the server's processor time per million rows.
 void FetchMillionRows(benchmark::State& state) {
   if (!available(state)) return;
-  fixture();
+  Fixture& f = fixture();
   Connected c(dataSource(state));
   if (!c.ok) {
     state.SkipWithError("cannot connect");
     return;
   }
+  const bool tcp = state.range(0) == 0;
+  const long clientBefore = ownWaits(), serverBefore = tcp ? processWaits(f.server->pid()) : 0;
+  const long ticksBefore = tcp ? f.server->cpuTicks() : 0;
   std::int64_t rows = 0;
   for (auto _ : state) {
     const std::int64_t n = fetchAllRows(c.hdbc, static_cast<std::size_t>(state.range(1)));
@@ -200,6 +225,14 @@ void FetchMillionRows(benchmark::State& state) {
   }
   state.counters["rows_per_second"] =
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+  if (tcp && rows > 0) {
+    const double millions = static_cast<double>(rows) / 1e6;
+    state.counters["client_waits_per_M"] = static_cast<double>(ownWaits() - clientBefore) / millions;
+    state.counters["server_waits_per_M"] =
+        static_cast<double>(processWaits(f.server->pid()) - serverBefore) / millions;
+    state.counters["server_cpu_ms_per_M"] =
+        static_cast<double>(f.server->cpuTicks() - ticksBefore) * 1000.0 / ::sysconf(_SC_CLK_TCK) / millions;
+  }
 }
 BENCHMARK(FetchMillionRows)
     ->ArgNames({"link", "rowset"})

@@ -150,6 +150,7 @@ static SQLRETURN connectTo(SQLHDBC hdbc, const void* dsn, SQLSMALLINT cbDsn, con
   dbc->dsn = d;
   dbc->user = u;
   dbc->password = p;
+  dbc->unknownKeys.clear();
   dbc->readDataSourceSettings();
   return leave(*dbc, name, dbc->connect());
 }
@@ -181,6 +182,10 @@ static SQLRETURN connectWith(SQLHDBC hdbc, SQLHWND hwnd, const void* in, SQLSMAL
   if (!lengthOk)
     return leave(*dbc, "SQLDriverConnect",
                  fail(*dbc, "SQLDriverConnect", code::BadLength, "Invalid string length"));
+  if (auto timedOut = TimedOutLogin::ofProcess().repeatedBy(text, Clock::now()); timedOut.code) {
+    dbc->failWith(timedOut.code, std::move(timedOut.text));
+    return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
+  }
   dbc->parseConnectionString(text);
   if (dbc->driver.empty() && !dbc->dsn.empty()) dbc->readDataSourceSettings();
   // Prompts need the caller's window: without one every mode connects as NOPROMPT.
@@ -192,17 +197,24 @@ static SQLRETURN connectWith(SQLHDBC hdbc, SQLHWND hwnd, const void* in, SQLSMAL
     if (r == SQL_SUCCESS && (dbc->user.empty() || dbc->password.empty())) r = ask(*dbc, prompt::login, hwnd);
     if (r != SQL_SUCCESS) return leave(*dbc, "SQLDriverConnect", r);
   }
-  if (dbc->connect() != SQL_SUCCESS) {
+  SQLRETURN connected = dbc->connect();
+  if (!SQL_SUCCEEDED(connected)) {
     // A refused login may be retried once with new credentials.
     const bool retry = prompting &&
                        (completion == SQL_DRIVER_PROMPT || completion == SQL_DRIVER_COMPLETE_REQUIRED) &&
                        sqlStateOf(dbc->errorCode) == "28000";
-    if (!retry) return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
+    if (!retry) {
+      if (dbc->loginTimedOut)
+        TimedOutLogin::ofProcess().remember(text, {dbc->errorCode, std::string(dbc->pendingDetail())},
+                                            Clock::now());
+      return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
+    }
     dbc->user.clear();
     dbc->password.clear();
     if (const SQLRETURN r = ask(*dbc, prompt::login, hwnd); r != SQL_SUCCESS)
       return leave(*dbc, "SQLDriverConnect", r);
-    if (dbc->connect() != SQL_SUCCESS) return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
+    connected = dbc->connect();
+    if (!SQL_SUCCEEDED(connected)) return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
   }
 
   std::u16string full = !dbc->dsn.empty()      ? u"DSN=" + dbc->dsn
@@ -210,7 +222,8 @@ static SQLRETURN connectWith(SQLHDBC hdbc, SQLHWND hwnd, const void* in, SQLSMAL
                                                : u"";
   full += u";SERVER=" + dbc->host + u";DATABASE=" + dbc->nameSpace + u";UID=" + dbc->user + u";PWD=" +
           dbc->password;
-  SQLRETURN r = SQL_SUCCESS;
+  // SQL_SUCCESS_WITH_INFO keeps the warning about keys passed over.
+  SQLRETURN r = connected;
   if (out && cbOutMax > 0) {
     SQLLEN length = 0;
     const int copied = copyText(full, {width, dbc->narrowText}, out, cbOutMax, length);

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "AnsiText.h"
+#include "ConnectionKeys.h"
 #include "Installer.h"
 #include "SharedMemoryTransport.h"
 #include "Statement.h"
@@ -39,6 +40,7 @@ Connection::~Connection() {
 
 void Connection::parseConnectionString(std::u16string_view text) {
   // Every segment counts, the one after the last ";" too: ODBC makes that ";" optional.
+  unknownKeys.clear();
   std::size_t at = 0;
   while (at <= text.size()) {
     std::size_t end = text.find(u';', at);
@@ -67,6 +69,8 @@ void Connection::parseConnectionString(std::u16string_view text) {
     } else if (key == u"CLIENTID") {
       const auto n = static_cast<std::uint32_t>(std::strtoul(utf8(value).c_str(), nullptr, 10));
       clientId = fromUtf8(trace::format("%u.%u.%u.%u", n >> 24, (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF));
+    } else if (!isKnownConnectionKey(key) && key.find_first_not_of(u" \t") != std::u16string_view::npos) {
+      unknownKeys.emplace_back(key);
     }
   }
 }
@@ -92,7 +96,27 @@ void Connection::readDataSourceSettings() {
 }
 
 SQLRETURN Connection::connect() {
+  const std::string keys = unknownKeysText(unknownKeys);
+  if (keys.empty()) return connectLink();
+  // Without a server there is nothing to reach: the passed-over keys are the cause.
+  if (transportKind == TransportKind::Tcp && host.empty()) {
+    flags &= ~Connected;
+    failWith(code::NoServer,
+             "No server to connect to: the connection string and data source give none. " + keys);
+    return SQL_ERROR;
+  }
+  if (connectLink() == SQL_SUCCESS) {
+    failWith(code::UnknownKey, keys);
+    return SQL_SUCCESS_WITH_INFO;
+  }
+  const std::string text(pendingDetail().empty() ? errorText(errorCode) : std::string(pendingDetail()));
+  failWith(errorCode, text + ". " + keys);
+  return SQL_ERROR;
+}
+
+SQLRETURN Connection::connectLink() {
   errorCode = 0;
+  loginTimedOut = false;
   flags &= ~Connected;
   if (!unknownCodePage.empty()) {
     failWith(code::Limit, "CodePage \"" + utf8(unknownCodePage) + "\": the driver serves UTF-8 and 1252");
@@ -113,27 +137,38 @@ SQLRETURN Connection::connect() {
     trace::line(trace::Plain, {},
                 trace::format("\n%s\n", shared ? "<<<< Device Type = Shared Memory >>>>"
                                                : "<<<< Device Type = TCP/IP >>>>"));
-  if (const int r = transport->connect(loginTimeout())) {
+  // One limit for the link, the handshake and the login together.
+  const Deadline deadline(loginTimeout());
+  if (const int r = transport->connect(deadline.left())) {
     if (trace) trace::line(trace::Error, "Connect", trace::format("Connect returned: %d", r));
     transport.reset();
-    errorCode = code::SendFailed;
+    loginTimedOut = r == code::Timeout;
+    if (loginTimedOut)
+      failWith(code::SendFailed, "Cannot reach the server: no connection within the login timeout of " +
+                                     std::to_string(loginTimeoutSeconds) + " s");
+    else
+      errorCode = code::SendFailed;
     return SQL_ERROR;
   }
   int loginResult = 0;
   try {
-    loginResult = login();
+    loginResult = login(deadline);
   } catch (const MalformedReply&) {
     loginResult = code::Protocol;
   }
   if (const int r = loginResult) {
     if (trace) trace::line(trace::Error, "Connect", trace::format("Connect returned: %d", r));
+    loginTimedOut = r == code::Timeout;
     // The server's own words for a refused login (an unknown namespace ...), while the link is up.
     const std::string text =
         breaksLink(r) || r == code::BadLogin || !pendingDetail().empty() ? std::string() : serverErrorText(r);
     if (transport) transport->close();
     transport.reset();
     flags &= ~Connected;
-    if (!text.empty())
+    if (loginTimedOut)
+      failWith(r, "Login timeout expired: the server did not answer the login within " +
+                      std::to_string(loginTimeoutSeconds) + " s");
+    else if (!text.empty())
       failWith(r, text);
     else
       errorCode = r;

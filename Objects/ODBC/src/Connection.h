@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ClientText.h"
+#include "Deadline.h"
 #include "Errors.h"
 #include "PreparedStore.h"
 #include "ReplyReader.h"
@@ -24,6 +25,33 @@ struct Statement;
 
 enum ConnectionFlag : std::uint32_t { Connected = 1, ReadOnly = 2, Autocommit = 4 };
 enum class TransportKind : std::uint32_t { Tcp = 0, SharedMemory = 1 };
+
+// A login that timed out, kept for a moment: a client that at once tries the same connection
+// string again (pyodbc falls back from SQLDriverConnectW to SQLDriverConnect after any
+// failure, and the driver manager loads the driver anew for it) gets the same answer once
+// instead of a second wait: the login timeout holds for the whole attempt.
+class TimedOutLogin {
+ public:
+  static constexpr std::chrono::milliseconds kRetryWindow{1000};
+
+  struct Answer {
+    int code = 0;  // 0: not a repetition
+    std::string text;
+  };
+  void remember(const std::u16string& connectionString, Answer answer, Clock::time_point now);
+  // The answer of the attempt that timed out when this one repeats it at once; either way
+  // the attempt is forgotten.
+  Answer repeatedBy(const std::u16string& connectionString, Clock::time_point now);
+
+  // The one of this process, shared by every connection (and thread).
+  static TimedOutLogin& ofProcess();
+
+ private:
+  std::mutex mutex_;
+  std::u16string connectionString_;
+  Answer answer_;  // code 0: nothing held
+  Clock::time_point at_{};
+};
 
 struct Connection : HandleBase {
   static constexpr std::size_t kStatementSlots = 1024;
@@ -50,6 +78,9 @@ struct Connection : HandleBase {
   bool codePageChosen = false;
   // A CodePage value the driver does not serve: connecting fails with it named.
   std::u16string unknownCodePage;
+  // Keys of the last connection string the driver does not know ("uid" for "UID"): named in
+  // the error when connecting fails, in a warning when it succeeds.
+  std::vector<std::u16string> unknownKeys;
   std::uint16_t protocolWord = 1;
   std::uint16_t loginWord = 1;
   std::uint16_t delimitedIdentifiers = 0;
@@ -63,6 +94,8 @@ struct Connection : HandleBase {
   PreparedStore preparedStore;
   // Idle readers that statements borrow for their lifetime.
   std::vector<std::unique_ptr<ReplyReader>> readerPool;
+  // The last connect failed because the login timeout ran out.
+  bool loginTimedOut = false;
   // Options set before the connection existed on the server, sent after login.
   bool autocommitPending = false;
   bool isolationPending = false;
@@ -77,7 +110,8 @@ struct Connection : HandleBase {
   // The key CodePage of the connection string or data source: "" leaves the choice open.
   void chooseCodePage(const std::u16string& value);
 
-  // Transport, login and the DSN switches; 0 or -1 with the code stored.
+  // Transport, login and the DSN switches; 0, 1 (unknown keys passed over) or -1 with the
+  // code stored.
   SQLRETURN connect();
 
   // Statement registry.
@@ -127,7 +161,8 @@ struct Connection : HandleBase {
   void settleAhead();
 
  private:
-  int login();
+  SQLRETURN connectLink();
+  int login(const Deadline& deadline);
   // Held while bytes go out and while the transport is replaced, so that a cancel from
   // another thread neither interleaves with a request nor uses a transport being dropped.
   std::mutex linkMutex_;

@@ -34,6 +34,8 @@ constexpr CodeText kTexts[] = {
     {469, "Driver not capable: the option or conversion is not supported"},
     {470, "Option value changed"},
     {471, "Duplicate cursor name"},
+    {472, "Invalid connection string attribute"},
+    {473, "Unable to connect: no server was given"},
     {480, "Dialog failed: the setup dialogs cannot be shown"},
     {1004, "Data truncated"},
     {7001, "Wrong number of parameters"},
@@ -127,6 +129,10 @@ std::string sqlStateOf(int c) {
       return "01S02";
     case 471:
       return "3C000";
+    case 472:
+      return "01S00";
+    case 473:
+      return "08001";
     case 480:
       return "IM008";
     case 1004:

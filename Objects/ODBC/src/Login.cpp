@@ -7,6 +7,8 @@
 #include <odbclink/Handshake.h>
 #include <odbclink/Protocol.h>
 
+#include <utility>
+
 namespace kesto::odbc {
 namespace {
 
@@ -31,11 +33,32 @@ void writeCredential(RequestWriter& w, const std::u16string& text) {
 
 }  // namespace
 
-int Connection::login() {
+void TimedOutLogin::remember(const std::u16string& connectionString, Answer answer, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  connectionString_ = connectionString;
+  answer_ = std::move(answer);
+  at_ = now;
+}
+
+TimedOutLogin::Answer TimedOutLogin::repeatedBy(const std::u16string& connectionString,
+                                                Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  Answer held = std::exchange(answer_, {});
+  const bool repeated =
+      held.code && connectionString == connectionString_ && now >= at_ && now - at_ < kRetryWindow;
+  return repeated ? held : Answer{};
+}
+
+TimedOutLogin& TimedOutLogin::ofProcess() {
+  static TimedOutLogin held;
+  return held;
+}
+
+int Connection::login(const Deadline& deadline) {
   beginRequest("HS");
   const std::string request = protocol::encodeHandshakeRequest(protocolWord);
   writer.writeRaw(request.data(), request.size());
-  if (const int r = exchange(loginTimeout())) {
+  if (const int r = exchange(deadline.left())) {
     // A server with no free place answers the handshake with its reason ("too many
     // connections") as the body.
     if (r == code::GeneralServer && reader.atElement()) {
@@ -62,7 +85,7 @@ int Connection::login() {
   const auto record = systemRecord();
   writer.writeElement(listvalue::Text8, record.data(), record.size());
   writeWide(writer, clientId.empty() ? fromUtf8(clientAddress(utf8(host))) : clientId);
-  if (const int r = exchange(loginTimeout())) return r;
+  if (const int r = exchange(deadline.left())) return r;
 
   reader.readWideString(serverVersion);
   delimitedIdentifiers = static_cast<std::uint16_t>(reader.readInteger());

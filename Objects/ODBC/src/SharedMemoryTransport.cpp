@@ -1,5 +1,6 @@
 #include "SharedMemoryTransport.h"
 
+#include "Deadline.h"
 #include "Errors.h"
 #include <odbclink/ShmLayout.h>
 #include "ShmStart.h"
@@ -14,27 +15,8 @@
 namespace kesto::odbc {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Longest single wait: between slices the transport checks that the server still lives.
 constexpr int kSliceMs = 200;
-
-// Milliseconds left before the deadline (never negative); kSliceMs when there is no limit.
-class Deadline {
- public:
-  explicit Deadline(Timeout t)
-      : unlimited_(t.unlimited), end_(Clock::now() + std::chrono::seconds(t.unlimited ? 0 : t.seconds)) {}
-  bool passed() const { return !unlimited_ && Clock::now() >= end_; }
-  int slice() const {
-    if (unlimited_) return kSliceMs;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, kSliceMs));
-  }
-
- private:
-  bool unlimited_;
-  Clock::time_point end_;
-};
 
 }  // namespace
 
@@ -73,7 +55,7 @@ int SharedMemoryTransport::attach(pid_t serverPid, Timeout timeout) {
   }
   const Deadline deadline(timeout);
   for (;;) {
-    const auto w = ready->wait(deadline.slice());
+    const auto w = ready->wait(deadline.slice(kSliceMs));
     if (w == shm::NamedEvent::Wait::Signalled) break;
     if (w == shm::NamedEvent::Wait::Failed || deadline.passed() || shm::processEnded(serverPid))
       return fail();
@@ -125,7 +107,7 @@ int SharedMemoryTransport::awaitRequestTaken(Timeout timeout) {
     }
     if (serverGone()) return code::SharedMemoryDown;
     if (deadline.passed()) return code::Timeout;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(deadline.slice(), 1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(deadline.slice(kSliceMs), 1)));
   }
   requestPending_ = false;
   return 0;
@@ -160,7 +142,7 @@ int SharedMemoryTransport::receive(std::vector<std::uint8_t>& buffer, std::size_
   while ((length = view_->load(shm::kReplyLength)) == 0) {
     // The late reply is still to come and is passed over then: the area is left as it is.
     if (deadline.passed()) return code::Timeout;
-    const auto w = replyWritten_->wait(deadline.slice());
+    const auto w = replyWritten_->wait(deadline.slice(kSliceMs));
     // Whether the server lives is asked only when it has been quiet for a while.
     if (w == shm::NamedEvent::Wait::Failed || (w == shm::NamedEvent::Wait::TimedOut && serverGone())) {
       clear();

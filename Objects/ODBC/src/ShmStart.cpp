@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -120,7 +121,8 @@ Started startDetached(const ServerCommand& command) {
 }
 
 StartupPoll::StartupPoll(Timeout timeout)
-    : limited_(!timeout.unlimited), remaining_(static_cast<long>(timeout.seconds) * 1000) {}
+    : limited_(!timeout.unlimited),
+      remaining_(static_cast<long>(std::min<std::uint64_t>(timeout.ms, LONG_MAX))) {}
 
 std::optional<long> StartupPoll::next() {
   const long sleep = sleep_;

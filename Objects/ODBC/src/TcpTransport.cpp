@@ -18,8 +18,8 @@
 namespace kesto::odbc {
 
 int Timeout::milliseconds() const {
-  if (unlimited || seconds >= static_cast<std::uint32_t>(INT_MAX / 1000)) return -1;
-  return static_cast<int>(seconds * 1000);
+  if (unlimited || ms >= static_cast<std::uint64_t>(INT_MAX)) return -1;
+  return static_cast<int>(ms);
 }
 
 int socketErrorCode(int err) {

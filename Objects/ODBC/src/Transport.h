@@ -7,13 +7,15 @@
 
 namespace kesto::odbc {
 
-// A wait limit: unlimited, or whole seconds (the microseconds the records carry are always 0).
+// A wait limit: unlimited, or milliseconds (the records give whole seconds; what is left of
+// a deadline is finer).
 struct Timeout {
   bool unlimited = true;
-  std::uint32_t seconds = 0;
+  std::uint64_t ms = 0;
 
   static Timeout none() { return {}; }
-  static Timeout of(std::uint32_t s) { return {false, s}; }
+  static Timeout of(std::uint32_t seconds) { return {false, std::uint64_t{seconds} * 1000}; }
+  static Timeout ofMilliseconds(std::uint64_t milliseconds) { return {false, milliseconds}; }
   // Milliseconds for poll(); -1 = wait without limit. Limits too large for an int wait forever.
   int milliseconds() const;
 };

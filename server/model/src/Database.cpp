@@ -6,6 +6,7 @@
 #include <atomic>
 #include <system_error>
 
+#include "FullDisk.h"
 #include "model/ServerError.h"
 
 namespace kesto::server::model {
@@ -76,6 +77,7 @@ std::string joinId(std::span<const std::string> parts) {
 }
 
 Database::Database(const std::filesystem::path& folder) : folder_(folder) {
+  watchForFullDisk();
   const std::string main = (folder / kMainFile).string();
   // One connection serves one thread at a time: SQLite's own locking around every call is
   // not needed (it cost more than the stepping when rows are read).
@@ -123,10 +125,11 @@ Statement Database::prepare(std::string_view sql) { return Statement(db_, sql); 
 void Database::exec(std::string_view sql) {
   char* error = nullptr;
   const std::string text(sql);
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  clearFullDisk();
+  if (const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
     const std::string message = error ? error : sqlite3_errmsg(db_);
     sqlite3_free(error);
-    throw ServerError(errc::SqlError, {message});
+    throw ServerError(errc::SqlError, {(rc & 0xFF) == SQLITE_FULL ? fullText(db_, message) : message});
   }
 }
 

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include "FullDisk.h"
 #include "model/Database.h"
 #include "model/ServerError.h"
 
@@ -67,6 +68,7 @@ void Statement::bindAll(std::span<const Value> values) {
 }
 
 bool Statement::step() {
+  clearFullDisk();
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -75,10 +77,7 @@ bool Statement::step() {
   sqlite3_reset(stmt_);
   if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
     throw ServerError(errc::DuplicateKey, {message});
-  if ((ext & 0xFF) == SQLITE_FULL && dataFileLimit() > 0)
-    throw ServerError(errc::SqlError,
-                      {"The data file has reached its size limit of " +
-                       std::to_string(dataFileLimit() / (1024 * 1024)) + " MiB (" + message + ")"});
+  if ((ext & 0xFF) == SQLITE_FULL) throw ServerError(errc::SqlError, {fullText(db_, message)});
   if ((ext & 0xFF) == SQLITE_INTERRUPT)
     throw ServerError(
         errc::SqlError,

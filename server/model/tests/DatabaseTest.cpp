@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "TempFolder.h"
 #include "model/Classes.h"
 #include "model/Database.h"
@@ -163,6 +171,90 @@ TEST(DatabaseFiles, AWriteBeyondTheSizeLimitFailsWithAClearText) {
     ADD_FAILURE() << "the insert went beyond the limit";
   } catch (const ServerError& e) {
     EXPECT_NE(std::string(e.what()).find("size limit of 1 MiB"), std::string::npos) << e.what();
+  }
+  setDataFileLimit(0);
+}
+
+// Writes that reach past `budget` bytes of a file go to /dev/full instead: the disk of the
+// data folder is full while the size limit is far away.
+class FullDisk {
+ public:
+  explicit FullDisk(off_t budget) : vfs_(sqlite3_vfs_find(nullptr)) {
+    s_budget = budget;
+    s_devFull = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    for (const char* name : kNames) {
+      saved_.push_back(vfs_->xGetSystemCall(vfs_, name));
+      if (!saved_.back()) continue;
+      const bool positioned = std::string_view(name) != "write";
+      (positioned ? s_positioned : s_plain) = saved_.back();
+      vfs_->xSetSystemCall(vfs_, name,
+                           positioned ? reinterpret_cast<sqlite3_syscall_ptr>(&positionedWrite)
+                                      : reinterpret_cast<sqlite3_syscall_ptr>(&plainWrite));
+    }
+  }
+  ~FullDisk() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+      if (saved_[i]) vfs_->xSetSystemCall(vfs_, kNames[i], saved_[i]);
+    ::close(s_devFull);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"write", "pwrite", "pwrite64"};
+  using Plain = ssize_t (*)(int, const void*, size_t);
+  using Positioned = ssize_t (*)(int, const void*, size_t, off_t);
+  static ssize_t plainWrite(int fd, const void* data, size_t size) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return reinterpret_cast<Plain>(s_plain)(at + off_t(size) > s_budget ? s_devFull : fd, data, size);
+  }
+  static ssize_t positionedWrite(int fd, const void* data, size_t size, off_t at) {
+    return reinterpret_cast<Positioned>(s_positioned)(at + off_t(size) > s_budget ? s_devFull : fd, data,
+                                                      size, at);
+  }
+  static inline off_t s_budget = 0;
+  static inline int s_devFull = -1;
+  static inline sqlite3_syscall_ptr s_plain = nullptr;
+  static inline sqlite3_syscall_ptr s_positioned = nullptr;
+  sqlite3_vfs* vfs_;
+  std::vector<sqlite3_syscall_ptr> saved_;
+};
+
+TEST(DatabaseFiles, AFullDiskIsToldApartFromTheSizeLimit) {
+  struct Case {
+    const char* what;
+    std::uint64_t limit;
+    off_t disk;
+    std::string expected;
+  };
+  TempFolder folder;
+  const std::vector<Case> cases = {
+      {"full disk, default limit", 2048ull << 20, 256 * 1024,
+       "The disk holding the data folder " + folder.path().string() + " is full"},
+      {"full disk, no limit", 0, 256 * 1024,
+       "The disk holding the data folder " + folder.path().string() + " is full"},
+      {"limit reached", 1 << 20, off_t(1) << 40, "size limit of 1 MiB, set by --max-data-mb"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    setDataFileLimit(c.limit);
+    Database db(folder.path());
+    const std::string table = "Gross" + std::to_string(++round);
+    db.exec("CREATE TABLE " + table + " (T TEXT)");
+    FullDisk disk(c.disk);
+    const std::string insert = "INSERT INTO " + table +
+                               " SELECT printf('%0100d', x) FROM (WITH RECURSIVE n(x) AS "
+                               "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT x FROM n)";
+    for (const bool throughExec : {false, true}) {
+      try {
+        if (throughExec)
+          db.exec(insert);
+        else
+          db.prepare(insert).step();
+        ADD_FAILURE() << c.what << ": the insert went through";
+      } catch (const ServerError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("database or disk is full"), std::string::npos) << e.what();
+      }
+    }
   }
   setDataFileLimit(0);
 }

@@ -114,6 +114,21 @@ TEST(Pyodbc, QueriesRowsLongValuesAndCatalogsWithFetchMapped) { runPyodbc("ini",
 
 TEST(Pyodbc, QueriesRowsLongValuesAndCatalogsWithFetchPassedOn) { runPyodbc("ini-nomap", "B"); }
 
+void runConnectChecks(const char* group) {
+  const CommandResult r = runCommand(env->iniVariables("ini") + preloadPrefix() +
+                                     "PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 " KESTO_E2E_DIR
+                                     "/pyodbc_connect.py 'DSN=KestoDSN;UID=DEMO;PWD=demo' " +
+                                     group);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("FAIL"), std::string::npos) << r.output;
+}
+
+// "dsn=", "Uid=" and pyodbc's keyword arguments: the error names the key, not the link.
+TEST(PyodbcConnect, KeysInAnotherCaseAreNamedWithTheKeyTheyResemble) { runConnectChecks("keys"); }
+
+// A peer that never answers: pyodbc's second try through the narrow entry waits no more.
+TEST(PyodbcConnect, ALoginThatTimesOutWaitsItsTimeoutOnce) { runConnectChecks("silent"); }
+
 // UTF-16 through the manager's W calls and SQL_C_WCHAR buffers, untouched: a text parameter,
 // a bound result, a column name. The manager converted W calls with its own guess before.
 TEST(WideText, ParametersResultsAndNamesTravelAsUtf16) {

@@ -346,6 +346,35 @@ TEST(DataFileLimit, ARunawayInsertEndsAtTheLimitWithAClearError) {
   EXPECT_LE(fs::file_size(s.root / "data" / "sqluser.db"), 16u * 1024 * 1024);
 }
 
+// kestoserver at its defaults (a size limit of 2048 MiB) on a disk that is full after a
+// megabyte of a file: pyodbc is told the disk of the data folder is full, not the limit.
+TEST(DataFileLimit, AFullDiskIsToldAsAFullDiskWithTheFolder) {
+  const std::string folderPrefix =
+      (fs::path(::testing::TempDir()) / ("kesto-odbc-control-" + std::to_string(::getpid()))).string();
+  const std::string preload =
+      std::string(KESTO_PRELOAD) + (KESTO_PRELOAD[0] ? ":" : "") + KESTO_FULL_DISK_SHIM;
+  ::setenv("LD_PRELOAD", preload.c_str(), 1);
+  ::setenv("KESTO_FULL_DISK_FOLDER", folderPrefix.c_str(), 1);
+  ::setenv("KESTO_FULL_DISK_BYTES", "1048576", 1);
+  Watched s;
+  for (const char* name : {"LD_PRELOAD", "KESTO_FULL_DISK_FOLDER", "KESTO_FULL_DISK_BYTES"}) ::unsetenv(name);
+  const CommandResult r = runCommand(
+      s.variables() +
+      "PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \"import pyodbc\n"
+      "c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo', autocommit=True)\n"
+      "cur = c.cursor()\n"
+      "cur.execute('CREATE TABLE Gross (T VARCHAR(200))')\n"
+      "try:\n"
+      "    cur.executemany('INSERT INTO Gross (T) VALUES (?)', [('%0150d' % x,) for x in range(20000)])\n"
+      "    print('no error')\n"
+      "except pyodbc.Error as e:\n"
+      "    print(e.args[1])\n\"");
+  const std::string folder = (s.root / "data").string();
+  EXPECT_NE(r.output.find("The disk holding the data folder " + folder + " is full"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("size limit"), std::string::npos) << r.output;
+}
+
 TEST(Stalls, AnnouncedRequestsDoNotGrowTheServer) {
   Watched s;
   const long before = s.server->residentKiB();

@@ -24,6 +24,7 @@ class StreamStore {
  public:
   std::string keep(const Cell& cell, int sqlType);
   std::size_t bytesKept() const { return bytesKept_; }
+  bool empty() const { return streams_.empty(); }
 
   struct Piece {
     bool found = false;

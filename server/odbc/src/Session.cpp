@@ -75,7 +75,10 @@ bool Session::handle(const Request& r) {
     if (!out) return true;  // CC, CS: the client reads no reply
     if (out->code != protocol::kOk && out->code != protocol::kEndOfData && out->code != code::ValueIsNull)
       lastErrors_[out->code] = failure.message;
-    return reply(r, out->code, out->body);
+    const bool sent = reply(r, out->code, out->body);
+    // A client that fetches on asks for the next batch as soon as it has this one.
+    if (sent && r.code == "FD" && out->code == protocol::kOk) statements_->prepareNextBatch(r.statement);
+    return sent;
   }
   return fail(r, protocol::kGeneralError, "Request " + r.code + " is not supported");
 }

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace kesto::server::odbc {
 namespace {
@@ -69,6 +70,9 @@ std::optional<ReplyOut> Statements::handle(const Request& r, Failure& failure) {
       return std::nullopt;
     }
     ++clock_;
+    // A batch read ahead serves only the fetch that follows it.
+    if (c != "FD")
+      if (Held* h = find(r.statement)) forgetAhead(*h);
     if (c == "DQ" || c == "DX" || c == "DU") return forgettingUploads(executeDirect(r));
     if (c == "PP") return prepare(r);
     if (c == "PQ" || c == "EX" || c == "PU") return forgettingUploads(executePrepared(r));
@@ -458,7 +462,15 @@ ReplyOut Statements::executePrepared(const Request& r) {
 
 ReplyOut Statements::fetch(const Request& r) {
   Held& h = findOrRefuse(r.statement, 400);
+  if (auto failed = std::exchange(h.aheadFailure, std::nullopt))
+    throw RequestError(failed->code, std::move(failed->message));
+  // Read ahead while the streams of the batch before were empty: what it holds is this batch's.
+  if (auto ready = std::exchange(h.ahead, std::nullopt)) return std::move(*ready);
   h.streams.clear();
+  return nextBatch(h);
+}
+
+ReplyOut Statements::nextBatch(Held& h) {
   // A client that reads on gets fewer, larger batches: each twice the last, up to
   // kBatchGrowth times the first. Narrow rows then come thousands to a reply, wide ones
   // still as whole rows.
@@ -467,6 +479,20 @@ ReplyOut Statements::fetch(const Request& r) {
   limits.rowBytes = h.batchBytes;
   listvalue::ListWriter out(kMaxRequestBody);
   return withRows(out, h, limits);
+}
+
+void Statements::prepareNextBatch(std::uint32_t statement) {
+  Held* h = find(statement);
+  // Long values travel as references that hold until the next fetch: those rows wait for it.
+  if (!h || !h->rows || h->fixedRows || h->ahead || h->aheadFailure || !h->streams.empty()) return;
+  for (const auto& c : h->columns)
+    if (isLong(c.type.sqlType)) return;
+  try {
+    h->ahead = nextBatch(*h);
+  } catch (const std::exception& e) {
+    h->rows.reset();
+    h->aheadFailure = failureOf(e);
+  }
 }
 
 ReplyOut Statements::fetchStatic(const Request& r) {
@@ -495,6 +521,7 @@ void Statements::close(const Request& r) {
   Held* h = find(r.statement);
   if (!h) return;
   if (r.code == "CS") return h->streams.closeOpen();
+  forgetAhead(*h);
   h->rows.reset();
   h->fixedRows = nullptr;
   h->streams.clear();

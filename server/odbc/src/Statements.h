@@ -52,6 +52,9 @@ class Statements {
   // The reply, or nullopt for the requests that get none (CC, CS). Failures come back as
   // replies with their code; `failure` gets the text for OE.
   std::optional<ReplyOut> handle(const Request& request, Failure& failure);
+  // After a batch went out with more to come: reads and encodes the next one now, while the
+  // client takes in the one it got, so that its next fetch is answered at once.
+  void prepareNextBatch(std::uint32_t statement);
 
  private:
   struct Held {
@@ -75,6 +78,9 @@ class Statements {
     StreamStore streams;
     // Row bytes of the next batch a fetch sends: they grow while the client keeps reading.
     std::size_t batchBytes = 0;
+    // The next batch, read before it was asked for, or what stopped reading it.
+    std::optional<ReplyOut> ahead;
+    std::optional<Failure> aheadFailure;
     std::uint64_t lastUse = 0;
   };
 
@@ -94,6 +100,11 @@ class Statements {
   ReplyOut callPrepared(const Request& r);
   ReplyOut catalog(const Request& r);
   ReplyOut fetch(const Request& r);
+  ReplyOut nextBatch(Held& h);
+  static void forgetAhead(Held& h) {
+    h.ahead.reset();
+    h.aheadFailure.reset();
+  }
   ReplyOut fetchStatic(const Request& r);
   ReplyOut readStream(const Request& r);
   ReplyOut upload(const Request& r);

@@ -248,6 +248,40 @@ TEST_F(SmallBatches, BatchesGrowWhileTheClientReadsOn) {
   }
 }
 
+// After each batch the server reads the next one before it is asked for: that batch serves
+// the fetch that follows, never a cursor closed or executed again meanwhile.
+TEST_F(SmallBatches, ABatchReadAheadServesOnlyTheFetchThatFollows) {
+  const std::u16string numbers =
+      u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) SELECT x FROM n";
+  // The first value of a reply's rows, and how many rows it holds.
+  const auto firstOf = [](const Reply& reply, bool described) {
+    listvalue::ListReader r(reply.body);
+    if (described) {
+      readColumns(r);
+      readParameters(r);
+    }
+    std::vector<std::int64_t> values;
+    while (const auto e = r.tryNext()) values.push_back(*listvalue::integerValue(*e));
+    return values;
+  };
+  const auto firstBatch = firstOf(call("DQ", sqlBody(numbers), 3), true);
+  ASSERT_FALSE(firstBatch.empty());
+  const auto second = firstOf(call("FD", {}, 3), false);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.front(), firstBatch.back() + 1);
+  // Executed again with the third batch read ahead: it starts from its first row.
+  EXPECT_EQ(firstOf(call("DQ", sqlBody(numbers), 3), true), firstBatch);
+  EXPECT_EQ(firstOf(call("FD", {}, 3), false), second);
+  const auto third = firstOf(call("FD", {}, 3), false);
+  ASSERT_FALSE(third.empty());
+  EXPECT_EQ(third.front(), second.back() + 1);
+  // Closed with the fourth batch read ahead: the cursor has no more rows.
+  send("CC", {}, ++seq_, 3);
+  const Reply after = call("FD", {}, 3);
+  EXPECT_EQ(after.code, 100);
+  EXPECT_TRUE(after.body.empty());
+}
+
 TEST_F(SmallBatches, CloseDropsTheCursorWithoutAReply) {
   ASSERT_EQ(call("DQ", sqlBody(u"SELECT Nummer, ArtNr FROM BestellPos"), 3).code, 0);
   send("CC", {}, ++seq_, 3);
