@@ -1,11 +1,12 @@
 // Real object clients beside raw peers that only hold places (Arg = peers), on a kestoserver
-// at its defaults: each iteration a client connects and has its first request answered. The
-// counters give the share served, its wait at the 50th and 99th percentile, and the server's
-// threads and resident memory meanwhile.
+// at its defaults: each iteration one more client connects, has its first requests answered
+// and keeps its place. The counters give the share served, the wait at the 50th and 99th
+// percentile, and the server's threads and resident memory meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,19 @@ bool command(MLink& link, MMsg& m, const std::string& text) {
   return link.Send(&m, 30000) > 0 && kesto::mlink::getU16(m.Buffer + kesto::mlink::kPosTrailing) == 0;
 }
 
-// The object library's connect (the link, then the multibyte query) and a first command
-// that opens the session's database; true when both are served.
-bool connectAndAsk(std::uint16_t port) {
-  MMsg m(65537);
-  MLink link(nullptr, &m);
-  const std::string address = "cn_iptcp:127.0.0.1[" + std::to_string(port) + "]";
-  return link.Connect(address.c_str(), nullptr) && command(link, m, "=$ZBITGET($ZVERSION(0),1)") &&
-         command(link, m, "=$TL");
-}
+// A real client: the object library's connect (the link, then the multibyte query) and a
+// first command that opens the session's database. It keeps its place while it lives.
+struct RealClient {
+  MMsg m{65537};
+  MLink link{nullptr, &m};
+  bool served = false;
+
+  explicit RealClient(std::uint16_t port) {
+    const std::string address = "cn_iptcp:127.0.0.1[" + std::to_string(port) + "]";
+    served = link.Connect(address.c_str(), nullptr) && command(link, m, "=$ZBITGET($ZVERSION(0),1)") &&
+             command(link, m, "=$TL");
+  }
+};
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return -1;
@@ -52,11 +57,13 @@ void ClientBesidePlaceHolders(benchmark::State& state) {
   LoginCrowd holders(server.objectPort(), LoginCrowd::Object, static_cast<int>(state.range(0)));
   holders.awaitAnswers(std::chrono::seconds(60));
   std::vector<double> waits;
+  std::vector<std::unique_ptr<RealClient>> clients;
   int served = 0, threads = 0;
   long rss = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    served += connectAndAsk(server.objectPort());
+    clients.push_back(std::make_unique<RealClient>(server.objectPort()));
+    served += clients.back()->served;
     waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     threads = std::max(threads, server.threads());
     rss = std::max(rss, server.residentKiB());
@@ -96,6 +103,7 @@ BENCHMARK(ClientBesidePlaceHolders)
     ->Arg(64)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(200)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
