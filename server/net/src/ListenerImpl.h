@@ -125,7 +125,9 @@ struct Listener::Impl {
   // Sends the session its farewell and ends it: its place goes to a login waiting.
   void giveWay(const PeerPtr& peer);
   void grant(const PeerPtr& peer);
-  void refuse(const PeerPtr& peer);
+  // Tells a waiting login "too many connections"; `noWorker`: it had a place, but no worker
+  // took it within its wait.
+  void refuse(const PeerPtr& peer, bool noWorker = false);
 
   // --- workers
   // Runs the login (when `login`) or `first`, then the requests that follow within the

@@ -55,6 +55,11 @@ void Listener::Impl::giveWay(const PeerPtr& peer) {
   } catch (const std::exception&) {
     farewell.clear();
   }
+  // A peer that does not take its answers would not read a farewell either.
+  if (!peer->outbox.empty()) {
+    close(peer);
+    return;
+  }
   peer->closeAfterWrite = true;
   send(peer, farewell);
 }
@@ -69,7 +74,7 @@ void Listener::Impl::grant(const PeerPtr& peer) {
   acceptNext();
 }
 
-void Listener::Impl::refuse(const PeerPtr& peer) {
+void Listener::Impl::refuse(const PeerPtr& peer, bool noWorker) {
   peer->waiting = false;
   bool closeAfter = false;
   std::string answer;
@@ -79,9 +84,11 @@ void Listener::Impl::refuse(const PeerPtr& peer) {
     closeAfter = true;
   }
   peer->login.clear();
-  std::cerr << "kestoserver: the " << peer->connection.name()
-            << " was told \"too many connections\": each of the " << options.maxConnections
-            << " places is held by a session\n";
+  std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": ";
+  if (noWorker)
+    std::cerr << "no worker was free within its wait (" << ms(placeWait) << " ms)\n";
+  else
+    std::cerr << "each of the " << options.maxConnections << " places is held by a session\n";
   // It may ask why, and go.
   if (options.loginTimeout.count() > 0) peer->loginDeadline = Clock::now() + options.loginTimeout;
   peer->closeAfterWrite = closeAfter;
@@ -152,7 +159,7 @@ void Listener::Impl::withdrawLogin(const PeerPtr& peer) {
   --held;
   ++pending;
   count();
-  refuse(peer);
+  refuse(peer, true);
   rebalance();
 }
 
