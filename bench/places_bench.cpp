@@ -80,7 +80,8 @@ void ClientBesidePlaceHolders(benchmark::State& state) {
 void LoginCrowdAnswered(benchmark::State& state) {
   const auto kind = state.range(0) == 0 ? LoginCrowd::Object : LoginCrowd::Odbc;
   std::vector<double> took;
-  int answered = 0, served = 0, count = 0;
+  int answered = 0, served = 0, count = 0, threads = 0;
+  long rss = 0;
   for (auto _ : state) {
     KestoServerProcess server;
     LoginCrowd crowd(kind == LoginCrowd::Object ? server.objectPort() : server.odbcPort(), kind, 1000);
@@ -91,7 +92,11 @@ void LoginCrowdAnswered(benchmark::State& state) {
       took.push_back(static_cast<double>(t.count()));
     }
     served += crowd.served();
+    threads = std::max(threads, server.threads());
+    rss = std::max(rss, server.residentKiB());
   }
+  state.counters["server_threads"] = threads;
+  state.counters["server_rss_mb"] = static_cast<double>(rss) / 1024.0;
   state.counters["answered_pct"] = 100.0 * answered / std::max(count, 1);
   state.counters["served_pct"] = 100.0 * served / std::max(count, 1);
   state.counters["answer_p50_ms"] = percentile(took, 0.5);
