@@ -76,6 +76,31 @@ int ServerLink::LinkBroke() {
   return 0;
 }
 
+bool ServerLink::IsFarewell() const {
+  const MMsg& m = *message_;
+  return m.Used >= static_cast<long>(mlink::kHeaderSize) && m.Buffer[mlink::kPosCode] == 0 &&
+         static_cast<std::uint8_t>(m.Buffer[mlink::kPosType]) == mlink::Reply &&
+         mlink::getU16(m.Buffer + mlink::kPosTrailing) != 0;
+}
+
+int ServerLink::PlaceGivenAway() {
+  lostText_ = std::string(text(TextId::NotConnected)) + ": " + ansiToUtf8(ReadTrailingText());
+  std::replace(lostText_.begin(), lostText_.end(), '\n', ' ');
+  link_->Disconnect();
+  moduleState().LastErrorText = lostText_;
+  return 0;
+}
+
+bool ServerLink::LostWhileIdle() {
+  const int got = link_->Unsolicited(message_.get());
+  if (got == 0) return false;
+  if (got > 0 && IsFarewell())
+    PlaceGivenAway();
+  else
+    LinkBroke();
+  return true;
+}
+
 bool ServerLink::IsConnected() const { return link_->Connected != 0; }
 
 void ServerLink::Fail(std::uint16_t code, std::string_view text) {
@@ -114,24 +139,29 @@ int ServerLink::Request(std::uint8_t code, Bytes body) {
   auto& state = moduleState();
   state.LastErrorText.clear();
   if (!IsConnected()) return NotConnected();
+  if (LostWhileIdle()) return 0;
   const int sent = Send(code, mlink::ObjectRequest, body);
   if (sent == 0) return 0;
   if (sent < 0) return LinkBroke();
   const MMsg& m = *message_;
   if (mlink::getU16(m.Buffer + mlink::kPosTrailing) == 0) return 1;
-  // The trailing message follows the status item: a u16 length and 8-bit characters.
-  trailingText_.clear();
-  const auto used = static_cast<std::size_t>(m.Used);
-  if (used >= kPosStatus) {
-    const auto statusLength = static_cast<std::int16_t>(mlink::getU16(m.Buffer + kPosStatusLength));
-    const std::size_t at = kPosStatus + static_cast<std::size_t>(std::max<std::int16_t>(statusLength, 0));
-    if (at + 2 <= used) {
-      const std::size_t n = std::min<std::size_t>(mlink::getU16(m.Buffer + at), used - at - 2);
-      trailingText_.assign(m.Buffer + at + 2, std::min(n, kTrailingTextMax));
-    }
-  }
+  // The farewell crossed the request, which the server did not read.
+  if (IsFarewell()) return PlaceGivenAway();
+  trailingText_ = ReadTrailingText();
   state.LastErrorText = ansiToUtf8(trailingText_);
   return 0;
+}
+
+// The trailing message follows the status item: a u16 length and 8-bit characters.
+std::string ServerLink::ReadTrailingText() const {
+  const MMsg& m = *message_;
+  const auto used = static_cast<std::size_t>(m.Used);
+  if (used < kPosStatus) return {};
+  const auto statusLength = static_cast<std::int16_t>(mlink::getU16(m.Buffer + kPosStatusLength));
+  const std::size_t at = kPosStatus + static_cast<std::size_t>(std::max<std::int16_t>(statusLength, 0));
+  if (at + 2 > used) return {};
+  const std::size_t n = std::min<std::size_t>(mlink::getU16(m.Buffer + at), used - at - 2);
+  return std::string(m.Buffer + at + 2, std::min(n, kTrailingTextMax));
 }
 
 int ServerLink::Request(std::uint8_t code, const ListBuilder& body) {

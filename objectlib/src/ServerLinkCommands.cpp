@@ -29,6 +29,7 @@ int ServerLink::Command(std::string_view commandText, bool boxWhenSendFails) {
   state.LastErrorText.clear();
   // Sending over a link that is down cannot succeed; one box is enough.
   if (!IsConnected()) return NotConnected();
+  if (LostWhileIdle()) return 0;
   const int sent = Send(kClassMethod, mlink::CommandText,
                         Bytes(reinterpret_cast<const std::uint8_t*>(commandText.data()), commandText.size()));
   if (sent == 0) return 0;
@@ -41,6 +42,7 @@ int ServerLink::Command(std::string_view commandText, bool boxWhenSendFails) {
     return 0;
   }
   const MMsg& m = *message_;
+  if (IsFarewell()) return PlaceGivenAway();
   if (mlink::getU16(m.Buffer + mlink::kPosTrailing) != 0) {
     Reply reply;
     trailingText_.clear();

@@ -1,4 +1,5 @@
-// Checks that a call raises a dispatch exception with the given code and text.
+// Checks that a call raises a dispatch exception with the given code and text, or tells the
+// text it raised.
 #pragma once
 
 #include <automation/DispatchException.h>
@@ -16,4 +17,14 @@ inline void expectDispatchError(const std::function<void()>& call, int code, con
     EXPECT_EQ(e.code, code);
     EXPECT_EQ(e.description, text);
   }
+}
+
+// The description of the dispatch exception a call raises, or "no error".
+inline std::string raisedText(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const kesto::automation::DispatchException& e) {
+    return e.description;
+  }
+  return "no error";
 }

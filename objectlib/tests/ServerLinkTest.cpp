@@ -118,6 +118,34 @@ TEST_F(ServerLinkTest, ADroppedConnectionFailsTheRequestWithoutAHang) {
   EXPECT_TRUE(boxes_->shown().empty());
 }
 
+// The server gives the idle link's only place to a newcomer: the next request says so in
+// one line, without a box; the ones after it say the same.
+TEST_F(ServerLinkTest, APlaceGivenAwayWhileIdleIsToldInOneLine) {
+  ServerOptions options;
+  options.maxConnections = 1;
+  options.idleTimeout = std::chrono::seconds(1);
+  DemoServer server(options);
+  ServerLink link;
+  connect(link, server);
+  std::uint32_t unicode = 0;
+  ASSERT_EQ(link.QueryMultibyte(unicode), 1);
+  ServerLink newcomer;
+  connect(newcomer, server);
+  ASSERT_EQ(newcomer.QueryMultibyte(unicode), 1);  // once the first has idled a second
+
+  EXPECT_FALSE(link.GetPropertyValue(1, u"Bez1"));
+  const std::string told = lastError();
+  EXPECT_THAT(told, ::testing::MatchesRegex("Factory not connected to server: the server gave this idle "
+                                            "connection's place to another client after [0-9]+ s without a "
+                                            "request; connect again to get a new one"));
+  EXPECT_FALSE(link.IsConnected());
+  EXPECT_TRUE(boxes_->shown().empty());
+  std::int16_t level = 0;
+  EXPECT_EQ(link.TransactionLevel(level), 0);
+  EXPECT_EQ(lastError(), told);
+  EXPECT_EQ(boxes_->shown().size(), 1u);
+}
+
 TEST_F(ServerLinkTest, CommandTextsAnswerAndOnlyTransactionStartFailsWithoutABox) {
   DemoServer server;
   ServerLink link;

@@ -186,6 +186,16 @@ class ServerLink final : public CCmdTarget {
   int NotConnected();
   // Send failed on a connected link: it is lost from now on. Returns 0.
   int LinkBroke();
+  // The server gave this link's idle place to another client: its farewell (a reply to no
+  // request, code 0, with a trailing message) stands in the message. Lost from now on, with
+  // one line that says so. Returns 0.
+  bool IsFarewell() const;
+  int PlaceGivenAway();
+  // Before a request: the server's farewell or end, come while no request ran, makes the
+  // link lost (true).
+  bool LostWhileIdle();
+  // The trailing message of the reply in the message, as it came (8-bit).
+  std::string ReadTrailingText() const;
   void Fail(std::uint16_t code, std::string_view text);
 
   std::string namespace_;

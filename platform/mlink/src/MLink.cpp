@@ -266,6 +266,18 @@ long MLink::Send(MMsg* message, unsigned long timeout) {
   }
 }
 
+int MLink::Unsolicited(MMsg* message) {
+  if (message == nullptr) message = message_;
+  if (!Connected || fd_ < 0) return 0;
+  if (rxStart_ == rxEnd_) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return 0;
+  }
+  // A server that speaks unasked sends a whole message before it ends the link.
+  constexpr unsigned long kRestOfMessageMs = 1000;
+  return receive(message, kRestOfMessageMs) ? 1 : -1;
+}
+
 void MLink::Disconnect() {
   if (fd_ >= 0) {
     ::close(fd_);

@@ -1,5 +1,6 @@
 #include "mlink/Frame.h"
 #include "mlink/MLink.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -179,6 +181,27 @@ TEST(MLink, MessagesSplitOrJoinedOnTheWireArriveWhole) {
   }
   EXPECT_EQ(outputs, 1);
   link.Disconnect();
+}
+
+// What the server sends while no request runs is taken without waiting: nothing, a message,
+// then the link's end.
+TEST(MLink, UnsolicitedMessagesAndTheServersEndAreSeenWithoutWaiting) {
+  std::atomic<bool> spoken{false};
+  Peer peer([&](int fd) {
+    while (!spoken) std::this_thread::yield();
+    Peer::writeMessage(fd, reply("0", "bye"));
+  });
+  MMsg message(65537);
+  MLink link(nullptr, &message);
+  ASSERT_EQ(link.Connect(peer.connectText().c_str(), nullptr), 1);
+  EXPECT_EQ(link.Unsolicited(&message), 0);
+  EXPECT_EQ(link.Connected, 1);
+  spoken = true;
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return link.Unsolicited(&message) != 0; }));
+  EXPECT_EQ(message.Used, static_cast<long>(reply("0", "bye").size()));
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return link.Unsolicited(&message) != 0; }));
+  EXPECT_EQ(link.Connected, 0);
+  EXPECT_EQ(link.ErrorText, "Connection closed by the server");
 }
 
 TEST(MLink, OversizedOrMissingRepliesFailTheSend) {

@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "ListenerImpl.h"
@@ -24,6 +26,13 @@ int dialLoopback(std::uint16_t port) {
     return -1;
   }
   return fd;
+}
+
+void raiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 std::string tooManyConnectionsText(std::size_t maxConnections) {
@@ -129,10 +138,12 @@ void Listener::start(const ListenOptions& options) {
   }
   m.port = m.acceptor.local_endpoint().port();
   m.options = options;
-  m.maxPending = options.maxPending > 0 ? options.maxPending : 4 * options.maxConnections;
+  m.maxPending = options.maxPending > 0 ? options.maxPending : std::max(kMinPending, options.maxConnections);
   m.placeWait = options.loginTimeout.count() > 0 ? options.loginTimeout / 2 : std::chrono::milliseconds(5000);
   // Memory freed after a burst goes back to the system once the workers have ended.
-  m.pool = std::make_unique<WorkerPool>(options.maxConnections, kWorkerIdleEnd, [] { ::malloc_trim(0); });
+  const std::size_t workers =
+      options.maxWorkers > 0 ? options.maxWorkers : std::min(options.maxConnections, kDefaultWorkers);
+  m.pool = std::make_unique<WorkerPool>(workers, kWorkerIdleEnd, [] { ::malloc_trim(0); });
   m.running = true;
   asio::post(m.io, [&m] { m.acceptNext(); });
   m.ioThread = std::thread([&m] {

@@ -28,6 +28,10 @@ inline constexpr auto kFloodGrace = std::chrono::seconds(2);
 inline constexpr auto kLinger = std::chrono::milliseconds(20);
 // A worker without work this long ends.
 inline constexpr auto kWorkerIdleEnd = std::chrono::seconds(2);
+// Workers per port when the options leave it open: requests are short, places are many.
+inline constexpr std::size_t kDefaultWorkers = 64;
+// Connections without a place held at least, whatever the places.
+inline constexpr std::size_t kMinPending = 256;
 
 inline long long ms(Clock::duration d) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
@@ -50,7 +54,10 @@ struct Peer {
 
   bool hasPlace = false;
   bool busy = false;
-  bool waiting = false;  // its login waits for a place
+  bool waiting = false;      // its login waits for a place
+  bool loginQueued = false;  // its login has a place and waits for a worker
+  // Taken by the worker that runs the login, or by the I/O thread that withdraws it.
+  std::atomic<bool> loginClaimed{false};
   bool closed = false;
   bool closeAfterWrite = false;
   bool readArmed = false;
@@ -115,14 +122,22 @@ struct Listener::Impl {
   // Gives free places to the logins waiting, in their order; a session idle past the idle
   // time gives its place when none is free.
   void rebalance();
+  // Sends the session its farewell and ends it: its place goes to a login waiting.
+  void giveWay(const PeerPtr& peer);
   void grant(const PeerPtr& peer);
-  void refuse(const PeerPtr& peer);
+  // Tells a waiting login "too many connections"; `noWorker`: it had a place, but no worker
+  // took it within its wait.
+  void refuse(const PeerPtr& peer, bool noWorker = false);
 
   // --- workers
   // Runs the login (when `login`) or `first`, then the requests that follow within the
   // linger time, on a worker; then the I/O thread has the connection again.
   void work(const PeerPtr& peer, bool login, std::string_view first);
   void finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result);
+  // The I/O thread has the connection again after a worker had it; false when it is lost.
+  bool reclaim(const PeerPtr& peer);
+  // A login with a place whose wait ran out before a worker took it: refused.
+  void withdrawLogin(const PeerPtr& peer);
   void close(const PeerPtr& peer);
 };
 

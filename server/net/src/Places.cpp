@@ -11,14 +11,14 @@ namespace kesto::server::net {
 PeerPtr Listener::Impl::longestIdle() const {
   PeerPtr idle;
   for (const auto& p : peers)
-    if (p->hasPlace && !p->busy && !p->closed && !p->connection.partial() &&
-        (!idle || p->lastActive < idle->lastActive))
+    if (p->hasPlace && !p->busy && !p->closed && !p->closeAfterWrite && !p->connection.partial() &&
+        (!idle || p->lastActive < idle->lastActive) && !p->protocol->holdsWork())
       idle = p;
   return idle;
 }
 
-// Gives free places to the logins waiting, in their order; a session idle past the idle
-// time gives its place when none is free.
+// Gives free places to the logins waiting, in their order; a session that holds no work and
+// is idle past the idle time gives its place when none is free.
 void Listener::Impl::rebalance() {
   while (!waiters.empty()) {
     const PeerPtr w = waiters.front();
@@ -33,10 +33,8 @@ void Listener::Impl::rebalance() {
     }
     const PeerPtr idle = options.idleTimeout.count() > 0 ? longestIdle() : nullptr;
     if (!idle || Clock::now() - idle->lastActive < options.idleTimeout) break;
-    std::cerr << "kestoserver: the " << idle->connection.name()
-              << " gave its place to a new client: idle for " << ms(Clock::now() - idle->lastActive) / 1000
-              << " s (kestoserver --idle-s " << options.idleTimeout.count() << ")\n";
-    close(idle);
+    giveWay(idle);
+    if (!idle->closed) break;  // its farewell is still on its way; the close rebalances
   }
   if (waiters.empty() || options.idleTimeout.count() == 0) return;
   if (const PeerPtr idle = longestIdle()) {
@@ -45,6 +43,25 @@ void Listener::Impl::rebalance() {
       if (!ec) rebalance();
     });
   }
+}
+
+void Listener::Impl::giveWay(const PeerPtr& peer) {
+  const auto idle = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - peer->lastActive);
+  std::cerr << "kestoserver: the " << peer->connection.name() << " gave its place to a new client: idle for "
+            << idle.count() << " s (kestoserver --idle-s " << options.idleTimeout.count() << ")\n";
+  std::string farewell;
+  try {
+    farewell = peer->protocol->farewell(idle);
+  } catch (const std::exception&) {
+    farewell.clear();
+  }
+  // A peer that does not take its answers would not read a farewell either.
+  if (!peer->outbox.empty()) {
+    close(peer);
+    return;
+  }
+  peer->closeAfterWrite = true;
+  send(peer, farewell);
 }
 
 void Listener::Impl::grant(const PeerPtr& peer) {
@@ -57,7 +74,7 @@ void Listener::Impl::grant(const PeerPtr& peer) {
   acceptNext();
 }
 
-void Listener::Impl::refuse(const PeerPtr& peer) {
+void Listener::Impl::refuse(const PeerPtr& peer, bool noWorker) {
   peer->waiting = false;
   bool closeAfter = false;
   std::string answer;
@@ -67,9 +84,11 @@ void Listener::Impl::refuse(const PeerPtr& peer) {
     closeAfter = true;
   }
   peer->login.clear();
-  std::cerr << "kestoserver: the " << peer->connection.name()
-            << " was told \"too many connections\": each of the " << options.maxConnections
-            << " places is held by a session\n";
+  std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": ";
+  if (noWorker)
+    std::cerr << "no worker was free within its wait (" << ms(placeWait) << " ms)\n";
+  else
+    std::cerr << "each of the " << options.maxConnections << " places is held by a session\n";
   // It may ask why, and go.
   if (options.loginTimeout.count() > 0) peer->loginDeadline = Clock::now() + options.loginTimeout;
   peer->closeAfterWrite = closeAfter;
@@ -82,11 +101,17 @@ void Listener::Impl::refuse(const PeerPtr& peer) {
 // linger time, on a worker; then the I/O thread has the connection again.
 void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view first) {
   peer->busy = true;
-  armTimer(peer);
   // Out of the event loop while a worker has it: its bytes wake the worker alone.
   std::error_code ignored;
   peer->socket.release(ignored);
+  if (login) {
+    peer->loginQueued = true;
+    peer->loginClaimed = false;
+  }
+  armTimer(peer);
   auto job = [this, peer, login, first]() mutable {
+    // The I/O thread has refused a login whose wait ran out before a worker was free.
+    if (login && peer->loginClaimed.exchange(true)) return;
     Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
     bool keep = true;
     Connection& c = peer->connection;
@@ -115,14 +140,31 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
   if (!pool->submit(std::move(job))) finish(peer, false, Protocol::LoginResult::Close);
 }
 
-void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
+bool Listener::Impl::reclaim(const PeerPtr& peer) {
   peer->busy = false;
+  peer->loginQueued = false;
   std::error_code ec;
   peer->socket.assign(asio::ip::tcp::v4(), peer->connection.nativeHandle(), ec);
-  if (ec) {
-    ::close(peer->connection.nativeHandle());
-    keep = false;
+  if (!ec) return true;
+  ::close(peer->connection.nativeHandle());
+  return false;
+}
+
+void Listener::Impl::withdrawLogin(const PeerPtr& peer) {
+  if (!reclaim(peer) || !running) {
+    close(peer);
+    return;
   }
+  peer->hasPlace = false;
+  --held;
+  ++pending;
+  count();
+  refuse(peer, true);
+  rebalance();
+}
+
+void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
+  if (!reclaim(peer)) keep = false;
   if (!keep || !running || !peer->connection.isOpen()) {
     close(peer);
     return;
@@ -136,6 +178,8 @@ void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResul
   }
   peer->lastActive = Clock::now();
   process(peer);
+  // It may have ended the work that kept its place from a login waiting.
+  if (!waiters.empty()) rebalance();
 }
 
 void Listener::Impl::close(const PeerPtr& peer) {

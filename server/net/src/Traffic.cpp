@@ -109,12 +109,12 @@ void Listener::Impl::flushed(const PeerPtr& peer) {
 
 void Listener::Impl::armTimer(const PeerPtr& peer) {
   const std::uint64_t generation = ++peer->timerGeneration;
-  if (peer->closed || peer->busy) {
+  if (peer->closed || (peer->busy && !peer->loginQueued)) {
     peer->timer.cancel();
     return;
   }
   auto until = Clock::time_point::max();
-  if (peer->waiting) {
+  if (peer->waiting || peer->busy) {
     until = peer->waitDeadline;
   } else {
     if (!peer->hasPlace) until = peer->loginDeadline;
@@ -136,6 +136,11 @@ void Listener::Impl::armTimer(const PeerPtr& peer) {
 
 void Listener::Impl::deadline(const PeerPtr& peer) {
   const auto now = Clock::now();
+  if (peer->busy) {
+    if (peer->loginQueued && now >= peer->waitDeadline && !peer->loginClaimed.exchange(true))
+      withdrawLogin(peer);
+    return;
+  }
   const auto& name = peer->connection.name();
   if (peer->waiting) {
     if (now >= peer->waitDeadline)

@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Messages of four bytes. Before the login they are echoed; one that begins with "L" is
-// the login ("LBAD" is refused), "QUIT" closes. A session echoes, throws at "!bad" and at
-// "WAIT" waits for a next message that never comes.
+// the login ("LBAD" is refused), "QUIT" closes. A session echoes, throws at "!bad", at
+// "WAIT" waits for a next message that never comes, and holds work from "HOLD" to "DONE";
+// one that gives its place away is sent "BYE.".
 class Echo : public Protocol {
  public:
   std::size_t frameSize(std::string_view bytes) const override {
@@ -38,6 +39,7 @@ class Echo : public Protocol {
   }
   bool serve(Connection& c, std::string_view m) override {
     if (m == "!bad") throw std::runtime_error("boom");
+    if (m == "HOLD" || m == "DONE") holds_ = m == "HOLD";
     if (m == "WAIT") return c.awaitMessage(1h).message.has_value();
     return c.write(m);
   }
@@ -45,6 +47,11 @@ class Echo : public Protocol {
     close = true;
     return "FULL";
   }
+  bool holdsWork() const override { return holds_; }
+  std::string farewell(std::chrono::seconds) override { return "BYE."; }
+
+ private:
+  bool holds_ = false;
 };
 
 ProtocolFactory echo() {
@@ -240,15 +247,18 @@ TEST(Listener, ALoginWaitsForAPlaceAndIsRefusedWhenNoneFrees) {
   ::close(refused);
 }
 
-// With every place held, a session idle past the idle time gives its place to a login,
-// the longest idle first; one that has just worked keeps it.
-TEST(Listener, TheLongestIdleSessionGivesItsPlaceToALogin) {
+// With every place held, a session idle past the idle time gives its place to a login, the
+// longest idle first, and is told so before its connection ends; one that has just worked
+// keeps it, and so does one that holds work however long it idles.
+TEST(Listener, TheLongestIdleSessionWithoutWorkGivesItsPlaceToALogin) {
   Listener listener(echo());
   ListenOptions options;
-  options.maxConnections = 2;
+  options.maxConnections = 3;
   options.idleTimeout = 1s;
   options.loginTimeout = 60s;
   listener.start(options);
+  const int holding = session(listener.port());
+  ASSERT_EQ(ask(holding, "HOLD"), "HOLD");  // idle longest of all from here
   const int oldest = session(listener.port());
   const int younger = session(listener.port());
   ASSERT_TRUE(oldest >= 0 && younger >= 0);
@@ -256,9 +266,30 @@ TEST(Listener, TheLongestIdleSessionGivesItsPlaceToALogin) {
   EXPECT_EQ(ask(younger, "work"), "work");
   const int newcomer = dialLoopback(listener.port());
   EXPECT_EQ(ask(newcomer, "LOGI"), "OK..");
+  std::string farewell(4, '\0');
+  EXPECT_EQ(::recv(oldest, farewell.data(), 4, MSG_WAITALL), 4);
+  EXPECT_EQ(farewell, "BYE.");
   EXPECT_TRUE(closedByServer(oldest));
   EXPECT_EQ(ask(newcomer, "more"), "more");
-  for (int fd : {oldest, younger, newcomer}) ::close(fd);
+  EXPECT_EQ(ask(holding, "DONE"), "DONE");
+  EXPECT_EQ(ask(younger, "more"), "more");
+  for (int fd : {holding, oldest, younger, newcomer}) ::close(fd);
+}
+
+// Logins beyond what the workers can serve within the wait are refused when it runs out,
+// never left unanswered.
+TEST(Listener, ALoginThatNoWorkerTakesWithinItsWaitIsRefused) {
+  Listener listener(echo());
+  ListenOptions options;
+  options.maxWorkers = 1;
+  options.loginTimeout = 400ms;  // a login waits half as long
+  listener.start(options);
+  const int busy = session(listener.port());
+  ASSERT_EQ(::send(busy, "WAIT", 4, 0), 4);  // keeps the one worker
+  const int late = dialLoopback(listener.port());
+  EXPECT_EQ(ask(late, "LOGI"), "FULL");
+  ::close(late);
+  ::close(busy);
 }
 
 // Peers that never log in fill what may wait; a newcomer takes the place of the one that

@@ -38,6 +38,14 @@ int ObjectTable::findOpen(const model::ClassDef* cls, std::string_view id) const
   return 0;
 }
 
+bool ObjectTable::holdsWork() const {
+  for (const auto& [ref, entry] : entries_) {
+    const auto* o = std::get_if<ServerObject>(&entry.item);
+    if (!o || o->id.empty() || !o->changes.empty()) return true;
+  }
+  return false;
+}
+
 void ObjectTable::addRef(int ref) {
   if (const auto it = entries_.find(ref); it != entries_.end()) ++it->second.refs;
 }

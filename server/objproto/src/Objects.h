@@ -49,6 +49,9 @@ class ObjectTable {
   bool contains(int ref) const { return entries_.count(ref) != 0; }
   // The reference of an open saved object of that class and ID, or 0.
   int findOpen(const model::ClassDef* cls, std::string_view id) const;
+  // Whether a client would lose something with the table: an object not saved yet or with
+  // changes not saved, or a stream.
+  bool holdsWork() const;
 
   void addRef(int ref);
   // Drops one reference; frees the entry at 0. Unknown references are ignored.

@@ -55,6 +55,21 @@ class ObjectConnection : public net::Protocol {
     return std::string(frameReply(framing, request, reply, TextCodec(options_.unicode)));
   }
 
+  bool holdsWork() const override { return session_ && session_->holdsWork(); }
+
+  // A reply to no request (code 0) with a trailing message: the library finds it before its
+  // next request, or as the answer to one sent meanwhile, and tells its caller why.
+  std::string farewell(std::chrono::seconds idle) override {
+    Request none;
+    Reply reply;
+    reply.status = "0";
+    reply.trailing = true;
+    reply.payload = "the server gave this idle connection's place to another client after " +
+                    std::to_string(idle.count()) + " s without a request; connect again to get a new one";
+    Framing framing;
+    return std::string(frameReply(framing, none, reply, TextCodec(options_.unicode)));
+  }
+
  private:
   const ServerOptions& options_;
   const model::Catalog& catalog_;

@@ -22,15 +22,15 @@ const std::string kPurgeText = "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\
 }  // namespace
 
 Session::Session(const ServerOptions& options, const model::Catalog& catalog, net::Connection& connection)
-    : options_(options),
-      catalog_(catalog),
-      connection_(connection),
-      codec_(options.unicode),
-      db_(std::make_unique<model::Database>(options.dataFolder)) {
+    : options_(options), catalog_(catalog), connection_(connection), codec_(options.unicode) {}
+
+void Session::openDatabase() {
+  db_ = std::make_unique<model::Database>(options_.dataFolder);
   db_->setInterruptCheck([this] { return mustStop(); });
 }
 
 Session::~Session() {
+  if (!db_) return;
   // The connection may be gone already: nothing asks it any more.
   db_->setInterruptCheck({});
   cursors_.clear();
@@ -129,6 +129,8 @@ std::string_view frameReply(Framing& framing, const Request& request, const Repl
   return framing.frame();
 }
 
+bool Session::holdsWork() const { return (db_ && db_->transactionLevel() > 0) || objects_.holdsWork(); }
+
 bool Session::writeReply(const Request& request, const Reply& reply) {
   return connection_.write(frameReply(framing_, request, reply, codec_));
 }
@@ -155,6 +157,9 @@ Reply Session::dispatch(const Request& request) {
   Reply reply;
   try {
     if (auto unfit = unfitRequest(request, options_, codec_)) return *unfit;
+    // The database is opened by the first request that may need it, not by the connect: a
+    // peer that only holds a place costs its socket and little more.
+    if (!db_ && !(request.kind == ml::CommandText && isMultibyteQuery(request.body))) openDatabase();
     if (request.kind == ml::CommandText) return command(request.body);
     if (request.kind != ml::ObjectRequest)
       throw ServerError(errc::BadValue, {"kind", std::to_string(request.kind)});
@@ -196,10 +201,16 @@ Reply Session::dispatch(const Request& request) {
   return reply;
 }
 
+// The question every connect asks first; it needs no database.
+bool Session::isMultibyteQuery(std::string_view text) {
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  return text == "=$ZBITGET($ZVERSION(0),1)";
+}
+
 Reply Session::command(std::string_view text) {
   while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   Reply reply;
-  if (text == "=$ZBITGET($ZVERSION(0),1)") {
+  if (isMultibyteQuery(text)) {
     reply.status = options_.unicode ? "1" : "0";
   } else if (text == "TSTART") {
     // Object transactions are opened to write: concurrent clients queue up at TSTART.

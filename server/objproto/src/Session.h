@@ -73,14 +73,19 @@ std::string_view frameReply(Framing& framing, const Request& request, const Repl
 
 class Session {
  public:
-  // Opens the session's connection to the data folder.
+  // The session's connection to the data folder is opened by its first request that may
+  // need it.
   Session(const ServerOptions& options, const model::Catalog& catalog, net::Connection& connection);
   ~Session();
   // Answers one request (a message without its length prefix), with a failure when
   // `injectFailure` is set; false when the answer could not be sent.
   bool handle(std::string_view message, bool injectFailure);
+  // An open transaction, or objects and streams whose changes are not saved.
+  bool holdsWork() const;
 
  private:
+  static bool isMultibyteQuery(std::string_view text);
+  void openDatabase();
   // framing
   bool writeReply(const Request& request, const Reply& reply);
   bool sendOutput(std::string_view text);

@@ -65,6 +65,7 @@ std::string slowOdbcRequest() {
 class Attack {
  public:
   Attack(const KestoServerProcess& server, int slowPerPort, int silentPerPort) {
+    server::net::raiseOpenFileLimit();
     for (const auto& [port, request] : {std::pair{server.objectPort(), slowObjectRequest()},
                                         std::pair{server.odbcPort(), slowOdbcRequest()}}) {
       for (int i = 0; i < slowPerPort + silentPerPort; ++i) {
@@ -168,13 +169,13 @@ class RealClients {
   fs::path ini_;
 };
 
-// Far beyond the places there are: 64 slow and 200 silent peers on each port, with
-// deadlines out of the test's reach. The newcomers take the places of the peers that have
-// waited longest for their login.
+// Beyond what may wait for a login (as many as places, 1,000): 64 slow and 1,000 silent
+// peers on each port, with deadlines out of the test's reach. The newcomers take the places
+// of the peers that have waited longest for their login.
 TEST(SlowAndSilentPeers, DoNotKeepRealClientsOutWhenTheyHaveJustTakenEveryPlace) {
   KestoServerProcess server({"--login-ms", "600000", "--stall-ms", "600000"});
   RealClients clients(server);
-  Attack attack(server, 64, 200);
+  Attack attack(server, 64, 1000);
   EXPECT_EQ(clients.objectClient(), "");
   EXPECT_EQ(clients.pyodbcClient(), "");
   // The peers were not dropped by a deadline: those still open still hold places.

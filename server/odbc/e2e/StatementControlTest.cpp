@@ -243,9 +243,10 @@ TEST(QueryTimeout, PyodbcConnectionTimeoutBoundsTheWait) {
   EXPECT_NE(r.output.find("count 4"), std::string::npos) << r.output;
 }
 
-// The client past the server's connection cap learns why through the driver, as pyodbc shows it.
+// The client past the server's connection cap learns why through the driver, as pyodbc shows it
+// (the session in the place does not give it up).
 TEST(ConnectionLimit, PyodbcPastTheCapIsToldTooManyConnections) {
-  Watched s({"--max-connections", "1"});
+  Watched s({"--max-connections", "1", "--idle-s", "0"});
   Handles first;
   connect(first);
   const CommandResult r = runCommand(preloadPrefix() +

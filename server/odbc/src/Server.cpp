@@ -59,6 +59,8 @@ class OdbcConnection : public net::Protocol {
     return link_.take();
   }
 
+  bool holdsWork() const override { return session_.inTransaction(); }
+
  private:
   SocketLink link_;
   Session session_;

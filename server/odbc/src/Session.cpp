@@ -49,6 +49,8 @@ bool Session::stopRunning() {
   return link_.stopRequested(running_);
 }
 
+bool Session::inTransaction() const { return db_ && db_->transactionLevel() > 0; }
+
 bool Session::handle(const Request& r) {
   running_ = r.statement;
   // These never get a reply: the client does not read one.

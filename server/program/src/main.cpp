@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   boundMemory();
+  net::raiseOpenFileLimit();
   try {
     model::setDataFileLimit(static_cast<std::uint64_t>(options.maxDataMiB) * 1024 * 1024);
     model::setValueLimit(static_cast<std::uint64_t>(options.maxValueMiB) * 1024 * 1024);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KestoServerProcess.h"
+#include "LoginCrowd.h"
 #include "net/Listener.h"
 #include "MultibyteQuery.h"
 #include "mlink/Frame.h"
@@ -25,6 +26,7 @@
 
 using kesto::server::net::dialLoopback;
 using kesto::testing::KestoServerProcess;
+using kesto::testing::LoginCrowd;
 
 namespace {
 
@@ -91,7 +93,7 @@ bool closedByServer(int fd) {
 }  // namespace
 
 TEST(ConnectionLimit, AClientFindingEveryPlaceLoggedInIsToldWhy) {
-  KestoServerProcess server({"--max-connections", "2"});
+  KestoServerProcess server({"--max-connections", "2", "--idle-s", "0"});
   Client first(server.objectPort());
   Client second(server.objectPort());
   ASSERT_EQ(first.ask(), "1");
@@ -119,7 +121,7 @@ TEST(ConnectionLimit, ClientsThatConnectAtOnceBeyondThePlacesAreAllServed) {
 // client that comes later is served once they have idled past --idle-s, and the log says
 // which gave way.
 TEST(ConnectionLimit, IdleAnonymousSessionsGiveTheirPlacesToNewClients) {
-  KestoServerProcess server({"--idle-s", "1"});
+  KestoServerProcess server({"--max-connections", "64", "--idle-s", "1"});
   std::vector<std::unique_ptr<Client>> idle;
   for (int i = 0; i < 64; ++i) {
     idle.push_back(std::make_unique<Client>(server.objectPort()));
@@ -129,6 +131,26 @@ TEST(ConnectionLimit, IdleAnonymousSessionsGiveTheirPlacesToNewClients) {
   EXPECT_EQ(late.ask(), "1");
   EXPECT_EQ(late.ask(), "1");
   EXPECT_NE(server.log().find("gave its place to a new client: idle for"), std::string::npos) << server.log();
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// A thousand logins at once on each port, at the defaults: each is answered, served or
+// refused (how soon is measured by hand, in the optimized build); afterwards, with those
+// served idle in their places, a real client is served on both ports.
+TEST(ConnectionLimit, EveryLoginOfAThousandAtOnceIsAnswered) {
+  KestoServerProcess server;
+  LoginCrowd objects(server.objectPort(), LoginCrowd::Object, 1000);
+  LoginCrowd odbc(server.odbcPort(), LoginCrowd::Odbc, 1000);
+  std::vector<std::chrono::milliseconds> took[2];
+  std::thread odbcAnswers([&] { took[1] = odbc.awaitAnswers(std::chrono::seconds(15)); });
+  took[0] = objects.awaitAnswers(std::chrono::seconds(15));
+  odbcAnswers.join();
+  for (const auto& port : took)
+    EXPECT_EQ(std::count(port.begin(), port.end(), std::chrono::milliseconds(-1)), 0);
+  EXPECT_EQ(Client(server.objectPort()).ask(), "1");
+  LoginCrowd odbcClient(server.odbcPort(), LoginCrowd::Odbc, 1);
+  odbcClient.awaitAnswers(std::chrono::seconds(20));
+  EXPECT_EQ(odbcClient.served(), 1);
   EXPECT_EQ(server.terminate(), 0);
 }
 

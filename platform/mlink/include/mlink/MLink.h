@@ -58,6 +58,10 @@ class MLink {
   // > 0 on success; <= 0 on a transport error (ErrorText set, link disconnected).
   // A timeout of 0xFFFFFFFF or more waits without limit; otherwise milliseconds.
   long Send(MMsg* message, unsigned long timeout);
+  // What the server sent while no request ran, without waiting for it: 0 nothing; 1 a
+  // message, which then stands in `message`; -1 the server ended the link (ErrorText set,
+  // link disconnected).
+  int Unsolicited(MMsg* message);
   void Disconnect();
   void FreeConnection(MConnect* connection = nullptr);
 

@@ -25,23 +25,31 @@ struct NetError : std::runtime_error {
 struct ListenOptions {
   std::string bindAddress = "127.0.0.1";
   std::uint16_t port = 0;  // 0 = an ephemeral port; port() tells which
-  // Places: sessions served at once, and the bound of the workers running their requests.
-  std::size_t maxConnections = 64;
+  // Places: sessions served at once. A place costs no thread: an idle session holds its
+  // socket and its database connection only.
+  std::size_t maxConnections = 1000;
   // Connections without a place held at once; further ones wait in the accept queue.
-  // 0 = four per place.
+  // 0 = as many as places, at least 256.
   std::size_t maxPending = 0;
+  // Workers that run the sessions' requests. 0 = one per place, at most 64.
+  std::size_t maxWorkers = 0;
   // A client whose message is not complete this long after its first byte is dropped.
   std::chrono::milliseconds stallTimeout = std::chrono::seconds(10);
   // A client that has not logged in this long after it came is dropped. A login that finds
   // every place held waits half as long for one.
   std::chrono::milliseconds loginTimeout = std::chrono::seconds(10);
-  // When every place is held and a login waits, a session idle this long gives its place,
-  // the longest idle first. 0 = sessions keep their places.
-  std::chrono::seconds idleTimeout = std::chrono::seconds(60);
+  // When every place is held and a login waits, a session that holds no work (see
+  // Protocol::holdsWork) and has been idle this long gives its place, the longest idle
+  // first. 0 = sessions keep their places.
+  std::chrono::seconds idleTimeout = std::chrono::seconds(2);
 };
 
 // A blocking socket connected to 127.0.0.1:port, or -1 (for clients and tests).
 int dialLoopback(std::uint16_t port);
+
+// Raises this process's soft limit of open files to the hard one (each place holds a socket,
+// a crowd of clients as many).
+void raiseOpenFileLimit();
 
 // The text a client told that no place is free gets, in its protocol's form.
 std::string tooManyConnectionsText(std::size_t maxConnections);
@@ -74,6 +82,13 @@ class Protocol {
   // The answer to a login that waited in vain for a place; `close` ends the connection
   // once it is sent.
   virtual std::string refusal(std::string_view message, std::size_t places, bool& close) = 0;
+  // Whether the session holds work its client would lose with its place (an open
+  // transaction, unsaved changes, a stream): such a session never gives its place away.
+  // Asked on the I/O thread between requests.
+  virtual bool holdsWork() const { return false; }
+  // What a session that gives its place to a newcomer is sent before its connection ends,
+  // after `idle` without a request.
+  virtual std::string farewell(std::chrono::seconds /*idle*/) { return {}; }
 };
 
 using ProtocolFactory = std::function<std::unique_ptr<Protocol>()>;

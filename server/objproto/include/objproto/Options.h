@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "net/Listener.h"
+
 namespace kesto::server::objproto {
 
 struct ServerOptions {
@@ -17,15 +19,16 @@ struct ServerOptions {
   std::filesystem::path dataFolder;  // the database folder each session opens
   std::vector<std::string> namespaces{"Ferrix"};
 
-  // Both ports: places (sessions served at once), connections without a place held at once
-  // (0 = four per place), the time a message may take from its first byte to its last, the
-  // time a new client has to log in (0 = no limit), and how long a session may idle before
-  // it gives its place to a newcomer when every place is held (0 = never).
-  std::size_t maxConnections = 64;
+  // Both ports, as net::ListenOptions: places (sessions served at once), connections without
+  // a place held at once (0 = as many as places, at least 256), the time a message may take
+  // from its first byte to its last, the time a new client has to log in (0 = no limit), and
+  // how long a session that holds no work may idle before it gives its place to a newcomer
+  // when every place is held (0 = never).
+  std::size_t maxConnections = net::ListenOptions{}.maxConnections;
   std::size_t maxPending = 0;
-  std::chrono::milliseconds stallTimeout = std::chrono::seconds(10);
-  std::chrono::milliseconds loginTimeout = std::chrono::seconds(10);
-  std::chrono::seconds idleTimeout = std::chrono::seconds(60);
+  std::chrono::milliseconds stallTimeout = net::ListenOptions{}.stallTimeout;
+  std::chrono::milliseconds loginTimeout = net::ListenOptions{}.loginTimeout;
+  std::chrono::seconds idleTimeout = net::ListenOptions{}.idleTimeout;
 
   // A request whose statements run longer than this is stopped; 0 = no limit.
   std::chrono::seconds maxQueryTime{0};

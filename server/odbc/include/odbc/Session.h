@@ -48,6 +48,8 @@ class Session {
   // Answers one request; false ends the session (DC, or the link failed).
   bool handle(const Request& r);
   bool loggedIn() const { return loggedIn_; }
+  // A transaction is open (autocommit off, work not yet committed or rolled back).
+  bool inTransaction() const;
   // Answers a login that found no free place: a general error whose text is `why`.
   bool refuseLogin(const Request& r, const std::string& why);
 
