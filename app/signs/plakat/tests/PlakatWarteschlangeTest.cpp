@@ -7,6 +7,8 @@
 #include "UserInput.h"
 
 #include "FMStart.h"
+#include "Fensterliste.h"
+#include "QueueModel.h"
 #include "SignCheck.h"
 #include "Warteschlange.h"
 
@@ -170,6 +172,22 @@ TEST_F(PlakatWarteschlange, ScannedNumbersEachWithEnterAreAllQueued) {
   std::vector<std::string> erwartet;
   for (const QString& nr : nummern) erwartet.push_back(nr.toStdString());
   EXPECT_EQ(gedruckteNummern(), erwartet);
+}
+
+TEST_F(PlakatWarteschlange, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
+  Queueantrieb a;
+  a.kind = QStringLiteral("A4N");
+  a.unterarten = {QStringLiteral("A4N"), QStringLiteral("A3N"), QStringLiteral("A4F"), QStringLiteral("A3F")};
+  a.editor = [this]() -> Warteschlangenfenster& {
+    if (!fensterliste().geladen<frmPlakat>() || !editor().isVisible())
+      QTest::mouseClick(start().CBDaten, Qt::LeftButton);
+    return editor();
+  };
+  a.schliessen = [] { fensterliste().entladen<frmPlakat>(); };
+  a.start = &start();
+  a.printer = printer.get();
+  a.boxes = boxes;
+  EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 
 }  // namespace
