@@ -176,7 +176,6 @@ TEST_F(PlakatWarteschlange, ScannedNumbersEachWithEnterAreAllQueued) {
 
 TEST_F(PlakatWarteschlange, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
   Queueantrieb a;
-  a.kind = QStringLiteral("A4N");
   a.unterarten = {QStringLiteral("A4N"), QStringLiteral("A3N"), QStringLiteral("A4F"), QStringLiteral("A3F")};
   a.editor = [this]() -> Warteschlangenfenster& {
     if (!fensterliste().geladen<frmPlakat>() || !editor().isVisible())
