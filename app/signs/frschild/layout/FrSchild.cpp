@@ -279,13 +279,13 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     for (std::size_t j = 0; j < 3; ++j) {
       TextboxStil stil{0, 0, 0, 0, satz.groesse};
       SchriftTextDrucken(satz.texte[j], mm(links), mm(umbruch->oben[j]), mm(x0 + B - 4 - links),
-                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), kSlotText, QStringLiteral("Helvetica"), vp,
-                         stil);
+                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), kSlotText, QStringLiteral("Helvetica"),
+                         vp, stil);
     }
   } else {
     for (int j = 0; j < 3; ++j)
-      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText, "Helvetica",
-           0, vp);
+      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText,
+           "Helvetica", 0, vp);
   }
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);

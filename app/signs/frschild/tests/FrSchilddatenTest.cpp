@@ -45,7 +45,9 @@ TEST_F(FrSchilddaten_, TheRecordCarriesEachControlAndSwitch) {
     std::function<void()> setzen;
     std::function<bool(const FrSchilddaten&)> gilt;
   };
-  const auto schild = [](const FrSchilddaten& d) { return d.schilder.empty() ? Schildtexte{} : d.schilder[0]; };
+  const auto schild = [](const FrSchilddaten& d) {
+    return d.schilder.empty() ? Schildtexte{} : d.schilder[0];
+  };
   const std::vector<Fall> faelle{
       {"ArtNr",
        [&] {

@@ -156,10 +156,10 @@ TEST_F(PlakatWarteschlange, DelLeavesBoxesPreviewAndPrintInAgreement) {
 // every one is queued and printed, in order.
 TEST_F(PlakatWarteschlange, ScannedNumbersEachWithEnterAreAllQueued) {
   frmPlakat& e = editor();
-  const QStringList nummern{
-      "100001", "100002", "100003", "100004", "100005", "100006", "100007", "100008", "100009", "100010",
-      "100011", "100012", "100013", "100014", "100015", "100016", "100017", "100018", "100019", "100020",
-      "100021", "100022", "100023", "100024", "100025", "100040", "100050", "100051"};
+  const QStringList nummern{"100001", "100002", "100003", "100004", "100005", "100006", "100007",
+                            "100008", "100009", "100010", "100011", "100012", "100013", "100014",
+                            "100015", "100016", "100017", "100018", "100019", "100020", "100021",
+                            "100022", "100023", "100024", "100025", "100040", "100050", "100051"};
   click(*e.ArtNr->lineEdit());
   for (const QString& nr : nummern) {
     typeText(e, nr);

@@ -26,7 +26,6 @@
 namespace vovida::test {
 namespace {
 
-
 class Plakatdatenlesen : public PosterTest {
  protected:
   void SetUp() override {

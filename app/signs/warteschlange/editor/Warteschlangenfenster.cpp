@@ -257,7 +257,8 @@ bool Warteschlangenfenster::speichern() {
 
 void Warteschlangenfenster::felderLeeren() {
   felderNr_.clear();
-  for (QLineEdit* f : {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info}) f->clear();
+  for (QLineEdit* f : {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info})
+    f->clear();
 }
 
 void Warteschlangenfenster::lesen() {

@@ -204,16 +204,16 @@ struct Text : Befehl {
 
 struct Preis : Befehl {
   // Good ones, nothing or less, and refused ones, with whether the box takes them.
-  std::pair<std::string, bool> preis = *rc::gen::elementOf(std::vector<std::pair<std::string, bool>>{
-      {"12,50", true},
-      {"1.234,50", true},
-      {"7", true},
-      {"-5", true},
-      {"0", true},
-      {"", true},
-      {"12,345", false},
-      {"abc", false},
-      {"123456789", false}});
+  std::pair<std::string, bool> preis =
+      *rc::gen::elementOf(std::vector<std::pair<std::string, bool>>{{"12,50", true},
+                                                                    {"1.234,50", true},
+                                                                    {"7", true},
+                                                                    {"-5", true},
+                                                                    {"0", true},
+                                                                    {"", true},
+                                                                    {"12,345", false},
+                                                                    {"abc", false},
+                                                                    {"123456789", false}});
   bool uebernehmen = *rc::gen::arbitrary<bool>();
   void checkPreconditions(const Modell& m) const override {
     // Übernehmen with no entry in the boxes lists an empty one in some editors: not modelled.
@@ -362,8 +362,8 @@ struct Drucken : Befehl {
     }
     Modell nach = m;
     apply(nach);
-    const std::vector<kesto::activex::Page> seiten(s.a.printer->printed.begin() + static_cast<std::ptrdiff_t>(vorher),
-                                                  s.a.printer->printed.end());
+    const std::vector<kesto::activex::Page> seiten(
+        s.a.printer->printed.begin() + static_cast<std::ptrdiff_t>(vorher), s.a.printer->printed.end());
     bool passt = true;
     for (std::size_t i = meldungenVorher; i < s.meldungen.gezeigt.size(); ++i)
       passt = passt && s.meldungen.gezeigt[i].text.find("passt") == std::string::npos;
@@ -412,7 +412,8 @@ bool QueueModellPruefen(Queueantrieb& a, int sequenzen) {
     Warteschlangenfenster& e = a.editor();
     e.setArtNrText(QString::fromLatin1(nr));
     e.Read_Click();
-    server[QString::fromLatin1(nr)] = {e.Bez1->text(), e.Bez2->text(), e.Bez3->text(), GuterWert(e.Hauptpreisfeld())};
+    server[QString::fromLatin1(nr)] = {e.Bez1->text(), e.Bez2->text(), e.Bez3->text(),
+                                       GuterWert(e.Hauptpreisfeld())};
   }
   a.schliessen();
   auto meldungen = std::make_shared<Meldungen>();
@@ -428,9 +429,9 @@ bool QueueModellPruefen(Queueantrieb& a, int sequenzen) {
       m.server = &server;
       System s{a, *meldungen};
       const auto befehle = *rc::gen::resize(
-          kSchritte, rc::state::gen::commands(m, rc::state::gen::execOneOfWithArgs<
-                                                     Nummern, Text, Preis, Uebernehmen, Loeschen, Unterart,
-                                                     SuchenAbbrechen, Drucken>()));
+          kSchritte, rc::state::gen::commands(
+                         m, rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen,
+                                                              Unterart, SuchenAbbrechen, Drucken>()));
       rc::state::runAll(befehle, m, s);
     }
   });

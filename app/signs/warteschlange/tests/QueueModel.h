@@ -21,9 +21,9 @@ namespace vovida::test {
 
 // What the model test drives: the kind's editor and main window, and how the kind differs.
 struct Queueantrieb {
-  QStringList unterarten;            // kinds to switch between; empty where the kind has none
+  QStringList unterarten;                          // kinds to switch between; empty where the kind has none
   std::function<Warteschlangenfenster&()> editor;  // shown, loaded fresh when closed
-  std::function<void()> schliessen;  // unloads the editor, as closing it does
+  std::function<void()> schliessen;                // unloads the editor, as closing it does
   FMStart* start = nullptr;
   RecordingPrinter* printer = nullptr;
   std::shared_ptr<kesto::services::ScriptedMessageBox> boxes;
