@@ -140,7 +140,9 @@ void GutenWertMerken(QLineEdit& feld, std::function<bool(const QString&)> gut) {
 
 void GutenWertNehmen(QLineEdit& feld) { feld.setProperty(kGuterWert, feld.text()); }
 
-void GutenWertZurueck(QLineEdit& feld) { feld.setText(feld.property(kGuterWert).toString()); }
+void GutenWertZurueck(QLineEdit& feld) { feld.setText(GuterWert(feld)); }
+
+QString GuterWert(const QLineEdit& feld) { return feld.property(kGuterWert).toString(); }
 
 void PreisfeldEinrichten(QLineEdit& feld) {
   GutenWertMerken(feld, [](const QString& text) { return text.trimmed().isEmpty() || istPreis(text); });

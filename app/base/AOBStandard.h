@@ -38,6 +38,8 @@ void GutenWertMerken(QLineEdit& feld, std::function<bool(const QString&)> gut);
 void GutenWertNehmen(QLineEdit& feld);
 // Back to the last good value ("" for a box that never had one).
 void GutenWertZurueck(QLineEdit& feld);
+// The last good value, whatever the box shows now.
+QString GuterWert(const QLineEdit& feld);
 
 // Makes the field a price box: its last good value is a price or nothing.
 void PreisfeldEinrichten(QLineEdit& feld);

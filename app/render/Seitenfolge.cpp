@@ -26,10 +26,10 @@ int Seitenfolge::naechster() {
   return platz_++;
 }
 
-std::optional<Passfehler> Seitenfolge::beenden(const QString& wo) {
+std::optional<Passfehler> Seitenfolge::beenden(const QString& wo, std::span<const Satzfeld> felder) {
   vp_.EndDoc();
   try {
-    AbgeschnitteneTexteMelden(vp_.pages(), wo);
+    AbgeschnitteneTexteMelden(vp_.pages(), wo, felder);
   } catch (const Passfehler& fehler) {
     return fehler;
   }

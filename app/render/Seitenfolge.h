@@ -31,7 +31,8 @@ class Seitenfolge {
   int naechster();
   // Ends the document. A text on its pages cut even at its floor comes back as the error
   // that stops the run (wo: "auf das Regaletikett"); the pages stay as drawn.
-  [[nodiscard]] std::optional<Passfehler> beenden(const QString& wo);
+  // felder: texts a cut-off message names by their field, as AbgeschnitteneTexteMelden.
+  [[nodiscard]] std::optional<Passfehler> beenden(const QString& wo, std::span<const Satzfeld> felder = {});
 
  private:
   kesto::activex::VSPrinter& vp_;

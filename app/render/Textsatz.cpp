@@ -156,7 +156,8 @@ bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten) {
   return ersterSchnitt(seiten).has_value();
 }
 
-void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo) {
+void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo,
+                               std::span<const Satzfeld> felder) {
   const auto schnitt = ersterSchnitt(seiten);
   if (!schnitt) return;
   if (schnitt->first->richText)
@@ -164,7 +165,10 @@ void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, con
         QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht %1."
                        "\r\nBitte kürzen Sie den Text.")
             .arg(wo));
-  const Satzfeld feld{QString::fromStdString(schnitt->first->text).simplified(), {}};
+  const QString text = QString::fromStdString(schnitt->first->text).simplified();
+  for (const Satzfeld& f : felder)
+    if (f.text.simplified() == text) passtNicht({&f, 1}, schnitt->second, wo);
+  const Satzfeld feld{text, {}};
   passtNicht({&feld, 1}, schnitt->second, wo);
 }
 

@@ -65,7 +65,9 @@ bool RichTextPasst(const QString& rtf, Length breite, Length hoehe, const kesto:
 // The last check of a layout on its finished pages: a text box that could keep its text only
 // by cutting it, even at its floor (half its size, not below 6 pt), stops the run with a
 // message naming the text and where (wo: "auf das Regaletikett").
-void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo);
+// A cut text that is one of the fields' texts is named by its field ("Preisinfo").
+void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, const QString& wo,
+                               std::span<const Satzfeld> felder = {});
 // Whether one of the pages' text boxes would cut its text, as above.
 bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten);
 

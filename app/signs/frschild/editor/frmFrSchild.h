@@ -77,6 +77,7 @@ class frmFrSchild : public Warteschlangenfenster {
   void eintragLesen(const QString& artNr) override;
   bool leereNummerAufnehmen() const override { return true; }
   bool mitUeberschrift() const override { return false; }
+  QString Schildname() const override { return QStringLiteral("Freigeländeschild"); }
   // The standard text of the ticked option: it is the sheet's, not one article's.
   QString Infovorgabe() const override;
   void nachSpeichern() override;

@@ -228,10 +228,38 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
       gewaehlt = unten;
     }
   }
-  // Not below the readable floor: the lines that would need it are named instead.
+  // Not below the readable floor on one line each: where the sign is high enough, the lines
+  // wrap at the sign's full width, one size for all, and the label goes below them.
   const double groesse = *Schriftdefinitionen().schrift(kSlotText).groesse;
   const double boden = std::min(kBodenText, groesse);
-  if (massstab * groesse < boden) {
+  std::optional<Zeilenplan> umbruch;
+  if (massstab * groesse < boden && neben.runter.mm() > 0) {
+    const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), d.bez1},
+                                          {QStringLiteral("Bezeichnung 2"), d.bez2},
+                                          {QStringLiteral("Bezeichnung 3"), d.bez3}}};
+    const double raum = grenzen.unten.mm() - kLuft - neben.runter.mm() - oben;
+    std::optional<Zeilenplan> plan;
+    if (raum > s65) {
+      try {
+        plan = ZeilenPlanen(felder, Slotschrift(kSlotText, QStringLiteral("Helvetica")), oben, s65,
+                            x0 + B - 4 - links, raum, boden, kWo);
+      } catch (const Passfehler&) {
+        // Not even wrapped: the message below names the lines.
+      }
+    }
+    if (plan) {
+      const double tiefer = std::max(0.0, plan->unten + kLuft - neben.rechtsObenY.mm());
+      PreisOptionen darunter = grenzen;
+      darunter.oben = std::max(grenzen.oben, mm(plan->unten + kLuft));
+      const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u, tiefer);
+      if (unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1) {
+        grenzen = darunter;
+        senken = tiefer;
+        umbruch = plan;
+      }
+    }
+  }
+  if (!umbruch && massstab * groesse < boden) {
     const std::array<double, 3> anteil = anteile(gewaehlt);
     std::vector<Satzfeld> zuLang;
     for (int j = 0; j < 3; ++j)
@@ -246,9 +274,19 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse},
                 {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
-  for (int j = 0; j < 3; ++j)
-    text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText, "Helvetica",
-         0, vp);
+  if (umbruch) {
+    const Gesetzt& satz = umbruch->satz;
+    for (std::size_t j = 0; j < 3; ++j) {
+      TextboxStil stil{0, 0, 0, 0, satz.groesse};
+      SchriftTextDrucken(satz.texte[j], mm(links), mm(umbruch->oben[j]), mm(x0 + B - 4 - links),
+                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), kSlotText, QStringLiteral("Helvetica"),
+                         vp, stil);
+    }
+  } else {
+    for (int j = 0; j < 3; ++j)
+      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText,
+           "Helvetica", 0, vp);
+  }
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);
 

@@ -204,6 +204,47 @@ TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight
     }
 }
 
+// Descriptions too long for one line beside the label: on a low sign the message advises a
+// higher one, and a higher one takes them, wrapped, every word printed, the label below them.
+TEST_F(FrSchildLayout, TheAdviceOfAHigherSignWorks) {
+  Schildtexte t = demo("100001");
+  // Three lines each even at the floor.
+  t.bez1 = QStringLiteral(
+      "Hochwertiger Zementmörtel für Mauerwerk und Putzarbeiten im Außenbereich, geeignet für Ziegel, "
+      "Kalksandstein und Beton");
+  t.bez2 = QStringLiteral(
+      "frostbeständig, wasserabweisend und besonders ergiebig bei jeder Witterung, auch für Sockel und "
+      "Gartenmauern geeignet");
+  t.bez3 = QStringLiteral(
+      "Verarbeitungszeit etwa zwei Stunden, Sack mit fünfundzwanzig Kilogramm, für rund zwölf Liter "
+      "Frischmörtel ausreichend");
+  for (QString* z : {&t.bez1, &t.bez2, &t.bez3}) *z += u' ' + *z;
+  FrSchilddaten d = daten({t});
+  d.hoehe = mm(40);
+  try {
+    draw(d);
+    ADD_FAILURE() << "keine Meldung";
+  } catch (const Passfehler& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("höher"));
+  }
+  for (const char* h : {"150", "250"}) {
+    SCOPED_TRACE(h);
+    d.hoehe = mmAusText(QString::fromLatin1(h));
+    ASSERT_NO_THROW(draw(d));
+    std::vector<std::string> texte;
+    for (const QString* z : {&t.bez1, &t.bez2, &t.bez3}) {
+      texte.push_back(z->toStdString());
+      // Wrapped into a box of several lines.
+      const TextBoxOp* box = kesto::test::textBoxStarting(seite(0), z->left(10).toStdString());
+      ASSERT_NE(box, nullptr);
+      EXPECT_GT(box->box.height.mm(), 2 * 8 * 25.4 / 72);  // two lines at the floor at least
+    }
+    const std::vector<kesto::test::Outline> schild{cuttingOutlines(seite(0)).at(0)};
+    EXPECT_THAT(kesto::test::checkPrint(vp().pages(), {texte}, {schild}, std::string("FrSchild_hoeher_") + h),
+                ::testing::IsEmpty());
+  }
+}
+
 // Where the label fits, a lower sign changes neither its size nor its place on the sign.
 // (The long descriptions of 100050 and 100051 send it below them on a low sign instead of
 // crowding them: LongestDemoTextsPrintWholeClearOfThePrice.)

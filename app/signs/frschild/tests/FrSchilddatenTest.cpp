@@ -45,9 +45,15 @@ TEST_F(FrSchilddaten_, TheRecordCarriesEachControlAndSwitch) {
     std::function<void()> setzen;
     std::function<bool(const FrSchilddaten&)> gilt;
   };
-  const auto schild = [](const FrSchilddaten& d) { return d.schilder.at(0); };
+  const auto schild = [](const FrSchilddaten& d) {
+    return d.schilder.empty() ? Schildtexte{} : d.schilder[0];
+  };
   const std::vector<Fall> faelle{
-      {"ArtNr", [&] { e.setArtNrText(QStringLiteral("4711")); },
+      {"ArtNr",
+       [&] {
+         e.setArtNrText(QStringLiteral("4711"));
+         e.Uebernehmen_Click();
+       },
        [&](auto& d) { return schild(d).artNr == u"4711"; }},
       {"Bez1", [&] { e.Bez1->setText(text); }, [&](auto& d) { return schild(d).bez1 == text; }},
       {"Bez2", [&] { e.Bez2->setText(text); }, [&](auto& d) { return schild(d).bez2 == text; }},
@@ -83,7 +89,7 @@ TEST_F(FrSchilddaten_, TheRecordCarriesEachControlAndSwitch) {
   EXPECT_EQ(FrSchilddatenLesen().umfeld.personalName, kestoapi().PersonalName);
 }
 
-TEST_F(FrSchilddaten_, OneListedArticleDrawsTheBoxesTwoDrawTheQueue) {
+TEST_F(FrSchilddaten_, TheFieldsEntryDrawsFromTheBoxesTheOthersFromTheQueue) {
   storeEntry(QStringLiteral("1"), QStringLiteral("gespeichert 1"));
   editor().Bez1->setText(QStringLiteral("getippt"));
   draw();
@@ -91,24 +97,27 @@ TEST_F(FrSchilddaten_, OneListedArticleDrawsTheBoxesTwoDrawTheQueue) {
   EXPECT_EQ(textBoxStarting(seite(0), "gespeichert 1"), nullptr);
 
   storeEntry(QStringLiteral("2"), QStringLiteral("gespeichert 2"));
+  // Typed over the number, not confirmed: the fields are still entry 2's.
   editor().setArtNrText(QStringLiteral("1"));
   editor().Bez1->setText(QStringLiteral("getippt"));
   const FrSchilddaten d = FrSchilddatenLesen();
   ASSERT_EQ(d.schilder.size(), 2u);
   EXPECT_EQ(d.schilder[0].bez1, QStringLiteral("gespeichert 1"));
-  EXPECT_EQ(d.schilder[1].bez1, QStringLiteral("gespeichert 2"));
+  EXPECT_EQ(d.schilder[1].bez1, QStringLiteral("getippt"));
+  EXPECT_EQ(d.schilder[1].artNr, QStringLiteral("2"));
   draw();
   EXPECT_NE(textBoxStarting(seite(0), "gespeichert 1"), nullptr);
-  EXPECT_NE(textBoxStarting(seite(0), "gespeichert 2"), nullptr);
-  EXPECT_EQ(textBoxStarting(seite(0), "getippt"), nullptr);
+  EXPECT_NE(textBoxStarting(seite(0), "getippt"), nullptr);
+  EXPECT_EQ(textBoxStarting(seite(0), "gespeichert 2"), nullptr);
+}
 
-  // An empty list still draws one sign from the boxes.
+// The editor as it opens shows its placeholders, and the preview, like Druck, is empty.
+TEST_F(FrSchilddaten_, TheEmptyEditorPreviewsNoSign) {
   fensterliste().entladen<frmFrSchild>();
   draw();
-  ASSERT_EQ(vp().PageCount(), 1);
-  EXPECT_EQ(cuttingOutlines(seite(0)).size(), 1u);
-  EXPECT_NE(textBoxStarting(seite(0), "Bezeichnung 1"), nullptr);
-  EXPECT_EQ(FrSchilddatenLesen().schilder.size(), 1u);
+  EXPECT_EQ(editor().Bez1->text(), QStringLiteral("Bezeichnung 1"));
+  EXPECT_TRUE(FrSchilddatenLesen().schilder.empty());
+  for (const kesto::activex::Page& p : vp().pages()) EXPECT_TRUE(p.ops.empty());
 }
 
 TEST_F(FrSchilddaten_, StoredPricesAreShownInBothCurrencies) {

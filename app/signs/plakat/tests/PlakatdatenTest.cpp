@@ -26,8 +26,6 @@
 namespace vovida::test {
 namespace {
 
-using kesto::test::textBoxStarting;
-
 class Plakatdatenlesen : public PosterTest {
  protected:
   void SetUp() override {
@@ -71,9 +69,20 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
        [](const Plakatdaten& d) { return d.bildBreite == 150; }},
       {"height %", [](frmPlakat& e, FMStart&) { e.VZoom->setValue(70); },
        [](const Plakatdaten& d) { return d.bildHoehe == 70; }},
-      {"text", [&](frmPlakat& e, FMStart&) { e.Bez2->setText(text); },
+      // Texts typed for an entry, not yet stored.
+      {"text",
+       [&](frmPlakat& e, FMStart&) {
+         e.setArtNrText(QStringLiteral("1"));
+         e.Uebernehmen_Click();
+         e.Bez2->setText(text);
+       },
        [&](const Plakatdaten& d) { return d.schilder.size() == 1 && d.schilder[0].bez2 == text; }},
-      {"headline", [&](frmPlakat& e, FMStart&) { e.Ueberschrift->setText(text); },
+      {"headline",
+       [&](frmPlakat& e, FMStart&) {
+         e.setArtNrText(QStringLiteral("1"));
+         e.Uebernehmen_Click();
+         e.Ueberschrift->setText(text);
+       },
        [&](const Plakatdaten& d) { return d.schilder.size() == 1 && d.schilder[0].ueberschrift == text; }},
       // The main window opens with base price and two prices ticked.
       {"no base price", [](frmPlakat&, FMStart& s) { s.Grundpreis->setChecked(false); },
@@ -129,25 +138,27 @@ TEST_F(Plakatdatenlesen, TheFirstSelectedHeadlineOptionGivesTheSlotAndNoneGivesS
   for (std::size_t k = 0; k < std::size(kKopfslots); ++k) EXPECT_EQ(kKopfslots[k].second, erwartet[k]);
 }
 
-TEST_F(Plakatdatenlesen, TheFieldsMakeTheOnlySignBelowTwoListedElseEachEntryOne) {
+// One sign per listed entry: the one the fields hold as they stand, the others as stored;
+// an editor without an entry has no sign.
+TEST_F(Plakatdatenlesen, EachListedEntryIsASignAndTheFieldsOneShowsAsTyped) {
   frmPlakat& e = editor();
-  for (const int gelistet : {0, 1, 3}) {
+  e.Bez1->setText(QStringLiteral("Getippt"));
+  EXPECT_TRUE(PlakatdatenLesen().schilder.empty());
+  for (const int gelistet : {1, 3}) {
     SCOPED_TRACE(gelistet);
     e.ArtNr->clear();
     for (int i = 0; i < gelistet; ++i)
       storeEntry(QStringLiteral("50%1").arg(i), QStringLiteral("Artikel %1").arg(i),
                  QStringLiteral("1%1,50").arg(i));
+    e.setArtNrText(QStringLiteral("500"));
+    e.lesen();
     e.Bez1->setText(QStringLiteral("Getippt"));
     const Plakatdaten d = PlakatdatenLesen();
-    if (gelistet < 2) {
-      ASSERT_EQ(d.schilder.size(), 1u);
-      EXPECT_EQ(d.schilder[0].bez1, QStringLiteral("Getippt"));
-      continue;
-    }
-    ASSERT_EQ(d.schilder.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(d.schilder.size(), static_cast<std::size_t>(gelistet));
+    for (int i = 0; i < gelistet; ++i) {
       EXPECT_EQ(d.schilder[i].artNr, QStringLiteral("50%1").arg(i));
-      EXPECT_EQ(d.schilder[i].bez1, QStringLiteral("Artikel %1").arg(i));
+      EXPECT_EQ(d.schilder[i].bez1, i == 0 ? QStringLiteral("Getippt") : QStringLiteral("Artikel %1").arg(i));
+      EXPECT_EQ(d.schilder[i].preisEUR, QStringLiteral("1%1,50").arg(i));
     }
   }
 }
@@ -159,12 +170,9 @@ TEST_F(Plakatdatenlesen, ARedrawWithTheEditorClosedDrawsAFreshEditor) {
   // What the main window's refresh does.
   SchildartDiensteZu(QStringLiteral("A4N"))->zeichnen();
   ASSERT_TRUE(fensterliste().geladen<frmPlakat>());
-  ASSERT_EQ(pages().size(), 1u);
-  EXPECT_EQ(textBoxStarting(pages()[0].ops, "Eins"), nullptr);
-  std::string kopf;
-  for (const auto* t : kesto::test::opsOf<kesto::activex::TextOp>(pages()[0].ops))
-    if (t->style.font.name == "Kipp" && t->at.y.mm() < 150) kopf += t->text;
-  EXPECT_EQ(kopf, "FÜR SEHENSWERTE PREISE.");
+  // The fresh editor has no entry and its own headline: nothing of the closed one shows.
+  EXPECT_EQ(editor().Ueberschrift->text(), QStringLiteral("FÜR SEHENSWERTE PREISE."));
+  for (const kesto::activex::Page& seite : pages()) EXPECT_TRUE(seite.ops.empty());
 }
 
 }  // namespace

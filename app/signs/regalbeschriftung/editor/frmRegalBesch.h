@@ -65,6 +65,7 @@ class frmRegalBesch : public Warteschlangenfenster {
 
  protected:
   bool leereNummerAufnehmen() const override { return true; }
+  QString Schildname() const override { return QStringLiteral("Regaletikett"); }
   void nachSpeichern() override;
   // Clearing fails silently: the window closes and what was not deleted stays.
   void leerenFehlgeschlagen(const std::exception&) override {}

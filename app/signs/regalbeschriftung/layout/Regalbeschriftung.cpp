@@ -167,7 +167,11 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
     const QString strichcode = i < d.strichcodes.size() ? d.strichcodes[i] : QString();
     lauf.etikett(d.schilder[i], strichcode, folge.naechster() * hoehe.mm);
   }
-  if (auto fehler = folge.beenden(QStringLiteral("auf das Regaletikett"))) throw *fehler;
+  // The price information is set inside the price label: where it is cut, its field is named.
+  std::vector<Satzfeld> infos;
+  for (const Schildtexte& t : d.schilder)
+    if (!t.info.trimmed().isEmpty()) infos.push_back({QStringLiteral("Preisinfo"), t.info});
+  if (auto fehler = folge.beenden(QStringLiteral("auf das Regaletikett"), infos)) throw *fehler;
 }
 
 }  // namespace vovida

@@ -178,6 +178,7 @@ TEST_F(RegalBeschTest, ChosenColourFillsTheMarkUntilTheWindowOpensAgain) {
   EXPECT_EQ(e.TextMarkeFarbe, 255u);
 
   fensterliste().entladen<frmRegalBesch>();
+  enqueue(1);
   start().Aktualisieren_Click();
   EXPECT_EQ(farbe(), 0xFF00u);
 }

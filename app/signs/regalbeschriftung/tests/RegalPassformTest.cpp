@@ -64,7 +64,7 @@ TEST_F(RegalPassform, WhatDoesNotFitAtTheFloorIsNamed) {
       {&Schildtexte::ueberschrift, QString(60, u'W'), "„Überschrift“"},
       {&Schildtexte::bez2, QString(50, u'M'), "„Bezeichnung 2“"},
       {&Schildtexte::info, QStringLiteral("Nur solange der Vorrat reicht, in allen Filialen, ab Montag"),
-       "„Nur solange der Vorrat reicht, in allen Filialen, ab Montag“"}};
+       "„Preisinfo“ passt"}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.genannt);
     Regalschilddaten e = d;

@@ -61,7 +61,11 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [](const auto& d) { return d.ueberschriftart == Ueberschrift::Werbung; }},
       {"RadioAktion", [&] { e.RadioAktion->setChecked(true); },
        [](const auto& d) { return d.ueberschriftart == Ueberschrift::Aktion; }},
-      {"ArtNr", [&] { e.setArtNrText(QStringLiteral("100002")); },
+      {"ArtNr",
+       [&] {
+         e.setArtNrText(QStringLiteral("100002"));
+         e.Uebernehmen_Click();
+       },
        [](const auto& d) { return d.schilder.size() == 1 && d.schilder[0].artNr == u"100002"; }},
       {"Bez1", [&] { e.Bez1->setText(text); }, [&](const auto& d) { return d.schilder.at(0).bez1 == text; }},
       {"Bez2", [&] { e.Bez2->setText(text); }, [&](const auto& d) { return d.schilder.at(0).bez2 == text; }},
@@ -78,6 +82,7 @@ TEST_F(Regalschilddatenfueller, CarriesEveryControlAndSwitchIntoTheRecord) {
        [&](const auto& d) { return d.schilder.at(0).info == text; }},
       {"the list",
        [&] {
+         e.ArtNr->clear();
          enqueue({QStringLiteral("100001"), QStringLiteral("100003")});
        },
        [](const auto& d) {
@@ -131,17 +136,19 @@ TEST_F(Regalschilddatenfueller, ReadsEachLabelsBarCodeFromTheServer) {
   EXPECT_EQ(Serverarbeitstiefe(), 0);
 }
 
-TEST_F(Regalschilddatenfueller, OneListedArticleOrNoneDrawsOneLabelFromTheUnsavedFields) {
+// The entry the fields hold draws from them, saved or not; the others as stored.
+TEST_F(Regalschilddatenfueller, TheFieldsEntryDrawsFromTheUnsavedFields) {
   for (const bool eines : {false, true}) {
     SCOPED_TRACE(eines);
     frmRegalBesch& e = editor();
     e.ArtNr->clear();
     if (eines) enqueue({QStringLiteral("100001")});
     e.setArtNrText(QStringLiteral("100002"));
+    e.Uebernehmen_Click();
     e.Bez1->setText(QStringLiteral("ungespeichert"));
     start().Aktualisieren_Click();
     ASSERT_EQ(vorschau().PageCount(), 1);
-    ASSERT_EQ(etiketten(), 1);
+    ASSERT_EQ(etiketten(), eines ? 2 : 1);
     bool gefunden = false;
     for (const auto& op : vorschau().pages()[0].ops)
       if (const auto* t = std::get_if<TextBoxOp>(&op)) gefunden = gefunden || t->text == "ungespeichert";

@@ -130,20 +130,41 @@ Schildtexte Warteschlangenfenster::Felder() const {
           PreisATS->text(), PreisEUR->text(), Ueberschrift->text(), Per->text(),  Preis_Info->text()};
 }
 
+Schildtexte Warteschlangenfenster::Eintrag(const Waehrungen& w) const {
+  Schildtexte t = Felder();
+  t.artNr = felderNr_;
+  if (!mitUeberschrift()) t.ueberschrift.clear();
+  HauptpreisSetzen(t, GuterWert(Hauptpreisfeld()), w);
+  return t;
+}
+
+bool Warteschlangenfenster::inDenFeldern(const QString& nr) const {
+  // An empty entry is the fields' only in the editors that list one.
+  return nr == felderNr_ && (!nr.isEmpty() || leereNummerAufnehmen());
+}
+
 std::vector<Schildtexte> Warteschlangenfenster::Schilder(const Waehrungen& w) const {
   const QStringList liste = Liste();
-  if (liste.size() < 2) return {Felder()};
   std::vector<Schildtexte> schilder;
-  schilder.reserve(liste.size());
-  for (const QString& nr : liste) schilder.push_back(SchildtexteLesen(nr, w));
+  schilder.reserve(liste.size() + 1);
+  for (const QString& nr : liste) schilder.push_back(inDenFeldern(nr) ? Eintrag(w) : SchildtexteLesen(nr, w));
+  if (liste.isEmpty() && !felderNr_.isEmpty()) schilder.push_back(Eintrag(w));
   return schilder;
 }
 
 bool Warteschlangenfenster::DruckFreigeben() const {
-  // Nothing queued and no number in the box: the sheet shows only what the boxes opened with.
-  if (!Liste().isEmpty() || !ArtNrText().trimmed().isEmpty()) return true;
-  NichtsZuDruckenMelden();
-  return false;
+  const QStringList liste = Liste();
+  if (liste.isEmpty() && felderNr_.isEmpty()) {
+    NichtsZuDruckenMelden();
+    return false;
+  }
+  Preispruefung pruefung;
+  const QString preis = GuterWert(Hauptpreisfeld());
+  for (const QString& nr : liste)
+    // An empty entry is a sign without an article, its price whatever it was given.
+    if (!nr.isEmpty()) pruefung.pruefen(nr, inDenFeldern(nr) ? preis : WarteschlangeLesen(nr, kPreis));
+  if (liste.isEmpty()) pruefung.pruefen(felderNr_, preis);
+  return PreiseFreigeben(pruefung, Schildname());
 }
 
 int Warteschlangenfenster::Position(const QString& text) const {
@@ -152,7 +173,7 @@ int Warteschlangenfenster::Position(const QString& text) const {
   return -1;
 }
 
-QLineEdit& Warteschlangenfenster::Hauptpreisfeld() {
+QLineEdit& Warteschlangenfenster::Hauptpreisfeld() const {
   return Hauptwaehrung() == u"ATS" ? *PreisATS : *PreisEUR;
 }
 
@@ -188,6 +209,7 @@ void Warteschlangenfenster::listeSichern() {
 }
 
 void Warteschlangenfenster::eintragSchreiben(const QString& nr) {
+  WarteschlangeSchreiben(nr, kPreisDB, PreisDB->text());
   WarteschlangeSchreiben(nr, kBezeichnung1, Bez1->text());
   WarteschlangeSchreiben(nr, kBezeichnung2, Bez2->text());
   WarteschlangeSchreiben(nr, kBezeichnung3, Bez3->text());
@@ -203,6 +225,8 @@ void Warteschlangenfenster::eintragLesen(const QString& nr) {
   Bez2->setText(WarteschlangeLesen(nr, kBezeichnung2));
   Bez3->setText(WarteschlangeLesen(nr, kBezeichnung3));
   Grundpreis->setText(WarteschlangeLesen(nr, kGrundpreis));
+  // Before the main price: its change handler writes the price box from it.
+  PreisDB->setText(WarteschlangeLesen(nr, kPreisDB));
   // Its change handler brings the other currency in step.
   Hauptpreisfeld().setText(WarteschlangeLesen(nr, kPreis));
   if (mitUeberschrift()) Ueberschrift->setText(WarteschlangeLesen(nr, kUeberschrift));
@@ -210,17 +234,31 @@ void Warteschlangenfenster::eintragLesen(const QString& nr) {
   Preis_Info->setText(WarteschlangeLesen(nr, kInfo));
 }
 
-void Warteschlangenfenster::Uebernehmen_Click() {
+void Warteschlangenfenster::Uebernehmen_Click() { speichern(); }
+
+bool Warteschlangenfenster::speichern() {
   // A price the box refuses is never stored; the box shows the last good one again.
-  if (!PreisPruefen(Hauptpreisfeld())) return;
+  if (!PreisPruefen(Hauptpreisfeld())) return false;
   const QString nr = ArtNrText();
-  if (leereNummerAufnehmen() && Position(nr) < 0) ArtNr->addItem(nr);
-  if (nr.isEmpty()) return;
+  if (nr.isEmpty()) {
+    // An empty entry is listed, and then holds the fields, only where the editor takes one.
+    if (!leereNummerAufnehmen()) return true;
+    if (Position(nr) < 0) ArtNr->addItem(nr);
+    felderNr_ = nr;
+    return true;
+  }
   if (Position(nr) < 0) ArtNr->addItem(nr);
-  setArtNrText(nr);
   felderNr_ = nr;
+  setArtNrText(nr);
   eintragSchreiben(nr);
   nachSpeichern();
+  return true;
+}
+
+void Warteschlangenfenster::felderLeeren() {
+  felderNr_.clear();
+  for (QLineEdit* f : {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info})
+    f->clear();
 }
 
 void Warteschlangenfenster::lesen() {
@@ -265,12 +303,18 @@ bool Warteschlangenfenster::ArtNr_Enter() {
     Read_Click();
   }
   VorschauTimerNeustart();
+  // Selected, so that the next number typed or scanned replaces this one.
+  QLineEdit& box = *ArtNr->lineEdit();
+  TextMarkieren(box, !box.hasFocus());
   // Read or not, the fields hold the data of the number the box shows.
   return felderNr_ == nr;
 }
 
 bool Warteschlangenfenster::EingabeUebernehmen() {
-  return GetippteNummerUebernehmen(ArtNrText(), felderNr_, [this] { return ArtNr_Enter(); });
+  if (!GetippteNummerUebernehmen(ArtNrText(), felderNr_, [this] { return ArtNr_Enter(); })) return false;
+  // No entry in the fields: nothing to store, and an empty one would join the list.
+  if (felderNr_.isEmpty() && ArtNrText().isEmpty()) return PreisPruefen(Hauptpreisfeld());
+  return speichern();
 }
 
 void Warteschlangenfenster::ArtNr_KeyUp(int taste) {
@@ -296,8 +340,14 @@ bool Warteschlangenfenster::ArtNrPruefen() {
 void Warteschlangenfenster::ArtikelLoeschen_Click() {
   const int i = Position(ArtNrText());
   if (i >= 0) ArtNr->removeItem(i);  // the section stays until the queue is cleared
-  setArtNrText(ArtNr->count() > 0 ? ArtNr->itemText(0) : QString());
-  lesen();
+  const QString naechste = ArtNr->count() > 0 ? ArtNr->itemText(0) : QString();
+  setArtNrText(naechste);
+  // The boxes show the entry that is left first, or nothing; never the deleted article.
+  if (naechste.isEmpty())
+    felderLeeren();
+  else
+    lesen();
+  VorschauTimerNeustart();
   if (fensterliste().geladen<FMStart>()) fensterliste().holen<FMStart>().VPNav->Synchronize();
   nachEntfernen();
 }

@@ -75,10 +75,17 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void setArtNrText(const QString& text);
   // The texts of the fields as they stand, saved or not, with the entry's article number.
   Schildtexte Felder() const;
-  // The texts of every sign the layout prints, one per sign: the fields as they stand
-  // while fewer than two articles are listed, else each listed article's entry.
+  // The number of the entry the fields hold ("" for none, or for an empty entry).
+  const QString& FelderNr() const { return felderNr_; }
+  // The sign of the entry the fields hold, as Übernehmen would store it: the texts as they
+  // stand and the main price box's last good price, so that a refused price never shows.
+  Schildtexte Eintrag(const Waehrungen& w) const;
+  // The record every drawing and print reads, one sign per listed entry in list order: the
+  // entry the fields hold as Eintrag gives it, every other one as stored. With nothing
+  // listed, the fields' entry alone, and no sign at all when they hold none.
   std::vector<Schildtexte> Schilder(const Waehrungen& w) const;
-  // False, after saying so, when nothing is queued and the number box is empty.
+  // Before a print: false, after saying so, when nothing is queued and the fields hold no
+  // entry; else every entry's price of nothing or less is asked about at once.
   bool DruckFreigeben() const;
   // Position (from 0) of the first item equal to the text, -1 when none.
   int Position(const QString& text) const;
@@ -102,7 +109,8 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   bool ArtNr_Enter();
   // Before printing: a number typed but not yet confirmed with Enter is taken as Enter
   // takes it, so that the sheet shows the number the box shows with that article's data.
-  // False when it was refused: the box shows the last good number and nothing prints.
+  // The fields are then stored as Übernehmen stores them, a typed price checked as it
+  // checks it. False when a number or price was refused: nothing prints.
   bool EingabeUebernehmen();
   // ZahlPruefen of ArtNr in digit mode (13 before the comma, none after); false when the
   // box reported a bad number.
@@ -122,7 +130,7 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void UeberschriftSetzen(const QString& text);
 
   // The box of the main currency (Hauptwaehrung(): "ATS" or "EUR").
-  QLineEdit& Hauptpreisfeld();
+  QLineEdit& Hauptpreisfeld() const;
 
   // Fills the fields from the server (slots 0 to 5 of the article record) and starts the
   // information text anew; false when the read failed ("Fehler"): the fields then stay as
@@ -152,6 +160,8 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   virtual bool leereNummerAufnehmen() const { return false; }
   // Whether entries keep a headline (not the outdoor signs).
   virtual bool mitUeberschrift() const { return true; }
+  // The sign as the question before printing names it.
+  virtual QString Schildname() const { return QStringLiteral("Plakat"); }
   // The information text a newly read article starts with.
   virtual QString Infovorgabe() const { return {}; }
   virtual void nachSpeichern() {}
@@ -167,6 +177,13 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void schliessen();
 
  private:
+  // Stores the fields under the number box's number as Übernehmen does; false when the
+  // main price box refused its price.
+  bool speichern();
+  // Empties the article's fields: no entry is left to show.
+  void felderLeeren();
+  // Whether the listed number is the entry the fields hold.
+  bool inDenFeldern(const QString& nr) const;
   // The stored list into ArtNr, its first entry loaded.
   void listeLaden();
   void listeSichern();

@@ -50,20 +50,24 @@ Schildtexte SchildtexteLesen(const QString& artNr, const Waehrungen& w) {
   t.per = WarteschlangeLesen(artNr, kPer);
   t.info = WarteschlangeLesen(artNr, kInfo);
 
+  HauptpreisSetzen(t, WarteschlangeLesen(artNr, kPreis), w);
+  return t;
+}
+
+void HauptpreisSetzen(Schildtexte& t, const QString& preis, const Waehrungen& w) {
   const bool ats = w.WWSHW == u"ATS";
   QString& haupt = ats ? t.preisATS : t.preisEUR;
   QString& neben = ats ? t.preisEUR : t.preisATS;
-  const QString gespeichert = WarteschlangeLesen(artNr, kPreis);
-  const QString gefiltert = ZahlFiltern(gespeichert);
+  neben.clear();
+  const QString gefiltert = ZahlFiltern(preis);
   const std::optional<double> v = gefiltert.endsWith(u'%') ? std::nullopt : zahlAusText(gefiltert);
   if (!v) {
-    haupt = gespeichert;
-    return t;
+    haupt = preis;
+    return;
   }
   haupt = PreisFormatieren(*v);
   const std::optional<double> faktor = zahlAusText(w.Faktor);
   if (faktor && *faktor != 0) neben = PreisFormatieren(rundenGerade(ats ? *v / *faktor : *v * *faktor, 2));
-  return t;
 }
 
 Schildpreise SchildpreiseWaehlen(const Schildtexte& t, const Waehrungen& w) {

@@ -21,6 +21,8 @@ inline constexpr const char* kPreis = "Preis";
 inline constexpr const char* kUeberschrift = "Ueberschrift";
 inline constexpr const char* kPer = "Per";
 inline constexpr const char* kInfo = "Info";
+// The server's price the entry was read with, shown again when the entry is loaded.
+inline constexpr const char* kPreisDB = "PreisDB";
 
 // The section name of an article number: "\" would nest keys and "%" escapes it, so both
 // are written as %5C and %25; the name reads back as typed.
@@ -46,6 +48,9 @@ struct Schildtexte {
 // them) is printed as stored with the other empty, as is the other without a usable
 // factor.
 Schildtexte SchildtexteLesen(const QString& artNr, const Waehrungen& w);
+// Sets both prices of the texts from a price of the main currency, as SchildtexteLesen
+// does with the stored one.
+void HauptpreisSetzen(Schildtexte& texte, const QString& preis, const Waehrungen& w);
 
 // The prices a layout prints: the one of ETHW first with its mark, the other
 // second. Without two prices the first gets the second currency's mark and the second

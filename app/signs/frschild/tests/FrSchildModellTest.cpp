@@ -1,0 +1,29 @@
+// Generated action sequences through the outdoor-sign editor and the main window: the
+// record and every printed PDF hold exactly the queue the model keeps.
+#include "OutdoorSignFixture.h"
+
+#include "QueueModel.h"
+
+#include <QTest>
+
+namespace vovida::test {
+namespace {
+
+class FrSchildModell : public OutdoorSignTest {};
+
+TEST_F(FrSchildModell, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
+  Queueantrieb a;
+  a.editor = [this]() -> Warteschlangenfenster& {
+    if (!fensterliste().geladen<frmFrSchild>() || !editor().isVisible())
+      QTest::mouseClick(start().CBDaten, Qt::LeftButton);
+    return editor();
+  };
+  a.schliessen = [] { fensterliste().entladen<frmFrSchild>(); };
+  a.start = &start();
+  a.printer = printer.get();
+  a.boxes = boxes;
+  EXPECT_TRUE(QueueModellPruefen(a, 8));
+}
+
+}  // namespace
+}  // namespace vovida::test

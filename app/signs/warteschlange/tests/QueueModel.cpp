@@ -1,0 +1,440 @@
+#include "QueueModel.h"
+
+#include "UserInput.h"
+
+#include "AOBStandard.h"
+#include "FMStart.h"
+#include "GermanText.h"
+#include "PdfText.h"
+#include "PrintCheck.h"
+#include "SchildumfeldLesen.h"
+#include "Warteschlange.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <activex/Renderer.h>
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <optional>
+#include <ostream>
+
+namespace vovida::test {
+namespace {
+
+using kesto::services::MessageBoxRequest;
+
+// The longest sequence of actions, so that a case keeps to its time.
+constexpr int kSchritte = 24;
+
+// The texts of an entry the model follows, the price as its box holds it.
+struct Eintrag {
+  QString bez1, bez2, bez3, preis;
+};
+
+// What the shop employee's actions leave: the queue, the stored entries, and the entry the
+// boxes hold (none: felderNr empty). A price typed and not yet checked is pending; the
+// next action that leaves its box checks it.
+struct Modell {
+  const std::map<QString, Eintrag>* server = nullptr;
+  QStringList liste;
+  std::map<QString, Eintrag> gespeichert;
+  QString felderNr;
+  Eintrag felder;
+  std::optional<std::pair<QString, bool>> offenerPreis;  // text, and whether the box takes it
+
+  void preisPruefen() {
+    if (offenerPreis && offenerPreis->second) felder.preis = offenerPreis->first;
+    offenerPreis.reset();
+  }
+  void speichern() {
+    if (felderNr.isEmpty()) return;
+    if (!liste.contains(felderNr)) liste << felderNr;
+    gespeichert[felderNr] = felder;
+  }
+  // Enter on a number the server knows (an EAN already turned into its number).
+  void nehmen(const QString& nr) {
+    if (liste.contains(nr)) {
+      felder = gespeichert.at(nr);
+    } else {
+      felder = server->at(nr);
+      liste << nr;
+      gespeichert[nr] = felder;
+    }
+    felderNr = nr;
+  }
+  std::vector<std::pair<QString, Eintrag>> schilder() const {
+    std::vector<std::pair<QString, Eintrag>> s;
+    for (const QString& nr : liste) s.emplace_back(nr, nr == felderNr ? felder : gespeichert.at(nr));
+    return s;
+  }
+};
+
+// Answers the question before printing as the command says, everything else with OK.
+class Meldungen final : public kesto::services::MessageBoxPort {
+ public:
+  int show(const MessageBoxRequest& r) override {
+    gezeigt.push_back(r);
+    if (r.text.find("trotzdem gedruckt") != std::string::npos) return ja ? IDYES : IDNO;
+    return IDOK;
+  }
+  std::vector<MessageBoxRequest> gezeigt;
+  bool ja = false;
+};
+
+struct System {
+  Queueantrieb& a;
+  Meldungen& meldungen;
+  Warteschlangenfenster& e() const { return a.editor(); }
+};
+
+using Befehl = rc::state::Command<Modell, System>;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void feldTippen(QLineEdit& feld, const QString& text) {
+  replaceText(feld, text);
+  if (text.isEmpty()) pressKey(feld, Qt::Key_Delete);
+}
+
+// A price typed and not yet checked is checked as its box is left (Tab); a refused one is
+// named and the box keeps the focus, so that what is typed next would land in it.
+void preisfeldVerlassen(const Modell& m, System& s) {
+  if (m.offenerPreis) pressKey(s.e(), Qt::Key_Tab);
+}
+
+double preiswert(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).value_or(0); }
+
+QString gedruckterPreis(const QString& preis, const Waehrungen& w) {
+  Schildtexte t;
+  HauptpreisSetzen(t, preis, w);
+  return w.WWSHW == u"ATS" ? t.preisATS : t.preisEUR;
+}
+
+// The record the editor draws from matches the model, and so do the boxes.
+void vergleichen(const Modell& m, const System& s) {
+  Warteschlangenfenster& e = s.e();
+  const Waehrungen w = SchildumfeldLesen().waehrungen;
+  const std::vector<Schildtexte> record = e.Schilder(w);
+  const auto erwartet = m.schilder();
+  RC_ASSERT(e.Liste() == m.liste);
+  RC_ASSERT(e.FelderNr() == m.felderNr);
+  if (!m.offenerPreis) RC_ASSERT(e.ArtNrText() == m.felderNr);
+  RC_ASSERT(record.size() == erwartet.size());
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const auto& [nr, t] = erwartet[i];
+    RC_ASSERT(record[i].artNr == nr);
+    RC_ASSERT(record[i].bez1 == t.bez1);
+    RC_ASSERT(record[i].bez2 == t.bez2);
+    RC_ASSERT(record[i].bez3 == t.bez3);
+    const QString preis = w.WWSHW == u"ATS" ? record[i].preisATS : record[i].preisEUR;
+    RC_ASSERT(preis == gedruckterPreis(t.preis, w));
+  }
+  if (m.felderNr.isEmpty()) return;
+  RC_ASSERT(e.Bez1->text() == m.felder.bez1);
+  RC_ASSERT(e.Bez2->text() == m.felder.bez2);
+  RC_ASSERT(e.Bez3->text() == m.felder.bez3);
+}
+
+// Numbers as they are typed or scanned: known ones, an EAN, unknown and refused ones.
+struct Nummernart {
+  std::string text;
+  std::string nr;  // the article it stands for; "" when refused or unknown
+};
+rc::Gen<Nummernart> nummer(const Modell& m) {
+  std::vector<Nummernart> arten{{"100001", "100001"}, {"100002", "100002"}, {"100005", "100005"},
+                                {"100021", "100021"}, {"100050", "100050"}, {"2010000300005", "100003"},
+                                {"100099", ""},       {"1234567", ""},      {"10a001", ""}};
+  for (const QString& nr : m.liste) arten.push_back({nr.toStdString(), nr.toStdString()});
+  return rc::gen::elementOf(arten);
+}
+
+struct Nummern : Befehl {
+  std::vector<Nummernart> folge;
+  explicit Nummern(const Modell& m)
+      : folge(*rc::gen::container<std::vector<Nummernart>>(*rc::gen::inRange(1, 4), nummer(m))) {}
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    for (const Nummernart& n : folge)
+      if (!n.nr.empty()) m.nehmen(q(n.nr));
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    Warteschlangenfenster& e = s.e();
+    // The first typed over the box, the others as a scanner sends them: digits and Enter.
+    replaceText(*e.ArtNr->lineEdit(), q(folge.front().text));
+    pressKey(e, Qt::Key_Return);
+    for (std::size_t i = 1; i < folge.size(); ++i) {
+      typeText(e, q(folge[i].text));
+      pressKey(e, Qt::Key_Return);
+    }
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummern";
+    for (const Nummernart& n : folge) os << " " << n.text << "⏎";
+  }
+};
+
+struct Text : Befehl {
+  int feld = *rc::gen::inRange(1, 4);
+  std::string text = *rc::gen::oneOf(kesto::test::germanText(30), kesto::test::germanText(80));
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    (feld == 1 ? m.felder.bez1 : feld == 2 ? m.felder.bez2 : m.felder.bez3) = q(text);
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    Warteschlangenfenster& e = s.e();
+    feldTippen(*(feld == 1 ? e.Bez1 : feld == 2 ? e.Bez2 : e.Bez3), q(text));
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override { os << "Bez" << feld << " = \"" << text << "\""; }
+};
+
+struct Preis : Befehl {
+  // Good ones, nothing or less, and refused ones, with whether the box takes them.
+  std::pair<std::string, bool> preis =
+      *rc::gen::elementOf(std::vector<std::pair<std::string, bool>>{{"12,50", true},
+                                                                    {"1.234,50", true},
+                                                                    {"7", true},
+                                                                    {"-5", true},
+                                                                    {"0", true},
+                                                                    {"", true},
+                                                                    {"12,345", false},
+                                                                    {"abc", false},
+                                                                    {"123456789", false}});
+  bool uebernehmen = *rc::gen::arbitrary<bool>();
+  void checkPreconditions(const Modell& m) const override {
+    // Übernehmen with no entry in the boxes lists an empty one in some editors: not modelled.
+    if (uebernehmen) RC_PRE(!m.felderNr.isEmpty());
+  }
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.offenerPreis = std::pair{q(preis.first), preis.second};
+    if (!uebernehmen) return;
+    m.preisPruefen();
+    m.speichern();
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    Warteschlangenfenster& e = s.e();
+    feldTippen(e.Hauptpreisfeld(), q(preis.first));
+    if (uebernehmen) click(*e.Uebernehmen);
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override {
+    os << "Preis \"" << preis.first << "\"" << (uebernehmen ? " Übernehmen" : " nicht übernommen");
+  }
+};
+
+struct Uebernehmen : Befehl {
+  void checkPreconditions(const Modell& m) const override { RC_PRE(!m.felderNr.isEmpty()); }
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.speichern();
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    click(*s.e().Uebernehmen);
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override { os << "Übernehmen"; }
+};
+
+struct Loeschen : Befehl {
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.liste.removeOne(m.felderNr);
+    m.felderNr = m.liste.value(0);
+    m.felder = m.felderNr.isEmpty() ? Eintrag{} : m.gespeichert.at(m.felderNr);
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    click(*s.e().ArtikelLoeschen);
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override { os << "Del"; }
+};
+
+struct Unterart : Befehl {
+  int wahl = *rc::gen::inRange(0, 4);
+  void apply(Modell& m) const override { m.preisPruefen(); }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    if (s.a.unterarten.isEmpty()) return;
+    const QString code = s.a.unterarten[wahl % s.a.unterarten.size()];
+    activate(*s.a.start);
+    QRadioButton* option = s.a.start->Option(code);
+    click(*option, QPoint(5, option->height() / 2));
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override { os << "Schildart wechseln " << wahl; }
+};
+
+struct SuchenAbbrechen : Befehl {
+  void apply(Modell& m) const override { m.preisPruefen(); }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    click(*s.e().Suchen);
+    Modell nach = m;
+    apply(nach);
+    vergleichen(nach, s);
+  }
+  void show(std::ostream& os) const override { os << "Suchen, Abbrechen"; }
+};
+
+// The words of a text as the PDF must hold them, in order.
+std::vector<std::string> woerter(const QString& text) {
+  std::vector<std::string> w;
+  for (const QString& wort : text.split(u' ', Qt::SkipEmptyParts)) w.push_back(wort.toStdString());
+  return w;
+}
+
+struct Drucken : Befehl {
+  bool strgP = *rc::gen::arbitrary<bool>();
+  bool ja = *rc::gen::arbitrary<bool>();
+  bool dialog = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+  std::optional<Nummernart> getippt;  // typed over the number box and not confirmed
+  explicit Drucken(const Modell& m) {
+    if (*rc::gen::weightedElement<bool>({{3, false}, {1, true}})) getippt = *nummer(m);
+  }
+
+  // Whether the entries print (else the print stops, having said why): the refusals of the
+  // model before, the rest of the model after the print took what was typed.
+  bool gedruckt(const Modell& vorher, const Modell& nach) const {
+    if (vorher.offenerPreis && !vorher.offenerPreis->second && strgP && !getippt) return false;
+    if (getippt && getippt->nr.empty() && q(getippt->text) != vorher.felderNr) return false;
+    if (nach.liste.isEmpty() && nach.felderNr.isEmpty()) return false;
+    bool frage = false;
+    for (const auto& [nr, t] : nach.schilder()) frage = frage || preiswert(t.preis) <= 0;
+    if (frage && !ja) return false;
+    return dialog;
+  }
+  void apply(Modell& m) const override {
+    // Ctrl+P in a refused price's box: the print ends there.
+    if (m.offenerPreis && !m.offenerPreis->second && strgP && !getippt) {
+      m.offenerPreis.reset();
+      return;
+    }
+    m.preisPruefen();
+    // The number the box already held is no new entry: the boxes stay as they are.
+    if (getippt && q(getippt->text) != m.felderNr) {
+      if (getippt->nr.empty()) return;
+      m.nehmen(q(getippt->nr));
+    }
+    m.speichern();
+  }
+  void run(const Modell& m, System& s) const override {
+    Warteschlangenfenster& e = s.e();
+    if (getippt) {
+      preisfeldVerlassen(m, s);
+      replaceText(*e.ArtNr->lineEdit(), q(getippt->text));
+    }
+    s.meldungen.ja = ja;
+    s.a.printer->dialogAnswer = dialog;
+    const std::size_t vorher = s.a.printer->printed.size();
+    const std::size_t meldungenVorher = s.meldungen.gezeigt.size();
+    if (strgP) {
+      activate(e);
+      pressKey(e, Qt::Key_P, Qt::ControlModifier);
+    } else {
+      activate(*s.a.start);
+      click(*s.a.start->Drucken);
+    }
+    Modell nach = m;
+    apply(nach);
+    const std::vector<kesto::activex::Page> seiten(
+        s.a.printer->printed.begin() + static_cast<std::ptrdiff_t>(vorher), s.a.printer->printed.end());
+    bool passt = true;
+    for (std::size_t i = meldungenVorher; i < s.meldungen.gezeigt.size(); ++i)
+      passt = passt && s.meldungen.gezeigt[i].text.find("passt") == std::string::npos;
+    if (!passt) {
+      // A text too long for the sign, named in German: nothing printed.
+      RC_ASSERT(seiten.empty());
+    } else if (!gedruckt(m, nach)) {
+      RC_ASSERT(seiten.empty());
+      if (dialog) RC_ASSERT(s.meldungen.gezeigt.size() > meldungenVorher);
+    } else {
+      RC_ASSERT(!seiten.empty());
+      pdfPruefen(nach, seiten);
+    }
+    vergleichen(nach, s);
+  }
+  // The PDF read back holds exactly the model's entries, in order, every word of them.
+  static void pdfPruefen(const Modell& m, const std::vector<kesto::activex::Page>& seiten) {
+    QTemporaryDir ordner;
+    const std::string datei = ordner.filePath(QStringLiteral("druck.pdf")).toStdString();
+    kesto::activex::exportPdf(seiten, datei);
+    std::string text;
+    for (const std::string& seite : kesto::test::pdfPageTexts(datei, true)) text += seite + "\n";
+    QStringList nummern;
+    const QRegularExpression artNr(QStringLiteral("ArtNr\\.:\\s*(\\S+)"));
+    for (const QRegularExpressionMatch& treffer : artNr.globalMatch(q(text))) nummern << treffer.captured(1);
+    RC_ASSERT(nummern == m.liste);
+    std::vector<std::string> erwartet;
+    for (const auto& [nr, t] : m.schilder())
+      for (const QString* feld : {&t.bez1, &t.bez2, &t.bez3})
+        for (const std::string& w : woerter(*feld)) erwartet.push_back(w);
+    RC_ASSERT(kesto::test::missingTexts(text, erwartet) == std::vector<std::string>{});
+  }
+  void show(std::ostream& os) const override {
+    if (getippt) os << "Nummer " << getippt->text << " ohne Enter, ";
+    os << (strgP ? "Strg+P" : "Druck") << (ja ? ", Frage: Ja" : ", Frage: Nein")
+       << (dialog ? "" : ", Druckdialog: Abbrechen");
+  }
+};
+
+}  // namespace
+
+bool QueueModellPruefen(Queueantrieb& a, int sequenzen) {
+  // The server's articles as the editor reads them.
+  std::map<QString, Eintrag> server;
+  for (const char* nr : {"100001", "100002", "100003", "100005", "100021", "100050"}) {
+    Warteschlangenfenster& e = a.editor();
+    e.setArtNrText(QString::fromLatin1(nr));
+    e.Read_Click();
+    server[QString::fromLatin1(nr)] = {e.Bez1->text(), e.Bez2->text(), e.Bez3->text(),
+                                       GuterWert(e.Hauptpreisfeld())};
+  }
+  a.schliessen();
+  auto meldungen = std::make_shared<Meldungen>();
+  kesto::services::setMessageBoxPort(meldungen);
+  const auto zurueck = qScopeGuard([&] { kesto::services::setMessageBoxPort(a.boxes); });
+  // RapidCheck's fixed seed and its bounded count of cases (RC_PARAMS) hold; each case runs
+  // a share of the sequences, each from a fresh editor.
+  return rc::check([&] {
+    for (int i = 0; i < sequenzen; ++i) {
+      a.schliessen();
+      a.editor();
+      Modell m;
+      m.server = &server;
+      System s{a, *meldungen};
+      const auto befehle = *rc::gen::resize(
+          kSchritte, rc::state::gen::commands(
+                         m, rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen,
+                                                              Unterart, SuchenAbbrechen, Drucken>()));
+      rc::state::runAll(befehle, m, s);
+    }
+  });
+}
+
+}  // namespace vovida::test

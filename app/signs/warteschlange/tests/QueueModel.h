@@ -1,0 +1,36 @@
+// Model-based tests of a queue editor: random sequences of what a shop employee does
+// (numbers typed or scanned, good, refused, unknown, EANs, already queued; prices of every
+// sort, taken over or not; German texts; Del; switching the kind; dialogs left with
+// Abbrechen; Druck and Ctrl+P) through the real windows, keys and clicks to the top-level
+// windows. The model is the queue and the entry the boxes hold; after every step the
+// drawing record matches it, after every print the PDF read back holds exactly its
+// entries, or a German message was shown and nothing printed.
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include "Warteschlangenfenster.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+namespace vovida::test {
+
+// What the model test drives: the kind's editor and main window, and how the kind differs.
+struct Queueantrieb {
+  QStringList unterarten;                          // kinds to switch between; empty where the kind has none
+  std::function<Warteschlangenfenster&()> editor;  // shown, loaded fresh when closed
+  std::function<void()> schliessen;                // unloads the editor, as closing it does
+  FMStart* start = nullptr;
+  RecordingPrinter* printer = nullptr;
+  std::shared_ptr<kesto::services::ScriptedMessageBox> boxes;
+};
+
+// Runs, in each of RapidCheck's cases, `sequenzen` generated action sequences, each from a
+// fresh editor; true when every one held. A failure is reported with the shrunk sequence.
+bool QueueModellPruefen(Queueantrieb& antrieb, int sequenzen);
+
+}  // namespace vovida::test
