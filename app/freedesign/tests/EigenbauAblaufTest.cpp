@@ -318,5 +318,40 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(ergebnis.is<rc::detail::SuccessResult>());
 }
 
+// Found by the sequences above (seed 77): a refused extra price, another size, a refused
+// number and an emptied headline.
+TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  const Satz s = anfang();
+  Satz erwartet = s;
+  erwartet.zusatzAn = true;
+  erwartet.groesse = QStringLiteral("148x105");
+  erwartet.ueberschrift.clear();
+  reiter(3);
+  ankreuzen(f().chk_PZ[0]);
+  replaceText(*f().txt_PZ_EUR[0], QStringLiteral("x1"));
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(eigenbauModell().txt_PZ_EUR[0], QString());
+  reiter(2);
+  for (auto [box, wert] : {std::pair{f().B, "148"}, std::pair{f().H, "105"}}) {
+    replaceText(*box, QString::fromLatin1(wert));
+    pressKey(f(), Qt::Key_Return);
+  }
+  reiter(0);
+  replaceText(*f().ArtNr->lineEdit(), QStringLiteral("12a4"));
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(f().ArtNr->currentText(), u"100002");
+  reiter(1);
+  replaceText(*f().Ueberschrift, QString());
+  pressKey(f(), Qt::Key_Delete);
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(eigenbauModell().Ueberschrift, QString());
+  advanceTime(std::chrono::milliseconds(600));
+  ASSERT_EQ(start().VSPrinter1.pages().size(), 1u);
+  const std::string gezeigt = kesto::test::shownText(start().VSPrinter1.pages()[0].ops);
+  EXPECT_TRUE(zeigt(gezeigt, erwartet) || gezeigt.starts_with(kFehlerseite)) << gezeigt;
+}
+
 }  // namespace
 }  // namespace vovida::test
