@@ -301,7 +301,8 @@ bool frmEigenbau::Form_Load() {
 
   m.rtfRaenderSetzen = [this] { RTFRaenderSetzen(); };
   // An edit of the body restarts the preview countdown as an edit of any box does.
-  connect(rtf.document(), &QTextDocument::contentsChanged, this, [this] { modell().neustart(); });
+  koerperAenderung_ =
+      connect(rtf.document(), &QTextDocument::contentsChanged, this, [this] { modell().neustart(); });
   if (!m.Laden()) return false;
   Anzeigen();
   TabFeld_Click();
@@ -309,6 +310,7 @@ bool frmEigenbau::Form_Load() {
 }
 
 void frmEigenbau::Form_Unload() {
+  disconnect(koerperAenderung_);
   EigenbauModell& m = modell();
   m.Entladen();
   m.rtfRaenderSetzen = nullptr;
