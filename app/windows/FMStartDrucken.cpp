@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vovida {
@@ -119,7 +120,9 @@ void FMStart::Drucken_Click() {
         "Sie haben mehrere Artikel eingegeben diese werden nun gemeinsam ausgedruckt!", "Druckinformation",
         MB_OK | MB_ICONINFORMATION);
   } else if (eigenbau) {
-    zeilen = EigenbauDruckzeilen();
+    const std::optional<std::vector<bool>> gewaehlt = EigenbauDruckzeilen();
+    if (!gewaehlt) return;
+    zeilen = *gewaehlt;
   }
   if (!VSPrinter1.ShowPrintDialog()) return;
   // Every copy of every chosen page goes into one job: a file printer written once per

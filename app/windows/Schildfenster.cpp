@@ -30,7 +30,9 @@ const Schildfenster* SchildfensterZu(const QString& code) {
 
 void setEigenbauDruckauswahl(EigenbauDruckauswahl auswahl) { druckauswahl() = std::move(auswahl); }
 
-std::vector<bool> EigenbauDruckzeilen() { return druckauswahl() ? druckauswahl()() : std::vector<bool>{}; }
+std::optional<std::vector<bool>> EigenbauDruckzeilen() {
+  return druckauswahl() ? druckauswahl()() : std::vector<bool>{};
+}
 
 void SchildfensterLeeren() {
   tabelle().clear();

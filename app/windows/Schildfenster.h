@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vovida {
@@ -21,11 +22,12 @@ void SchildfensterEintragen(const QString& code, Schildfenster fenster);
 const Schildfenster* SchildfensterZu(const QString& code);
 
 // The free design's print choice: shows frmEigenbauDruckartikel modally over the main
-// window and gives the tick of each row of its list, row 0 first.
-using EigenbauDruckauswahl = std::function<std::vector<bool>()>;
+// window and gives the tick of each row of its list, row 0 first; nullopt when the user
+// cancelled it, and then nothing prints.
+using EigenbauDruckauswahl = std::function<std::optional<std::vector<bool>>()>;
 void setEigenbauDruckauswahl(EigenbauDruckauswahl auswahl);
 // The rows to print; none when no module installed the choice.
-std::vector<bool> EigenbauDruckzeilen();
+std::optional<std::vector<bool>> EigenbauDruckzeilen();
 
 void SchildfensterLeeren();  // tests
 

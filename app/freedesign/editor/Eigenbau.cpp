@@ -2,6 +2,7 @@
 
 #include "FMStart.h"
 #include "Fensterliste.h"
+#include "PlakatGlobal.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
 #include "SchildumfeldLesen.h"
@@ -109,11 +110,23 @@ void BlattAnzeigen() {
   if (BlattAnzeigen(eigenbauModell(), start.VSPrinter1)) start.VPNav->Synchronize();
 }
 
+bool EigenbauPreiseFreigeben() {
+  const EigenbauModell& m = eigenbauModell();
+  Preispruefung pruefung;
+  for (qsizetype i = 0; i < m.ArtNr.List.size(); ++i)
+    for (const QString& preis : EigenbauGedrucktePreise(m, i)) pruefung.pruefen(m.ArtNr.List[i], preis);
+  // An article with several such prices is named once.
+  pruefung.ohnePreis.removeDuplicates();
+  pruefung.negativ.removeDuplicates();
+  return PreiseFreigeben(pruefung, QStringLiteral("Eigenbauplakat"));
+}
+
 void EigenbauEintragen() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { frmEigenbauZeigen(); };
   dienste.zeichnen = [] { EigenbauZeichnen(); };
   dienste.blattAnzeigen = [] { BlattAnzeigen(); };
+  dienste.druckFreigabe = [] { return EigenbauPreiseFreigeben(); };
   dienste.eingabeUebernehmen = [] {
     return !fensterliste().geladen<frmEigenbau>() || fensterliste().holen<frmEigenbau>().EingabeUebernehmen();
   };

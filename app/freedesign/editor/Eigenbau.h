@@ -25,6 +25,10 @@ void EigenbauZeichnen();
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp);
 void BlattAnzeigen();
 
+// Before a print: a price of nothing or less on a page is asked about ("Nein" preselected);
+// false prints nothing.
+bool EigenbauPreiseFreigeben();
+
 // Registers the sign kind's services with the main window.
 void EigenbauEintragen();
 

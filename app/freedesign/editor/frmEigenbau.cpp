@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTextDocument>
 
 #include <activex/PushToggle.h>
 #include <activex/RTFText2.h>
@@ -144,10 +146,12 @@ void frmEigenbau::verbinden() {
 
   // Prices.
   textfeld(PreisDB, feld(&EigenbauModell::PreisDB), aufruf(&EigenbauModell::PreisDB_Change));
-  textfeld(PreisATS, feld(&EigenbauModell::PreisATS), aufruf(&EigenbauModell::PreisATS_Change));
-  PreisfeldEinrichten(*PreisATS);
-  textfeld(PreisEUR, feld(&EigenbauModell::PreisEUR), aufruf(&EigenbauModell::PreisEUR_Change));
-  PreisfeldEinrichten(*PreisEUR);
+  // A price box's text reaches the design only when it is taken: Enter, leaving the box, or
+  // Druck (preisNehmen). Until then the design keeps the price taken before.
+  for (QLineEdit* box : {PreisATS, PreisEUR}) {
+    box->installEventFilter(this);
+    PreisfeldEinrichten(*box);
+  }
   textfeld(Per, feld(&EigenbauModell::Per));
   textfeld(Grundpreis, feld(&EigenbauModell::Grundpreis));
   textfeld(Preis_Info, feld(&EigenbauModell::Preis_Info));
@@ -250,7 +254,7 @@ void frmEigenbau::verbinden() {
     textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::txt_PZ_Preisinfo));
     textfeld(txt_PZ_Per[i], element(&EigenbauModell::txt_PZ_Per));
     textfeld(txt_PZ_ATS[i], element(&EigenbauModell::txt_PZ_ATS));
-    textfeld(txt_PZ_EUR[i], element(&EigenbauModell::txt_PZ_EUR), [&m, n] { m.txt_PZ_EUR_Change(n); });
+    txt_PZ_EUR[i]->installEventFilter(this);
     PreisfeldEinrichten(*txt_PZ_EUR[i]);
     const std::pair<kesto::activex::PushToggle*,
                     std::pair<std::array<bool, 6> EigenbauModell::*, void (EigenbauModell::*)(int)>>
@@ -296,6 +300,9 @@ bool frmEigenbau::Form_Load() {
   rtf.setDefaultFontName("Helvetica");
 
   m.rtfRaenderSetzen = [this] { RTFRaenderSetzen(); };
+  // An edit of the body restarts the preview countdown as an edit of any box does.
+  koerperAenderung_ =
+      connect(rtf.document(), &QTextDocument::contentsChanged, this, [this] { modell().neustart(); });
   if (!m.Laden()) return false;
   Anzeigen();
   TabFeld_Click();
@@ -303,6 +310,7 @@ bool frmEigenbau::Form_Load() {
 }
 
 void frmEigenbau::Form_Unload() {
+  disconnect(koerperAenderung_);
   EigenbauModell& m = modell();
   m.Entladen();
   m.rtfRaenderSetzen = nullptr;
@@ -379,6 +387,12 @@ void frmEigenbau::TabFeld_Click() {
   Frame[k]->show();
   Frame[sichtbaresFrame_]->hide();
   sichtbaresFrame_ = k;
+  // A taller page makes the window grow downwards: it stays whole on the screen, its
+  // Speichern and Schließen in reach.
+  if (isVisible()) {
+    layout()->activate();
+    ImVerfuegbarenBereich(*this);
+  }
 }
 
 bool frmEigenbau::Read_Click() {
@@ -410,11 +424,16 @@ bool frmEigenbau::ArtNr_Enter() {
 }
 
 bool frmEigenbau::EingabeUebernehmen() {
-  return GetippteNummerUebernehmen(ArtNr->lineEdit()->text(), modell().DatenNr, [this] {
+  const bool nummer = GetippteNummerUebernehmen(ArtNr->lineEdit()->text(), modell().DatenNr, [this] {
     bool angenommen = false;
     handeln([&] { angenommen = ArtNr_Enter(); });
     return angenommen;
   });
+  if (!nummer) return false;
+  // Wherever the focus is: a box left by a click into another window may not have been told.
+  for (const Preisbox& box : preisboxen())
+    if (box.feld->isEnabled() && box.feld->text() != *box.wert && !preisNehmen(box, false)) return false;
+  return true;
 }
 
 void frmEigenbau::ArtNr_KeyUp(int taste) {
@@ -472,30 +491,44 @@ bool frmEigenbau::eventFilter(QObject* objekt, QEvent* ereignis) {
   return QWidget::eventFilter(objekt, ereignis);
 }
 
-bool frmEigenbau::preisBestaetigen(QObject* objekt, bool markieren) {
+std::vector<frmEigenbau::Preisbox> frmEigenbau::preisboxen() {
   EigenbauModell& m = modell();
-  // Enter in a price box, or leaving it: the amount written back as a price; anything else
-  // is refused, and the box and the design have the last good price again.
-  auto preis = [&](QString& wert, QLineEdit* feld, const std::function<void()>& aenderung) {
-    handeln([&] {
-      const bool genommen = PreisPruefen(*feld);
-      const QString neu = genommen ? EigenbauModell::PreisEingabe(feld->text()) : feld->text();
-      if (neu != wert) {
-        wert = neu;
-        aenderung();
-      }
-      text(feld, wert);
-      if (genommen && markieren) TextMarkieren(*feld);
-      m.neustart();
-    });
-    return true;
-  };
-  if (objekt == PreisATS) return preis(m.PreisATS, PreisATS, [&m] { m.PreisATS_Change(); });
-  if (objekt == PreisEUR) return preis(m.PreisEUR, PreisEUR, [&m] { m.PreisEUR_Change(); });
+  std::vector<Preisbox> boxen{{PreisATS, &m.PreisATS, [&m] { m.PreisATS_Change(); }},
+                              {PreisEUR, &m.PreisEUR, [&m] { m.PreisEUR_Change(); }}};
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    if (objekt == txt_PZ_EUR[i])
-      return preis(m.txt_PZ_EUR[i], txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); });
+    boxen.push_back({txt_PZ_EUR[i], &m.txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); }});
+  }
+  return boxen;
+}
+
+bool frmEigenbau::preisNehmen(const Preisbox& box, bool markieren) {
+  // The amount written back as a price; anything else is refused with a message, and the
+  // box and the design have the last good price again.
+  bool genommen = false;
+  handeln([&] {
+    genommen = PreisPruefen(*box.feld);
+    if (!genommen) {
+      text(box.feld, *box.wert);
+      return;
+    }
+    const QString neu = EigenbauModell::PreisEingabe(box.feld->text());
+    if (neu != *box.wert) {
+      *box.wert = neu;
+      box.aenderung();
+      modell().neustart();
+    }
+    text(box.feld, *box.wert);
+    if (markieren) TextMarkieren(*box.feld);
+  });
+  return genommen;
+}
+
+bool frmEigenbau::preisBestaetigen(QObject* objekt, bool markieren) {
+  for (const Preisbox& box : preisboxen()) {
+    if (box.feld != objekt) continue;
+    preisNehmen(box, markieren);
+    return true;
   }
   return false;
 }

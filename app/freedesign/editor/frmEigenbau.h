@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -164,10 +165,21 @@ class frmEigenbau : public QWidget, public Entladbar {
   // Runs a handler as a window event, then shows the state.
   void handeln(const std::function<void()>& handler);
   void tasteLoslassen(QObject* objekt, int taste);
-  // False when the object is no price box.
+  // A price box, the design's price it shows and what a new price changes besides.
+  struct Preisbox {
+    QLineEdit* feld;
+    QString* wert;
+    std::function<void()> aenderung;
+  };
+  std::vector<Preisbox> preisboxen();
+  // Takes the box's text as a price, or refuses it with a message and puts the design's
+  // price back (false); with markieren the price taken is selected for the next one.
+  bool preisNehmen(const Preisbox& box, bool markieren);
+  // Enter in or leaving a price box; false when the object is no price box.
   bool preisBestaetigen(QObject* objekt, bool markieren);
 
   std::unique_ptr<Textkoerper> rtfTextKoerper_;
+  QMetaObject::Connection koerperAenderung_;  // the main window's body to the countdown
   int sichtbaresFrame_ = 1;
 };
 

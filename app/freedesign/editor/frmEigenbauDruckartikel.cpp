@@ -66,19 +66,27 @@ void frmEigenbauDruckartikel::cmd_Auswahl_Click(int index) {
   }
 }
 
-void frmEigenbauDruckartikel::OKButton_Click() { hide(); }
+void frmEigenbauDruckartikel::OKButton_Click() {
+  bestaetigt = true;
+  hide();
+}
 
 void frmEigenbauDruckartikel::CancelButton_Click() { fensterliste().entladen<frmEigenbauDruckartikel>(); }
 
-std::vector<bool> EigenbauDruckartikelWaehlen() {
+std::optional<std::vector<bool>> EigenbauDruckartikelWaehlen() {
   FMStart& start = fensterliste().holen<FMStart>();
   frmEigenbauDruckartikel& fenster = FormHolen<frmEigenbauDruckartikel>();
   Zuordnen(fenster, &start);
   ModalZeigen(fenster);
-  // After a cancel the list is read from a freshly loaded window.
-  const kesto::activex::ColumnList& liste = *FormHolen<frmEigenbauDruckartikel>().lst_ArtNr;
-  std::vector<bool> zeilen;
-  for (int r = 0; r < liste.ListCount(); ++r) zeilen.push_back(liste.ItemMark(r) == 1);
+  // Abbrechen unloads the window; closing it by its frame leaves it unconfirmed.
+  if (!fensterliste().geladen<frmEigenbauDruckartikel>()) return std::nullopt;
+  const frmEigenbauDruckartikel& gezeigt = fensterliste().holen<frmEigenbauDruckartikel>();
+  std::optional<std::vector<bool>> zeilen;
+  if (gezeigt.bestaetigt) {
+    zeilen.emplace();
+    for (int r = 0; r < gezeigt.lst_ArtNr->ListCount(); ++r)
+      zeilen->push_back(gezeigt.lst_ArtNr->ItemMark(r) == 1);
+  }
   fensterliste().entladen<frmEigenbauDruckartikel>();
   return zeilen;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -26,6 +27,7 @@ class frmEigenbauDruckartikel : public QWidget {
   std::array<QPushButton*, 3> cmd_Auswahl{};  // none, all, invert
   QPushButton* OKButton;
   QPushButton* CancelButton;
+  bool bestaetigt = false;  // OK was clicked
 
   // Lists the design's articles with the first description line from the server.
   void Form_Load();
@@ -35,7 +37,7 @@ class frmEigenbauDruckartikel : public QWidget {
 };
 
 // Shows the choice modally and gives the tick of each row, row 0 first; the window is
-// unloaded afterwards. A cancelled choice loads afresh, every row ticked.
-std::vector<bool> EigenbauDruckartikelWaehlen();
+// unloaded afterwards. nullopt when the choice was cancelled or closed without OK.
+std::optional<std::vector<bool>> EigenbauDruckartikelWaehlen();
 
 }  // namespace vovida

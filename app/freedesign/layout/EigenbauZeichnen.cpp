@@ -20,30 +20,14 @@ using kesto::activex::units;
 
 constexpr double kLuecke = 0.05;  // mm the price lines may touch the headline's mark by rounding
 
-// The values of article i when the design lists several: its stored entries and body.
-void artikelAusSpeicher(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s, const QString& a) {
+// The prices and their lines of article a when the design lists several: its stored entries.
+void preiseAusSpeicher(const EigenbauModell& m, EigenbauSeite& s, const QString& a) {
   const QString d = m.SpeicherName.Text;
   const QString app = EigenbauArtikelApp(d);
   s.preis = einstellungLesen(app, a, QStringLiteral("Preis"), QStringLiteral("0.000,-"));
   s.grundpreisText = einstellungLesen(app, a, QStringLiteral("Grundpreis"));
   s.info = einstellungLesen(app, a, QStringLiteral("Infotext"));
   s.per = einstellungLesen(app, a, QStringLiteral("per"));
-
-  if (u.RTFText) {
-    bool geladen = false;
-    try {
-      geladen = u.RTFText->LoadFile(m.Datei(d + a + QStringLiteral(".rtf"))) == 0;
-    } catch (const std::exception&) {
-      // A load that raises counts as a failed one: the template shows.
-    }
-    if (!geladen) {
-      try {
-        u.RTFText->LoadFile(PfadAbbilden(u.firmenlogo + QStringLiteral("\\eigenbau.rtf")));
-      } catch (const std::exception&) {}
-    }
-    s.text = u.RTFText->RichText();
-  }
-
   const QString zusatzApp = EigenbauZusatzApp(d, a);
   for (int k = 0; k < 6; ++k) {
     auto& z = s.zusatz[static_cast<std::size_t>(k)];
@@ -63,12 +47,32 @@ void artikelAusSpeicher(const EigenbauModell& m, const Eigenbaudaten& u, Eigenba
   }
 }
 
-void artikelAusFenster(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
+// The values of article a when the design lists several: its stored entries and body.
+void artikelAusSpeicher(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s, const QString& a) {
+  preiseAusSpeicher(m, s, a);
+  if (u.RTFText) {
+    const QString d = m.SpeicherName.Text;
+    bool geladen = false;
+    try {
+      geladen = u.RTFText->LoadFile(m.Datei(d + a + QStringLiteral(".rtf"))) == 0;
+    } catch (const std::exception&) {
+      // A load that raises counts as a failed one: the template shows.
+    }
+    if (!geladen) {
+      try {
+        u.RTFText->LoadFile(PfadAbbilden(u.firmenlogo + QStringLiteral("\\eigenbau.rtf")));
+      } catch (const std::exception&) {}
+    }
+    s.text = u.RTFText->RichText();
+  }
+}
+
+// The prices and their lines of the single article: the editor's.
+void preiseAusFenster(const EigenbauModell& m, EigenbauSeite& s) {
   s.preis = m.PreisEUR;
   s.grundpreisText = m.Grundpreis;
   s.info = m.Preis_Info;
   s.per = m.Per;
-  s.text = u.RTF ? u.RTF->RichText() : QString();
   for (std::size_t k = 0; k < 6; ++k) {
     auto& z = s.zusatz[k];
     z.gezeigt = m.chk_PZ[k];
@@ -78,6 +82,11 @@ void artikelAusFenster(const EigenbauModell& m, const Eigenbaudaten& u, Eigenbau
     z.x = m.txt_PZ_X[k];
     z.y = m.txt_PZ_Y[k];
   }
+}
+
+void artikelAusFenster(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
+  preiseAusFenster(m, s);
+  s.text = u.RTF ? u.RTF->RichText() : QString();
 }
 
 // The header picture and the company sign of the store-brand layout.
@@ -172,6 +181,19 @@ bool EigenbauTextPasst(const EigenbauModell& m, const EigenbauSeite& s, double u
   const double hoehe = unten - (s.textOben + 1);
   const double breite = zahlWert(m.B) - 2 * zahlWert(m.t_EinrückungLR) - 2;
   return RichTextPasst(s.text, mm(breite), hoehe * 57 < 10 ? Length() : mm(hoehe), stil);
+}
+
+QStringList EigenbauGedrucktePreise(const EigenbauModell& m, qsizetype i) {
+  EigenbauSeite s;
+  if (m.ArtNr.List.size() == 1)
+    preiseAusFenster(m, s);
+  else
+    preiseAusSpeicher(m, s, m.ArtNr.List.value(i));
+  QStringList preise;
+  if (m.c_Preis == 1) preise << s.preis;
+  for (const EigenbauSeite::Zusatzpreis& z : s.zusatz)
+    if (z.gezeigt == 1) preise << z.preis;
+  return preise;
 }
 
 QRectF Firmenzeichen(const EigenbauModell& m) {

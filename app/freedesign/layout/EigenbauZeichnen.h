@@ -49,6 +49,10 @@ struct EigenbauSeite {
 
 void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u);
 
+// The prices page i prints, as their boxes or the store hold them: the main price when it
+// is shown, then each ticked extra price.
+QStringList EigenbauGedrucktePreise(const EigenbauModell& m, qsizetype i);
+
 // Where the store-brand layout puts the company sign, mm.
 QRectF Firmenzeichen(const EigenbauModell& m);
 

@@ -33,37 +33,85 @@ QString vierundsechzigWoerter() {
   return satz.mid(0, 64).join(u' ');
 }
 
-class EigenbauFensterDruck : public frmEigenbauTest {};
+class EigenbauFensterDruck : public frmEigenbauTest {
+ protected:
+  // Pasted into the body from a word processor: bold, 20 pt.
+  void einfuegen(const QString& text) {
+    auto* daten = new QMimeData;
+    daten->setHtml(
+        QStringLiteral("<p><b><span style=\"font-size:20pt\">%1</span></b></p>").arg(text.toHtmlEscaped()));
+    QGuiApplication::clipboard()->setMimeData(daten);
+    // The body is the main window's text control, beside the preview.
+    auto* feld = start().RTF->findChild<QTextEdit*>();
+    ASSERT_NE(feld, nullptr);
+    ASSERT_TRUE(feld->isVisible());
+    activate(start());
+    click(*feld->viewport());
+    pressKey(start(), Qt::Key_A, Qt::ControlModifier);
+    pressKey(start(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(feld->toPlainText().simplified(), text);
+  }
+  // The editor of a new design with article 100050, the text pasted into its body and three
+  // extra prices.
+  frmEigenbau& mitText(const QString& text) {
+    eingaben->answer("Sommer");
+    frmEigenbau& f = oeffnen();
+    activate(f);
+    replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100050"));
+    pressKey(f, Qt::Key_Return);
+    einfuegen(text);
+    dreiZusatzpreise(f);
+    return f;
+  }
+  // The first three extra prices ticked at their default place.
+  void dreiZusatzpreise(frmEigenbau& f) {
+    activate(f);
+    click(*f.TabFeld, f.TabFeld->tabRect(3).center());  // "Zusatzpreise 1-3"
+    for (std::size_t k = 0; k < 3; ++k) {
+      ankreuzen(f.chk_PZ[k]);
+      replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(kPreise[k]));
+    }
+  }
+  static constexpr const char* kPreise[] = {"4,90", "12,90", "129,50"};
+};
+
+// Ten words at 20 pt bold beside three extra prices: on the paper no smaller than the floor
+// the message names (half the size, 10 pt), or the message and no print.
+TEST_F(EigenbauFensterDruck, TheBodyNeverPrintsBelowItsFloorUnnamed) {
+  const QString text = vierundsechzigWoerter().split(u' ').mid(0, 10).join(u' ');
+  mitText(text);
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-ebb-" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(pdf);
+  start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+  printer->printForReal = true;
+  modalScript.push_back([&](QWidget& fenster) {
+    QTest::mouseClick(dynamic_cast<frmEigenbauDruckartikel&>(fenster).OKButton, Qt::LeftButton);
+  });
+  click(*start().Drucken);
+  const std::vector<std::string> meldungen = boxTexts();
+  const auto seiten = kesto::test::pdfWords(pdf.string());
+  std::filesystem::remove(pdf);
+  if (!meldungen.empty()) {
+    EXPECT_THAT(meldungen, ::testing::ElementsAre(::testing::HasSubstr("Der Text passt")));
+    EXPECT_TRUE(seiten.empty());
+    return;
+  }
+  ASSERT_EQ(seiten.size(), 1u);
+  // A word box at 20 pt is 22.6 pt high; at the 10 pt floor half of it.
+  constexpr double kBodenMm = 11.3 * 25.4 / 72 - 0.2;
+  for (const QString& wort : text.split(u' ')) {
+    const auto it = std::find_if(seiten[0].begin(), seiten[0].end(),
+                                 [&](const kesto::test::PdfWord& w) { return w.text == wort.toStdString(); });
+    ASSERT_NE(it, seiten[0].end()) << wort.toStdString();
+    EXPECT_GE(it->y1 - it->y0, kBodenMm) << wort.toStdString();
+  }
+}
 
 TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo) {
   const QString text = vierundsechzigWoerter();
   ASSERT_EQ(text.split(u' ').size(), 64);
-  eingaben->answer("Sommer");
-  frmEigenbau& f = oeffnen();
-  activate(f);
-  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100050"));
-  pressKey(f, Qt::Key_Return);
-  // Pasted from a word processor: bold, 20 pt.
-  auto* daten = new QMimeData;
-  daten->setHtml(
-      QStringLiteral("<p><b><span style=\"font-size:20pt\">%1</span></b></p>").arg(text.toHtmlEscaped()));
-  QGuiApplication::clipboard()->setMimeData(daten);
-  // The body is the main window's text control, beside the preview.
-  auto* feld = start().RTF->findChild<QTextEdit*>();
-  ASSERT_NE(feld, nullptr);
-  ASSERT_TRUE(feld->isVisible());
-  activate(start());
-  click(*feld->viewport());
-  pressKey(start(), Qt::Key_A, Qt::ControlModifier);
-  pressKey(start(), Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(feld->toPlainText().simplified(), text);
-  activate(f);
-  click(*f.TabFeld, f.TabFeld->tabRect(3).center());  // "Zusatzpreise 1-3"
-  const char* preise[] = {"4,90", "12,90", "129,50"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    ankreuzen(f.chk_PZ[k]);
-    replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(preise[k]));
-  }
+  frmEigenbau& f = mitText(text);
   const auto pdf =
       std::filesystem::temp_directory_path() / ("vovida-ebf-" + std::to_string(::getpid()) + ".pdf");
   start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
@@ -101,7 +149,7 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
     const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
                                       zahlWert(m.H)};
     std::vector<std::string> texte{text.toStdString(), m.Ueberschrift.toStdString()};
-    for (const char* p : preise) texte.push_back(p);
+    for (const char* p : kPreise) texte.push_back(p);
     EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {texte}, {{schild}},
                                         std::string("Eigenbau_Fenster_") + (b ? b : "95")),
                 ::testing::IsEmpty());

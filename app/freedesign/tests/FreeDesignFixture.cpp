@@ -69,10 +69,11 @@ void FreeDesignTest::setBrandPictures() {
   start().SchildTamselBild = zeichen;
 }
 
-void FreeDesignTest::saveDesign(const char* name, const char* article, const char* x) {
+void FreeDesignTest::saveDesign(const char* name, const char* article, const char* x, const char* price) {
   model->lesen(QString::fromUtf8(name));
   model->SpeicherName.Text = QString::fromUtf8(name);
   model->ArtNr.Text = QString::fromUtf8(article);
+  model->PreisEUR = QString::fromUtf8(price);
   model->txt_PZ_X[0] = QString::fromUtf8(x);
   model->Speichern(model->SpeicherName.Text);
 }

@@ -29,8 +29,8 @@ class FreeDesignTest : public MainWindowTest {
   QString richTextFolder() const { return folder_.path() + u'/'; }
   // The store-brand pictures on the main window: a red-framed header, a dark blue company sign.
   void setBrandPictures();
-  // Saves a design with one article whose first extra price sits at x.
-  void saveDesign(const char* name, const char* article, const char* x);
+  // Saves a design with one article at the price whose first extra price sits at x.
+  void saveDesign(const char* name, const char* article, const char* x, const char* price = "9,99");
 
   RtfCodeKoerper rtf;
   std::unique_ptr<EigenbauModell> model;

@@ -2,6 +2,8 @@
 // main window's sign-kind option, typed into and clicked with QTest on shown windows.
 #include "frmEigenbauFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace vovida::test {
 namespace {
 
@@ -452,7 +454,7 @@ TEST_F(frmEigenbauTest, ALandscapeDesignLeavesTheNextSignKindUpright) {
 }
 
 TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
-  for (const char* nr : {"200001", "200002", "999999"}) saveDesign("Demo", nr, "50");
+  for (const char* nr : {"200001", "200002", "999999"}) saveDesign("Demo", nr, "50", "");
   mitArtikelinfo("Demo");
   const auto pdf =
       std::filesystem::temp_directory_path() / ("vovida-eigenbau-" + std::to_string(::getpid()) + ".pdf");
@@ -485,7 +487,12 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   });
   printer->printForReal = true;
   start().Druckanzahl->setText(QStringLiteral("2"));
+  // The designs were saved without a price: asked once for all of them.
+  boxes->answer(IDYES);
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
+  EXPECT_THAT(
+      boxTexts(),
+      ::testing::Contains(::testing::HasSubstr("Der Preis von Artikel 200001, 200002, 999999 ist 0,00.")));
   ASSERT_EQ(zeilen.size(), 3u);
   EXPECT_EQ(zeilen[0], u";200001;Wandfliese Capri");
   EXPECT_TRUE(zeilen[1].startsWith(u";200002;"));

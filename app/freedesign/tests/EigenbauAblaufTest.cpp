@@ -1,0 +1,357 @@
+// Generated sequences of what a person does in the free-design editor, through its windows:
+// prices typed (good, refused, negative, zero, empty) with Enter or not taken, extra prices,
+// headlines from the German word list, refused and unknown article numbers, another size or
+// page of the editor, Aktualisieren, and Druck or Ctrl+P with Abbrechen in the article choice
+// and in the print dialog, and both answers to the price question. The model is the design's
+// record: after every step the preview shows it, and every Druck either prints exactly it
+// (the article, the headline, every price) or shows a German message and prints nothing.
+#include "frmEigenbauFixture.h"
+
+#include "AOBStandard.h"
+#include "GermanText.h"
+#include "SignCheck.h"
+
+#include <QScreen>
+
+#include <gmock/gmock.h>
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+namespace vovida::test {
+namespace {
+
+// How the preview begins when the sheet could not be drawn, followed by the message.
+constexpr const char* kFehlerseite = "Fehler beim Zeichnen der Vorschau";
+
+// What the editor holds as taken, and what is typed into Preis EUR and not yet taken.
+struct Satz {
+  QString artNr, preis, ueberschrift, zusatz, groesse;
+  bool zusatzAn = false;
+  std::optional<QString> getippt;
+};
+
+class EigenbauAblauf;
+using Schritt = rc::state::Command<Satz, EigenbauAblauf>;
+
+std::string ohneLeerraum(const std::string& text) {
+  std::string aus;
+  for (const char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) aus += c;
+  return aus;
+}
+
+// The price as its box takes it: written back as a price; nullopt where it is refused.
+std::optional<QString> genommen(const QString& getippt) {
+  if (!getippt.trimmed().isEmpty() && !istPreis(getippt)) return std::nullopt;
+  return EigenbauModell::PreisEingabe(getippt);
+}
+
+// The prices a print asks about: nothing or less.
+bool fragwuerdig(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).value_or(0) <= 0; }
+
+class EigenbauAblauf : public frmEigenbauTest {
+ public:
+  // The steps drive the windows through the fixture.
+  using frmEigenbauTest::boxes;
+  using frmEigenbauTest::boxTexts;
+  using frmEigenbauTest::modalScript;
+  using frmEigenbauTest::printer;
+  using frmEigenbauTest::start;
+  frmEigenbau& f() { return *editor(); }
+
+  // Each sequence starts from the same record: article 100002 at its price, the design's
+  // headline and size, no extra price; nothing typed and not taken.
+  Satz anfang() {
+    EigenbauModell& m = eigenbauModell();
+    m.PreisEUR = QStringLiteral("18,90");
+    m.Ueberschrift = QStringLiteral("SEHENSWERTE PREISE");
+    m.B = QStringLiteral("95");
+    m.H = QStringLiteral("120");
+    m.chk_PZ.fill(0);
+    m.txt_PZ_EUR.fill(QString());
+    m.MasseGenommen();
+    f().Anzeigen();
+    click(*start().Aktualisieren);
+    const Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {}};
+    RC_ASSERT(s.artNr == QStringLiteral("100002"));
+    return s;
+  }
+  void reiter(int k) {
+    activate(f());
+    click(*f().TabFeld, f().TabFeld->tabRect(k).center());
+  }
+
+  // Whether the text (drawn or printed) shows the record: its article, headline and prices.
+  static bool zeigt(const std::string& text, const Satz& s) {
+    const std::string t = ohneLeerraum(text);
+    auto hat = [&](const QString& teil) {
+      return t.find(ohneLeerraum(teil.toStdString())) != std::string::npos;
+    };
+    if (!hat(QStringLiteral("ArtNr.:") + s.artNr)) return false;
+    if (!s.ueberschrift.trimmed().isEmpty() && !hat(s.ueberschrift)) return false;
+    if (!s.preis.trimmed().isEmpty() && !hat(s.preis)) return false;
+    return !s.zusatzAn || s.zusatz.trimmed().isEmpty() || hat(s.zusatz);
+  }
+
+  // Whether the preview shows a sheet, not the message of what does not fit.
+  bool gezeichnet() {
+    const auto seiten = start().VSPrinter1.pages();
+    return seiten.size() == 1u && !kesto::test::shownText(seiten[0].ops).starts_with(kFehlerseite);
+  }
+
+  // After each step: once the countdown has run, the preview shows the record, or the
+  // message of what does not fit; the editor is whole on the screen.
+  void pruefen(const Satz& s) {
+    advanceTime(std::chrono::milliseconds(600));
+    const auto seiten = start().VSPrinter1.pages();
+    RC_ASSERT(seiten.size() == 1u);
+    const std::string gezeigt = kesto::test::shownText(seiten[0].ops);
+    RC_LOG() << "Satz: " << s.artNr.toStdString() << " | " << s.preis.toStdString() << " | "
+             << s.ueberschrift.toStdString() << " | " << s.zusatzAn << " " << s.zusatz.toStdString()
+             << "\nVorschau: " << ohneLeerraum(gezeigt) << "\n";
+    RC_ASSERT(zeigt(gezeigt, s) || gezeigt.starts_with(kFehlerseite));
+    RC_ASSERT(f().screen()->availableGeometry().contains(f().frameGeometry()));
+  }
+};
+
+struct PreisTippen : Schritt {
+  QString preis = QString::fromStdString(*rc::gen::element<std::string>(
+      "12,50", "1.234,50", "7", "0,99", "abc", "12,345", "-5", "0", "", "-0,50"));
+  bool enter = *rc::gen::arbitrary<bool>();
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void apply(Satz& s) const override {
+    if (!enter)
+      s.getippt = preis;
+    else if (const auto p = genommen(preis))
+      s.preis = *p;
+  }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    const std::size_t meldungen = t.boxTexts().size();
+    t.reiter(0);
+    replaceText(*t.f().PreisEUR, preis);
+    if (preis.isEmpty()) pressKey(t.f(), Qt::Key_Delete);
+    if (enter) pressKey(t.f(), Qt::Key_Return);
+    const Satz danach = nextState(s);
+    RC_ASSERT(t.boxTexts().size() == meldungen + (enter && !genommen(preis) ? 1 : 0));
+    RC_ASSERT(eigenbauModell().PreisEUR == danach.preis);
+    t.pruefen(danach);
+  }
+  void show(std::ostream& os) const override {
+    os << "Preis EUR \"" << preis.toStdString() << "\"" << (enter ? " Enter" : " (not taken)");
+  }
+};
+
+struct ZusatzpreisTippen : Schritt {
+  QString preis = QString::fromStdString(*rc::gen::element<std::string>("4,90", "129,50", "x1", "-2", ""));
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void apply(Satz& s) const override {
+    s.zusatzAn = true;
+    if (const auto p = genommen(preis)) s.zusatz = *p;
+  }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.reiter(3);
+    if (!t.f().chk_PZ[0]->isChecked()) ankreuzen(t.f().chk_PZ[0]);
+    replaceText(*t.f().txt_PZ_EUR[0], preis);
+    if (preis.isEmpty()) pressKey(t.f(), Qt::Key_Delete);
+    pressKey(t.f(), Qt::Key_Return);
+    const Satz danach = nextState(s);
+    RC_ASSERT(eigenbauModell().txt_PZ_EUR[0] == danach.zusatz);
+    t.pruefen(danach);
+  }
+  void show(std::ostream& os) const override {
+    os << "Zusatzpreis 1 \"" << preis.toStdString() << "\" Enter";
+  }
+};
+
+struct UeberschriftTippen : Schritt {
+  QString text = QString::fromStdString(*kesto::test::germanText(*rc::gen::element<std::size_t>(12, 40)));
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void apply(Satz& s) const override { s.ueberschrift = text; }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.reiter(1);
+    replaceText(*t.f().Ueberschrift, text);
+    pressKey(t.f(), Qt::Key_Return);
+    t.pruefen(nextState(s));
+  }
+  void show(std::ostream& os) const override { os << "Überschrift \"" << text.toStdString() << "\" Enter"; }
+};
+
+// Numbers the editor refuses or the server does not know: a message, and the record stays.
+struct NummerTippen : Schritt {
+  QString nr = QString::fromStdString(*rc::gen::element<std::string>("12a4", "1234", "999999", "0100002"));
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    const std::size_t meldungen = t.boxTexts().size();
+    t.reiter(0);
+    replaceText(*t.f().ArtNr->lineEdit(), nr);
+    pressKey(t.f(), Qt::Key_Return);
+    RC_ASSERT(t.boxTexts().size() == meldungen + 1);
+    RC_ASSERT(t.f().ArtNr->currentText() == s.artNr);
+    RC_ASSERT(eigenbauModell().DatenNr == s.artNr);
+    t.pruefen(s);
+  }
+  void show(std::ostream& os) const override { os << "ArtNr \"" << nr.toStdString() << "\" Enter"; }
+};
+
+struct GroesseWechseln : Schritt {
+  std::pair<QString, QString> masse =
+      *rc::gen::element(std::pair{QStringLiteral("95"), QStringLiteral("120")},
+                        std::pair{QStringLiteral("120"), QStringLiteral("160")},
+                        std::pair{QStringLiteral("148"), QStringLiteral("105")});
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void apply(Satz& s) const override { s.groesse = masse.first + u'x' + masse.second; }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.reiter(2);
+    replaceText(*t.f().B, masse.first);
+    pressKey(t.f(), Qt::Key_Return);
+    replaceText(*t.f().H, masse.second);
+    pressKey(t.f(), Qt::Key_Return);
+    const EigenbauModell& m = eigenbauModell();
+    RC_ASSERT(m.B + u'x' + m.H == nextState(s).groesse);
+    t.pruefen(nextState(s));
+  }
+  void show(std::ostream& os) const override {
+    os << "Größe " << masse.first.toStdString() << " x " << masse.second.toStdString();
+  }
+};
+
+struct ReiterWechseln : Schritt {
+  int reiter = *rc::gen::inRange(0, 5);
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.reiter(reiter);
+    t.pruefen(s);
+  }
+  void show(std::ostream& os) const override { os << "Reiter " << reiter; }
+};
+
+// Druck or Ctrl+P: what is typed is taken first, as Enter takes it.
+struct Drucken : Schritt {
+  bool strgP = *rc::gen::arbitrary<bool>();
+  bool auswahlOk = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+  bool dialogOk = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+  bool ja = *rc::gen::arbitrary<bool>();
+  void apply(Satz& s) const override {
+    if (s.getippt)
+      if (const auto p = genommen(*s.getippt)) s.preis = *p;
+    s.getippt.reset();
+  }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    const Satz danach = nextState(s);
+    const bool verweigert = s.getippt && !genommen(*s.getippt);
+    // A sheet that cannot be drawn is named before any question.
+    const bool gefragt = !verweigert && t.gezeichnet() &&
+                         (fragwuerdig(danach.preis) || (danach.zusatzAn && fragwuerdig(danach.zusatz)));
+    const auto pdf =
+        std::filesystem::temp_directory_path() / ("vovida-eba-" + std::to_string(::getpid()) + ".pdf");
+    std::filesystem::remove(pdf);
+    t.start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+    t.printer->printForReal = true;
+    t.printer->dialogAnswer = dialogOk;
+    t.modalScript.clear();
+    t.modalScript.push_back([this](QWidget& fenster) {
+      auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
+      QTest::mouseClick(auswahlOk ? wahl.OKButton : wahl.CancelButton, Qt::LeftButton);
+    });
+    if (gefragt) t.boxes->answer(ja ? IDYES : IDNO);
+    const std::size_t meldungen = t.boxTexts().size();
+    const int dialoge = t.printer->dialogs;
+    if (strgP)
+      pressKey(t.f(), Qt::Key_P, Qt::ControlModifier);
+    else
+      click(*t.start().Drucken);
+    std::vector<std::string> neu = t.boxTexts();
+    neu.erase(neu.begin(), neu.begin() + static_cast<std::ptrdiff_t>(meldungen));
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string(), true);
+    std::filesystem::remove(pdf);
+    RC_ASSERT(t.boxes->pendingAnswers() == 0u);
+    RC_ASSERT(eigenbauModell().PreisEUR == danach.preis);
+    // Printed exactly the record, or nothing: as the answers say, or after a message.
+    const bool gewollt = !verweigert && (!gefragt || ja) && auswahlOk && dialogOk;
+    RC_LOG() << "Meldungen: " << neu.size() << (neu.empty() ? "" : " " + neu.back()) << "\n";
+    if (verweigert) RC_ASSERT(neu.size() == 1u);
+    if (!seiten.empty()) {
+      RC_LOG() << seiten[0] << "\n";
+      RC_ASSERT(gewollt);
+      RC_ASSERT(seiten.size() == 1u);
+      RC_ASSERT(EigenbauAblauf::zeigt(seiten[0], danach));
+    } else {
+      RC_ASSERT(!gewollt || !neu.empty());
+    }
+    if (!auswahlOk || (gefragt && !ja) || verweigert) RC_ASSERT(t.printer->dialogs == dialoge);
+    t.modalScript.clear();
+    t.pruefen(danach);
+  }
+  void show(std::ostream& os) const override {
+    os << (strgP ? "Ctrl+P" : "Druck") << ", Auswahl " << (auswahlOk ? "OK" : "Abbrechen") << ", Dialog "
+       << (dialogOk ? "OK" : "Abbrechen") << ", Frage " << (ja ? "Ja" : "Nein");
+  }
+};
+
+struct Aktualisieren : Schritt {
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    click(*t.start().Aktualisieren);
+    t.pruefen(s);
+  }
+  void show(std::ostream& os) const override { os << "Aktualisieren"; }
+};
+
+TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  rc::detail::TestParams parameter;
+  parameter.seed = 5901;
+  parameter.maxSuccess = 16;
+  parameter.maxSize = 12;
+  rc::detail::TestMetadata metadaten;
+  metadaten.id = metadaten.description = "free-design sequences";
+  const auto ergebnis = rc::detail::checkTestable(
+      [this] {
+        rc::state::check(anfang(), *this,
+                         rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
+                                                           NummerTippen, GroesseWechseln, ReiterWechseln,
+                                                           Drucken, Aktualisieren>());
+      },
+      metadaten, parameter);
+  rc::detail::printResultMessage(ergebnis, std::cerr);
+  EXPECT_TRUE(ergebnis.is<rc::detail::SuccessResult>());
+}
+
+// Found by the sequences above (seed 77): a refused extra price, another size, a refused
+// number and an emptied headline.
+TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  const Satz s = anfang();
+  Satz erwartet = s;
+  erwartet.zusatzAn = true;
+  erwartet.groesse = QStringLiteral("148x105");
+  erwartet.ueberschrift.clear();
+  reiter(3);
+  ankreuzen(f().chk_PZ[0]);
+  replaceText(*f().txt_PZ_EUR[0], QStringLiteral("x1"));
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(eigenbauModell().txt_PZ_EUR[0], QString());
+  reiter(2);
+  for (auto [box, wert] : {std::pair{f().B, "148"}, std::pair{f().H, "105"}}) {
+    replaceText(*box, QString::fromLatin1(wert));
+    pressKey(f(), Qt::Key_Return);
+  }
+  reiter(0);
+  replaceText(*f().ArtNr->lineEdit(), QStringLiteral("12a4"));
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(f().ArtNr->currentText(), u"100002");
+  reiter(1);
+  replaceText(*f().Ueberschrift, QString());
+  pressKey(f(), Qt::Key_Delete);
+  pressKey(f(), Qt::Key_Return);
+  EXPECT_EQ(eigenbauModell().Ueberschrift, QString());
+  advanceTime(std::chrono::milliseconds(600));
+  ASSERT_EQ(start().VSPrinter1.pages().size(), 1u);
+  const std::string gezeigt = kesto::test::shownText(start().VSPrinter1.pages()[0].ops);
+  EXPECT_TRUE(zeigt(gezeigt, erwartet) || gezeigt.starts_with(kFehlerseite)) << gezeigt;
+}
+
+}  // namespace
+}  // namespace vovida::test
