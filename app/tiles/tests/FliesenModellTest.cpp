@@ -54,14 +54,15 @@ struct Artikelkatalog {
   }
 };
 
-// The number an entry stands for, when it is one the editor takes: six digits of a known
-// article, or its in-house EAN.
+// The number an entry stands for, when it is one the editor takes: a known article's six
+// digits, or its in-house EAN. Known from the demo data, so that the model asks the server
+// nothing it would answer with a message.
 std::optional<QString> artikelZu(const QString& eingabe) {
   QString nr = eingabe.trimmed();
   if (nr.size() == 13 && nr.startsWith(u"20")) nr = nr.mid(2, 6);
-  if (nr.size() != 6 || !Artikelkatalog::preisVon(nr)) return std::nullopt;
-  for (QChar c : nr)
-    if (!c.isDigit()) return std::nullopt;
+  static const QStringList bekannt{QStringLiteral("200001"), QStringLiteral("200002"),
+                                   QStringLiteral("200004")};
+  if (!bekannt.contains(nr)) return std::nullopt;
   return nr;
 }
 
@@ -309,8 +310,10 @@ struct Drucken : Befehl {
         RC_ASSERT(e.boxen->shown().back().text == "Die Vorschau ist leer. Es gibt nichts zu drucken!");
       if (frage && !ja)
         RC_ASSERT(e.boxen->shown().back().text.find("Soll das Fliesenschild trotzdem") != std::string::npos);
+      RC_TAG("Druck: Meldung");
       return;
     }
+    RC_TAG("Druck: PDF");
     RC_ASSERT(e.drucker->jobs.size() == jobs + 1);
     RC_ASSERT(neu == (frage ? 1u : 0u));
     // Raw: the turned price label reads as one line.
