@@ -23,7 +23,11 @@ void checkActionSequences(Fresh fresh, AfterEach afterEach, int sequences = 6, i
     const auto commands = *rc::gen::resize(length, rc::state::gen::commands(model, [](const Model&) {
                                              return rc::state::gen::execOneOfWithArgs<Commands...>()();
                                            }));
+    // The failing case's log holds every step of every sequence before it.
+    RC_LOG() << "Folge " << n + 1 << ":\n";
     for (const auto& command : commands) {
+      command->show(RC_LOG() << "  ");
+      RC_LOG() << "\n";
       command->run(model, system);
       command->apply(model);
       afterEach(model);
