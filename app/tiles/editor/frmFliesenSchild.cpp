@@ -390,9 +390,12 @@ void frmFliesenSchild::bestellungEinrichten(bool bestellung) {
     w->setEnabled(bestellung);
   DTamselArtNr->setEnabled(!bestellung);
   DPer->setEnabled(!bestellung);
+  // The cleared records hold no article: the number box must not get the old one back.
   AllesLeeren();
+  hauptNr_.clear();
   ArtNr->setCurrentText(QString());
   artikellisteFuellen();
+  VorschauTimerNeustart();
 }
 
 void frmFliesenSchild::mBearbeiten_Click() {

@@ -151,8 +151,11 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   // Enter in the number box; false when the number was refused (and reported).
   bool ArtNr_Enter();
   // Before printing: a stock sign's number typed and not yet confirmed is read as Enter
-  // reads it; false when it was refused (and reported), and nothing prints.
+  // reads it, then a price typed and not taken is taken; false when one was refused (and
+  // reported), and nothing prints.
   bool EingabeUebernehmen();
+  // A number typed and not yet confirmed, read as Enter reads it; false when refused.
+  bool GetippteNummerLesen();
   void ArtNr_Click();
   void ArtikelLoeschen_Click();
   void Suchen_Click();
@@ -199,8 +202,11 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   // The take-over of the boxes into d, without the memory.
   void eintraegeUebernehmen(Fliesendaten& d) const;
   void preisDBGeaendert(QLineEdit& db, QLineEdit& ats, QLineEdit& eur);
-  void preisEURGeaendert(QLineEdit& ats, QLineEdit& eur, QString& ziel);
-  void preisEURBestaetigt(QLineEdit& db, QLineEdit& eur);
+  // The record field a EUR box's price goes to: the main price or the current row's.
+  QString& preisfeld(const QLineEdit& eur);
+  void preisEURGeaendert(QLineEdit& ats, QLineEdit& eur);
+  // Enter in or leaving a EUR box; false when the price was refused (and reported).
+  bool preisEURBestaetigt(QLineEdit& db, QLineEdit& eur);
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   bool detailAnzeigen_ = false;  // Detail's selection set by the window, not the user

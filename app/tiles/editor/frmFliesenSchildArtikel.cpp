@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVector>
+
+#include <utility>
 
 namespace vovida {
 
@@ -86,20 +89,20 @@ void frmFliesenSchild::verbinden() {
           [this] { Ereignis([this] { preisDBGeaendert(*PreisDB, *PreisATS, *PreisEUR); }); });
   connect(DPreisDB, &QLineEdit::textChanged, this,
           [this] { Ereignis([this] { preisDBGeaendert(*DPreisDB, *DPreisATS, *DPreisEUR); }); });
-  connect(PreisEUR, &QLineEdit::textChanged, this, [this] {
-    Ereignis([this] { preisEURGeaendert(*PreisATS, *PreisEUR, fliesendaten().haupt(10)); });
-  });
-  connect(DPreisEUR, &QLineEdit::textChanged, this, [this] {
-    Ereignis([this] {
-      preisEURGeaendert(*DPreisATS, *DPreisEUR, fliesendaten().unter(fliesendaten().aktuelleZeile(), 5));
-    });
-  });
+  connect(PreisEUR, &QLineEdit::textChanged, this,
+          [this] { Ereignis([this] { preisEURGeaendert(*PreisATS, *PreisEUR); }); });
+  connect(DPreisEUR, &QLineEdit::textChanged, this,
+          [this] { Ereignis([this] { preisEURGeaendert(*DPreisATS, *DPreisEUR); }); });
   PreisfeldEinrichten(*PreisEUR);
   PreisfeldEinrichten(*DPreisEUR);
-  connect(PreisEUR, &QLineEdit::editingFinished, this,
+  // Taken by Enter and by leaving the box within the window; a switch to another window
+  // leaves it typed, for Druck to take or refuse.
+  connect(PreisEUR, &QLineEdit::returnPressed, this,
           [this] { Ereignis([this] { preisEURBestaetigt(*PreisDB, *PreisEUR); }); });
-  connect(DPreisEUR, &QLineEdit::editingFinished, this,
+  connect(DPreisEUR, &QLineEdit::returnPressed, this,
           [this] { Ereignis([this] { preisEURBestaetigt(*DPreisDB, *DPreisEUR); }); });
+  PreisEUR->installEventFilter(this);
+  DPreisEUR->installEventFilter(this);
 
   // Number entry.
   for (QLineEdit* zahl : {HVPI, HVRM, HVPM, SVPI, SVRM, SVPM})
@@ -135,6 +138,12 @@ void frmFliesenSchild::verbinden() {
 }
 
 bool frmFliesenSchild::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() == QEvent::FocusOut && (objekt == PreisEUR || objekt == DPreisEUR)) {
+    const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+    auto* eur = static_cast<QLineEdit*>(objekt);
+    if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && eur->isModified())
+      Ereignis([this, eur] { preisEURBestaetigt(eur == PreisEUR ? *PreisDB : *DPreisDB, *eur); });
+  }
   if (ereignis->type() == QEvent::FocusIn) {
     if (objekt == ArtNr)
       TextMarkieren(*ArtNr->lineEdit(), true);
@@ -194,10 +203,18 @@ bool frmFliesenSchild::ArtNr_Enter() {
   return true;
 }
 
-bool frmFliesenSchild::EingabeUebernehmen() {
+bool frmFliesenSchild::GetippteNummerLesen() {
   // An order sign takes any number as it stands; a stock sign's number is read.
-  if (!fliesendaten().Lagerschild) return true;
-  return GetippteNummerUebernehmen(ArtNr->currentText(), hauptNr_, [this] { return ArtNr_Enter(); });
+  return !fliesendaten().Lagerschild ||
+         GetippteNummerUebernehmen(ArtNr->currentText(), hauptNr_, [this] { return ArtNr_Enter(); });
+}
+
+bool frmFliesenSchild::EingabeUebernehmen() {
+  if (!GetippteNummerLesen()) return false;
+  // Then a price typed and not yet taken, as Enter takes it; a refused one prints nothing.
+  for (auto [db, eur] : {std::pair{PreisDB, PreisEUR}, std::pair{DPreisDB, DPreisEUR}})
+    if (eur->isEnabled() && eur->isModified() && !preisEURBestaetigt(*db, *eur)) return false;
+  return true;
 }
 
 void frmFliesenSchild::ArtikelLaden_Click() {
@@ -314,7 +331,12 @@ void frmFliesenSchild::preisDBGeaendert(QLineEdit& db, QLineEdit& ats, QLineEdit
   fensterliste().holen<Preisinfo>().Preis_Change(db, ats, eur);
 }
 
-void frmFliesenSchild::preisEURGeaendert(QLineEdit& ats, QLineEdit& eur, QString& ziel) {
+QString& frmFliesenSchild::preisfeld(const QLineEdit& eur) {
+  Fliesendaten& d = fliesendaten();
+  return &eur == PreisEUR ? d.haupt(10) : d.unter(d.aktuelleZeile(), 5);
+}
+
+void frmFliesenSchild::preisEURGeaendert(QLineEdit& ats, QLineEdit& eur) {
   const Preisinfo& info = fensterliste().holen<Preisinfo>();
   const QString gefiltert = ZahlFiltern(eur.text());
   if (info.WWSHW->text() == u"EUR" && gefiltert != u"-") {
@@ -326,16 +348,21 @@ void frmFliesenSchild::preisEURGeaendert(QLineEdit& ats, QLineEdit& eur, QString
       PreisFeldFormatieren(ats, umgerechnet);
     }
   }
-  ziel = eur.text();
+  // Typed, a price reaches the records only once it is taken (Enter, leaving the box, Druck).
+  if (!eur.isModified()) preisfeld(eur) = eur.text();
 }
 
-void frmFliesenSchild::preisEURBestaetigt(QLineEdit& db, QLineEdit& eur) {
+bool frmFliesenSchild::preisEURBestaetigt(QLineEdit& db, QLineEdit& eur) {
   // Refused, the box shows the last good price again, and so does the record.
-  if (!PreisPruefen(eur)) return;
+  if (!PreisPruefen(eur)) return false;
   const QString gefiltert = ZahlFiltern(eur.text());
   if (gefiltert != u"-" && db.text() != gefiltert) db.setText(gefiltert);
+  // The database box may already hold it, and then writes nothing back.
+  eur.setModified(false);
+  preisfeld(eur) = eur.text();
   eur.selectAll();
   VorschauTimerNeustart();
+  return true;
 }
 
 }  // namespace vovida

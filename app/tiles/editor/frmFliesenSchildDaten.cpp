@@ -280,6 +280,8 @@ void frmFliesenSchild::eintraegeUebernehmen(Fliesendaten& d) const {
 }
 
 void frmFliesenSchild::Uebernehmen_Click() {
+  // The memory keeps the boxes under the number they belong to, never under one only typed.
+  if (!GetippteNummerLesen()) return;
   Fliesendaten& d = fliesendaten();
   eintraegeUebernehmen(d);
   // Without a main article number there is no section to keep the memory under.

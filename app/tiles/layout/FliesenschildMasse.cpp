@@ -53,7 +53,7 @@ Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, doubl
     const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
     vp.setFontSize(static_cast<float>(*schrift.groesse));
     m.Sp[k] = schrift.abstand->mm();
-    m.Ht[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : 1.2) * m.u;
+    m.Ht[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : kZeilenluft) * m.u;
   }
   // A tie goes to the value slot.
   const int zeile = m.Ht[2] > m.Ht[3] ? 2 : 3;

@@ -17,6 +17,9 @@ inline constexpr double kFliesenRandOben = 15;  // Y0
 inline constexpr double kA4Breite = 210;
 inline constexpr double kA4Hoehe = 297;
 inline constexpr double kKleinstesEtikett = 10;  // mm, width and height of a tile label
+// The room left free above a row's text, which stands at the bottom of its box: percent of
+// the sign width (the band's text has 2).
+inline constexpr double kZeilenluft = 1.2;
 
 // Column grid of a sign of width W from the parameter texts "FSCHILD-B1" (four widths),
 // "FSCHILD-B2" (seven widths) and "FSCHILD-B3" (gap), all in percent of W. A missing or

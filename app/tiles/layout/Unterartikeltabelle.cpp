@@ -79,15 +79,16 @@ class KleinereSchriften {
   std::optional<Schrifttabelle> alt_;
 };
 
-void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe,
-                   const QString& einheit, double y, VSPrinter& vp) {
+void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe, double y,
+                   VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
   const auto slot = static_cast<std::int16_t>(m.basis + 9);
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
+  // Without the unit: the row's unit column shows it, and in a label of the row's size it
+  // would lie on the currency mark.
   const Preisetikett etikett{.preis = p.preis,
                              .waehrung = p.zeichen,
-                             .einheit = einheit,
                              .slot = slot,
                              .x = mm(m.Zx[4]),
                              .y = mm(y),
@@ -158,7 +159,9 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
   for (int i = 1; i <= kUnterzeilen; ++i) {
     auto f = [&](int feld) -> const QString& { return d.unter(i, feld); };
     const double y = TabellenZeile(m, i);
-    const double notiz = y - m.R2 / 1.1;
+    // The note line ends where the row's text begins, in the room above it: it reads with
+    // its own row, not with the one above.
+    const double notiz = y + kZeilenluft * m.u * massstab - m.R2;
     if (!passt(y, m.R2)) {
       weglassen(i);
       continue;
@@ -168,18 +171,18 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     spalte(i == 1 || f(2) != d.unter(i - 1, 2) ? f(2) : QString(), 1, y, b + 7, "Helvetica", {6, 0, 0, 0});
 
     if (f(10) != u"1" || f(1).isEmpty())
-      spalte(f(9), 2, notiz, b + 10, "Arial", {3, 0, 0, 0});
+      spalte(f(9), 2, notiz, b + 10, "Arial", {6, 0, 0, 0});
     else
       Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz, m.W - m.Zw[2],
-                   m.R2, b + 10, "Arial", vp, {3, 0, 0, 0});
-    if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {3, 0, 0, 0});
+                   m.R2, b + 10, "Arial", vp, {6, 0, 0, 0});
+    if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {6, 0, 0, 0});
 
     spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
     if (f(1) != u"0") spalte(f(1), 6, y, b + 8, "Helvetica", {7, 5, 0, 0});
     if (m.Zw[7] > 0) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
     // A row without a price gets no price band of blanks, nor does a row without a
     // number: the editor leaves its price box's "0,00" there.
-    if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, f(5), f(4), y, vp);
+    if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, f(5), y, vp);
     spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())

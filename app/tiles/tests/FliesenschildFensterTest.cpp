@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <activex/Page.h>
@@ -420,6 +421,63 @@ TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, FliesenschildDruck, ::testing::Values("200002", "200017"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace vovida::test
+
+namespace vovida::test {
+namespace {
+
+// The sub-article table printed and read back from the PDF: each row's company number stands
+// right above its own row's alias, nearer to it than to the row before, and no word of the
+// table lies on another (the price labels' marks included).
+TEST_P(FliesenschildDruck, EachNumberStandsWithItsOwnRowAndNoWordLiesOnAnother) {
+  logIn("FVK");
+  editor().mWandfliese_Click();
+  editor().ArtNr->setCurrentText(QString::fromLatin1(GetParam()));
+  editor().ArtikelLaden_Click();
+  start().Aktualisieren_Click();
+  const QTemporaryDir ordner;
+  const std::string pdf = ordner.filePath(QStringLiteral("tabelle.pdf")).toStdString();
+  kesto::activex::exportPdf(start().VSPrinter1.pages(), pdf);
+  const std::vector<std::vector<kesto::test::PdfWord>> seiten = kesto::test::pdfWords(pdf);
+  ASSERT_EQ(seiten.size(), 1u);
+  const std::vector<kesto::test::PdfWord>& woerter = seiten[0];
+  const auto wort = [&](const QString& text, double x0) -> const kesto::test::PdfWord* {
+    for (const kesto::test::PdfWord& w : woerter)
+      if (w.text == text.toStdString() && (x0 < 0 || std::abs(w.x0 - x0) < 1)) return &w;
+    return nullptr;
+  };
+
+  const Fliesendaten& d = fliesendaten();
+  const kesto::test::PdfWord* vorige = nullptr;  // the alias of the row above
+  double tabelle = 297;
+  for (int z = 1; z <= 11; ++z) {
+    if (d.zeileLeer(z)) continue;
+    SCOPED_TRACE(d.unter(z, 1).toStdString());
+    const kesto::test::PdfWord* nummer = wort(d.unter(z, 9), -1);
+    ASSERT_NE(nummer, nullptr);
+    const kesto::test::PdfWord* alias = wort(d.unter(z, 3).section(u' ', 0, 0), nummer->x0);
+    ASSERT_NE(alias, nullptr);
+    tabelle = std::min(tabelle, nummer->y0);
+    EXPECT_LE(nummer->y1, alias->y0 + 0.05);
+    EXPECT_LT(alias->y0 - nummer->y1, 1.5);
+    if (vorige) {
+      EXPECT_GT(nummer->y0 - vorige->y1, alias->y0 - nummer->y1);
+    }
+    vorige = alias;
+  }
+  for (std::size_t i = 0; i < woerter.size(); ++i) {
+    for (std::size_t j = i + 1; j < woerter.size(); ++j) {
+      const kesto::test::PdfWord &a = woerter[i], &b = woerter[j];
+      if (a.y1 < tabelle || b.y1 < tabelle) continue;
+      const double quer = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+      const double hoch = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+      EXPECT_FALSE(quer > 0.1 && hoch > 0.1) << a.text << " (" << a.x0 << ", " << a.y0 << ") liegt auf "
+                                             << b.text << " (" << b.x0 << ", " << b.y0 << ")";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vovida::test

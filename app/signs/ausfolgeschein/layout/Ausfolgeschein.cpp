@@ -10,7 +10,9 @@
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vovida {
 
@@ -19,10 +21,32 @@ namespace {
 using kesto::activex::mm;
 
 constexpr double kUntereHaelfte = 148.5;  // half the A4 height
+const QString kWo = QStringLiteral("auf den Ausfolgeschein");
 
 void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, double y, double breite,
                   double hoehe) {
   if (!bild.isNull()) vp.DrawPicture(bild, mm(x), mm(y), mm(breite), mm(hoehe));
+}
+
+// Every text of the slip that does not fit, named in one message: each line kept whole and
+// set smaller down to half its size, the rich text likewise.
+void passtPruefen(const Ausfolgescheindaten& d, const kesto::activex::TextStyle& stil) {
+  const std::array<Satzfeld, 2> felder{
+      {{QStringLiteral("Bezeichnung 1"), d.Bez1}, {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
+  const double groesse = *Schriftdefinitionen().schrift(23).groesse;
+  const double boden = kesto::activex::floorSize(groesse);
+  std::vector<Satzfeld> zuLang;
+  for (const Satzfeld& f : felder)
+    if (!TexteEinpassen({&f, 1}, {"Helvetica", groesse}, {mm(90), Length(), boden, kWo})) zuLang.push_back(f);
+  const bool textZuLang = !RichTextPasst(QString::fromStdString(d.rtf), mm(95), mm(90), stil);
+  const QString text =
+      QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht %1.").arg(kWo);
+  if (zuLang.empty()) {
+    if (textZuLang) throw Passfehler(text + QStringLiteral("\r\nBitte kürzen Sie den Text."));
+    return;
+  }
+  passtNicht(zuLang, std::min(boden, groesse), kWo,
+             textZuLang ? text + QStringLiteral("\r\nBitte kürzen Sie die Texte.") : QString());
 }
 
 }  // namespace
@@ -40,14 +64,6 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     TextboxStil titel{0, 0, 0, 0};
     SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0), 19,
                        QStringLiteral("KIPP"), vp, titel);
-    // Each line kept whole, set smaller down to half its size; the rich text likewise.
-    const std::array<Satzfeld, 2> felder{
-        {{QStringLiteral("Bezeichnung 1"), d.Bez1}, {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
-    const double groesse = *Schriftdefinitionen().schrift(23).groesse;
-    const QString wo = QStringLiteral("auf den Ausfolgeschein");
-    for (const Satzfeld& f : felder)
-      TexteSetzen({&f, 1}, {"Helvetica", groesse},
-                  {mm(90), Length(), kesto::activex::floorSize(groesse), wo});
     TextboxStil zeile1{0, 0, 0, 0};
     SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp,
                        zeile1);
@@ -55,13 +71,12 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0), 23,
                        QStringLiteral("Helvetica"), vp, zeile2);
 
-    kesto::activex::TextStyle stil;
-    stil.font = {vp.FontName(), vp.FontSize(), vp.FontBold()};
-    if (!RichTextPasst(QString::fromStdString(d.rtf), mm(95), mm(90), stil))
-      throw Passfehler(
-          QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht "
-                         "%1.\r\nBitte kürzen Sie den Text.")
-              .arg(wo));
+    // The rich text is set in the font the lines leave behind.
+    if (haelfte == 0) {
+      kesto::activex::TextStyle stil;
+      stil.font = {vp.FontName(), vp.FontSize(), vp.FontBold()};
+      passtPruefen(d, stil);
+    }
     vp.setRichText(true);
     vp.TextBox(d.rtf, mm(110), mm(v + 34), mm(95), mm(90), false, false, false);
     vp.setRichText(false);
@@ -69,7 +84,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
     if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), mm(v + 75));
   }
-  if (auto fehler = folge.beenden(QStringLiteral("auf den Ausfolgeschein"))) throw *fehler;
+  if (auto fehler = folge.beenden(kWo)) throw *fehler;
 }
 
 }  // namespace vovida

@@ -13,6 +13,7 @@
 #include "PlakatGlobal.h"
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
+#include "Textsatz.h"
 #include "ServerZugriff.h"
 #include "frmAusfolgeschein.h"
 
@@ -444,6 +445,38 @@ TEST_F(AusfolgescheinTest, LongDescriptionsStayInTheirLines) {
     }
     EXPECT_THAT(kesto::test::checkLayout(zeichnen(d), haelften), ::testing::IsEmpty());
     kesto::test::savePageImages(drucker.pages(), std::string("Ausfolgeschein-") + nummer);
+  }
+}
+
+// Every text too long for the slip is named in one message, not one per Druck.
+TEST_F(AusfolgescheinTest, EveryTextTooLongIsNamedInOneMessage) {
+  frmAusfolgeschein& f = schein();
+  activate(f);
+  replaceText(*f.ArtNr, QStringLiteral("100001"));
+  pressKey(f, Qt::Key_Return);
+  const QString lang =
+      QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze mit Goldrand ").repeated(5).trimmed();
+  replaceText(*f.Bez1, lang);
+  replaceText(*f.Bez2, lang);
+  const std::size_t vorher = boxTexts().size();
+  activate(start());
+  click(*start().Drucken);
+  ASSERT_EQ(boxTexts().size(), vorher + 1);
+  EXPECT_THAT(boxTexts().back(), HasSubstr("„Bezeichnung 1“ und „Bezeichnung 2“ passen auch in"));
+  EXPECT_TRUE(printer->jobs.empty());
+
+  // A free text too long and one line too long: both in one message.
+  Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
+  d.Bez2 = lang;
+  d.rtf = "{\\rtf1 " + QStringLiteral("Verlängerungskabel ").repeated(400).toStdString() + "}";
+  try {
+    zeichnen(d);
+    ADD_FAILURE() << "kein Passfehler";
+  } catch (const Passfehler& e) {
+    EXPECT_THAT(
+        e.meldung().toStdString(),
+        AllOf(HasSubstr("„Bezeichnung 2“ passt auch in"), Not(HasSubstr("Bezeichnung 1")),
+              HasSubstr("Der Text passt auch verkleinert"), HasSubstr("Bitte kürzen Sie die Texte.")));
   }
 }
 

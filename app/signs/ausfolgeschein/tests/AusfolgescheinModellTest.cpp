@@ -1,0 +1,250 @@
+// Generated sequences of what a person does in the slip editor, checked against a model of
+// what its boxes show: numbers typed (good, refused, unknown, EAN, several in a row) with
+// Enter or left standing, German descriptions of any length, Abbrechen, Druck and Ctrl+P.
+// After every step the preview shows the model's descriptions; after every Druck the PDF,
+// read back, holds every word of them, or a German message was shown and no PDF came.
+#include "MainWindowFixture.h"
+#include "UserInput.h"
+
+#include "ActionSequences.h"
+#include "GermanText.h"
+#include "PdfText.h"
+#include "PrintCheck.h"
+#include "SignCheck.h"
+
+#include "AusfolgescheinEditor.h"
+#include "Fensterliste.h"
+#include "KestoapiHilfen.h"
+#include "PlakatGlobal.h"
+#include "frmAusfolgeschein.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+#include <rapidcheck.h>
+
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+#include <activex/Page.h>
+#include <registry/Settings.h>
+
+namespace vovida::test {
+namespace scheinmodell {
+
+struct Modell {
+  QString artNr;                       // the article the slip shows; "" for none
+  QString bez1, bez2;                  // what the description boxes show
+  std::optional<QString> nummerOffen;  // typed in the number box, not taken
+};
+
+struct Editor {
+  FMStart* start = nullptr;
+  RecordingPrinter* drucker = nullptr;
+  kesto::services::ScriptedMessageBox* boxen = nullptr;
+  std::filesystem::path pdf;
+  frmAusfolgeschein& f() const { return FormHolen<frmAusfolgeschein>(); }
+  // The number of boxes shown so far; the texts from `ab` on go to the log.
+  std::size_t meldungen(std::size_t ab = SIZE_MAX) const {
+    const auto alle = boxen->shown();
+    for (std::size_t i = ab; i < alle.size(); ++i) RC_LOG() << "Meldung: " << alle[i].text << "\n";
+    return alle.size();
+  }
+};
+
+using Befehl = rc::state::Command<Modell, Editor>;
+
+// The article an entry reads, as the number box takes it: a known article's six digits or its
+// in-house EAN. Known from the demo data, so that the model asks the server nothing it would
+// answer with a message.
+std::optional<Artikeldaten> artikelZu(const QString& eingabe) {
+  QString nr = eingabe.trimmed();
+  if (nr.size() == 13 && nr.startsWith(u"20")) nr = nr.mid(2, 6);
+  if (nr != u"100001" && nr != u"100003") return std::nullopt;
+  Artikeldaten a;
+  ArtikelLesen(nr, Hauptwaehrung(), a);
+  return a;
+}
+
+// Enter on a number; false when it was refused.
+bool nummerNehmen(Modell& m, const QString& eingabe) {
+  const std::optional<Artikeldaten> a = artikelZu(eingabe);
+  if (!a) return false;
+  m.artNr = eingabe.trimmed().size() == 13 ? eingabe.trimmed().mid(2, 6) : eingabe.trimmed();
+  m.bez1 = a->Bez1;
+  m.bez2 = a->Bez2;
+  return true;
+}
+
+// Types over the box's text; an empty text deletes it, as a person does with Del.
+void ueberschreiben(QWidget& box, const QString& text) {
+  replaceText(box, text);
+  if (text.isEmpty()) pressKey(box, Qt::Key_Delete);
+}
+
+struct NummerTippen : Befehl {
+  QString text =
+      *rc::gen::element(QStringLiteral("100001"), QStringLiteral("100003"), QStringLiteral("100001"),
+                        EANPruefziffer(QStringLiteral("201000030000"), false), QStringLiteral("999999"),
+                        QStringLiteral("0100001"), QStringLiteral("12a45"), QString());
+  bool enter = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    m.nummerOffen.reset();
+    if (!enter)
+      m.nummerOffen = text;
+    else if (!text.trimmed().isEmpty())
+      nummerNehmen(m, text);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    activate(e.f());
+    ueberschreiben(*e.f().ArtNr, text);
+    if (enter) pressKey(e.f(), Qt::Key_Return);
+    const bool refused = enter && !text.trimmed().isEmpty() && !artikelZu(text);
+    RC_ASSERT(e.meldungen(n) == n + (refused ? 1 : 0));
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummer \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+struct TextTippen : Befehl {
+  bool erste = *rc::gen::arbitrary<bool>();
+  QString text = QString::fromStdString(*kesto::test::germanText(*rc::gen::element(15, 40, 120)));
+  bool enter = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override { (erste ? m.bez1 : m.bez2) = text; }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    activate(e.f());
+    ueberschreiben(erste ? *e.f().Bez1 : *e.f().Bez2, text);
+    if (enter) pressKey(e.f(), Qt::Key_Return);
+    RC_ASSERT(e.meldungen() == n);
+  }
+  void show(std::ostream& os) const override {
+    os << "Bezeichnung " << (erste ? 1 : 2) << " \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+// Abbrechen closes the editor; the next one starts empty, as the slip does.
+struct Abbrechen : Befehl {
+  void apply(Modell& m) const override { m = Modell{}; }
+  void run(const Modell&, Editor& e) const override {
+    activate(e.f());
+    test::click(*e.f().CancelButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RC_ASSERT(!fensterliste().geladen<frmAusfolgeschein>());
+    // The bare editor's boxes hold their captions: emptied as a person empties them.
+    activate(e.f());
+    ueberschreiben(*e.f().Bez1, QString());
+    ueberschreiben(*e.f().Bez2, QString());
+  }
+  void show(std::ostream& os) const override { os << "Abbrechen"; }
+};
+
+bool zuLang(const Modell& m) { return m.bez1.size() > 30 || m.bez2.size() > 30; }
+
+struct Drucken : Befehl {
+  bool strgP = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    if (!m.nummerOffen) return;
+    const QString getippt = *m.nummerOffen;
+    m.nummerOffen.reset();
+    if (getippt != m.artNr && !getippt.trimmed().isEmpty()) nummerNehmen(m, getippt);
+  }
+  void run(const Modell& m, Editor& e) const override {
+    Modell nachher = m;
+    bool refused = false;
+    if (m.nummerOffen && *m.nummerOffen != m.artNr && !m.nummerOffen->trimmed().isEmpty())
+      refused = !nummerNehmen(nachher, *m.nummerOffen);
+    std::filesystem::remove(e.pdf);
+    const std::size_t jobs = e.drucker->jobs.size();
+    const std::size_t n = e.meldungen();
+    activate(*e.start);
+    if (strgP)
+      pressKey(*e.start, Qt::Key_P, Qt::ControlModifier);
+    else
+      test::click(*e.start->Drucken);
+    const std::size_t neu = e.meldungen(n) - n;
+    const bool leer = nachher.artNr.isEmpty();
+    if (refused || leer || (zuLang(nachher) && e.drucker->jobs.size() == jobs)) {
+      RC_ASSERT(neu == 1u);
+      RC_ASSERT(e.drucker->jobs.size() == jobs);
+      RC_ASSERT(!std::filesystem::exists(e.pdf));
+      const std::string text = e.boxen->shown().back().text;
+      if (leer && !refused) RC_ASSERT(text == "Die Vorschau ist leer. Es gibt nichts zu drucken!");
+      if (!leer && !refused) {
+        // Every description too long is named at once.
+        const std::pair<std::string, std::string> felder[] = {{"Bezeichnung 1", nachher.bez1.toStdString()},
+                                                              {"Bezeichnung 2", nachher.bez2.toStdString()}};
+        RC_ASSERT(kesto::test::namesFieldWithText(text, felder));
+        // A line of 100 characters does not fit at any size the slip sets: named, each one.
+        for (const auto& [name, inhalt] : felder)
+          if (QString::fromStdString(inhalt).size() >= 100)
+            RC_ASSERT(text.find("„" + name + "“") != std::string::npos);
+      }
+      RC_TAG("Druck: Meldung");
+      return;
+    }
+    RC_TAG("Druck: PDF");
+    RC_ASSERT(neu == 0u);
+    RC_ASSERT(e.drucker->jobs.size() == jobs + 1);
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(e.pdf.string());
+    RC_ASSERT(seiten.size() == 1u);
+    const std::vector<std::string> texte{nachher.bez1.toStdString(), nachher.bez2.toStdString()};
+    RC_ASSERT(kesto::test::missingTexts(seiten[0], texte) == std::vector<std::string>{});
+  }
+  void show(std::ostream& os) const override { os << (strgP ? "Strg+P" : "Druck"); }
+};
+
+class AusfolgescheinModell : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    logIn("AUSFOLGESCHEIN");
+    AusfolgescheinEinrichten();
+    pdf = std::filesystem::temp_directory_path() / ("vovida-schein-" + std::to_string(::getpid()) + ".pdf");
+    kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA4N", "PDF:" + pdf.string());
+    start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+    printer->printForReal = true;
+  }
+  void TearDown() override {
+    std::filesystem::remove(pdf);
+    MainWindowTest::TearDown();
+  }
+  Editor frisch() {
+    if (fensterliste().geladen<frmAusfolgeschein>()) fensterliste().entladen<frmAusfolgeschein>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Editor e{&start(), printer.get(), boxes.get(), pdf};
+    Abbrechen{}.run(Modell{}, e);
+    return e;
+  }
+  // The preview, drawn anew, shows the model's descriptions, or names the one too long.
+  void vorschauPruefen(const Modell& m) {
+    const std::size_t n = boxes->shown().size();
+    start().Aktualisieren_Click();
+    if (m.artNr.isEmpty()) return;
+    if (boxes->shown().size() > n) {
+      RC_ASSERT(zuLang(m));
+      return;
+    }
+    std::string texte;
+    for (const auto& seite : start().VSPrinter1.pages())
+      for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
+    RC_ASSERT(kesto::test::missingTexts(
+                  texte, std::vector<std::string>{m.bez1.toStdString(), m.bez2.toStdString()}) ==
+              std::vector<std::string>{});
+  }
+  std::filesystem::path pdf;
+};
+
+TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
+  EXPECT_TRUE(rc::check([&] {
+    kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Drucken>(
+        [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
+  }));
+}
+
+}  // namespace scheinmodell
+}  // namespace vovida::test

@@ -1,0 +1,390 @@
+// Generated sequences of what a person does in the tile editor, checked against a model of
+// its record: numbers typed (good, refused, unknown, EAN) with Enter or left standing, prices
+// typed (good, refused, negative, zero, empty) with Enter or left standing, German alias
+// texts, Speichern, sign-type switches, Druck and Ctrl+P answered either way. After every
+// step the preview shows the model's article, alias and price; after every Druck the PDF,
+// read back, holds them, or a German message was shown and no PDF came.
+#include "TileEditorFixture.h"
+
+#include "ActionSequences.h"
+#include "GermanText.h"
+#include "PdfText.h"
+#include "PrintCheck.h"
+
+#include "AOBStandard.h"
+#include "KestoapiHilfen.h"
+#include "NumberText.h"
+#include "PlakatGlobal.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+#include <rapidcheck.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <unistd.h>
+
+#include <registry/Settings.h>
+
+namespace vovida::test {
+namespace fliesenmodell {
+
+// The record as the boxes should show it, and what is typed and not yet taken.
+struct Modell {
+  QString typ = kWandfliese;
+  QString artNr;                                     // the article of the records; "" for none
+  std::optional<double> preis = 0;                   // the main price taken; nullopt: empty
+  std::optional<QString> nummerOffen;                // typed in the number box, not taken
+  std::optional<QString> preisOffen;                 // typed in the price box, which still has the focus
+  std::optional<QString> alias;                      // typed and shown; nullopt: as the server gave it
+  std::map<QString, std::set<QString>> gespeichert;  // per type, the articles kept by Speichern
+};
+
+// What the editor answers, fixed by the demo server.
+struct Artikelkatalog {
+  static std::optional<double> preisVon(const QString& nr) {
+    Artikeldaten a;
+    ArtikelLesen(nr, Hauptwaehrung(), a);
+    if (a.Status != Artikelstatus::Ok) return std::nullopt;
+    return zahlAusText(QString(a.Verkaufspreis).replace(u'.', u','));
+  }
+};
+
+// The number an entry stands for, when it is one the editor takes: a known article's six
+// digits, or its in-house EAN. Known from the demo data, so that the model asks the server
+// nothing it would answer with a message.
+std::optional<QString> artikelZu(const QString& eingabe) {
+  QString nr = eingabe.trimmed();
+  if (nr.size() == 13 && nr.startsWith(u"20")) nr = nr.mid(2, 6);
+  static const QStringList bekannt{QStringLiteral("200001"), QStringLiteral("200002"),
+                                   QStringLiteral("200004")};
+  if (!bekannt.contains(nr)) return std::nullopt;
+  return nr;
+}
+
+// A price text as the box takes it; nullopt when it is refused.
+std::optional<std::optional<double>> preisZu(const QString& eingabe) {
+  if (eingabe.trimmed().isEmpty()) return std::optional<double>{};
+  if (!istPreis(eingabe)) return std::nullopt;
+  const std::optional<double> wert = zahlAusText(QString(eingabe).remove(u'.'));
+  if (!wert || std::abs(*wert) > 99999999.99) return std::nullopt;
+  return std::optional<double>{*wert};
+}
+
+struct Editor {
+  frmFliesenSchild* f = nullptr;
+  MainWindowTest* test = nullptr;
+  FMStart* start = nullptr;
+  RecordingPrinter* drucker = nullptr;
+  kesto::services::ScriptedMessageBox* boxen = nullptr;
+  std::filesystem::path pdf;
+  // The number of boxes shown so far; the texts from `ab` on go to the log.
+  std::size_t meldungen(std::size_t ab = SIZE_MAX) const {
+    const auto alle = boxen->shown();
+    for (std::size_t i = ab; i < alle.size(); ++i) RC_LOG() << "Meldung: " << alle[i].text << "\n";
+    return alle.size();
+  }
+};
+
+using Befehl = rc::state::Command<Modell, Editor>;
+
+// A price refused on leaving its box keeps the focus there, so that the next keys go into it:
+// what a person clicking elsewhere then meets is the price box's own behaviour, not this
+// model's. Those steps wait until the price typed is one the box takes, or Druck.
+void preisboxVerlaesslich(const Modell& m) {
+  // Decided first: the macro's captured || would not stop at the first operand.
+  const bool verlaesslich = !m.preisOffen || preisZu(*m.preisOffen).has_value();
+  RC_PRE(verlaesslich);
+}
+
+// Leaving the price box takes what is typed there, as Enter does; true when it was refused.
+bool preisboxVerlassen(Modell& m) {
+  if (!m.preisOffen) return false;
+  const auto p = preisZu(*m.preisOffen);
+  m.preisOffen.reset();
+  if (!p) return true;
+  m.preis = *p;
+  return false;
+}
+
+// Enter on a number (or its take-over before a print); false when it was refused.
+bool nummerNehmen(Modell& m, const QString& eingabe) {
+  const std::optional<QString> nr = artikelZu(eingabe);
+  if (!nr) return false;
+  m.artNr = *nr;
+  m.preis = Artikelkatalog::preisVon(*nr);
+  m.alias.reset();
+  m.preisOffen.reset();  // the loaded price writes over the box
+  return true;
+}
+
+QString nummerErzeugen() {
+  return *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200002"), QStringLiteral("200004"),
+                           EANPruefziffer(QStringLiteral("202000040000"), false), QStringLiteral("999999"),
+                           QStringLiteral("12a45"), QStringLiteral("1000510"), QString());
+}
+
+QString preisErzeugen() {
+  return *rc::gen::element(QStringLiteral("12,50"), QStringLiteral("1.234,50"), QStringLiteral("abc"),
+                           QStringLiteral("12,345"), QStringLiteral("-5"), QStringLiteral("0"), QString());
+}
+
+// Types over the box's text; an empty text deletes it, as a person does with Del.
+void ueberschreiben(QWidget& box, const QString& text) {
+  replaceText(box, text);
+  if (text.isEmpty()) pressKey(box, Qt::Key_Delete);
+}
+
+void zeigeHauptartikel(frmFliesenSchild& f) {
+  activate(f);
+  test::click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+}
+
+struct NummerTippen : Befehl {
+  void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
+  QString text = nummerErzeugen();
+  bool enter = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    m.nummerOffen.reset();
+    if (!enter)
+      m.nummerOffen = text;
+    else if (!text.trimmed().isEmpty())
+      nummerNehmen(m, text);
+  }
+  void run(const Modell& m, Editor& e) const override {
+    Modell vorher = m;
+    const bool preisRefused = preisboxVerlassen(vorher);
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    ueberschreiben(*e.f->ArtNr->lineEdit(), text);
+    if (enter) pressKey(*e.f, Qt::Key_Return);
+    const bool refused = enter && !text.trimmed().isEmpty() && !artikelZu(text);
+    RC_ASSERT(e.meldungen(n) == n + (refused ? 1 : 0) + (preisRefused ? 1 : 0));
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummer \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+struct PreisTippen : Befehl {
+  QString text = preisErzeugen();
+  bool enter = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    // Typing over the box's text keeps the focus in it: nothing is taken on the way.
+    m.preisOffen = text;
+    if (enter) preisboxVerlassen(m);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    ueberschreiben(*e.f->PreisEUR, text);
+    if (enter) pressKey(*e.f, Qt::Key_Return);
+    const bool refused = enter && !preisZu(text);
+    RC_ASSERT(e.meldungen(n) == n + (refused ? 1 : 0));
+  }
+  void show(std::ostream& os) const override {
+    os << "Preis \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+struct AliasTippen : Befehl {
+  void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
+  QString text = QString::fromStdString(*kesto::test::germanText(*rc::gen::element(12, 60)));
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    m.alias = text;
+  }
+  void run(const Modell& m, Editor& e) const override {
+    Modell vorher = m;
+    const bool preisRefused = preisboxVerlassen(vorher);
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    ueberschreiben(*e.f->Alias, text);
+    pressKey(*e.f, Qt::Key_Return);
+    RC_ASSERT(e.meldungen(n) == n + (preisRefused ? 1 : 0));
+  }
+  void show(std::ostream& os) const override { os << "Alias \"" << text.toStdString() << "\" Enter"; }
+};
+
+struct Speichern : Befehl {
+  void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    if (m.nummerOffen) {
+      const QString getippt = *m.nummerOffen;
+      m.nummerOffen.reset();
+      if (getippt != m.artNr && !getippt.trimmed().isEmpty() && !nummerNehmen(m, getippt)) return;
+    }
+    if (!m.artNr.isEmpty()) m.gespeichert[m.typ].insert(m.artNr);
+  }
+  void run(const Modell& m, Editor& e) const override {
+    Modell nachher = m;
+    const bool preisRefused = preisboxVerlassen(nachher);
+    const bool nummerRefused = m.nummerOffen && *m.nummerOffen != m.artNr &&
+                               !m.nummerOffen->trimmed().isEmpty() && !artikelZu(*m.nummerOffen);
+    const std::size_t n = e.meldungen();
+    activate(*e.f);
+    test::click(*e.f->Uebernehmen);
+    RC_ASSERT(e.meldungen(n) == n + (preisRefused ? 1 : 0) + (nummerRefused ? 1 : 0));
+  }
+  void show(std::ostream& os) const override { os << "Speichern"; }
+};
+
+struct TypWechseln : Befehl {
+  int typ = *rc::gen::inRange(0, 2);
+  void apply(Modell& m) const override {
+    static const QString typen[] = {kWandfliese, kBodenfliese};
+    m.typ = typen[typ];
+    m.nummerOffen.reset();
+    m.preisOffen.reset();
+    m.alias.reset();
+    m.artNr.clear();
+    m.preis = 0;
+    if (const auto& liste = m.gespeichert[m.typ]; !liste.empty()) nummerNehmen(m, *liste.begin());
+  }
+  void run(const Modell&, Editor& e) const override {
+    QAction* punkte[] = {e.f->mWandfliese, e.f->mBodenfliese};
+    const std::size_t n = e.meldungen();
+    punkte[typ]->trigger();
+    RC_ASSERT(e.meldungen() == n);
+  }
+  void show(std::ostream& os) const override {
+    os << "Schildauswahl " << (typ == 0 ? "Wandfliese" : "Bodenfliese");
+  }
+};
+
+// The integer part of a price as the sign sets it: "1.234" of 1234,50.
+std::string ganzeEuro(double preis) {
+  return formatNumber(std::floor(std::abs(preis)), u"#,##0").toStdString();
+}
+
+struct Drucken : Befehl {
+  bool strgP = *rc::gen::arbitrary<bool>();
+  bool jaGewaehlt = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    if (m.nummerOffen) {
+      const QString getippt = *m.nummerOffen;
+      m.nummerOffen.reset();
+      if (getippt != m.artNr && !getippt.trimmed().isEmpty() && !nummerNehmen(m, getippt)) return;
+    }
+    preisboxVerlassen(m);
+  }
+  void run(const Modell& m, Editor& e) const override {
+    Modell nachher = m;
+    bool refused = false;
+    if (m.nummerOffen) {
+      const QString getippt = *m.nummerOffen;
+      nachher.nummerOffen.reset();
+      refused = getippt != m.artNr && !getippt.trimmed().isEmpty() && !nummerNehmen(nachher, getippt);
+    }
+    if (!refused) refused = preisboxVerlassen(nachher);
+    const bool leer = nachher.artNr.isEmpty();
+    const bool langerAlias = nachher.alias && nachher.alias->size() > 20;
+    // A long alias may stop the print before the question: then no answer may stay queued.
+    const bool ja = jaGewaehlt && !langerAlias;
+    const bool frage = !refused && !leer && (!nachher.preis || *nachher.preis <= 0);
+    const bool druckt = !refused && !leer && (!frage || ja);
+
+    std::filesystem::remove(e.pdf);
+    const std::size_t jobs = e.drucker->jobs.size();
+    const std::size_t n = e.meldungen();
+    if (frage) e.boxen->answer(ja ? IDYES : IDNO);
+    activate(*e.start);
+    if (strgP)
+      pressKey(*e.start, Qt::Key_P, Qt::ControlModifier);
+    else
+      test::click(*e.start->Drucken);
+    const std::size_t neu = e.meldungen() - n;
+    if (!druckt || (langerAlias && e.drucker->jobs.size() == jobs)) {
+      // A German message says why, and no PDF came.
+      RC_ASSERT(neu >= 1u);
+      RC_ASSERT(e.drucker->jobs.size() == jobs);
+      RC_ASSERT(!std::filesystem::exists(e.pdf));
+      if (refused) RC_ASSERT(neu == 1u);
+      if (leer && !refused)
+        RC_ASSERT(e.boxen->shown().back().text == "Die Vorschau ist leer. Es gibt nichts zu drucken!");
+      if (frage && !ja)
+        RC_ASSERT(e.boxen->shown().back().text.find("Soll das Fliesenschild trotzdem") != std::string::npos);
+      RC_TAG("Druck: Meldung");
+      return;
+    }
+    RC_TAG("Druck: PDF");
+    RC_ASSERT(e.drucker->jobs.size() == jobs + 1);
+    RC_ASSERT(neu == (frage ? 1u : 0u));
+    // Raw: the turned price label reads as one line.
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(e.pdf.string(), true);
+    RC_ASSERT(seiten.size() == 1u);
+    RC_LOG() << seiten[0] << "\n";
+    RC_ASSERT(seiten[0].find(nachher.artNr.toStdString()) != std::string::npos);
+    if (nachher.preis && *nachher.preis > 0)
+      RC_ASSERT(seiten[0].find(ganzeEuro(*nachher.preis)) != std::string::npos);
+    if (nachher.alias)
+      RC_ASSERT(kesto::test::missingTexts(seiten[0], std::vector<std::string>{nachher.alias->toStdString()})
+                    .empty());
+  }
+  void show(std::ostream& os) const override {
+    os << (strgP ? "Strg+P" : "Druck") << (jaGewaehlt ? " (Ja)" : " (Nein)");
+  }
+};
+
+class FliesenModell : public TileEditorTest {
+ protected:
+  void SetUp() override {
+    TileEditorTest::SetUp();
+    pdf = std::filesystem::temp_directory_path() / ("vovida-fliesen-" + std::to_string(::getpid()) + ".pdf");
+    kesto::registry::SaveSetting("Vovida", "Drucker", "PRTFLSCH", "PDF:" + pdf.string());
+    printer->printForReal = true;
+  }
+  void TearDown() override {
+    std::filesystem::remove(pdf);
+    TileEditorTest::TearDown();
+  }
+  // A fresh editor, no memory kept, the Wandfliese sign.
+  Editor frisch() {
+    if (fensterliste().geladen<frmFliesenSchild>()) fensterliste().entladen<frmFliesenSchild>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& typ : {kWandfliese, kBodenfliese})
+      for (const QString& nr : FliesenArtikel(typ)) FliesenArtikelLoeschen(typ, nr);
+    fliesendatenZuruecksetzen();
+    FliesenEditorwerteVergessen();
+    Editor e{&editor(), this, &start(), printer.get(), boxes.get(), pdf};
+    start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+    return e;
+  }
+  // The preview, drawn anew, shows the model's record.
+  void vorschauPruefen(const Modell& m) {
+    const std::size_t n = boxes->shown().size();
+    start().Aktualisieren_Click();
+    std::string texte;
+    for (const auto& seite : start().VSPrinter1.pages())
+      for (const auto* t : opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
+    if (boxes->shown().size() > n) {
+      // Only a long alias may stop the preview, and the message names it.
+      RC_ASSERT(m.alias.value_or(QString()).size() > 20);
+      return;
+    }
+    if (!m.artNr.isEmpty()) RC_ASSERT(texte.find(m.artNr.toStdString()) != std::string::npos);
+    if (m.alias)
+      RC_ASSERT(kesto::test::missingTexts(texte, std::vector<std::string>{m.alias->toStdString()}).empty());
+    // Empty and 0,00 print alike.
+    const double preis = zahlAusText(ZahlFiltern(fliesendaten().haupt(10))).value_or(0);
+    RC_ASSERT(std::abs(preis - m.preis.value_or(0)) < 0.005);
+  }
+  std::filesystem::path pdf;
+};
+
+TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
+  EXPECT_TRUE(rc::check([&] {
+    kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, Speichern, TypWechseln,
+                                      Drucken>([&](Modell&) { return frisch(); },
+                                               [&](const Modell& m) { vorschauPruefen(m); });
+  }));
+}
+
+}  // namespace fliesenmodell
+}  // namespace vovida::test
