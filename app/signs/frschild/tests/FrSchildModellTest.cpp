@@ -12,16 +12,7 @@ namespace {
 class FrSchildModell : public OutdoorSignTest {};
 
 TEST_F(FrSchildModell, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
-  Queueantrieb a;
-  a.editor = [this]() -> Warteschlangenfenster& {
-    if (!fensterliste().geladen<frmFrSchild>() || !editor().isVisible())
-      QTest::mouseClick(start().CBDaten, Qt::LeftButton);
-    return editor();
-  };
-  a.schliessen = [] { fensterliste().entladen<frmFrSchild>(); };
-  a.start = &start();
-  a.printer = printer.get();
-  a.boxes = boxes;
+  Queueantrieb a = QueueantriebVon<frmFrSchild>(start(), *printer, boxes);
   EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 

@@ -175,17 +175,9 @@ TEST_F(PlakatWarteschlange, ScannedNumbersEachWithEnterAreAllQueued) {
 }
 
 TEST_F(PlakatWarteschlange, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
-  Queueantrieb a;
-  a.unterarten = {QStringLiteral("A4N"), QStringLiteral("A3N"), QStringLiteral("A4F"), QStringLiteral("A3F")};
-  a.editor = [this]() -> Warteschlangenfenster& {
-    if (!fensterliste().geladen<frmPlakat>() || !editor().isVisible())
-      QTest::mouseClick(start().CBDaten, Qt::LeftButton);
-    return editor();
-  };
-  a.schliessen = [] { fensterliste().entladen<frmPlakat>(); };
-  a.start = &start();
-  a.printer = printer.get();
-  a.boxes = boxes;
+  Queueantrieb a = QueueantriebVon<frmPlakat>(
+      start(), *printer, boxes,
+      {QStringLiteral("A4N"), QStringLiteral("A3N"), QStringLiteral("A4F"), QStringLiteral("A3F")});
   EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 

@@ -12,16 +12,7 @@ namespace {
 class RegalModell : public ShelfLabelTest {};
 
 TEST_F(RegalModell, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
-  Queueantrieb a;
-  a.editor = [this]() -> Warteschlangenfenster& {
-    if (!fensterliste().geladen<frmRegalBesch>() || !editor().isVisible())
-      QTest::mouseClick(start().CBDaten, Qt::LeftButton);
-    return editor();
-  };
-  a.schliessen = [] { fensterliste().entladen<frmRegalBesch>(); };
-  a.start = &start();
-  a.printer = printer.get();
-  a.boxes = boxes;
+  Queueantrieb a = QueueantriebVon<frmRegalBesch>(start(), *printer, boxes);
   EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 

@@ -12,10 +12,12 @@
 #include "Warteschlangenfenster.h"
 
 #include <QString>
+#include <QTest>
 #include <QStringList>
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace vovida::test {
 
@@ -32,5 +34,25 @@ struct Queueantrieb {
 // Runs, in each of RapidCheck's cases, `sequenzen` generated action sequences, each from a
 // fresh editor; true when every one held. A failure is reported with the shrunk sequence.
 bool QueueModellPruefen(Queueantrieb& antrieb, int sequenzen);
+
+// The drive of a kind's editor window `Editor`: opened by the main window's button, as a
+// user opens it, whenever it is closed or hidden.
+template <typename Editor>
+Queueantrieb QueueantriebVon(FMStart& start, RecordingPrinter& printer,
+                             std::shared_ptr<kesto::services::ScriptedMessageBox> boxes,
+                             QStringList unterarten = {}) {
+  Queueantrieb a;
+  a.unterarten = std::move(unterarten);
+  a.editor = [&start]() -> Warteschlangenfenster& {
+    if (!fensterliste().geladen<Editor>() || !FormHolen<Editor>().isVisible())
+      QTest::mouseClick(start.CBDaten, Qt::LeftButton);
+    return FormHolen<Editor>();
+  };
+  a.schliessen = [] { fensterliste().entladen<Editor>(); };
+  a.start = &start;
+  a.printer = &printer;
+  a.boxes = std::move(boxes);
+  return a;
+}
 
 }  // namespace vovida::test
