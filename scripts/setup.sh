@@ -27,13 +27,15 @@ packages=(
 
 # Installed means unpacked and configured; a package whose triggers are still to run (another
 # apt is at work) is installed too.
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -Eq '^[a-z]+ ok (installed|triggers-pending|triggers-awaited)$'
-}
+declare -A installed=()
+while read -r package; do
+  installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$3 == "ok" && $4 ~ /^(installed|triggers-pending|triggers-awaited)$/ { print $1 }')
 
 missing=()
 for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

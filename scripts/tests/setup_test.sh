@@ -14,14 +14,16 @@ fail() {
   failed=1
 }
 
-# The status of every package is $STATUS, except that of $ODD, which is $ODD_STATUS.
+# The status of every package is $STATUS, except that of $ODD, which is $ODD_STATUS; a package
+# without a status is unknown.
 cat >"$work/bin/dpkg-query" <<'FAKE'
-#!/usr/bin/env bash
-package=${!#}
-status=$STATUS
-[ "$package" != "$ODD" ] || status=$ODD_STATUS
-[ -n "$status" ] || { echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
-printf '%s' "$status"
+#!/bin/sh
+for package; do
+  case "$package" in -*) continue ;; esac
+  status=$STATUS
+  [ "$package" != "$ODD" ] || status=$ODD_STATUS
+  [ -z "$status" ] || printf '%s %s\n' "$package" "$status"
+done
 FAKE
 # Records each call; the first $LOCKED updates find the package lists locked.
 cat >"$work/bin/apt-get" <<'FAKE'
