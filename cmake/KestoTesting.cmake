@@ -13,8 +13,8 @@
 # it read of the first test's data sources). ALONE does that only for the tests its GoogleTest
 # filters name (Suite.*, Suite.Name); the others run in shards as usual.
 #
-# Each binary runs with KESTO_ROOT pointing at a folder in the build tree, and its main
-# (testing/TestMain.cpp) gives every test a fresh folder below it, so no test touches the
+# Each binary runs with KESTO_TEST_ROOT naming a folder in the build tree, and its main
+# (testing/TestMain.cpp) gives every test a fresh KESTO_ROOT below it, so no test touches the
 # real home folder or another test's state.
 if(KESTO_TESTS)
   enable_testing()
@@ -70,7 +70,7 @@ function(kesto_add_test)
       DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${T_NAME}."
       ${filter}
-      PROPERTIES ENVIRONMENT "KESTO_ROOT=${root}"
+      PROPERTIES ENVIRONMENT "KESTO_TEST_ROOT=${root}"
                  ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
                  TIMEOUT ${T_TIMEOUT})
     if(T_PROCESS_PER_TEST)
@@ -88,7 +88,7 @@ function(kesto_add_test)
     set(test ${T_NAME}.shard-${shard}-of-${T_SHARDS})
     add_test(NAME ${test} COMMAND ${T_NAME})
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "KESTO_ROOT=${root};KESTO_TEST_TIMEOUT=${T_TIMEOUT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}${shardFilter}"
+      ENVIRONMENT "KESTO_TEST_ROOT=${root};KESTO_TEST_TIMEOUT=${T_TIMEOUT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}${shardFilter}"
       ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
       # The limit of each test is the test main's; ctest's stops a shard that hangs outside one.
       TIMEOUT 3600)

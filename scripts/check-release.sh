@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the optimized deliverables (as scripts/run.sh builds them; this tree also knows the
-# tests and benchmarks, built only when asked for) and checks that each shared library exports
-# its entries and works when a host loads it, so that a library that exports nothing cannot
-# pass. KESTO_JOBS limits the build's parallel jobs.
-# Usage: scripts/check-release.sh   (KESTO_RELEASE_BUILD names the build folder, default build)
+# Builds the optimized deliverables as scripts/run.sh builds them (the ODBC setup plug-in too;
+# the tree also knows the tests and benchmarks, built only when asked for) and checks that each
+# shared library exports its entries and works when a host loads it, so that a library that
+# exports nothing cannot pass. KESTO_JOBS limits the build's parallel jobs; cmake options given
+# go to the configure step (scripts/test.sh: -DKESTO_WERROR=ON).
+# Usage: scripts/check-release.sh [cmake options]   (KESTO_RELEASE_BUILD names the build folder, default build)
 case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${KESTO_RELEASE_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TESTS=ON -DKESTO_BENCH=ON >/dev/null
-cmake --build "$build" -j "${KESTO_JOBS:-$(nproc)}" \
-  --target KestoObject KestoODBC KestoZentrel KestoCOM KestoList KestoQuery kestoregsvr kestoserver vovida kestocontrols
+source scripts/optimized-tree.sh
+configure_optimized_tree "$@" >/dev/null
+cmake --build "$build" -j "${KESTO_JOBS:-$(nproc)}" --target deliverables
 
 failed=0
 fail() {
@@ -48,6 +49,8 @@ check_exports platform/kestocom/libKestoCOM.so COM_GetClassFactory COM_CreateIns
   COM_CreateLineCollection COM_MemAlloc COM_MemFree COM_RegisterLanguageName COM_RegisterClass
 check_exports controls/list/libKestoList.so DllGetClassObject DllCanUnloadNow DllRegisterServer DllUnregisterServer
 check_exports controls/query/libKestoQuery.so DllGetClassObject DllCanUnloadNow DllRegisterServer DllUnregisterServer
+check_exports Objects/ODBC/src/libkestoodbc-ui.so kesto_odbc_ui_abi_version kesto_odbc_setup_dialog \
+  kesto_odbc_login_prompt kesto_odbc_choose_data_source
 
 # Hosts: each library loaded and used the least that shows it works, in a registry of its own.
 root=$(mktemp -d)
@@ -68,11 +71,12 @@ for control in controls/list/libKestoList.so controls/query/libKestoQuery.so; do
   "$build/platform/automation/kestoregsvr" "$build/$control" >/dev/null || fail "$control does not register"
 done
 
-python3 - "$build" "$root" <<'EOF' || failed=1
+ui_abi=$(sed -n 's/^#define KESTO_ODBC_UI_ABI_VERSION \([0-9]*\).*/\1/p' Objects/ODBC/setup/include/kestoodbc/SetupUi.h)
+python3 - "$build" "$root" "$ui_abi" <<'EOF' || failed=1
 import ctypes, json, os, sys, uuid
 from ctypes import POINTER, byref, c_int32, c_uint16, c_uint32, c_void_p, c_char_p
 
-build, root = sys.argv[1], sys.argv[2]
+build, root, KESTO_ODBC_UI_ABI_VERSION = sys.argv[1], sys.argv[2], int(sys.argv[3])
 failures = []
 
 class GUID(ctypes.Structure):
@@ -132,6 +136,15 @@ try:
     check("KestoODBC: SQLFreeEnv", odbc.SQLFreeEnv(env) == 0)
 except Exception as e:
     failures.append("KestoODBC: %r" % e)
+
+# The ODBC setup plug-in: loaded beside the driver as the driver loads it, and of the driver's
+# interface version.
+try:
+    ui = ctypes.CDLL(os.path.join(build, "Objects/ODBC/src/libkestoodbc-ui.so"))
+    version = ui.kesto_odbc_ui_abi_version()
+    check("kestoodbc-ui: interface version %d" % version, version == KESTO_ODBC_UI_ABI_VERSION)
+except Exception as e:
+    failures.append("kestoodbc-ui: %r" % e)
 
 # KestoZentrel: both registered classes created through the component library colour a
 # routine, and the flat entry colours it too; no character may be coloured as an error.

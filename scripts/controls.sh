@@ -9,13 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "controls.sh: no display (DISPLAY is not set); kestocontrols needs a graphical session." >&2
-  exit 1
-fi
+source scripts/display.sh
+need_display controls.sh kestocontrols
 
 build=build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF
+source scripts/optimized-tree.sh
+configure_optimized_tree
 cmake --build "$build" --target kestoserver KestoObject KestoList KestoQuery kestoregsvr kestocontrols
 
 source scripts/demo-server.sh

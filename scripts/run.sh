@@ -9,16 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "run.sh: no display (DISPLAY is not set); vovida needs a graphical session." >&2
-  exit 1
-fi
+source scripts/display.sh
+need_display run.sh vovida
 
 build=build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF
-# All targets of this configuration are the deliverables: the ODBC section of the README uses
-# the driver this builds.
-cmake --build "$build"
+source scripts/optimized-tree.sh
+configure_optimized_tree
+# The ODBC section of the README uses the driver this builds.
+cmake --build "$build" --target deliverables
 
 source scripts/demo-server.sh
 start_demo_server run.sh

@@ -1,6 +1,10 @@
-// The main of every test binary. Each test gets a fresh KESTO_ROOT of its own below the one
-// ctest gives the binary: ctest runs shards of one binary side by side, and their tests must
-// never share a registry, a log file or a data folder.
+// The main of every test binary. Each test gets a fresh KESTO_ROOT of its own below the
+// folder ctest gives the binary (KESTO_TEST_ROOT, in the build tree): ctest runs shards of one
+// binary side by side, and their tests must never share a registry, a log file or a data
+// folder. A binary run alone makes a temporary folder for the process and removes it at the
+// end; a KESTO_ROOT of the caller's is never used, as it is the user's own. Whatever else
+// would write below the home folder (per-user settings and caches, the ODBC data sources,
+// Python's byte code) is pointed below that folder too: no test touches the home folder.
 //
 // A shard runs many tests in one process, so a test that hangs or crashes must still be named:
 // KESTO_TEST_TIMEOUT (seconds) is the limit of each single test, and a fatal signal prints the
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -122,14 +127,60 @@ class TestWatch : public ::testing::EmptyTestEventListener {
   }
 };
 
+// The binary's folder, which is also KESTO_ROOT between tests: ctest's KESTO_TEST_ROOT, else a
+// temporary folder that `made` says to remove.
+std::filesystem::path binaryRoot(bool& made) {
+  std::string root;
+  if (const char* given = std::getenv("KESTO_TEST_ROOT"); given && *given) {
+    root = given;
+  } else {
+    root = (std::filesystem::temp_directory_path() / "kesto-test-XXXXXX").string();
+    if (!::mkdtemp(root.data())) {
+      std::perror("test main: no temporary folder");
+      std::exit(2);
+    }
+    made = true;
+  }
+  ::setenv("KESTO_ROOT", root.c_str(), 1);
+  return root;
+}
+
+// Points what would default to the home folder below the binary's root. The runtime folder
+// only when there is none: a display server's sockets live there.
+void keepOutOfHome(const std::filesystem::path& root) {
+  const std::filesystem::path home = root / "home";
+  const auto folder = [&](const char* variable, const char* name) {
+    std::filesystem::create_directories(home / name);
+    ::setenv(variable, (home / name).c_str(), 1);
+  };
+  folder("XDG_CONFIG_HOME", "config");
+  folder("XDG_DATA_HOME", "data");
+  folder("XDG_CACHE_HOME", "cache");
+  folder("XDG_STATE_HOME", "state");
+  folder("ODBCSYSINI", "odbc");
+  ::setenv("ODBCINI", (home / "odbc" / "odbc.ini").c_str(), 1);
+  folder("PYTHONPYCACHEPREFIX", "pycache");
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime) {
+    folder("XDG_RUNTIME_DIR", "runtime");
+    ::chmod((home / "runtime").c_str(), 0700);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  bool made = false;
+  const std::filesystem::path root = binaryRoot(made);
+  keepOutOfHome(root);
   auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-  if (const char* base = std::getenv("KESTO_ROOT"); base && *base)
-    listeners.Append(new FreshRootPerTest(base));
+  listeners.Append(new FreshRootPerTest(root));
   const char* limit = std::getenv("KESTO_TEST_TIMEOUT");
   listeners.Append(new TestWatch(std::chrono::seconds(limit ? std::atoi(limit) : 0)));
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (made) {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  return result;
 }

@@ -66,6 +66,7 @@ TEST(Aufrufhilfe, EachProgramAndScriptAnswersHelpAndDoesNothingElse) {
       {{VOVIDA_PATH, "--help"}, "usage: vovida"},
       {{KESTOCONTROLS_PATH, "--help"}, "usage: kestocontrols"},
       {{KESTOSERVER_PATH, "--help"}, "usage: kestoserver"},
+      {{KESTOREGSVR_PATH, "--help"}, "usage: kestoregsvr"},
       {{"bash", skripte + "/run.sh", "--help"}, "Usage: scripts/run.sh"},
       {{"bash", skripte + "/controls.sh", "--help"}, "Usage: scripts/controls.sh"},
       {{"bash", skripte + "/test.sh", "--help"}, "Usage: scripts/test.sh"},
@@ -75,6 +76,8 @@ TEST(Aufrufhilfe, EachProgramAndScriptAnswersHelpAndDoesNothingElse) {
       {{"bash", skripte + "/setup.sh", "--help"}, "Usage: scripts/setup.sh"},
       {{"bash", skripte + "/odbc-register.sh", "--help"}, "scripts/odbc-register.sh --dir DIR"},
       {{"bash", skripte + "/demo-server.sh", "--help"}, "start_demo_server NAME"},
+      {{"bash", skripte + "/optimized-tree.sh", "--help"}, "configure_optimized_tree"},
+      {{"bash", skripte + "/display.sh", "--help"}, "need_display NAME PROGRAM"},
   };
   const fs::path ordner = fs::temp_directory_path() / ("aufrufhilfe-" + std::to_string(::getpid()));
   for (const Fall& fall : faelle) {

@@ -14,10 +14,10 @@
 #include "Warteschlangenfenster.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <GermanWords.h>
 #include <rapidcheck.h>
 
 #include <cstdlib>
@@ -33,20 +33,12 @@ const bool kFesteSaat = [] {
   return true;
 }();
 
-// Words of the German word list (wngerman), a few of each length; a short list of our own
-// where it is missing.
+// Every 97th word of the German word list, a few of each length.
 const std::vector<std::string>& woerter() {
   static const std::vector<std::string> liste = [] {
     std::vector<std::string> w;
-    QFile datei(QStringLiteral("/usr/share/dict/ngerman"));
-    if (datei.open(QIODevice::ReadOnly)) {
-      int zeile = 0;
-      while (!datei.atEnd()) {
-        const QByteArray wort = datei.readLine().trimmed();
-        if (++zeile % 97 == 0 && !wort.isEmpty()) w.push_back(wort.toStdString());
-      }
-    }
-    if (w.empty()) w = {"Fliesenkleber", "Straße", "Größe", "Dübel", "Bohrschrauber", "weiß"};
+    const std::vector<std::string>& alle = kesto::test::germanWords();
+    for (std::size_t i = 96; i < alle.size(); i += 97) w.push_back(alle[i]);
     return w;
   }();
   return liste;

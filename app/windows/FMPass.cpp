@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <registry/Settings.h>
+#include <services/MessageBox.h>
 
 namespace vovida {
 
@@ -85,6 +86,13 @@ void FMPass::focusInEvent(QFocusEvent* ereignis) {
 }
 
 void FMPass::BUSpeich_Click() {
+  // Without both there is nothing for the server to check: the window asks for them and stays.
+  if (BUSER->text().trimmed().isEmpty() || BPASSWORT->text().isEmpty()) {
+    kesto::services::messageBox("Bitte geben Sie Ihren Benutzer (WWS Personalcode) und Ihr Passwort ein.",
+                                "Anmeldung an Kesto.", MB_OK | MB_ICONINFORMATION);
+    (BUSER->text().trimmed().isEmpty() ? BUSER : BPASSWORT)->setFocus();
+    return;
+  }
   Sichern();
   Fensterliste& fenster = fensterliste();
   if (fenster.geladen<FMStart>() && fenster.holen<FMStart>().isVisible()) {

@@ -47,13 +47,6 @@ QPushButton* knopf(const char* name, const QString& text, QWidget* eltern) {
   return k;
 }
 
-QLabel* verweis(const char* name, const QString& ziel, const QString& text, QWidget* eltern) {
-  QLabel* l = label(name, QStringLiteral("<a href=\"%1\">%2</a>").arg(ziel, text.toHtmlEscaped()), eltern);
-  l->setTextFormat(Qt::RichText);
-  l->setOpenExternalLinks(true);
-  return l;
-}
-
 }  // namespace
 
 Programmversion& programmversion() {
@@ -102,10 +95,6 @@ frmAbout::frmAbout() {
   lblTitle = label("lblTitle", {}, this);
   lblVersion = label("lblVersion", {}, this);
   lblDescription = label("lblDescription", QStringLiteral("Plakatdruckprogramm mit Vorschaufunktion"), this);
-  ctHyperLink1 = verweis("ctHyperLink1", QStringLiteral("https://www.example.com/"),
-                         QStringLiteral("www.example.com"), this);
-  ctHyperLink2 = verweis("ctHyperLink2", QStringLiteral("mailto:info@example.com"),
-                         QStringLiteral("info@example.com"), this);
   cmdOK = knopf("cmdOK", QStringLiteral("OK"), this);
   cmdSysInfo = knopf("cmdSysInfo", QStringLiteral("&Systeminfo..."), this);
 
@@ -118,13 +107,11 @@ frmAbout::frmAbout() {
   raster->addWidget(lblDescription, 2, 2);
   raster->addWidget(label(nullptr, QStringLiteral("Erstellt am 21.03.'00 Letzte Korrektur 24.02.'03"), this),
                     3, 1, 1, 2);
-  raster->addWidget(ctHyperLink1, 4, 1, 1, 2);
-  raster->addWidget(ctHyperLink2, 5, 1, 1, 2);
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addStretch();
   knoepfe->addWidget(cmdOK);
   knoepfe->addWidget(cmdSysInfo);
-  raster->addLayout(knoepfe, 6, 0, 1, 3);
+  raster->addLayout(knoepfe, 4, 0, 1, 3);
   connect(cmdOK, &QPushButton::clicked, this, [this] { Ereignis([this] { cmdOK_Click(); }); });
   connect(cmdSysInfo, &QPushButton::clicked, this, [this] { Ereignis([this] { cmdSysInfo_Click(); }); });
   FensterTasten(*this, cmdOK);

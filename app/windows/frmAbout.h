@@ -1,5 +1,6 @@
-// The information window of the help menu: title, version, description, two links and a
-// button that starts the system-information program named in the registry.
+// The information window of the help menu: title, version, description and a button that
+// starts the system-information program named in the registry. It names no web or mail
+// address: the program has none.
 #pragma once
 
 #include <QString>
@@ -41,8 +42,6 @@ class frmAbout : public QWidget {
   QLabel* lblTitle;
   QLabel* lblVersion;
   QLabel* lblDescription;
-  QLabel* ctHyperLink1;
-  QLabel* ctHyperLink2;
   QPushButton* cmdOK;
   QPushButton* cmdSysInfo;
 

@@ -1,14 +1,10 @@
 #include "GermanText.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 
 namespace kesto::test {
 
 namespace {
-
-constexpr const char* kWordList = "/usr/share/dict/ngerman";
 
 // A generated test repeats the same cases on every run, a bounded number of them, so that CI
 // keeps to its time; RC_PARAMS set outside (another seed, more cases) wins.
@@ -81,19 +77,6 @@ rc::Gen<std::string> sharpS() {
 }
 
 }  // namespace
-
-const std::vector<std::string>& germanWords() {
-  static const std::vector<std::string> words = [] {
-    std::ifstream in(kWordList);
-    if (!in)
-      throw std::runtime_error(std::string("German word list missing: ") + kWordList + " (package wngerman)");
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) out.push_back(line);
-    return out;
-  }();
-  return words;
-}
 
 std::size_t characters(const std::string& text) {
   std::size_t n = 0;

@@ -5,16 +5,14 @@
 //   RC_GTEST_PROP(Sign, EveryWordShows, ()) { const std::string bez = *kesto::test::germanText(120); ... }
 #pragma once
 
+#include "GermanWords.h"
+
 #include <rapidcheck.h>
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace kesto::test {
-
-// The word list, read once; throws std::runtime_error when it is missing.
-const std::vector<std::string>& germanWords();
 
 // One word as people type it on a sign: mostly a listed word, else a compound of two or
 // three, a number ("42,5"), a part number ("100050", "CEM-II/A"), a price ("12,50 €").

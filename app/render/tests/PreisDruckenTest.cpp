@@ -143,7 +143,9 @@ TEST_F(PreisTest, EachPartTakesTheFontTheCallerNames) {
     EXPECT_EQ(schrift["EUR"], "Times");
     EXPECT_EQ(schrift["1 kg"], "Helvetica");
     EXPECT_EQ(schrift["statt 19,99"], "Arial");
-    if (!neu) EXPECT_EQ(schrift["ATS  172"], "Courier");
+    if (!neu) {
+      EXPECT_EQ(schrift["ATS  172"], "Courier");
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <registry/Registry.h>
@@ -217,6 +218,10 @@ TEST_F(AboutTest, LoadShowsTitleAndVersion) {
   EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Vovida"));
   EXPECT_EQ(about.lblVersion->text(), QStringLiteral("2.3.0"));
   EXPECT_EQ(VersionText({1, 0, 12}), QStringLiteral("1.0.12"));
+  // The program has no web or mail address, so the window names none.
+  const QRegularExpression adresse(QStringLiteral("@|www|https?:|mailto:|example"));
+  for (const QLabel* l : about.findChildren<QLabel*>())
+    EXPECT_FALSE(l->text().contains(adresse)) << l->text().toStdString();
   about.cmdOK->click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(fensterliste().geladen<frmAbout>());

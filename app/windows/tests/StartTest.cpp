@@ -16,6 +16,7 @@
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -133,6 +134,47 @@ TEST_F(StartTest, ClosingTheLoginWindowEndsTheProgramAsAbbruchDoes) {
     modalScript.clear();
     fensterliste().alleEntladen();
   }
+}
+
+// Anmelden with a box left empty asks for user and password in German and keeps the window,
+// without a word to the server; once both are typed the login goes on.
+TEST_F(StartTest, LoginWithAnEmptyBoxAsksForUserAndPasswordBeforeAnyServerCall) {
+  startServer(false, "");
+  struct Fall {
+    const char* benutzer;
+    const char* passwort;
+    bool fokusBenutzer;
+  };
+  const Fall faelle[] = {{"", "", true}, {"DEMO", "", false}, {"", "demo", true}, {" ", "demo", true}};
+  modalScript.push_back([&](QWidget& fenster) {
+    auto& pass = dynamic_cast<FMPass&>(fenster);
+    const auto eintippen = [](QLineEdit& box, const char* text) {
+      replaceText(box, QString::fromLatin1(text));
+      if (!*text) pressKey(box, Qt::Key_Backspace);
+    };
+    for (const Fall& fall : faelle) {
+      SCOPED_TRACE(std::string("\"") + fall.benutzer + "\" / \"" + fall.passwort + "\"");
+      const std::size_t vorher = boxes->shown().size();
+      eintippen(*pass.BUSER, fall.benutzer);
+      eintippen(*pass.BPASSWORT, fall.passwort);
+      pressKey(pass, Qt::Key_Return);
+      ASSERT_EQ(boxes->shown().size(), vorher + 1);
+      EXPECT_EQ(boxes->shown().back().text,
+                "Bitte geben Sie Ihren Benutzer (WWS Personalcode) und Ihr Passwort ein.");
+      EXPECT_EQ(boxes->shown().back().title, "Anmeldung an Kesto.");
+      EXPECT_TRUE(pass.isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), fall.fokusBenutzer ? pass.BUSER : pass.BPASSWORT);
+      EXPECT_EQ(factories, 0);
+    }
+    EXPECT_EQ(kesto::registry::GetSetting("Kesto Login", "Login", "Name", "-"), "");
+    eintippen(*pass.BUSER, "DEMO");
+    eintippen(*pass.BPASSWORT, "demo");
+    pressKey(pass, Qt::Key_Return);
+  });
+  start().Form_Load();
+  EXPECT_EQ(kestoapi().Benutzerkennung, QStringLiteral("DEMO|Demo Benutzer"));
+  EXPECT_EQ(modalShown, std::vector<std::string>{"FMPass"});
+  EXPECT_EQ(boxes->shown().size(), std::size(faelle));
 }
 
 TEST_F(StartTest, UnknownUserIsReportedWithTheStep) {

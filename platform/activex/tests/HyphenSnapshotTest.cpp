@@ -8,9 +8,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <QFile>
 #include <QString>
 #include <QStringDecoder>
+
+#include <GermanWords.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,12 +99,9 @@ std::vector<std::string> germanWords() {
                         "Außenwandfarbe", "Rückenschmerzen", "Bäckerei", "Zucker", "Mehrzweck-Halle",
                         "Rock'n'Roll", "Kesto", "Öl", "Übermaßverbot", "Maßkrugstemmen"})
     if (toPatternCase(QString::fromUtf8(w), latin)) words.push_back(latin);
-  QFile list(QStringLiteral(KESTO_WORDS));
-  if (!list.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " KESTO_WORDS);
-  for (int n = 0; !list.atEnd(); ++n) {
-    const QByteArray line = list.readLine().trimmed();
-    if (n % 50 == 0 && toPatternCase(QString::fromUtf8(line), latin)) words.push_back(latin);
-  }
+  const std::vector<std::string>& list = kesto::test::germanWords();
+  for (std::size_t n = 0; n < list.size(); n += 50)
+    if (toPatternCase(QString::fromStdString(list[n]), latin)) words.push_back(latin);
   return words;
 }
 

@@ -1,5 +1,5 @@
 // kestoregsvr [-u] <library.so>: registers (or with -u unregisters) an in-process server
-// by calling its DllRegisterServer (DllUnregisterServer).
+// by calling its DllRegisterServer (DllUnregisterServer). --help describes it.
 #include <automation/Activation.h>
 
 #include <dlfcn.h>
@@ -11,9 +11,25 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: kestoregsvr [-u] <library.so>\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: kestoregsvr [-u] <library.so>\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\n"
+      "Registers an in-process server library for the current user by calling its\n"
+      "DllRegisterServer: its classes are then found by name and class id. The registry\n"
+      "is kept under $KESTO_ROOT (default ~/.local/share/kesto).\n"
+      "\n"
+      "  -u          unregister instead (DllUnregisterServer)\n"
+      "  -h, --help  this text\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
@@ -22,6 +38,7 @@ int main(int argc, char** argv) {
   bool unregister = false;
   const char* library = nullptr;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) return help();
     if (std::strcmp(argv[i], "-u") == 0 && !unregister)
       unregister = true;
     else if (!library && argv[i][0] != '-')

@@ -20,14 +20,17 @@ from odbc_checks import check, connect
 SPECIAL = "€„“–ß"
 
 
+WORD_LIST = "/usr/share/dict/ngerman"
+
+
 def german_words():
     try:
-        with open("/usr/share/dict/ngerman", encoding="utf-8") as f:
+        with open(WORD_LIST, encoding="utf-8") as f:
             words = [w.strip() for w in f if any(c in w for c in "äöüÄÖÜß")]
-    except OSError:
-        words = []
-    rng = random.Random(5)
-    return sorted(rng.sample(words, min(200, len(words)))) or ["Größe", "Säge", "Maß"]
+    except OSError as e:
+        sys.exit("German word list missing: %s (install the Debian package wngerman: scripts/setup.sh): %s"
+                 % (WORD_LIST, e.strerror))
+    return sorted(random.Random(5).sample(words, 200))
 
 
 WORDS = german_words()
