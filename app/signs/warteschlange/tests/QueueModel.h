@@ -12,6 +12,7 @@
 #include "Warteschlangenfenster.h"
 
 #include <QString>
+#include <QPushButton>
 #include <QTest>
 #include <QStringList>
 
