@@ -142,6 +142,13 @@ void vergleichen(const Modell& m, const System& s) {
   RC_ASSERT(e.Bez3->text() == m.felder.bez3);
 }
 
+// After a step: the model moved on by the step's own apply against what the system shows.
+void nachSchrittVergleichen(const Befehl& befehl, const Modell& m, const System& s) {
+  Modell nach = m;
+  befehl.apply(nach);
+  vergleichen(nach, s);
+}
+
 // Numbers as they are typed or scanned: known ones, an EAN, unknown and refused ones.
 struct Nummernart {
   std::string text;
@@ -174,9 +181,7 @@ struct Nummern : Befehl {
       typeText(e, q(folge[i].text));
       pressKey(e, Qt::Key_Return);
     }
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override {
     os << "Nummern";
@@ -195,9 +200,7 @@ struct Text : Befehl {
     preisfeldVerlassen(m, s);
     Warteschlangenfenster& e = s.e();
     feldTippen(*(feld == 1 ? e.Bez1 : feld == 2 ? e.Bez2 : e.Bez3), q(text));
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override { os << "Bez" << feld << " = \"" << text << "\""; }
 };
@@ -231,9 +234,7 @@ struct Preis : Befehl {
     Warteschlangenfenster& e = s.e();
     feldTippen(e.Hauptpreisfeld(), q(preis.first));
     if (uebernehmen) click(*e.Uebernehmen);
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override {
     os << "Preis \"" << preis.first << "\"" << (uebernehmen ? " Übernehmen" : " nicht übernommen");
@@ -249,9 +250,7 @@ struct Uebernehmen : Befehl {
   void run(const Modell& m, System& s) const override {
     preisfeldVerlassen(m, s);
     click(*s.e().Uebernehmen);
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override { os << "Übernehmen"; }
 };
@@ -266,9 +265,7 @@ struct Loeschen : Befehl {
   void run(const Modell& m, System& s) const override {
     preisfeldVerlassen(m, s);
     click(*s.e().ArtikelLoeschen);
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override { os << "Del"; }
 };
@@ -283,9 +280,7 @@ struct Unterart : Befehl {
     activate(*s.a.start);
     QRadioButton* option = s.a.start->Option(code);
     click(*option, QPoint(5, option->height() / 2));
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override { os << "Schildart wechseln " << wahl; }
 };
@@ -295,9 +290,7 @@ struct SuchenAbbrechen : Befehl {
   void run(const Modell& m, System& s) const override {
     preisfeldVerlassen(m, s);
     click(*s.e().Suchen);
-    Modell nach = m;
-    apply(nach);
-    vergleichen(nach, s);
+    nachSchrittVergleichen(*this, m, s);
   }
   void show(std::ostream& os) const override { os << "Suchen, Abbrechen"; }
 };
