@@ -51,8 +51,9 @@ RTFText2::RTFText2(QWidget* parent) : QWidget(parent), editor_(new QTextEdit) {
   font.setPointSizeF(12);
   document()->setDefaultFont(font);
   setDefaultFontName("Arial");
-  connect(editor_->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-    if (modified && !replacing_) raise(contentChanged);
+  // Every edit, of the text or of its formats, not only the first after a load.
+  connect(editor_->document(), &QTextDocument::contentsChange, this, [this] {
+    if (!replacing_) reportChange();
   });
 }
 
@@ -72,7 +73,7 @@ std::string RTFText2::DefaultFontName() const { return document()->defaultFont()
 void RTFText2::setDefaultFontName(std::string_view name) {
   QFont font = document()->defaultFont();
   font.setFamily(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  document()->setDefaultFont(font);
+  quietly([this, &font] { document()->setDefaultFont(font); });
 }
 
 void RTFText2::setLeftMargin(double cm) {
@@ -85,7 +86,17 @@ void RTFText2::setRightMargin(double cm) {
   applyMargins();
 }
 
+void RTFText2::quietly(const std::function<void()>& change) {
+  const bool wasReplacing = std::exchange(replacing_, true);
+  change();
+  replacing_ = wasReplacing;
+}
+
 void RTFText2::applyMargins() {
+  quietly([this] { layOut(); });
+}
+
+void RTFText2::layOut() {
   const double left = std::clamp(leftMarginCm_, 0.0, pageWidthCm);
   const double width = pageWidthCm - left - std::clamp(rightMarginCm_, 0.0, pageWidthCm);
   QTextFrameFormat frame = document()->rootFrame()->frameFormat();
@@ -107,7 +118,7 @@ double RTFText2::DisplayOption(int member) const {
 void RTFText2::setRefresh(bool on) {
   if (!on) return;
   applyMargins();
-  document()->markContentsDirty(0, document()->characterCount());
+  quietly([this] { document()->markContentsDirty(0, document()->characterCount()); });
   editor_->viewport()->update();
 }
 
@@ -142,20 +153,20 @@ std::string RTFText2::Rtf() const { return writeRtf(*document()); }
 
 void RTFText2::setRtf(std::string_view code) {
   // A font table's default font becomes the document's; without one the control's stays.
-  const bool wasReplacing = std::exchange(replacing_, true);
-  readRtf(code, *document());
-  applyMargins();
-  document()->setModified(false);
-  replacing_ = wasReplacing;
+  quietly([this, code] {
+    readRtf(code, *document());
+    layOut();
+    document()->setModified(false);
+  });
 }
 
 void RTFText2::newDocument() {
-  const bool wasReplacing = std::exchange(replacing_, true);
-  document()->clear();
-  applyMargins();
-  document()->setModified(false);
-  replacing_ = wasReplacing;
-  raise(contentChanged);
+  quietly([this] {
+    document()->clear();
+    layOut();
+    document()->setModified(false);
+  });
+  reportChange();
 }
 
 void RTFText2::openDocument() {
@@ -163,7 +174,7 @@ void RTFText2::openDocument() {
       fileChooser_ ? fileChooser_(false, fileName_) : defaultFileChooser(this, false, fileName_);
   if (path.empty() || Load(path) != 0) return;
   fileName_ = path;
-  raise(contentChanged);
+  reportChange();
 }
 
 void RTFText2::saveDocument() {
@@ -191,8 +202,17 @@ void RTFText2::chooseColour() {
   editor_->mergeCurrentCharFormat(format);
 }
 
-void RTFText2::raise(int event) {
-  if (eventHandler_) eventHandler_(event);
+void RTFText2::reportChange() {
+  // Once the edit is done, and once for the changes one event made: the handler may rebuild
+  // the toolbar whose button made them.
+  if (std::exchange(changePending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        changePending_ = false;
+        if (eventHandler_) eventHandler_(contentChanged);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace kesto::activex

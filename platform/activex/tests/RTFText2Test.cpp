@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -13,8 +14,12 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTextCursor>
+#include <QWindow>
 
-#include <gtest/gtest.h>
+#include <functional>
+
+#include <gmock/gmock.h>
 
 using namespace kesto::activex;
 
@@ -136,7 +141,7 @@ TEST_F(RichTextControl, SavesRichOrPlainText) {
   EXPECT_EQ(other.Rtf(), control.Rtf());
 }
 
-TEST_F(RichTextControl, TypingWithTheToolbarFormatsTheTextAndRaisesElevenOnce) {
+TEST_F(RichTextControl, TypingWithTheToolbarFormatsTheText) {
   control.setButtonList(slipButtons);
   control.setRtf("");
   QTest::mouseClick(control.editor()->viewport(), Qt::LeftButton);
@@ -146,7 +151,6 @@ TEST_F(RichTextControl, TypingWithTheToolbarFormatsTheTextAndRaisesElevenOnce) {
   QTest::keyClicks(control.editor(), " normal");
   QTest::mouseClick(button(control.toolbar(), "centre"), Qt::LeftButton);
   QTest::mouseClick(button(control.toolbar(), "bullet"), Qt::LeftButton);
-  EXPECT_EQ(events, std::vector<int>{RTFText2::contentChanged});
 
   QTextDocument again;
   RTFText2 reader;
@@ -159,6 +163,58 @@ TEST_F(RichTextControl, TypingWithTheToolbarFormatsTheTextAndRaisesElevenOnce) {
   EXPECT_EQ(first.text(), "fett");
   EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
   EXPECT_TRUE(button(control.toolbar(), "bullet")->isChecked());
+}
+
+// Every edit the user makes raises eleven once the event that made it is done: typing (not
+// only the first after a load), a size or a style from the toolbar on a selection, undo.
+// Content, margins and fonts set by a caller raise none.
+TEST_F(RichTextControl, EveryEditRaisesElevenAndNothingElseDoes) {
+  control.setButtonList(slipButtons);
+  control.setRtf("{\\rtf1 Anfang\\par}");
+  QWindow* window = control.windowHandle();
+  const auto at = [this](QWidget* w) { return w->mapTo(&control, w->rect().center()); };
+  const auto raised = [this](const std::function<void()>& step) {
+    events.clear();
+    step();
+    QApplication::processEvents();
+    return events;
+  };
+  const auto eleven =
+      ::testing::AllOf(::testing::Not(::testing::IsEmpty()), ::testing::Each(RTFText2::contentChanged));
+  const auto type = [window](const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+  };
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(control.editor()->viewport()));
+  QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+  for (const char* word : {" eins", " zwei", " drei"})
+    EXPECT_THAT(raised([&] { type(word); }), eleven) << word;
+  EXPECT_THAT(raised([&] { QTest::keyClick(window, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); }),
+              ::testing::IsEmpty());
+  EXPECT_THAT(raised([&] {
+                auto* size = control.toolbar()->findChild<QComboBox*>(QStringLiteral("csize"));
+                QTest::mouseClick(window, Qt::LeftButton, {}, at(size->lineEdit()));
+                QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+                type("20");
+                QTest::keyClick(window, Qt::Key_Return);
+              }),
+              eleven);
+  EXPECT_THAT(
+      raised([&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(button(control.toolbar(), "bold"))); }),
+      eleven);
+  EXPECT_THAT(raised([&] { QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); }), eleven);
+  const QTextCursor word = control.editor()->document()->find(QStringLiteral("drei"));
+  EXPECT_EQ(word.charFormat().fontPointSize(), 20);
+
+  writeFile(dir.filePath("b.rtf"), "{\\rtf1 geladen\\par}");
+  EXPECT_THAT(raised([&] {
+                control.setRtf("{\\rtf1 gesetzt\\par}");
+                control.setLeftMargin(2);
+                control.setRightMargin(3);
+                control.setRefresh(true);
+                control.setDefaultFontName("Helvetica");
+                control.Load(dir.filePath("b.rtf").toStdString());
+              }),
+              ::testing::IsEmpty());
 }
 
 TEST_F(RichTextControl, KeepsItsSettings) {

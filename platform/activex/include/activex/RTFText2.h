@@ -20,7 +20,9 @@ class RichTextToolbar;
 
 class RTFText2 : public QWidget {
  public:
-  // Notifications the control raises, numbered as the windows handle them.
+  // Notifications the control raises, numbered as the windows handle them. contentChanged
+  // follows every edit of the text or its formats by the user (typing, the toolbar, undo),
+  // once the event that made it is done; content set by a caller raises none.
   static constexpr int contentChanged = 11;
   using EventHandler = std::function<void(int event)>;
   // Asked for a file to open (save false) or to save to; empty answer: cancelled.
@@ -99,7 +101,11 @@ class RTFText2 : public QWidget {
 
  private:
   void applyMargins();
-  void raise(int event);
+  void layOut();
+  // Runs a change of the content that no user made: it raises no notification.
+  void quietly(const std::function<void()>& change);
+  // Raises contentChanged for a change the user made.
+  void reportChange();
 
   QTextEdit* editor_;
   RichTextToolbar* toolbar_;
@@ -111,6 +117,7 @@ class RTFText2 : public QWidget {
   bool editState_ = false;
   bool loaded_ = false;
   bool replacing_ = false;  // content set by a caller, not edited
+  bool changePending_ = false;
   EventHandler eventHandler_;
   FileChooser fileChooser_;
   ColourChooser colourChooser_;
