@@ -200,6 +200,8 @@ void FMStart::menuesAufbauen() {
 }
 
 void FMStart::RTF_Ereignis11() {
+  // The body is part of the sheet: an edit of it is an edit of the sheet.
+  VorschauTimerNeustart();
   RTF->setRefresh(true);
   if (!RTF->EditState()) RTF->setEditState(true);
   RTF->setLoaded(true);

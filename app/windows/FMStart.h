@@ -113,7 +113,8 @@ class FMStart : public QMainWindow {
   void mLogin_Click();
   void mSchriftNeuLesen_Click();
 
-  // The rich-text control's notification 11: its appearance is imposed again.
+  // The rich-text control's notification 11, after each edit of the body: the countdown
+  // starts again and the control's appearance is imposed again.
   void RTF_Ereignis11();
   static constexpr const char* kRTFSchaltflaechen =
       "cfont|csize| |new|open| |cut|copy|paste| |undo|redo| |bold|italic|uline|colour| "

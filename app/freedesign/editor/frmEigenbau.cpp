@@ -29,7 +29,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QTextDocument>
 
 #include <activex/PushToggle.h>
 #include <activex/RTFText2.h>
@@ -232,8 +231,8 @@ void frmEigenbau::verbinden() {
                {t_EinrückungOU, &m.t_EinrückungOU, {}}};
   for (const auto& f : masse) massfeld(f.box, f.wert, f.aenderung);
   for (std::size_t i = 0; i < 6; ++i) {
-    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
-    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], {});
+    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], [&m] { m.neustart(); });
+    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], [&m] { m.neustart(); });
   }
   connect(O_Hoch, &QRadioButton::clicked, this,
           [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
@@ -251,8 +250,9 @@ void frmEigenbau::verbinden() {
     auto element = [&m, i](std::array<QString, 6> EigenbauModell::*a) {
       return [&m, i, a]() -> QString& { return (m.*a)[i]; };
     };
-    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::txt_PZ_Preisinfo));
-    textfeld(txt_PZ_Per[i], element(&EigenbauModell::txt_PZ_Per));
+    // The texts an extra price prints beside it.
+    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::txt_PZ_Preisinfo), [&m] { m.neustart(); });
+    textfeld(txt_PZ_Per[i], element(&EigenbauModell::txt_PZ_Per), [&m] { m.neustart(); });
     textfeld(txt_PZ_ATS[i], element(&EigenbauModell::txt_PZ_ATS));
     txt_PZ_EUR[i]->installEventFilter(this);
     PreisfeldEinrichten(*txt_PZ_EUR[i]);
@@ -300,9 +300,6 @@ bool frmEigenbau::Form_Load() {
   rtf.setDefaultFontName("Helvetica");
 
   m.rtfRaenderSetzen = [this] { RTFRaenderSetzen(); };
-  // An edit of the body restarts the preview countdown as an edit of any box does.
-  koerperAenderung_ =
-      connect(rtf.document(), &QTextDocument::contentsChanged, this, [this] { modell().neustart(); });
   if (!m.Laden()) return false;
   Anzeigen();
   TabFeld_Click();
@@ -310,7 +307,6 @@ bool frmEigenbau::Form_Load() {
 }
 
 void frmEigenbau::Form_Unload() {
-  disconnect(koerperAenderung_);
   EigenbauModell& m = modell();
   m.Entladen();
   m.rtfRaenderSetzen = nullptr;

@@ -179,7 +179,6 @@ class frmEigenbau : public QWidget, public Entladbar {
   bool preisBestaetigen(QObject* objekt, bool markieren);
 
   std::unique_ptr<Textkoerper> rtfTextKoerper_;
-  QMetaObject::Connection koerperAenderung_;  // the main window's body to the countdown
   int sichtbaresFrame_ = 1;
 };
 

@@ -89,6 +89,12 @@ void artikelAusFenster(const EigenbauModell& m, const Eigenbaudaten& u, Eigenbau
   s.text = u.RTF ? u.RTF->RichText() : QString();
 }
 
+// The page of the article whose data the editor's boxes and body hold draws them, saved or
+// not: what the boxes show is what prints. Every other page draws its stored entries.
+bool seiteAusFenster(const EigenbauModell& m, qsizetype i) {
+  return m.ArtNr.List.size() == 1 || (!m.DatenNr.isEmpty() && m.ArtNr.List.value(i) == m.DatenNr);
+}
+
 // The header picture and the company sign of the store-brand layout.
 void markenbilder(const EigenbauModell& m, const Eigenbaudaten& u) {
   const double b = zahlWert(m.B);
@@ -185,7 +191,7 @@ bool EigenbauTextPasst(const EigenbauModell& m, const EigenbauSeite& s, double u
 
 QStringList EigenbauGedrucktePreise(const EigenbauModell& m, qsizetype i) {
   EigenbauSeite s;
-  if (m.ArtNr.List.size() == 1)
+  if (seiteAusFenster(m, i))
     preiseAusFenster(m, s);
   else
     preiseAusSpeicher(m, s, m.ArtNr.List.value(i));
@@ -217,7 +223,7 @@ void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u) {
   Seitenfolge folge(*u.vp);
   for (qsizetype i = 0; i < n; ++i) {
     folge.naechster();
-    if (n == 1) {
+    if (seiteAusFenster(m, i)) {
       artikelAusFenster(m, u, s);
     } else {
       artikelAusSpeicher(m, u, s, m.ArtNr.List[i]);

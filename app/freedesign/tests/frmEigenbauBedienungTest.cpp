@@ -1,12 +1,19 @@
 // The free-design editor as the user keeps working in it: the window stays on the screen
-// whatever page of it is shown, an edit of the body reaches the preview by itself, and a
-// price reaches the preview only once it is taken.
+// whatever page of it is shown, an edit of the body or of an extra price reaches the preview
+// by itself (on Aktualisieren when the refresh is not automatic) and prints as the boxes show
+// it, saved or not, and a price reaches the preview only once it is taken.
 #include "frmEigenbauFixture.h"
 
+#include "PageOps.h"
 #include "SignCheck.h"
 
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
+
+#include <activex/RichText.h>
 
 #include <gmock/gmock.h>
 
@@ -20,6 +27,81 @@ class frmEigenbauBedienung : public frmEigenbauTest {
     const auto seiten = start().VSPrinter1.pages();
     return seiten.empty() ? std::string() : kesto::test::shownText(seiten[0].ops);
   }
+
+  // A design listing 100002 and 100003; the boxes and the body hold 100003, not yet saved
+  // with any edit.
+  frmEigenbau& zweiArtikel() {
+    frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+    replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100003"));
+    pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(eigenbauModell().ArtNr.List, (QStringList{QStringLiteral("100002"), QStringLiteral("100003")}));
+    EXPECT_EQ(eigenbauModell().DatenNr, u"100003");
+    return f;
+  }
+  // What the preview shows on the page of the article the boxes hold, as it stands now.
+  std::string seiteDesArtikels() {
+    const auto seiten = start().VSPrinter1.pages();
+    const EigenbauModell& m = eigenbauModell();
+    const auto i = static_cast<std::size_t>(m.ArtNr.List.indexOf(m.DatenNr));
+    return i < seiten.size() ? kesto::test::shownText(seiten[i].ops) : std::string();
+  }
+  // The format of the word in the body on that page; nullopt when the body lacks it.
+  std::optional<QTextCharFormat> wortAufDerSeite(const QString& wort) {
+    const auto seiten = start().VSPrinter1.pages();
+    const EigenbauModell& m = eigenbauModell();
+    const auto i = static_cast<std::size_t>(m.ArtNr.List.indexOf(m.DatenNr));
+    if (i >= seiten.size()) return std::nullopt;
+    for (const kesto::activex::TextBoxOp* box :
+         kesto::test::opsOf<kesto::activex::TextBoxOp>(seiten[i].ops)) {
+      if (!box->richText) continue;
+      QTextDocument koerper;
+      kesto::activex::readRtf(box->text, koerper);
+      for (QTextBlock b = koerper.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+          if (it.fragment().text().contains(wort)) return it.fragment().charFormat();
+    }
+    return std::nullopt;
+  }
+
+  // Typed at the end of the body, into the main window as the user types there.
+  void koerperTippen(const QString& text) {
+    activate(start());
+    click(*start().RTF->editor()->viewport());
+    pressKey(start(), Qt::Key_End, Qt::ControlModifier);
+    typeText(start(), text);
+  }
+  void letztesWortMarkieren() { pressKey(start(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); }
+  // A button of the body's toolbar, found afresh: the main window builds its own.
+  QWidget& werkzeug(const char* name) {
+    QToolBar& leiste = *start().RTF->toolbar();
+    for (QAction* a : leiste.actions())
+      if (a->objectName() == QLatin1String(name)) return *leiste.widgetForAction(a);
+    ADD_FAILURE() << name;
+    return leiste;
+  }
+  // A size typed into the toolbar's size box, and Enter.
+  void groesseWaehlen(const QString& punkte) {
+    auto* box = start().RTF->toolbar()->findChild<QComboBox*>(QStringLiteral("csize"));
+    ASSERT_NE(box, nullptr);
+    click(*box->lineEdit());
+    pressKey(start(), Qt::Key_A, Qt::ControlModifier);
+    typeText(start(), punkte);
+    pressKey(start(), Qt::Key_Return);
+  }
+  // The first extra price ticked at 4,90 (Enter), its information typed and not confirmed.
+  void zusatzpreisMitInfo(frmEigenbau& f, const QString& info) {
+    activate(f);
+    click(*f.TabFeld, f.TabFeld->tabRect(3).center());  // "Zusatzpreise 1-3"
+    ankreuzen(f.chk_PZ[0]);
+    replaceText(*f.txt_PZ_EUR[0], QStringLiteral("4,90"));
+    pressKey(f, Qt::Key_Return);
+    replaceText(*f.txt_PZ_Preisinfo[0], info);
+  }
+  void automatisch(bool an) {
+    if (start().AutoAktualisieren->isChecked() != an) ankreuzen(start().AutoAktualisieren);
+    ASSERT_EQ(start().AutoAktualisieren->isChecked(), an);
+  }
+  static constexpr std::chrono::milliseconds kCountdown{500};
 };
 
 TEST_F(frmEigenbauBedienung, EveryPageOfTheEditorStaysWholeOnTheScreen) {
@@ -56,6 +138,93 @@ TEST_F(frmEigenbauBedienung, AnEditOfTheBodyReachesThePreviewByItself) {
   // A second edit as well, not only the first after a load.
   typeText(start(), QStringLiteral(" Gartenzwerg"));
   EXPECT_THAT(vorschau(), ::testing::HasSubstr("Gartenzwerg"));
+}
+
+// The body of the article the boxes hold, one of several, edited and not saved: typed
+// text, a size and bold from the toolbar each reach its page once the countdown, started
+// again by each edit, has run.
+TEST_F(frmEigenbauBedienung, BodyEditsReachThePageOfTheArticleByThemselves) {
+  zweiArtikel();
+  ASSERT_TRUE(start().AutoAktualisieren->isChecked());
+  advanceTime(kCountdown);
+  koerperTippen(QStringLiteral(" Kellerfenster"));
+  advanceTime(kCountdown - std::chrono::milliseconds(100));
+  koerperTippen(QStringLiteral(" Gartenzwerg"));
+  advanceTime(kCountdown - std::chrono::milliseconds(100));
+  EXPECT_FALSE(wortAufDerSeite(QStringLiteral("Gartenzwerg"))) << "drawn before the countdown ran";
+  advanceTime(std::chrono::milliseconds(100));
+  EXPECT_TRUE(wortAufDerSeite(QStringLiteral("Kellerfenster")));
+  EXPECT_TRUE(wortAufDerSeite(QStringLiteral("Gartenzwerg")));
+
+  letztesWortMarkieren();
+  groesseWaehlen(QStringLiteral("20"));
+  advanceTime(kCountdown);
+  ASSERT_TRUE(wortAufDerSeite(QStringLiteral("Gartenzwerg")));
+  EXPECT_EQ(wortAufDerSeite(QStringLiteral("Gartenzwerg"))->fontPointSize(), 20);
+
+  click(werkzeug("bold"));
+  advanceTime(kCountdown);
+  EXPECT_EQ(wortAufDerSeite(QStringLiteral("Gartenzwerg"))->fontWeight(), QFont::Bold);
+  EXPECT_NE(wortAufDerSeite(QStringLiteral("Kellerfenster"))->fontWeight(), QFont::Bold);
+  // The other article's page keeps its own body.
+  ASSERT_EQ(start().VSPrinter1.pages().size(), 2u);
+  EXPECT_THAT(kesto::test::shownText(start().VSPrinter1.pages()[0].ops),
+              ::testing::Not(::testing::HasSubstr("Gartenzwerg")));
+}
+
+TEST_F(frmEigenbauBedienung, ExtraPriceEditsReachThePageOfTheArticleByThemselves) {
+  frmEigenbau& f = zweiArtikel();
+  zusatzpreisMitInfo(f, QStringLiteral("Sonderposten"));
+  advanceTime(kCountdown);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("4,90"));
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("Sonderposten"));
+  // Each edit alone, after the page has shown the one before.
+  replaceText(*f.txt_PZ_Per[0], QStringLiteral("Rolle"));
+  advanceTime(kCountdown);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("Rolle"));
+  replaceText(*f.txt_PZ_Preisinfo[0], QStringLiteral("Restposten"));
+  advanceTime(kCountdown);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("Restposten"));
+  replaceText(*f.txt_PZ_EUR[0], QStringLiteral("5,95"));
+  pressKey(f, Qt::Key_Return);
+  advanceTime(kCountdown);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("5,95"));
+}
+
+// Not ticked: nothing is drawn by itself; Aktualisieren draws the edits, saved or not.
+TEST_F(frmEigenbauBedienung, WithoutAutomaticRefreshAktualisierenDrawsTheEdits) {
+  frmEigenbau& f = zweiArtikel();
+  automatisch(false);
+  koerperTippen(QStringLiteral(" Kellerfenster"));
+  zusatzpreisMitInfo(f, QStringLiteral("Sonderposten"));
+  advanceTime(10 * kCountdown);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::Not(::testing::HasSubstr("Kellerfenster")));
+  EXPECT_THAT(seiteDesArtikels(), ::testing::Not(::testing::HasSubstr("Sonderposten")));
+  click(*start().Aktualisieren);
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("Kellerfenster"));
+  EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("Sonderposten"));
+}
+
+// Druck prints the body as the main window shows it, at the size chosen there, unsaved.
+TEST_F(frmEigenbauBedienung, DruckPrintsTheEditedBodyAtItsSize) {
+  zweiArtikel();
+  automatisch(false);
+  koerperTippen(QStringLiteral(" Kellerfenster"));
+  letztesWortMarkieren();
+  groesseWaehlen(QStringLiteral("20"));
+  click(werkzeug("bold"));
+  std::vector<QString> zeilen;
+  const auto seiten = druckenInPdfWoerter(zeilen);
+  ASSERT_EQ(seiten.size(), 2u);
+  auto wort = [](const std::vector<kesto::test::PdfWord>& seite, const char* text) {
+    return std::find_if(seite.begin(), seite.end(),
+                        [&](const kesto::test::PdfWord& w) { return w.text == text; });
+  };
+  EXPECT_EQ(wort(seiten[0], "Kellerfenster"), seiten[0].end());
+  const auto gedruckt = wort(seiten[1], "Kellerfenster");
+  ASSERT_NE(gedruckt, seiten[1].end());
+  // A word box at 20 pt is 22.6 pt high.
+  EXPECT_NEAR(gedruckt->y1 - gedruckt->y0, 22.6 * 25.4 / 72, 0.3);
 }
 
 // While typed and not taken, a price is not the design's: the countdown of an earlier edit

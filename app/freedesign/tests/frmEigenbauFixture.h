@@ -134,8 +134,9 @@ class frmEigenbauTest : public FreeDesignTest {
     click(*liste->viewport(), liste->visualRect(liste->model()->index(box->findText(eintrag), 0)).center());
   }
   // Clicks Druck in the main window; the article choice answers OK and tells its rows.
-  // Gives the text of each page of the PDF file that came out.
-  std::vector<std::string> druckenInPdf(std::vector<QString>& zeilen) {
+  // Gives the PDF file that came out as `lesen` reads it.
+  template <typename Lesen>
+  auto druckenUndLesen(std::vector<QString>& zeilen, Lesen lesen) {
     const auto pdf =
         std::filesystem::temp_directory_path() / ("vovida-eb-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(pdf);
@@ -147,9 +148,17 @@ class frmEigenbauTest : public FreeDesignTest {
     });
     printer->printForReal = true;
     click(*start().Drucken);
-    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+    const auto gelesen = lesen(pdf.string());
     std::filesystem::remove(pdf);
-    return seiten;
+    return gelesen;
+  }
+  // The text of each page.
+  std::vector<std::string> druckenInPdf(std::vector<QString>& zeilen) {
+    return druckenUndLesen(zeilen, [](const std::string& pdf) { return kesto::test::pdfPageTexts(pdf); });
+  }
+  // The words of each page, with their boxes.
+  std::vector<std::vector<kesto::test::PdfWord>> druckenInPdfWoerter(std::vector<QString>& zeilen) {
+    return druckenUndLesen(zeilen, [](const std::string& pdf) { return kesto::test::pdfWords(pdf); });
   }
 
   std::shared_ptr<kesto::services::ScriptedInputBox> eingaben;
