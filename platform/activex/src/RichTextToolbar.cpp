@@ -33,8 +33,8 @@ RichTextToolbar::RichTextToolbar(RTFText2& control, QTextEdit& editor) : control
   setObjectName(QStringLiteral("Werkzeugleiste"));
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   setIconSize(QSize(16, 16));
-  connect(&editor_, &QTextEdit::currentCharFormatChanged, this,
-          [this](const QTextCharFormat& f) { showFormat(f); });
+  connect(&editor_, &QTextEdit::currentCharFormatChanged, this, [this] { showFormat(shownFormat()); });
+  connect(&editor_, &QTextEdit::selectionChanged, this, [this] { showFormat(shownFormat()); });
   connect(&editor_, &QTextEdit::cursorPositionChanged, this, [this] { showAlignment(); });
 }
 
@@ -52,8 +52,17 @@ void RichTextToolbar::setButtons(std::string_view list) {
       addButton(name);
     start = end + 1;
   }
-  showFormat(editor_.currentCharFormat());
+  showFormat(shownFormat());
   showAlignment();
+}
+
+QTextCharFormat RichTextToolbar::shownFormat() const {
+  QTextCursor cursor = editor_.textCursor();
+  if (!cursor.hasSelection()) return editor_.currentCharFormat();
+  // A selection made leftwards has its cursor at its start, where the format is the one of
+  // the character before it.
+  cursor.setPosition(cursor.selectionStart() + 1);
+  return cursor.charFormat();
 }
 
 QAction* RichTextToolbar::action(const char* name, const QString& text, const QString& tip) {

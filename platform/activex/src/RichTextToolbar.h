@@ -31,6 +31,9 @@ class RichTextToolbar : public QToolBar {
   // Sets the style on the button's font and, switched on or off, on a text format.
   using StyleSetter = std::function<void(QFont& look, QTextCharFormat& format, bool on)>;
   void styleToggle(const char* name, const QString& text, const QString& tip, const StyleSetter& set);
+  // What the style buttons and boxes show: the format of the selection's first character,
+  // else the one typed next; a button switches by what it shows.
+  QTextCharFormat shownFormat() const;
   void showFormat(const QTextCharFormat& format);
   void showAlignment();
   void mergeFormat(const QTextCharFormat& format);

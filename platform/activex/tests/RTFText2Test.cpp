@@ -217,6 +217,36 @@ TEST_F(RichTextControl, EveryEditRaisesElevenAndNothingElseDoes) {
               ::testing::IsEmpty());
 }
 
+// Bold on a selected word, then the word selected again: the button shows it bold and a
+// click takes it back, whichever way the selection was made.
+TEST_F(RichTextControl, TheBoldButtonShowsAndSwitchesTheSelectedWord) {
+  control.setButtonList(slipButtons);
+  QWindow* window = control.windowHandle();
+  const auto at = [this](QWidget* w) { return w->mapTo(&control, w->rect().center()); };
+  QToolButton* bold = button(control.toolbar(), "bold");
+  for (const bool leftwards : {true, false}) {
+    SCOPED_TRACE(leftwards ? "leftwards" : "rightwards");
+    control.setRtf("{\\rtf1 eins zwei\\par}");
+    const auto selectLastWord = [&] {
+      QTest::mouseClick(window, Qt::LeftButton, {}, at(control.editor()->viewport()));
+      QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(window, Qt::Key_Left,
+                      Qt::ControlModifier | (leftwards ? Qt::ShiftModifier : Qt::NoModifier));
+      if (!leftwards) QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(control.editor()->textCursor().selectedText(), "zwei");
+    };
+    const auto zwei = [this] { return control.document()->find(QStringLiteral("zwei")).charFormat(); };
+    selectLastWord();
+    EXPECT_FALSE(bold->isChecked());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(bold));
+    EXPECT_EQ(zwei().fontWeight(), QFont::Bold);
+    selectLastWord();
+    EXPECT_TRUE(bold->isChecked());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(bold));
+    EXPECT_NE(zwei().fontWeight(), QFont::Bold);
+  }
+}
+
 TEST_F(RichTextControl, KeepsItsSettings) {
   control.setLanguageFile("/logo/rt20_de.lan");
   control.setDefaultFontName("Helvetica");
