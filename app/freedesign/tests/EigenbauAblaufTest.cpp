@@ -1,17 +1,22 @@
 // Generated sequences of what a person does in the free-design editor, through its windows:
 // prices typed (good, refused, negative, zero, empty) with Enter or not taken, extra prices,
-// headlines from the German word list, refused and unknown article numbers, another size or
-// page of the editor, Aktualisieren, and Druck or Ctrl+P with Abbrechen in the article choice
-// and in the print dialog, and both answers to the price question. The model is the design's
-// record: after every step the preview shows it, and every Druck either prints exactly it
-// (the article, the headline, every price) or shows a German message and prints nothing.
+// headlines from the German word list, words typed into the body in the main window and its
+// last word set in another size or bold from the body's toolbar, refused and unknown article
+// numbers, another size or page of the editor, Aktualisieren, and Druck or Ctrl+P with
+// Abbrechen in the article choice and in the print dialog, and both answers to the price
+// question. The model is the design's record: after every step the preview shows it (the
+// body's words, the last one in its size and weight), and every Druck either prints exactly
+// it (the article, the headline, every price, the body's words) or shows a German message
+// and prints nothing.
 #include "frmEigenbauFixture.h"
 
 #include "AOBStandard.h"
 #include "GermanText.h"
+#include "GermanWords.h"
 #include "SignCheck.h"
 
 #include <QScreen>
+#include <QTextCursor>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -28,6 +33,10 @@ struct Satz {
   QString artNr, preis, ueberschrift, zusatz, groesse;
   bool zusatzAn = false;
   std::optional<QString> getippt;
+  QStringList koerper;  // words typed at the end of the body
+  // The body's last word: its size once one was chosen, and whether it is bold.
+  std::optional<double> punkte;
+  bool fett = false;
 };
 
 class EigenbauAblauf;
@@ -54,13 +63,17 @@ class EigenbauAblauf : public frmEigenbauTest {
   // The steps drive the windows through the fixture.
   using frmEigenbauTest::boxes;
   using frmEigenbauTest::boxTexts;
+  using frmEigenbauTest::groesseWaehlen;
+  using frmEigenbauTest::koerperTippen;
+  using frmEigenbauTest::letztesWortMarkieren;
   using frmEigenbauTest::modalScript;
   using frmEigenbauTest::printer;
   using frmEigenbauTest::start;
+  using frmEigenbauTest::werkzeug;
   frmEigenbau& f() { return *editor(); }
 
   // Each sequence starts from the same record: article 100002 at its price, the design's
-  // headline and size, no extra price; nothing typed and not taken.
+  // headline, size and body, no extra price; nothing typed and not taken.
   Satz anfang() {
     EigenbauModell& m = eigenbauModell();
     m.PreisEUR = QStringLiteral("18,90");
@@ -70,12 +83,19 @@ class EigenbauAblauf : public frmEigenbauTest {
     m.chk_PZ.fill(0);
     m.txt_PZ_EUR.fill(QString());
     m.MasseGenommen();
+    m.RTF->setRichText(koerperAnfang_);
     f().Anzeigen();
     click(*start().Aktualisieren);
-    const Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {}};
+    Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {},
+           {},        {},         false};
+    QTextCursor ende(start().RTF->document());
+    ende.movePosition(QTextCursor::End);
+    s.fett = ende.charFormat().fontWeight() >= QFont::Bold;
     RC_ASSERT(s.artNr == QStringLiteral("100002"));
     return s;
   }
+  // The body the design starts with, put back before each sequence.
+  void koerperAnfangMerken() { koerperAnfang_ = eigenbauModell().RTF->RichText(); }
   void reiter(int k) {
     activate(f());
     click(*f().TabFeld, f().TabFeld->tabRect(k).center());
@@ -90,7 +110,14 @@ class EigenbauAblauf : public frmEigenbauTest {
     if (!hat(QStringLiteral("ArtNr.:") + s.artNr)) return false;
     if (!s.ueberschrift.trimmed().isEmpty() && !hat(s.ueberschrift)) return false;
     if (!s.preis.trimmed().isEmpty() && !hat(s.preis)) return false;
-    return !s.zusatzAn || s.zusatz.trimmed().isEmpty() || hat(s.zusatz);
+    if (s.zusatzAn && !s.zusatz.trimmed().isEmpty() && !hat(s.zusatz)) return false;
+    // A word at the end of a line may be broken at a syllable.
+    std::string ungetrennt;
+    for (const char c : t)
+      if (c != '-') ungetrennt += c;
+    for (const QString& wort : s.koerper)
+      if (ungetrennt.find(wort.toStdString()) == std::string::npos) return false;
+    return true;
   }
 
   // Whether the preview shows a sheet, not the message of what does not fit.
@@ -110,8 +137,17 @@ class EigenbauAblauf : public frmEigenbauTest {
              << s.ueberschrift.toStdString() << " | " << s.zusatzAn << " " << s.zusatz.toStdString()
              << "\nVorschau: " << ohneLeerraum(gezeigt) << "\n";
     RC_ASSERT(zeigt(gezeigt, s) || gezeigt.starts_with(kFehlerseite));
+    if (!s.koerper.isEmpty() && !gezeigt.starts_with(kFehlerseite)) {
+      const std::optional<QTextCharFormat> letztes = wortAufDerSeite(s.koerper.back());
+      RC_ASSERT(letztes.has_value());
+      if (s.punkte) RC_ASSERT(letztes->fontPointSize() == *s.punkte);
+      RC_ASSERT((letztes->fontWeight() >= QFont::Bold) == s.fett);
+    }
     RC_ASSERT(f().screen()->availableGeometry().contains(f().frameGeometry()));
   }
+
+ private:
+  QString koerperAnfang_;
 };
 
 struct PreisTippen : Schritt {
@@ -174,6 +210,49 @@ struct UeberschriftTippen : Schritt {
     t.pruefen(nextState(s));
   }
   void show(std::ostream& os) const override { os << "Überschrift \"" << text.toStdString() << "\" Enter"; }
+};
+
+// A word of the German word list typed at the end of the body: it takes the format of the
+// word before it.
+struct KoerperTippen : Schritt {
+  QString wort = QString::fromStdString(
+      *rc::gen::suchThat(rc::gen::elementOf(kesto::test::germanWords()), [](const std::string& w) {
+        const QString q = QString::fromStdString(w);
+        return q.size() >= 3 && q.size() <= 12 &&
+               std::all_of(q.begin(), q.end(), [](QChar c) { return c.isLetter(); });
+      }));
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt && s.koerper.size() < 4); }
+  void apply(Satz& s) const override { s.koerper << wort; }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.koerperTippen(u' ' + wort);
+    t.pruefen(nextState(s));
+  }
+  void show(std::ostream& os) const override { os << "Text \"" << wort.toStdString() << "\""; }
+};
+
+// The last word typed selected, and a size chosen for it in the body's toolbar.
+struct KoerperGroesse : Schritt {
+  double punkte = *rc::gen::element(14.0, 20.0, 28.0);
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt && !s.koerper.isEmpty()); }
+  void apply(Satz& s) const override { s.punkte = punkte; }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.letztesWortMarkieren();
+    t.groesseWaehlen(QString::number(punkte));
+    t.pruefen(nextState(s));
+  }
+  void show(std::ostream& os) const override { os << "Größe " << punkte << " pt"; }
+};
+
+// The last word typed selected, and the toolbar's bold button clicked: bold on or off.
+struct KoerperFett : Schritt {
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt && !s.koerper.isEmpty()); }
+  void apply(Satz& s) const override { s.fett = !s.fett; }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.letztesWortMarkieren();
+    click(t.werkzeug("bold"));
+    t.pruefen(nextState(s));
+  }
+  void show(std::ostream& os) const override { os << "Fett"; }
 };
 
 // Numbers the editor refuses or the server does not know: a message, and the record stays.
@@ -300,6 +379,7 @@ struct Aktualisieren : Schritt {
 TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   mitArtikelinfo("Sommer");
   oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  koerperAnfangMerken();
   rc::detail::TestParams parameter;
   parameter.seed = 5901;
   parameter.maxSuccess = 16;
@@ -308,10 +388,11 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   metadaten.id = metadaten.description = "free-design sequences";
   const auto ergebnis = rc::detail::checkTestable(
       [this] {
-        rc::state::check(anfang(), *this,
-                         rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
-                                                           NummerTippen, GroesseWechseln, ReiterWechseln,
-                                                           Drucken, Aktualisieren>());
+        rc::state::check(
+            anfang(), *this,
+            rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
+                                              KoerperTippen, KoerperGroesse, KoerperFett, NummerTippen,
+                                              GroesseWechseln, ReiterWechseln, Drucken, Aktualisieren>());
       },
       metadaten, parameter);
   rc::detail::printResultMessage(ergebnis, std::cerr);
@@ -323,6 +404,7 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
 TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
   mitArtikelinfo("Sommer");
   oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  koerperAnfangMerken();
   const Satz s = anfang();
   Satz erwartet = s;
   erwartet.zusatzAn = true;

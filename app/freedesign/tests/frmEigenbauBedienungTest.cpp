@@ -4,16 +4,10 @@
 // it, saved or not, and a price reaches the preview only once it is taken.
 #include "frmEigenbauFixture.h"
 
-#include "PageOps.h"
 #include "SignCheck.h"
 
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextEdit>
-#include <QToolBar>
-
-#include <activex/RichText.h>
 
 #include <gmock/gmock.h>
 
@@ -37,56 +31,6 @@ class frmEigenbauBedienung : public frmEigenbauTest {
     EXPECT_EQ(eigenbauModell().ArtNr.List, (QStringList{QStringLiteral("100002"), QStringLiteral("100003")}));
     EXPECT_EQ(eigenbauModell().DatenNr, u"100003");
     return f;
-  }
-  // What the preview shows on the page of the article the boxes hold, as it stands now.
-  std::string seiteDesArtikels() {
-    const auto seiten = start().VSPrinter1.pages();
-    const EigenbauModell& m = eigenbauModell();
-    const auto i = static_cast<std::size_t>(m.ArtNr.List.indexOf(m.DatenNr));
-    return i < seiten.size() ? kesto::test::shownText(seiten[i].ops) : std::string();
-  }
-  // The format of the word in the body on that page; nullopt when the body lacks it.
-  std::optional<QTextCharFormat> wortAufDerSeite(const QString& wort) {
-    const auto seiten = start().VSPrinter1.pages();
-    const EigenbauModell& m = eigenbauModell();
-    const auto i = static_cast<std::size_t>(m.ArtNr.List.indexOf(m.DatenNr));
-    if (i >= seiten.size()) return std::nullopt;
-    for (const kesto::activex::TextBoxOp* box :
-         kesto::test::opsOf<kesto::activex::TextBoxOp>(seiten[i].ops)) {
-      if (!box->richText) continue;
-      QTextDocument koerper;
-      kesto::activex::readRtf(box->text, koerper);
-      for (QTextBlock b = koerper.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-          if (it.fragment().text().contains(wort)) return it.fragment().charFormat();
-    }
-    return std::nullopt;
-  }
-
-  // Typed at the end of the body, into the main window as the user types there.
-  void koerperTippen(const QString& text) {
-    activate(start());
-    click(*start().RTF->editor()->viewport());
-    pressKey(start(), Qt::Key_End, Qt::ControlModifier);
-    typeText(start(), text);
-  }
-  void letztesWortMarkieren() { pressKey(start(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); }
-  // A button of the body's toolbar, found afresh: the main window builds its own.
-  QWidget& werkzeug(const char* name) {
-    QToolBar& leiste = *start().RTF->toolbar();
-    for (QAction* a : leiste.actions())
-      if (a->objectName() == QLatin1String(name)) return *leiste.widgetForAction(a);
-    ADD_FAILURE() << name;
-    return leiste;
-  }
-  // A size typed into the toolbar's size box, and Enter.
-  void groesseWaehlen(const QString& punkte) {
-    auto* box = start().RTF->toolbar()->findChild<QComboBox*>(QStringLiteral("csize"));
-    ASSERT_NE(box, nullptr);
-    click(*box->lineEdit());
-    pressKey(start(), Qt::Key_A, Qt::ControlModifier);
-    typeText(start(), punkte);
-    pressKey(start(), Qt::Key_Return);
   }
   // The first extra price ticked at 4,90 (Enter), its information typed and not confirmed.
   void zusatzpreisMitInfo(frmEigenbau& f, const QString& info) {

@@ -30,16 +30,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
 
 #include <activex/ColumnList.h>
 #include <PdfText.h>
+#include <PageOps.h>
+#include <SignCheck.h>
 #include <activex/PushToggle.h>
+#include <activex/RichText.h>
 #include <activex/RTFText2.h>
 #include <registry/Settings.h>
 #include <services/InputBox.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace vovida::test {
@@ -159,6 +167,66 @@ class frmEigenbauTest : public FreeDesignTest {
   // The words of each page, with their boxes.
   std::vector<std::vector<kesto::test::PdfWord>> druckenInPdfWoerter(std::vector<QString>& zeilen) {
     return druckenUndLesen(zeilen, [](const std::string& pdf) { return kesto::test::pdfWords(pdf); });
+  }
+
+  // The preview's page of the article the boxes hold, as it stands now; nullptr when the
+  // preview has none.
+  const kesto::activex::Page* artikelseite() {
+    const auto seiten = start().VSPrinter1.pages();
+    const EigenbauModell& m = eigenbauModell();
+    const auto i = static_cast<std::size_t>(m.ArtNr.List.indexOf(m.DatenNr));
+    return i < seiten.size() ? &seiten[i] : nullptr;
+  }
+  // What that page shows.
+  std::string seiteDesArtikels() {
+    const kesto::activex::Page* seite = artikelseite();
+    return seite ? kesto::test::shownText(seite->ops) : std::string();
+  }
+  // The format of the word in the body on that page; nullopt when the body lacks it.
+  std::optional<QTextCharFormat> wortAufDerSeite(const QString& wort) {
+    const kesto::activex::Page* seite = artikelseite();
+    if (!seite) return std::nullopt;
+    for (const kesto::activex::TextBoxOp* box : kesto::test::opsOf<kesto::activex::TextBoxOp>(seite->ops)) {
+      if (!box->richText) continue;
+      QTextDocument koerper;
+      kesto::activex::readRtf(box->text, koerper);
+      for (QTextBlock b = koerper.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+          if (it.fragment().text().contains(wort)) return it.fragment().charFormat();
+    }
+    return std::nullopt;
+  }
+
+  // Typed at the end of the body, into the main window as the user types there.
+  void koerperTippen(const QString& text) {
+    activate(start());
+    click(*start().RTF->editor()->viewport());
+    pressKey(start(), Qt::Key_End, Qt::ControlModifier);
+    typeText(start(), text);
+  }
+  // The body's last word selected, as the user selects it with the keys.
+  void letztesWortMarkieren() {
+    activate(start());
+    click(*start().RTF->editor()->viewport());
+    pressKey(start(), Qt::Key_End, Qt::ControlModifier);
+    pressKey(start(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  // A button of the body's toolbar, found afresh: the main window builds its own.
+  QWidget& werkzeug(const char* name) {
+    QToolBar& leiste = *start().RTF->toolbar();
+    for (QAction* a : leiste.actions())
+      if (a->objectName() == QLatin1String(name)) return *leiste.widgetForAction(a);
+    ADD_FAILURE() << name;
+    return leiste;
+  }
+  // A size typed into the toolbar's size box, and Enter.
+  void groesseWaehlen(const QString& punkte) {
+    auto* box = start().RTF->toolbar()->findChild<QComboBox*>(QStringLiteral("csize"));
+    ASSERT_NE(box, nullptr);
+    click(*box->lineEdit());
+    pressKey(start(), Qt::Key_A, Qt::ControlModifier);
+    typeText(start(), punkte);
+    pressKey(start(), Qt::Key_Return);
   }
 
   std::shared_ptr<kesto::services::ScriptedInputBox> eingaben;
