@@ -412,8 +412,12 @@ TEST_F(FMStartTest, RichTextNotificationImposesTheToolbar) {
   rtf.setButtonList("bold");
   rtf.setEditState(false);
   rtf.setLoaded(false);
+  start().BildAufbauen.setEnabled(false);
   QTest::mouseClick(rtf.editor()->viewport(), Qt::LeftButton);
   QTest::keyClicks(rtf.editor(), "Hallo");
+  // The control reports the edit once the events that made it are done.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(start().BildAufbauen.Enabled());  // an edit of the sheet
   EXPECT_EQ(rtf.ButtonList(), FMStart::kRTFSchaltflaechen);
   EXPECT_TRUE(rtf.EditState());
   EXPECT_TRUE(rtf.Loaded());

@@ -18,6 +18,7 @@
 #include "frmAusfolgeschein.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -324,6 +325,8 @@ TEST_F(AusfolgescheinTest, TypingInTheTextAnswersNotificationEleven) {
   f.AusfolgeRft->setLoaded(false);
   QTest::mouseClick(f.AusfolgeRft->editor()->viewport(), Qt::LeftButton);
   QTest::keyClicks(f.AusfolgeRft->editor(), "x");
+  // The control reports the edit once the events that made it are done.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(f.AusfolgeRft->EditState());
   EXPECT_TRUE(f.AusfolgeRft->Loaded());
 }
