@@ -460,7 +460,7 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
       std::filesystem::temp_directory_path() / ("vovida-eigenbau-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   kesto::registry::SaveSetting("Vovida", "Drucker", "PRTPLA4N", "PDF:" + pdf.string());
-  oeffnen();
+  frmEigenbau& editor = oeffnen();
   QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
   ASSERT_EQ(start().VSPrinter1.PageCount(), 3);
   std::vector<QString> zeilen, unbekannt;
@@ -487,12 +487,14 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   });
   printer->printForReal = true;
   start().Druckanzahl->setText(QStringLiteral("2"));
-  // The designs were saved without a price: asked once for all of them.
+  // The designs were saved without a price: asked once for all of them but the one the
+  // editor holds, which prints the price its box shows, read from the server.
+  ASSERT_EQ(eigenbauModell().DatenNr, u"200001");
+  ASSERT_FALSE(editor.PreisEUR->text().isEmpty());
   boxes->answer(IDYES);
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
-  EXPECT_THAT(
-      boxTexts(),
-      ::testing::Contains(::testing::HasSubstr("Der Preis von Artikel 200001, 200002, 999999 ist 0,00.")));
+  EXPECT_THAT(boxTexts(),
+              ::testing::Contains(::testing::HasSubstr("Der Preis von Artikel 200002, 999999 ist 0,00.")));
   ASSERT_EQ(zeilen.size(), 3u);
   EXPECT_EQ(zeilen[0], u";200001;Wandfliese Capri");
   EXPECT_TRUE(zeilen[1].startsWith(u";200002;"));
