@@ -86,10 +86,10 @@ class Reader {
                  (t_[i].kind == Tok::Operator && t_[i].text != "||");
         }) != std::string::npos)
       return known(kInteger);
-    if (findTop(first, last, [&](std::size_t i) {
-          return t_[i].kind == Tok::Operator && t_[i].text == "||";
-        }) != std::string::npos)
-      return known(kText);
+    if (const std::size_t op = findTop(
+            first, last, [&](std::size_t i) { return t_[i].kind == Tok::Operator && t_[i].text == "||"; });
+        op != std::string::npos)
+      return textOf({{first, op}, {op + 1, last}});
     for (const auto& ops :
          {std::array<std::string_view, 2>{"+", "-"}, std::array<std::string_view, 2>{"*", "/"}}) {
       const std::size_t op = findTop(
@@ -162,7 +162,7 @@ class Reader {
         for (const std::string& table : tables_) {
           TableColumn found;
           if (findTableColumn(db_, table, name, found)) {
-            if (found.declared) return known(heldType(found.type));
+            if (found.declared) return known(withoutLimit(heldType(found.type), found.sized));
             return kUnknown;
           }
         }
@@ -196,7 +196,7 @@ class Reader {
     for (char c : declared) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     const auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
     if (has("INT")) return known(kInteger);
-    if (has("CHAR") || has("CLOB") || has("TEXT")) return known(typeFromDeclared(declared));
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return known(describedType(declared));
     if (has("BLOB")) return known(kBytes);
     if (has("REAL") || has("FLOA") || has("DOUB")) return known(kReal);
     const TypeInfo type = typeFromDeclared(declared);
@@ -255,6 +255,16 @@ class Reader {
     return out;
   }
 
+  // Text made of its parts: long when a part is a long value (a TEXT column's), which it may
+  // be as long as.
+  ExpressionType textOf(const std::vector<Range>& parts) const {
+    for (const Range& p : parts) {
+      const ExpressionType e = typeOf(p);
+      if (e.kind == ExpressionType::Known && isLong(e.type.sqlType)) return known(withoutLimit(kText, false));
+    }
+    return known(kText);
+  }
+
   ExpressionType firstKnown(const std::vector<Range>& args) const {
     ExpressionType numeric = kUnknown;
     for (const Range& a : args) {
@@ -299,12 +309,12 @@ class Reader {
                      "exp",   "pow",     "power",   "sin",       "cos",  "tan",     "asin",  "acos", "atan",
                      "atan2", "degrees", "radians", "julianday", "ceil", "ceiling", "floor", "trunc"}))
       return known(kReal);
-    if (anyOf(name,
-              {"upper",    "lower",     "ucase",         "lcase",      "trim",      "ltrim",   "rtrim",
-               "substr",   "substring", "replace",       "printf",     "format",    "quote",   "hex",
-               "char",     "typeof",    "group_concat",  "string_agg", "date",      "time",    "datetime",
-               "strftime", "left",      "right",         "concat",     "concat_ws", "soundex", "now",
-               "curdate",  "curtime",   "sqlite_version"}))
+    if (anyOf(name, {"upper",        "lower",      "ucase",   "lcase",  "trim",   "ltrim",    "rtrim",
+                     "substr",       "substring",  "replace", "printf", "format", "quote",    "hex",
+                     "group_concat", "string_agg", "left",    "right",  "concat", "concat_ws"}))
+      return textOf(args);
+    if (anyOf(name, {"char", "typeof", "date", "time", "datetime", "strftime", "soundex", "now", "curdate",
+                     "curtime", "sqlite_version"}))
       return known(kText);
     if (anyOf(name, {"zeroblob", "randomblob", "unhex"})) return known(kBytes);
     if (anyOf(name, {"year", "month", "dayofmonth", "mod"})) return known(kInteger);
