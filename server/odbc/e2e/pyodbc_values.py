@@ -184,13 +184,13 @@ def long_columns(cs):
         check("%s: every value whole" % sql, rows == [(text, text, text, text, data, "kurz"), (wide,) * 4 + (None, None)],
               [[len(v) if v else v for v in r] for r in rows])
     # Text made from a long value may be as long; other text expressions stay VARCHAR(255).
-    cur.execute("SELECT t || '', upper(c), coalesce(v, ''), substr(t, 1), CAST(s AS TEXT), s || s, typeof(t) "
-                "FROM Notiz WHERE id = 1")
+    cur.execute("SELECT t || '', upper(c), coalesce(v, ''), substr(u, 1), Notiz.u || '', CAST(s AS TEXT), s || s, "
+                "typeof(t) FROM Notiz WHERE id = 1")
     got = [(d[1], d[3]) for d in cur.description]
-    check("text made from a long value is long", got == [(str, n)] * 5 + [(str, 255)] * 2, got)
+    check("text made from a long value is long", got == [(str, n)] * 6 + [(str, 255)] * 2, got)
     upper = "".join(ch.upper() if ch.isascii() else ch for ch in text)  # SQLite's upper()
     got = tuple(cur.fetchone())
-    check("and whole", got == (text, upper, text, text, "kurz", "kurzkurz", "text"),
+    check("and whole", got == (text, upper, text, text, text, "kurz", "kurzkurz", "text"),
           [len(v) if v else v for v in got])
     got = [(c[3], c[5], c[6]) for c in cur.columns(table="Notiz")]  # name, type, size
     check("the catalog says the same", got == [("id", "INTEGER", 10)] + [(x, "LONGVARCHAR", n) for x in "tcvu"] +

@@ -158,14 +158,9 @@ class Reader {
       case Tok::Quoted: {
         if (is(t, "NULL")) return kUnknown;
         if (anyOf(t, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"})) return known(kText);
-        const std::string name = t.kind == Tok::Quoted ? t.text.substr(1, t.text.size() - 2) : t.text;
-        for (const std::string& table : tables_) {
-          TableColumn found;
-          if (findTableColumn(db_, table, name, found)) {
-            if (found.declared) return known(withoutLimit(heldType(found.type), found.sized));
-            return kUnknown;
-          }
-        }
+        TableColumn found;
+        if (columnNamed(t, found) && found.declared)
+          return known(withoutLimit(heldType(found.type), found.sized));
         return kUnknown;
       }
       default:
@@ -255,12 +250,25 @@ class Reader {
     return out;
   }
 
-  // Text made of its parts: long when a part is a long value (a TEXT column's), which it may
-  // be as long as.
+  // The column of one of the statement's tables that the word names.
+  bool columnNamed(const Token& t, TableColumn& found) const {
+    if (t.kind != Tok::Word && t.kind != Tok::Quoted) return false;
+    const std::string name = t.kind == Tok::Quoted ? t.text.substr(1, t.text.size() - 2) : t.text;
+    return std::any_of(tables_.begin(), tables_.end(),
+                       [&](const std::string& table) { return findTableColumn(db_, table, name, found); });
+  }
+
+  // Text made of its parts: long when a part is a long value (a TEXT column's, an untyped
+  // column's), which it may be as long as.
   ExpressionType textOf(const std::vector<Range>& parts) const {
     for (const Range& p : parts) {
       const ExpressionType e = typeOf(p);
       if (e.kind == ExpressionType::Known && isLong(e.type.sqlType)) return known(withoutLimit(kText, false));
+      const std::size_t n = p.second - p.first;
+      TableColumn found;
+      if ((n == 1 || (n == 3 && punct(p.first + 1, "."))) && columnNamed(t_[p.second - 1], found) &&
+          !found.declared)
+        return known(withoutLimit(kText, false));
     }
     return known(kText);
   }
