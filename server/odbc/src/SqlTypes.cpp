@@ -2,6 +2,7 @@
 
 #include "ExpressionTypes.h"
 
+#include <text/CodePage.h>
 #include <text/Compare.h>
 
 #include <sqlite3.h>
@@ -207,11 +208,7 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
   // A column named by a long expression (a literal of 60,000 characters) keeps the start of
   // its name: a name travels in one element, of at most 32,767 UTF-16 units.
   constexpr std::size_t kMaxNameUnits = 16000;
-  if (c.name.size() > kMaxNameUnits) {
-    std::size_t cut = kMaxNameUnits;
-    while (cut > 0 && (static_cast<unsigned char>(c.name[cut]) & 0xC0) == 0x80) --cut;
-    c.name.resize(cut);
-  }
+  c.name.resize(text::utf8Prefix(c.name, kMaxNameUnits).size());
   c.label = c.name;
   const char* declared = sqlite3_column_decltype(stmt, column);
   const int storage = firstRow ? sqlite3_column_type(stmt, column) : SQLITE_NULL;

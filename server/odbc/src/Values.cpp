@@ -169,7 +169,7 @@ std::string ansiFromUtf8(std::string_view utf8) {
   std::string out;
   if (!toAnsi(utf8, out))
     throw RequestError(kCharacterValue,
-                       "The text \"" + std::string(utf8.substr(0, 40)) +
+                       "The text \"" + std::string(text::utf8Prefix(utf8, 40)) +
                            "\" holds a character Windows-1252 cannot hold; read it as UTF-16 text");
   return out;
 }
