@@ -104,10 +104,7 @@ std::string messageToClient(std::string_view utf8Text, NarrowText page) {
 std::size_t wholeCharacters(std::string_view text, std::size_t room, NarrowText page) {
   if (room >= text.size()) return text.size();
   if (page == NarrowText::Windows1252) return room;
-  std::size_t n = room;
-  // Step back over continuation bytes to the start of the character that would be cut.
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
+  return text::utf8Prefix(text, room).size();
 }
 
 }  // namespace kesto::odbc

@@ -215,7 +215,10 @@ struct Statement : HandleBase {
   int writeParameters(bool procedureRules, const char* traceName);
   // One set's values; 0, 1 (cut) or -1 with the error stored.
   int writeSet(SQLULEN row, bool procedureRules, const char* traceName);
-  // Where row `row` of a bound parameter lies (the bind type and offset applied).
+  // Where row `row` of a bound buffer lies: the bind offset and the row's place applied, by
+  // the row size (bound by row) or `elementSize` (bound by column). Null for no buffer.
+  char* parameterSlot(const void* buffer, SQLULEN row, SQLULEN elementSize) const;
+  // Where row `row` of a bound parameter's value lies.
   const void* parameterValue(const ParameterRecord& p, SQLULEN row) const;
   // Its value for the row is given at execution (SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC).
   bool atExecution(const ParameterRecord& p, SQLULEN row) const;
@@ -229,7 +232,10 @@ struct Statement : HandleBase {
   // The statement text of a request: in the request, or uploaded before it when it is longer
   // than one element holds. Nonzero when it could not be sent (the error is set).
   int writeStatementText(const char* name);
+  // Output values of the reply into the bound buffers of the row whose set the reply ran.
   int readOutputParameters();
+  // Whether the application bound an output parameter: its values come once per reply.
+  bool hasOutputParameters() const;
   int sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name);
   void readResultFlags(const ReplyReader& r);
   void addPreparedEntry();

@@ -10,6 +10,7 @@
 #include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kesto::odbc {
@@ -66,15 +67,21 @@ int Statement::retrieveStream(SQLSMALLINT cType, SQLLEN bufferLength, void* data
 }
 
 int Statement::readWholeStream(std::string& out) {
-  constexpr SQLLEN kPiece = 1 << 20;
-  std::string piece(static_cast<std::size_t>(kPiece), '\0');
+  // Most values fit the first piece, whose answer tells how much is left: the rest comes in
+  // pieces of that size, at most a MiB, into the value itself.
+  constexpr SQLLEN kFirstPiece = 8 << 10, kPiece = 1 << 20;
+  SQLLEN wanted = kFirstPiece;
   for (;;) {
-    SQLLEN total = 0;
-    const int r = retrieveStream(SQL_C_BINARY, kPiece, piece.data(), &total);
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(wanted));
+    SQLLEN left = 0;
+    const int r = retrieveStream(SQL_C_BINARY, wanted, out.data() + at, &left);
     if (r < 0) return -1;
-    if (total == SQL_NULL_DATA) return 1;
-    out.append(piece.data(), static_cast<std::size_t>(std::min<SQLLEN>(total, kPiece)));
+    if (left == SQL_NULL_DATA) return 1;
+    const SQLLEN got = std::min(left, wanted);
+    out.resize(at + static_cast<std::size_t>(got));
     if (r == 0) break;
+    wanted = std::clamp<SQLLEN>(left - got, 1, kPiece);
   }
   errorCode = 0;
   return 0;

@@ -273,8 +273,9 @@ SQLRETURN Statement::executeOnce() {
 SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
   arrayRun.start(setsToRun(), parameterOperation);
   SQLRETURN r = first(*this);
-  // The rest of an array of a statement without rows, request after request.
-  while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && !isCall()) {
+  // The rest of an array of a statement without rows, request after request; a call with
+  // outputs a set a request.
+  while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && (!isCall() || hasOutputParameters())) {
     const SQLRETURN next = sendPrepared(*this);
     if (next != SQL_SUCCESS) r = next;
   }

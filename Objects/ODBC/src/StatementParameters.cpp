@@ -12,6 +12,8 @@
 #include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -204,21 +206,22 @@ int Statement::writeStatementText(const char* name) {
   return 0;
 }
 
-const void* Statement::parameterValue(const ParameterRecord& p, SQLULEN row) const {
-  if (!p.data) return nullptr;
+char* Statement::parameterSlot(const void* buffer, SQLULEN row, SQLULEN elementSize) const {
+  if (!buffer) return nullptr;
   const SQLULEN offset = parameterBindOffset ? *parameterBindOffset : 0;
-  const SQLULEN stride =
-      parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : static_cast<SQLULEN>(p.elementSize);
-  return static_cast<const char*>(p.data) + offset + row * stride;
+  const SQLULEN stride = parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : elementSize;
+  return const_cast<char*>(static_cast<const char*>(buffer)) + offset + row * stride;
+}
+
+const void* Statement::parameterValue(const ParameterRecord& p, SQLULEN row) const {
+  return parameterSlot(p.data, row, static_cast<SQLULEN>(p.elementSize));
 }
 
 bool Statement::parameterLength(const ParameterRecord& p, SQLULEN row, SQLLEN& length) const {
-  if (!p.lengthPointer) return false;
-  const char* base =
-      reinterpret_cast<const char*>(p.lengthPointer) + (parameterBindOffset ? *parameterBindOffset : 0);
-  const SQLULEN stride = parameterBindType != SQL_PARAM_BIND_BY_COLUMN ? parameterBindType : sizeof(SQLLEN);
+  const char* slot = parameterSlot(p.lengthPointer, row, sizeof(SQLLEN));
+  if (!slot) return false;
   // Rows packed by the application need not align their length slots.
-  std::memcpy(&length, base + row * stride, sizeof length);
+  std::memcpy(&length, slot, sizeof length);
   return true;
 }
 
@@ -231,7 +234,10 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
   const bool array = sets != 1 || parameterOperation;
   // An array of a statement without rows goes in requests that each fit the shared-memory
   // area; a query's or a call's sets go in one, as their rows and values come in one reply.
-  const bool split = array && !hasResultSet && !procedureRules;
+  // A reply carries the output values of one set: a call with outputs sends a set a request.
+  const bool outputsPerSet = procedureRules && hasOutputParameters();
+  const bool split = array && !hasResultSet && (!procedureRules || outputsPerSet);
+  const std::size_t setsPerRequest = outputsPerSet ? 1 : kMaxSetsPerRequest;
   std::size_t countAt = 0;
   if (array)
     countAt = w.writeUnsignedSlot();
@@ -241,7 +247,7 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
   SQLULEN row = arrayRun.next();
   for (; row < sets; ++row) {
     if (arrayRun.ignored(row)) continue;
-    if (split && arrayRun.chunk().size() == kMaxSetsPerRequest) break;
+    if (split && arrayRun.chunk().size() == setsPerRequest) break;
     const std::size_t before = w.size();
     const int r = writeSet(row, procedureRules, name);
     if (r < 0) {
@@ -537,15 +543,42 @@ SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   return SQL_SUCCESS;
 }
 
+bool Statement::hasOutputParameters() const {
+  const std::size_t count = std::min(markerCount, parameters.size());
+  return std::any_of(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const ParameterRecord& p) { return p.isApplication() && (p.flags & ParamOutput); });
+}
+
 int Statement::readOutputParameters() {
   ReplyReader& r = *reader;
   std::size_t remaining = markerCount;
   std::size_t index = 0;
   int result = 0;
+  // The reply ran the last set of the request.
+  const SQLULEN row = arrayRun.chunk().empty() ? 0 : arrayRun.chunk().back();
+  auto writeLength = [&](const ParameterRecord& p, SQLLEN length) {
+    if (char* slot = parameterSlot(p.lengthPointer, row, sizeof(SQLLEN)))
+      std::memcpy(slot, &length, sizeof length);
+  };
   auto convert = [&](ParameterRecord& p) {
-    const ColumnTarget t{p.cType,       p.sqlType,       p.boundData,
-                         p.elementSize, p.lengthPointer, connection->narrowText};
+    char* value = parameterSlot(p.boundData, row, static_cast<SQLULEN>(p.elementSize));
+    // A number or date goes through an aligned place when the application packed its rows.
+    Scratch scratch;
+    const SQLLEN fixed = fixedSize(p.cType, 0);
+    const bool aligned = fixed <= 0 || static_cast<std::size_t>(fixed) > sizeof scratch.bytes ||
+                         reinterpret_cast<std::uintptr_t>(value) % alignof(std::max_align_t) == 0;
+    SQLLEN length = 0;
+    const ColumnTarget t{p.cType,
+                         p.sqlType,
+                         aligned ? static_cast<void*>(value) : scratch.bytes,
+                         p.elementSize,
+                         p.lengthPointer ? &length : nullptr,
+                         connection->narrowText};
     const int c = convertElement(r.current(), t);
+    if (c != 0 && c != code::Truncated) return c;
+    if (!aligned && length != SQL_NULL_DATA)
+      std::memcpy(value, scratch.bytes, static_cast<std::size_t>(fixed));
+    writeLength(p, length);
     if (c == code::Truncated) {
       errorCode = code::Truncated;
       result = 1;
@@ -560,13 +593,13 @@ int Statement::readOutputParameters() {
     }
     ParameterRecord& p = parameters[0];
     if (outputPresent) {
-      if (const int c = convert(p)) {
+      if (convert(p)) {
         errorCode = code::Limit;
         return -1;
       }
       r.next();
-    } else if (p.lengthPointer) {
-      *p.lengthPointer = SQL_NULL_DATA;
+    } else {
+      writeLength(p, SQL_NULL_DATA);
     }
     remaining = markerCount ? markerCount - 1 : 0;
     index = 1;

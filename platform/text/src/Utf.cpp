@@ -88,6 +88,13 @@ std::string utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::string_view utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+  if (utf8.size() <= maxBytes) return utf8;
+  std::size_t n = maxBytes;
+  while (n > 0 && isContinuation(static_cast<unsigned char>(utf8[n]))) --n;
+  return utf8.substr(0, n);
+}
+
 bool isValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
     const std::size_t start = pos;

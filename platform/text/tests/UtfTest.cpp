@@ -4,6 +4,7 @@
 
 using kesto::text::isValidUtf8;
 using kesto::text::utf16ToUtf8;
+using kesto::text::utf8Prefix;
 using kesto::text::utf8ToUtf16;
 
 TEST(Utf8ToUtf16, DecodesValidAndReplacesInvalidSequences) {
@@ -39,4 +40,17 @@ TEST(Utf16ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
   const std::u16string lone{char16_t(0xD800), u'x', char16_t(0xDC00)};
   EXPECT_EQ(utf16ToUtf8(lone), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+}
+
+TEST(Utf8Prefix, EndsBetweenCharacters) {
+  const struct {
+    const char* text;
+    std::size_t maxBytes;
+    const char* expected;
+  } cases[] = {
+      {"abc", 5, "abc"}, {"abc", 2, "ab"},        {"aä", 2, "a"}, {"aä", 3, "aä"}, {"€x", 2, ""},
+      {"a€", 3, "a"},    {"a\U0001F600", 4, "a"}, {"", 0, ""},    {"ä", 0, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(utf8Prefix(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
 }

@@ -65,6 +65,14 @@ struct Connected {
 
 std::vector<SQLUSMALLINT> statusesOf(std::initializer_list<SQLUSMALLINT> l) { return l; }
 
+// Arrays of `rows` rows of `rowSize` bytes, the offset chosen by `offset`.
+void bindByRow(SQLHSTMT s, std::size_t rowSize, SQLULEN rows, SQLULEN* offset, SQLUSMALLINT* status) {
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(rowSize), 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_OFFSET_PTR, offset, 0);
+  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+}
+
 TEST(ParameterArrays, BoundByColumnWithRowsLeftOut) {
   Connected c("arrays");
   c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(20))");
@@ -127,10 +135,7 @@ TEST(ParameterArrays, BoundByRowWithAnOffset) {
   SQLULEN offset = 0;
   SQLUSMALLINT status[3] = {};
   SQLHSTMT s = c.h.hstmt;
-  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof(Row), 0);
-  SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
-  SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0);
-  SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+  bindByRow(s, sizeof(Row), 3, &offset, status);
   SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &rows[0][0].n, 0,
                    &rows[0][0].nLength);
   SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 12, 0, rows[0][0].name, 12,
@@ -143,6 +148,44 @@ TEST(ParameterArrays, BoundByRowWithAnOffset) {
             statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
   EXPECT_EQ(c.rows("Teile"),
             (std::vector<std::string>{"1:Dübel", "2:Mutter", "3:Öse", "7:Leim", "8:Nag", "9:NULL"}));
+}
+
+// The return value of a call went to the bound address itself: the bind offset was not applied,
+// and every set of an array wrote over the first row's.
+TEST(ParameterArrays, OutputValuesGoToTheirRowsWithTheOffset) {
+  Connected c("arrays");
+  struct Row {
+    SQLINTEGER count;
+    SQLLEN countLength;
+    SQLINTEGER order;
+    SQLLEN orderLength;
+  };
+  // The demo orders 1 and 2 have three items, 3 to 5 two, 9 none.
+  Row rows[2][3] = {{{-1, 0, 1, 0}, {-1, 0, 3, 0}, {-1, 0, 5, 0}},
+                    {{-1, 0, 2, 0}, {-1, 0, 4, 0}, {-1, 0, 9, 0}}};
+  SQLULEN offset = sizeof rows[0];
+  SQLUSMALLINT status[3] = {};
+  SQLHSTMT s = c.h.hstmt;
+  bindByRow(s, sizeof(Row), 3, &offset, status);
+  SQLBindParameter(s, 1, SQL_PARAM_OUTPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &rows[0][0].count, 0,
+                   &rows[0][0].countLength);
+  SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &rows[0][0].order, 0,
+                   &rows[0][0].orderLength);
+  ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"{? = call PositionenAnzahl(?)}", SQL_NTS), SQL_SUCCESS)
+      << diagnostic(s);
+  EXPECT_EQ(std::vector<SQLUSMALLINT>(status, status + 3),
+            statusesOf({SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS}));
+  const auto counts = [&](int array) {
+    std::vector<long> out;
+    for (const Row& r : rows[array]) out.push_back(r.countLength == SQL_NULL_DATA ? -2 : r.count);
+    return out;
+  };
+  EXPECT_EQ(counts(1), (std::vector<long>{3, 2, 0}));
+  EXPECT_EQ(counts(0), (std::vector<long>{-1, -1, -1})) << "the rows the offset passes over stay";
+  // Prepared and run again over the first rows.
+  offset = 0;
+  ASSERT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(counts(0), (std::vector<long>{3, 2, 2}));
 }
 
 TEST(ParameterArrays, OdbcTwoCallersUseSQLParamOptions) {

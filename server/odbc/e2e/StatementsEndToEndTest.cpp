@@ -35,7 +35,7 @@ TEST(PyodbcStatements, SqlTextPastTheValueLimitIsRefusedNamingIt) {
 // A value past the server's value limit was refused with "Too much long data for one
 // execution" (past 256 MB) or SQLite's "string or blob too big", neither naming the limit.
 TEST(PyodbcStatements, AValuePastTheValueLimitIsRefusedNamingIt) { pyodbc("long-value-limit"); }
-// Without a "Query Timeout" key the client's timeout was ignored.
+// The client's timeout was ignored at the registration a user gets ("Query Timeout = 0").
 TEST(PyodbcStatements, TheClientsQueryTimeoutHoldsByDefault) { pyodbc("timeout"); }
 // After fast_executemany failed at set 3 of 5, a statement without markers ran once per set.
 TEST(PyodbcStatements, AStatementWithoutMarkersRunsOnceAfterAFailedArray) { pyodbc("array-then-plain"); }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace kesto::e2e {
 namespace {
@@ -38,6 +40,10 @@ TEST(PyodbcValues, DatesAndNumbersAtFullPrecision) { pyodbc("precise"); }
 // Expression columns took the type of their first row: 1.5 after 1 came back as 1, a text
 // after a number failed with 22018; integer sums that overflow into reals failed.
 TEST(PyodbcValues, AColumnsTypeHoldsEveryValueItReturns) { pyodbc("types"); }
+
+// A TEXT, CLOB, VARCHAR or untyped column was described as VARCHAR(255): a client sizing its
+// buffer by the description cut a longer value.
+TEST(PyodbcValues, ColumnsWithoutALimitAreLongTypes) { pyodbc("long-columns"); }
 
 // 9223372036854775807 in an INTEGER column "does not fit SQL_C_LONG".
 TEST(PyodbcValues, SixtyFourBitIntegersAreReadWhole) { pyodbc("integers"); }
@@ -104,6 +110,79 @@ TEST(IsqlText, UmlautsAndEuroInLiteralsAndResultsOnAUtf8Terminal) {
     EXPECT_NE(r.output.find("8364"), std::string::npos) << program << ": the euro sign is one character\n"
                                                         << r.output;
   }
+}
+
+// A TEXT column was described as VARCHAR(255); a value longer than a bound buffer must say
+// how long it is, and SQLGetData gives it whole in pieces.
+TEST(OdbcValues, ALongTextColumnIsDescribedLongAndReadWholeInPieces) {
+  Served s("values");
+  Handles h;
+  h.connect();
+  std::string text;
+  while (text.size() < 1400) text += "Lagerbestand pruefen, Preise aktualisieren, Regale auffuellen. ";
+  text.resize(1400);
+  const std::string insert = "INSERT INTO Notiz VALUES ('" + text + "')";
+  for (const std::string& sql : {std::string("CREATE TABLE Notiz (t TEXT)"), insert}) {
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) << diagnostic(h.hstmt);
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  }
+  const auto select = [&] {
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+    SQLFreeStmt(h.hstmt, SQL_UNBIND);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)"SELECT t FROM Notiz", SQL_NTS)))
+        << diagnostic(h.hstmt);
+  };
+  select();
+  SQLSMALLINT type = 0, scale = 0, nullable = 0;
+  SQLULEN size = 0;
+  ASSERT_EQ(SQLDescribeCol(h.hstmt, 1, nullptr, 0, nullptr, &type, &size, &scale, &nullable), SQL_SUCCESS);
+  EXPECT_EQ(type, SQL_LONGVARCHAR);
+  EXPECT_EQ(size, 2147483647u);
+  char typeName[32] = "";
+  SQLColAttribute(h.hstmt, 1, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, nullptr, nullptr);
+  EXPECT_STREQ(typeName, "LONGVARCHAR");
+
+  char bound[256] = "";
+  SQLLEN length = 0;
+  SQLBindCol(h.hstmt, 1, SQL_C_CHAR, bound, sizeof bound, &length);
+  EXPECT_EQ(SQLFetch(h.hstmt), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01004");
+  EXPECT_EQ(length, 1400);
+  EXPECT_EQ(std::string(bound), text.substr(0, 255));
+
+  select();
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(h.hstmt))) << diagnostic(h.hstmt);
+  std::string whole;
+  std::vector<SQLLEN> lengths;
+  for (int pieces = 0; pieces < 100; ++pieces) {
+    char piece[101] = "";
+    const SQLRETURN r = SQLGetData(h.hstmt, 1, SQL_C_CHAR, piece, sizeof piece, &length);
+    if (r == SQL_NO_DATA) break;
+    ASSERT_TRUE(SQL_SUCCEEDED(r)) << diagnostic(h.hstmt);
+    if (r == SQL_SUCCESS_WITH_INFO) {
+      EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01004");
+    }
+    lengths.push_back(length);
+    whole += piece;
+  }
+  EXPECT_EQ(whole, text);
+  ASSERT_FALSE(lengths.empty());
+  EXPECT_EQ(lengths.front(), 1400);
+  EXPECT_EQ(lengths.size(), 14u);
+}
+
+// isql cut a longer value in a TEXT column at 255 characters, not at its own widest column (300).
+TEST(IsqlValues, ALongTextColumnIsShownAsFarAsIsqlShowsValues) {
+  Served s("values");
+  std::string text;
+  while (text.size() < 1400) text += "Preise aktualisieren, Regale auffuellen. ";
+  text.resize(1400);
+  const fs::path script = s.root / "long.sql";
+  std::ofstream(script) << "CREATE TABLE Notiz (t TEXT)\nINSERT INTO Notiz VALUES ('" << text
+                        << "')\nSELECT t FROM Notiz\n";
+  const CommandResult r = runCommand(s.variables() + "isql -v -b KestoDSN DEMO demo < " + script.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find(text.substr(0, 297) + "...|"), std::string::npos) << r.output;
 }
 
 TEST(IsqlValues, WithValuesAndPragmaReturnTheirRows) {

@@ -224,7 +224,7 @@ def long_value_limit(cs):
 
 
 def timeout(cs):
-    """The client's query timeout holds for a data source without a "Query Timeout" key."""
+    """The client's query timeout holds for a data source registered with "Query Timeout = 0"."""
     for name, cnxn in clients(cs):
         cnxn.timeout = 2
         started = time.monotonic()

@@ -164,7 +164,44 @@ def integers(cs):
     check("a 64-bit value finds its row", [r[0] for r in got] == [2], got)
 
 
-GROUPS = {"types": column_types, "integers": integers, "rerun": rerun, "rows": rows_without_select, "binary": binary, "precise": precise}
+def long_columns(cs):
+    """Columns without a length limit (TEXT, CLOB, BLOB, VARCHAR without a size, no type) are
+    long types of the largest length, as their parameters are: any value fits a client that
+    sizes its buffer by the description."""
+    cur = connect(cs).cursor()
+    cur.execute("CREATE TABLE Notiz (id INTEGER, t TEXT, c CLOB, v VARCHAR, u, b BLOB, s VARCHAR(20))")
+    text = ("Größe prüfen, Maße „2“ – 5 € … " * 60)[:1400]
+    wide = ("Straße 東京 " * 150)[:1400]  # beyond Windows-1252
+    data = bytes(range(256)) * 6
+    cur.execute("INSERT INTO Notiz VALUES (1, ?, ?, ?, ?, ?, 'kurz')", text, text, text, text, data)
+    cur.execute("INSERT INTO Notiz VALUES (2, ?, ?, ?, ?, NULL, NULL)", wide, wide, wide, wide)
+    for sql in ("SELECT t, c, v, u, b, s FROM Notiz ORDER BY id", "SELECT t, c, v, u, b, s FROM (SELECT * FROM Notiz) ORDER BY id"):
+        rows = [tuple(r) for r in cur.execute(sql).fetchall()]
+        got = [(d[0], d[1], d[3]) for d in cur.description]
+        n = 2147483647
+        want = [("t", str, n), ("c", str, n), ("v", str, n), ("u", str, n), ("b", bytearray, n), ("s", str, 20)]
+        check("%s: described as long types" % sql, got == want, got)
+        check("%s: every value whole" % sql, rows == [(text, text, text, text, data, "kurz"), (wide,) * 4 + (None, None)],
+              [[len(v) if v else v for v in r] for r in rows])
+    # Text made from a long value may be as long; other text expressions stay VARCHAR(255).
+    cur.execute("SELECT t || '', upper(c), coalesce(v, ''), substr(u, 1), Notiz.u || '', CAST(s AS TEXT), s || s, "
+                "typeof(t) FROM Notiz WHERE id = 1")
+    got = [(d[1], d[3]) for d in cur.description]
+    check("text made from a long value is long", got == [(str, n)] * 6 + [(str, 255)] * 2, got)
+    upper = "".join(ch.upper() if ch.isascii() else ch for ch in text)  # SQLite's upper()
+    got = tuple(cur.fetchone())
+    check("and whole", got == (text, upper, text, text, text, "kurz", "kurzkurz", "text"),
+          [len(v) if v else v for v in got])
+    got = [(c[3], c[5], c[6]) for c in cur.columns(table="Notiz")]  # name, type, size
+    check("the catalog says the same", got == [("id", "INTEGER", 10)] + [(x, "LONGVARCHAR", n) for x in "tcvu"] +
+          [("b", "LONGVARBINARY", n), ("s", "VARCHAR", 20)], got)
+    # A value read back goes in again through fast_executemany, sized by the description.
+    cur.fast_executemany = True
+    cur.executemany("INSERT INTO Notiz (id, t) VALUES (?, ?)", [(3, r[0]) for r in cur.execute("SELECT t FROM Notiz WHERE id = 1").fetchall()])
+    check("a value read goes in again", cur.execute("SELECT t FROM Notiz WHERE id = 3").fetchone()[0] == text)
+
+
+GROUPS = {"types": column_types, "long-columns": long_columns, "integers": integers, "rerun": rerun, "rows": rows_without_select, "binary": binary, "precise": precise}
 
 
 if __name__ == "__main__":

@@ -121,8 +121,10 @@ std::vector<ColumnFact> columnFacts(sqlite3* db, const Table& t) {
         "SELECT name, type, \"notnull\", pk FROM pragma_table_info(" + literal(t.name) + ", " +
             literal(t.schema) + ")",
         [&](sqlite3_stmt* st) {
-          ColumnFact f{columnText(st, 0), typeFromDeclared(columnText(st, 1)), sqlite3_column_int(st, 2) != 0,
-                       sqlite3_column_int(st, 3)};
+          const std::string declared = columnText(st, 1);
+          ColumnFact f{columnText(st, 0),
+                       withoutLimit(typeFromDeclared(declared), declared.find('(') != std::string::npos),
+                       sqlite3_column_int(st, 2) != 0, sqlite3_column_int(st, 3)};
           if (f.primaryKey && f.type.sqlType == sqltype::Integer) f.notNull = true;  // the rowid
           out.push_back(std::move(f));
         });

@@ -86,10 +86,10 @@ class Reader {
                  (t_[i].kind == Tok::Operator && t_[i].text != "||");
         }) != std::string::npos)
       return known(kInteger);
-    if (findTop(first, last, [&](std::size_t i) {
-          return t_[i].kind == Tok::Operator && t_[i].text == "||";
-        }) != std::string::npos)
-      return known(kText);
+    if (const std::size_t op = findTop(
+            first, last, [&](std::size_t i) { return t_[i].kind == Tok::Operator && t_[i].text == "||"; });
+        op != std::string::npos)
+      return textOf({{first, op}, {op + 1, last}});
     for (const auto& ops :
          {std::array<std::string_view, 2>{"+", "-"}, std::array<std::string_view, 2>{"*", "/"}}) {
       const std::size_t op = findTop(
@@ -158,14 +158,9 @@ class Reader {
       case Tok::Quoted: {
         if (is(t, "NULL")) return kUnknown;
         if (anyOf(t, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"})) return known(kText);
-        const std::string name = t.kind == Tok::Quoted ? t.text.substr(1, t.text.size() - 2) : t.text;
-        for (const std::string& table : tables_) {
-          TableColumn found;
-          if (findTableColumn(db_, table, name, found)) {
-            if (found.declared) return known(heldType(found.type));
-            return kUnknown;
-          }
-        }
+        TableColumn found;
+        if (columnNamed(t, found) && found.declared)
+          return known(withoutLimit(heldType(found.type), found.sized));
         return kUnknown;
       }
       default:
@@ -196,7 +191,7 @@ class Reader {
     for (char c : declared) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     const auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
     if (has("INT")) return known(kInteger);
-    if (has("CHAR") || has("CLOB") || has("TEXT")) return known(typeFromDeclared(declared));
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return known(describedType(declared));
     if (has("BLOB")) return known(kBytes);
     if (has("REAL") || has("FLOA") || has("DOUB")) return known(kReal);
     const TypeInfo type = typeFromDeclared(declared);
@@ -255,6 +250,29 @@ class Reader {
     return out;
   }
 
+  // The column of one of the statement's tables that the word names.
+  bool columnNamed(const Token& t, TableColumn& found) const {
+    if (t.kind != Tok::Word && t.kind != Tok::Quoted) return false;
+    const std::string name = t.kind == Tok::Quoted ? t.text.substr(1, t.text.size() - 2) : t.text;
+    return std::any_of(tables_.begin(), tables_.end(),
+                       [&](const std::string& table) { return findTableColumn(db_, table, name, found); });
+  }
+
+  // Text made of its parts: long when a part is a long value (a TEXT column's, an untyped
+  // column's), which it may be as long as.
+  ExpressionType textOf(const std::vector<Range>& parts) const {
+    for (const Range& p : parts) {
+      const ExpressionType e = typeOf(p);
+      if (e.kind == ExpressionType::Known && isLong(e.type.sqlType)) return known(withoutLimit(kText, false));
+      const std::size_t n = p.second - p.first;
+      TableColumn found;
+      if ((n == 1 || (n == 3 && punct(p.first + 1, "."))) && columnNamed(t_[p.second - 1], found) &&
+          !found.declared)
+        return known(withoutLimit(kText, false));
+    }
+    return known(kText);
+  }
+
   ExpressionType firstKnown(const std::vector<Range>& args) const {
     ExpressionType numeric = kUnknown;
     for (const Range& a : args) {
@@ -299,12 +317,12 @@ class Reader {
                      "exp",   "pow",     "power",   "sin",       "cos",  "tan",     "asin",  "acos", "atan",
                      "atan2", "degrees", "radians", "julianday", "ceil", "ceiling", "floor", "trunc"}))
       return known(kReal);
-    if (anyOf(name,
-              {"upper",    "lower",     "ucase",         "lcase",      "trim",      "ltrim",   "rtrim",
-               "substr",   "substring", "replace",       "printf",     "format",    "quote",   "hex",
-               "char",     "typeof",    "group_concat",  "string_agg", "date",      "time",    "datetime",
-               "strftime", "left",      "right",         "concat",     "concat_ws", "soundex", "now",
-               "curdate",  "curtime",   "sqlite_version"}))
+    if (anyOf(name, {"upper",        "lower",      "ucase",   "lcase",  "trim",   "ltrim",    "rtrim",
+                     "substr",       "substring",  "replace", "printf", "format", "quote",    "hex",
+                     "group_concat", "string_agg", "left",    "right",  "concat", "concat_ws"}))
+      return textOf(args);
+    if (anyOf(name, {"char", "typeof", "date", "time", "datetime", "strftime", "soundex", "now", "curdate",
+                     "curtime", "sqlite_version"}))
       return known(kText);
     if (anyOf(name, {"zeroblob", "randomblob", "unhex"})) return known(kBytes);
     if (anyOf(name, {"year", "month", "dayofmonth", "mod"})) return known(kInteger);

@@ -209,7 +209,7 @@ std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std
     // declared column too: SQLite keeps a blob as it is in a column of any type.
     if (!columns[c].byValues) {
       if (bytes && !isBinary(type.sqlType)) {
-        type = isLong(type.sqlType) ? TypeInfo{sqltype::LongVarBinary, 2147483647, 0}
+        type = isLong(type.sqlType) ? TypeInfo{sqltype::LongVarBinary, kLongLength, 0}
                                     : typeFromStorage(SQLITE_BLOB);
         columns[c].bytesByValues = true;
       }
@@ -225,6 +225,7 @@ std::vector<ColumnInfo> typedByValues(std::vector<ColumnInfo> columns, const std
       type = typeFromStorage(SQLITE_FLOAT);
     else if (integer)
       type = typeFromStorage(SQLITE_INTEGER);
+    if (columns[c].anyLength) type = withoutLimit(type, false);
   }
   return columns;
 }

@@ -2,6 +2,7 @@
 
 #include "ExpressionTypes.h"
 
+#include <text/CodePage.h>
 #include <text/Compare.h>
 
 #include <sqlite3.h>
@@ -20,15 +21,15 @@ struct Named {
 
 // Longest names first where one begins another.
 constexpr Named kNames[] = {
-    {"LONGVARCHAR", sqltype::LongVarChar, 2147483647},
-    {"LONGVARBINARY", sqltype::LongVarBinary, 2147483647},
+    {"LONGVARCHAR", sqltype::LongVarChar, kLongLength},
+    {"LONGVARBINARY", sqltype::LongVarBinary, kLongLength},
     {"VARCHAR", sqltype::VarChar, 255},
     {"VARBINARY", sqltype::VarBinary, 255},
     {"CHARACTER", sqltype::Char, 1},
     {"CHAR", sqltype::Char, 1},
-    {"CLOB", sqltype::LongVarChar, 2147483647},
+    {"CLOB", sqltype::LongVarChar, kLongLength},
     {"TEXT", sqltype::VarChar, 255},
-    {"BLOB", sqltype::LongVarBinary, 2147483647},
+    {"BLOB", sqltype::LongVarBinary, kLongLength},
     {"BINARY", sqltype::Binary, 1},
     {"BIGINT", sqltype::BigInt, 19},
     {"SMALLINT", sqltype::SmallInt, 5},
@@ -94,6 +95,17 @@ TypeInfo heldType(const TypeInfo& declared) {
   if (t == sqltype::Integer || t == sqltype::SmallInt || t == sqltype::TinyInt)
     return {sqltype::BigInt, 19, 0};
   return declared;
+}
+
+TypeInfo withoutLimit(const TypeInfo& type, bool sized) {
+  if (sized || isLong(type.sqlType)) return type;
+  if (isCharacter(type.sqlType)) return {sqltype::LongVarChar, kLongLength, 0};
+  if (isBinary(type.sqlType)) return {sqltype::LongVarBinary, kLongLength, 0};
+  return type;
+}
+
+TypeInfo describedType(std::string_view declared) {
+  return withoutLimit(heldType(typeFromDeclared(declared)), declared.find('(') != std::string_view::npos);
 }
 
 TypeInfo typeFromStorage(int storageClass) {
@@ -196,24 +208,20 @@ ColumnInfo describeColumn(sqlite3* db, sqlite3_stmt* stmt, int column, bool firs
   // A column named by a long expression (a literal of 60,000 characters) keeps the start of
   // its name: a name travels in one element, of at most 32,767 UTF-16 units.
   constexpr std::size_t kMaxNameUnits = 16000;
-  if (c.name.size() > kMaxNameUnits) {
-    std::size_t cut = kMaxNameUnits;
-    while (cut > 0 && (static_cast<unsigned char>(c.name[cut]) & 0xC0) == 0x80) --cut;
-    c.name.resize(cut);
-  }
+  c.name.resize(text::utf8Prefix(c.name, kMaxNameUnits).size());
   c.label = c.name;
   const char* declared = sqlite3_column_decltype(stmt, column);
   const int storage = firstRow ? sqlite3_column_type(stmt, column) : SQLITE_NULL;
   bool integerKey = false;
   if (declared && *declared) {
-    const TypeInfo type = typeFromDeclared(declared);
-    integerKey = type.sqlType == sqltype::Integer;
-    c.type = heldType(type);
+    integerKey = typeFromDeclared(declared).sqlType == sqltype::Integer;
+    c.type = describedType(declared);
   } else if (sqlite3_column_origin_name(stmt, column)) {
     // A table column declared without a type (the text's guess may name another table's
     // column of that name): its values type it.
     if (storage != SQLITE_NULL) c.type = typeFromStorage(storage);
-    c.byValues = true;
+    c.type = withoutLimit(c.type, false);
+    c.byValues = c.anyLength = true;
   } else if (guess.kind == ExpressionType::Known) {
     c.type = guess.type;
     c.textUnlessBytes = c.byValues = isCharacter(c.type.sqlType) && !isLong(c.type.sqlType);
@@ -300,10 +308,10 @@ std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table) {
 
 TypeInfo parameterType(const TableColumn& column) {
   if (!column.declared) return kAnyValueParameter;
-  TypeInfo type = heldType(column.type);
-  if (!column.sized && isCharacter(type.sqlType)) return kAnyValueParameter;
-  if (!column.sized && isBinary(type.sqlType)) return {sqltype::LongVarBinary, 0, 0};
-  if (isLong(type.sqlType)) type.precision = 0;
+  TypeInfo type = withoutLimit(heldType(column.type), column.sized);
+  if (!isLong(type.sqlType)) return type;
+  if (isCharacter(type.sqlType)) return kAnyValueParameter;
+  type.precision = 0;
   return type;
 }
 

@@ -28,6 +28,14 @@ TypeInfo typeFromDeclared(std::string_view declared);
 // What a column of the declared type holds in SQLite: integers of any declared width are
 // 64-bit (BIGINT); other types as declared.
 TypeInfo heldType(const TypeInfo& declared);
+// The length of a long type's column: the largest ODBC counts.
+inline constexpr int kLongLength = 2147483647;
+// A column declared without a size (TEXT, CLOB, BLOB, VARCHAR) or without a type holds values
+// of any length: its text and bytes are long types, so that any value fits. `sized`: declared
+// with a size, as VARCHAR(60).
+TypeInfo withoutLimit(const TypeInfo& type, bool sized);
+// How a result column of the declared type ("TEXT", "VARCHAR(60)") is described.
+TypeInfo describedType(std::string_view declared);
 // For an expression column: from SQLite's storage class of a value (SQLITE_INTEGER ...).
 // SQLite's integers are 64-bit: BIGINT.
 TypeInfo typeFromStorage(int storageClass);
@@ -55,6 +63,8 @@ struct ColumnInfo {
   bool textUnlessBytes = false;
   // Declared otherwise, made binary because the column holds a blob.
   bool bytesByValues = false;
+  // A table column without a type: its values type it, text and bytes as long types.
+  bool anyLength = false;
 };
 
 // Describes column `column` of a prepared statement by its declared type; `guess` types a
@@ -76,9 +86,8 @@ bool findTableColumn(sqlite3* db, std::string_view table, std::string_view colum
 // The names of a table's columns in their order; empty when there is no such table.
 std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table);
 
-// How a parameter that fills or is compared with the column is described. A column declared
-// without a size (TEXT, CLOB, BLOB, untyped) holds values of any length: a long type without
-// a size, so that any value fits.
+// How a parameter that fills or is compared with the column is described: as the column
+// (withoutLimit), a long type without a size.
 TypeInfo parameterType(const TableColumn& column);
 // A parameter nothing describes, and one of a long text column: long text without a size,
 // with nine decimal digits, so that a timestamp keeps its fraction and a decimal its digits.

@@ -150,16 +150,27 @@ Cell cellOf(const model::Value& v) {
 
 void writeNull(listvalue::ListWriter& out) { out.text8({}); }
 
-std::string ansiFromUtf8(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// The text in Windows-1252; false when it holds a character Windows-1252 cannot hold.
+bool toAnsi(std::string_view utf8, std::string& out) {
+  out.clear();
   for (char16_t u : text::utf8ToUtf16(utf8)) {
     unsigned char b = 0;
-    if (!text::toNarrowChar(u, text::CodePage::Ansi, b))
-      throw RequestError(kCharacterValue,
-                         "The text \"" + std::string(utf8.substr(0, 40)) +
-                             "\" holds a character Windows-1252 cannot hold; read it as UTF-16 text");
+    if (!text::toNarrowChar(u, text::CodePage::Ansi, b)) return false;
     out.push_back(static_cast<char>(b));
   }
+  return true;
+}
+
+}  // namespace
+
+std::string ansiFromUtf8(std::string_view utf8) {
+  std::string out;
+  if (!toAnsi(utf8, out))
+    throw RequestError(kCharacterValue,
+                       "The text \"" + std::string(text::utf8Prefix(utf8, 40)) +
+                           "\" holds a character Windows-1252 cannot hold; read it as UTF-16 text");
   return out;
 }
 
@@ -200,7 +211,14 @@ bool fitsOneElement(const Cell& c, const Encoding& enc) {
 
 void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc,
                const LongValueSink& longValues) {
-  if (isLong(type.sqlType)) return writeString(out, longValues(c, type.sqlType), enc);
+  if (isLong(type.sqlType)) {
+    // A long column's text streams in Windows-1252; text beyond it as UTF-16, as a value too
+    // long for one element does.
+    std::string ansi;
+    if (type.sqlType == sqltype::LongVarChar && c.kind == Kind::Text && !toAnsi(c.bytes, ansi))
+      return out.element(kesto::odbc::protocol::kLongValueElement, longValues(c, kWideTextStream));
+    return writeString(out, longValues(c, type.sqlType), enc);
+  }
   if (c.kind == Kind::Null) return writeNull(out);
   // Too long for one element: by reference, read in pieces like a long column's value.
   if (!fitsOneElement(c, enc))

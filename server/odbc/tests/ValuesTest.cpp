@@ -4,6 +4,7 @@
 #include "Replies.h"
 
 #include <odbclink/Protocol.h>
+#include <text/CodePage.h>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,14 @@ TEST(Values, CellsTakeTheFormOfTheirColumnType) {
     ADD_FAILURE() << "Łódź went as 8-bit text";
   } catch (const RequestError& e) {
     EXPECT_EQ(e.code, kCharacterValue);
+  }
+  // The message quotes the start of the text, cut between characters.
+  try {
+    ansiFromUtf8("a" + std::string(30, 'x') + "ŁŁŁŁŁŁŁŁŁŁ");
+    ADD_FAILURE() << "Ł went as 8-bit text";
+  } catch (const RequestError& e) {
+    EXPECT_TRUE(text::isValidUtf8(e.what())) << e.what();
+    EXPECT_NE(std::string(e.what()).find("ŁŁŁŁ\""), std::string::npos) << e.what();
   }
   EXPECT_EQ(ansiFromUtf8("€„“”‚‘’–—…‰•™ŠšŽžŒœŸƒˆ˜†‡‹›"),
             "\x80\x84\x93\x94\x82\x91\x92\x96\x97\x85\x89\x95\x99\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\x88\x98\x86"

@@ -35,4 +35,7 @@ std::string utf16ToUtf8(std::u16string_view text);
 
 bool isValidUtf8(std::string_view bytes);
 
+// The longest start of `utf8` of at most `maxBytes` bytes that ends between characters.
+std::string_view utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+
 }  // namespace kesto::text
