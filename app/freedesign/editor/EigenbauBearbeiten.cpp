@@ -178,13 +178,9 @@ void EigenbauModell::b_RBZP_Click(int n) {
 void EigenbauModell::B_Change() {
   B = begrenzt(B, (O_Quer ? 297 : 210) - 2 * zahl(t_SrLinks));
   if (rtfRaenderSetzen) rtfRaenderSetzen();
-  neustart();
 }
 
-void EigenbauModell::H_Change() {
-  H = begrenzt(H, (O_Quer ? 210 : 297) - 2 * zahl(t_SrOben));
-  neustart();
-}
+void EigenbauModell::H_Change() { H = begrenzt(H, (O_Quer ? 210 : 297) - 2 * zahl(t_SrOben)); }
 
 void EigenbauModell::t_BreiteTextmarke_Change() {
   t_BreiteTextmarke = ZahlFiltern(t_BreiteTextmarke);

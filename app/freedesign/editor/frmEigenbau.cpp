@@ -92,7 +92,9 @@ void frmEigenbau::massfeld(QLineEdit* feld, QString* wert, std::function<void()>
     handeln([&] {
       *wert = feld->text();
       genommen = modell().MassUebernehmen(wert);
-      if (genommen && aenderung) aenderung();
+      if (!genommen) return;
+      if (aenderung) aenderung();
+      modell().neustart();
     });
     if (!genommen) TextMarkieren(*feld);
   });
@@ -231,8 +233,8 @@ void frmEigenbau::verbinden() {
                {t_EinrückungOU, &m.t_EinrückungOU, {}}};
   for (const auto& f : masse) massfeld(f.box, f.wert, f.aenderung);
   for (std::size_t i = 0; i < 6; ++i) {
-    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], [&m] { m.neustart(); });
-    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], [&m] { m.neustart(); });
+    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
+    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], {});
   }
   connect(O_Hoch, &QRadioButton::clicked, this,
           [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });

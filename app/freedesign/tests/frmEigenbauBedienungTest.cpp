@@ -135,6 +135,26 @@ TEST_F(frmEigenbauBedienung, ExtraPriceEditsReachThePageOfTheArticleByThemselves
   EXPECT_THAT(seiteDesArtikels(), ::testing::HasSubstr("5,95"));
 }
 
+// A size, margin or place taken with Enter is an edit of the sign like any other: the
+// countdown starts again.
+TEST_F(frmEigenbauBedienung, ATakenMarginStartsTheCountdown) {
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  activate(f);
+  click(*f.TabFeld, f.TabFeld->tabRect(2).center());  // "Inhalte"
+  const struct {
+    QLineEdit* box;
+    const char* wert;
+  } faelle[] = {{f.t_SrLinks, "12"}, {f.t_SrOben, "14"}, {f.t_EinrückungLR, "3"}, {f.t_EinrückungOU, "4"}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.box->objectName().toStdString());
+    start().BildAufbauen.setEnabled(false);
+    replaceText(*fall.box, QString::fromLatin1(fall.wert));
+    pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(fall.box->text(), QString::fromLatin1(fall.wert));
+    EXPECT_TRUE(start().BildAufbauen.Enabled());
+  }
+}
+
 // Not ticked: nothing is drawn by itself; Aktualisieren draws the edits, saved or not.
 TEST_F(frmEigenbauBedienung, WithoutAutomaticRefreshAktualisierenDrawsTheEdits) {
   frmEigenbau& f = zweiArtikel();

@@ -227,6 +227,8 @@ void frmAusfolgeschein::Oeffnen_Click() {
 void frmAusfolgeschein::Loeschen_Click() { bildSetzen(QImage()); }
 
 void frmAusfolgeschein::AusfolgeRft_Ereignis11() {
+  // The text is part of the slip: an edit of it is an edit of the slip.
+  VorschauTimerNeustart();
   AusfolgeRft->setRefresh(true);
   if (!AusfolgeRft->EditState()) AusfolgeRft->setEditState(true);
   AusfolgeRft->setLoaded(true);

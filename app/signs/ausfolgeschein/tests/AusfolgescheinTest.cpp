@@ -323,10 +323,12 @@ TEST_F(AusfolgescheinTest, TypingInTheTextAnswersNotificationEleven) {
   f.show();
   f.AusfolgeRft->setEditState(false);
   f.AusfolgeRft->setLoaded(false);
+  start().BildAufbauen.setEnabled(false);
   QTest::mouseClick(f.AusfolgeRft->editor()->viewport(), Qt::LeftButton);
   QTest::keyClicks(f.AusfolgeRft->editor(), "x");
   // The control reports the edit once the events that made it are done.
   QCoreApplication::processEvents();
+  EXPECT_TRUE(start().BildAufbauen.Enabled());  // an edit of the slip
   EXPECT_TRUE(f.AusfolgeRft->EditState());
   EXPECT_TRUE(f.AusfolgeRft->Loaded());
 }
