@@ -512,5 +512,27 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   std::filesystem::remove(pdf);
 }
 
+// Escape on the choice is Abbrechen: nothing printed, no print dialog, the window gone.
+TEST_F(frmEigenbauTest, EscapeOnThePrintChoiceCancelsThePrint) {
+  for (const char* nr : {"200001", "200002"}) saveDesign("Demo", nr, "50", "9,99");
+  mitArtikelinfo("Demo");
+  oeffnen();
+  QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
+  ASSERT_EQ(start().VSPrinter1.PageCount(), 2);
+  bool gezeigt = false;
+  modalScript.push_back([&](QWidget& fenster) {
+    auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
+    activate(wahl);
+    gezeigt = true;
+    pressKey(wahl, Qt::Key_Escape);
+  });
+  QTest::mouseClick(start().Drucken, Qt::LeftButton);
+  EXPECT_TRUE(gezeigt);
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
+  EXPECT_EQ(printer->dialogs, 0);
+  EXPECT_THAT(printer->jobs, ::testing::IsEmpty());
+  EXPECT_FALSE(fensterliste().geladen<frmEigenbauDruckartikel>());
+}
+
 }  // namespace
 }  // namespace vovida::test
