@@ -525,6 +525,8 @@ TEST_F(frmEigenbauTest, EscapeOnThePrintChoiceCancelsThePrint) {
     activate(wahl);
     gezeigt = true;
     pressKey(wahl, Qt::Key_Escape);
+    // Gone at once, as Abbrechen leaves it, not left open for another key.
+    EXPECT_FALSE(fensterliste().geladen<frmEigenbauDruckartikel>());
   });
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
   EXPECT_TRUE(gezeigt);
