@@ -239,6 +239,21 @@ TEST_F(frmEigenbauTest, PrintingTakesATypedNumberAsEnterDoes) {
   EXPECT_EQ(seiten.back().find("Dispersionsfarbe"), std::string::npos) << seiten.back();
 }
 
+// The base price on the paper is that of the price that prints, typed and not taken
+// before Druck as well; the box says the same.
+TEST_F(frmEigenbauTest, TheBasePriceFollowsThePriceThatPrints) {
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100003"));
+  ASSERT_EQ(f.Grundpreis->text(), QStringLiteral("10 l (Grundpreis 1l = 3,99 EUR)"));
+  activate(f);
+  replaceText(*f.PreisEUR, QStringLiteral("1.234,50"));
+  std::vector<QString> zeilen;
+  const std::vector<std::string> seiten = druckenInPdf(zeilen);
+  ASSERT_EQ(seiten.size(), 1u);
+  EXPECT_NE(seiten[0].find("1l = 123,45 EUR"), std::string::npos) << seiten[0];
+  EXPECT_EQ(seiten[0].find("3,99"), std::string::npos) << seiten[0];
+  EXPECT_EQ(f.Grundpreis->text(), QStringLiteral("10 l (Grundpreis 1l = 123,45 EUR)"));
+}
+
 // A width taken in landscape is too wide upright: the save says so and writes nothing.
 TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   eingaben->answer("Quer");
