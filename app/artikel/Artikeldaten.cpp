@@ -4,8 +4,11 @@
 #include "Fehlertexte.h"
 #include "Kestoapi.h"
 #include "KestoapiHilfen.h"
+#include "NumberText.h"
 #include "ServerFehler.h"
 #include "ServerZugriff.h"
+
+#include <QRegularExpression>
 
 namespace vovida {
 
@@ -104,6 +107,17 @@ void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldate
     d.Grundpreistext = gpvme + u' ' + gpvke + QStringLiteral(" (Grundpreis 1") + gpe + QStringLiteral(" = ") +
                        grundpreis + u' ' + waehrung + u')';
   d.Status = Artikelstatus::Ok;
+}
+
+QString GrundpreistextZumPreis(const QString& text, double preis) {
+  // The form ArtikelLesen writes: content, its unit, the base unit, the base price, currency.
+  static const QRegularExpression form(QStringLiteral(R"(^(\S+) (\S+) \(Grundpreis 1(\S+) = (\S+) \S+\)$)"));
+  const QRegularExpressionMatch teile = form.match(text);
+  if (!teile.hasMatch() || teile.captured(2) != teile.captured(3)) return text;
+  const std::optional<double> menge = zahlAusText(teile.captured(1));
+  if (!menge || *menge <= 0) return text;
+  return text.left(teile.capturedStart(4)) + PreisFormatieren(preis / *menge) +
+         text.mid(teile.capturedEnd(4));
 }
 
 }  // namespace vovida

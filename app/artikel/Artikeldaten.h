@@ -26,6 +26,11 @@ struct Artikeldaten {
 // was read before it.
 void ArtikelLesen(const QString& artikelNr, const QString& waehrung, Artikeldaten& daten);
 
+// The base-price text at another sale price: the base price its content gives at that price
+// ("25 kg (Grundpreis 1kg = 0,76 EUR)" at 1234,50: "... = 49,38 EUR)"). A text of another
+// form, or whose content is counted in another unit than its base, comes back as it is.
+QString GrundpreistextZumPreis(const QString& text, double preis);
+
 // What the user reads when the server does not know the article number.
 QString ArtikelUnbekanntText(const QString& artikelNr);
 

@@ -71,5 +71,27 @@ TEST_F(ArtikeldatenTest, FieldsOfADemoArticle) {
   EXPECT_EQ(d.EAN.size(), 13);
 }
 
+// The base price of a base-price text at another sale price: its content divides the price;
+// a text of another form, or with content and base in different units, stays as it is.
+TEST(Grundpreistext, FollowsTheSalePrice) {
+  const struct {
+    const char* text;
+    double preis;
+    const char* erwartet;
+  } faelle[] = {
+      {"25 kg (Grundpreis 1kg = 0,76 EUR)", 1234.5, "25 kg (Grundpreis 1kg = 49,38 EUR)"},
+      {"25 kg (Grundpreis 1kg = 0,76 EUR)", -5, "25 kg (Grundpreis 1kg = -0,20 EUR)"},
+      {"0,31 l (Grundpreis 1l = 12,74 EUR)", 3.95, "0,31 l (Grundpreis 1l = 12,74 EUR)"},
+      {"25 kg (Grundpreis 1kg = 0,76 EUR)", 50, "25 kg (Grundpreis 1kg = 2,- EUR)"},
+      {"750 ml (Grundpreis 1l = 22,53 EUR)", 10, "750 ml (Grundpreis 1l = 22,53 EUR)"},
+      {"0 kg (Grundpreis 1kg = 0,76 EUR)", 10, "0 kg (Grundpreis 1kg = 0,76 EUR)"},
+      {"Grundpreis auf Anfrage", 10, "Grundpreis auf Anfrage"},
+      {"", 10, ""},
+  };
+  for (const auto& f : faelle)
+    EXPECT_EQ(GrundpreistextZumPreis(QString::fromUtf8(f.text), f.preis), QString::fromUtf8(f.erwartet))
+        << f.text << " at " << f.preis;
+}
+
 }  // namespace
 }  // namespace vovida::test

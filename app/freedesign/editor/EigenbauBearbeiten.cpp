@@ -238,12 +238,19 @@ void EigenbauModell::PreisDB_Change() {
 
 void EigenbauModell::PreisATS_Change() {
   if (Hauptwaehrung() != u"ATS") return;
+  grundpreisNachziehen(PreisATS);
   if (const auto eur = umgerechnet(PreisATS, true)) PreisEUR = *eur;
 }
 
 void EigenbauModell::PreisEUR_Change() {
   if (Hauptwaehrung() != u"EUR") return;
+  grundpreisNachziehen(PreisEUR);
   if (const auto ats = umgerechnet(PreisEUR, false)) PreisATS = *ats;
+}
+
+void EigenbauModell::grundpreisNachziehen(const QString& preis) {
+  if (const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis)))
+    Grundpreis = GrundpreistextZumPreis(Grundpreis, *betrag);
 }
 
 void EigenbauModell::txt_PZ_EUR_Change(int n) {

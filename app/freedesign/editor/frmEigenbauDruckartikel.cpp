@@ -5,6 +5,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Platzierung.h"
+#include "Tastatur.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,6 +43,8 @@ frmEigenbauDruckartikel::frmEigenbauDruckartikel() {
   knoepfe->addWidget(OKButton);
   knoepfe->addWidget(CancelButton);
   spalte->addLayout(knoepfe);
+  // Enter prints the rows ticked; Escape is Abbrechen, as on every other dialog.
+  FensterTasten(*this, OKButton, [this] { CancelButton->click(); });
   resize(480, 320);
 }
 

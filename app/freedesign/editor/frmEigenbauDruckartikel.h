@@ -1,6 +1,6 @@
 // The choice of the articles of a free design to print: one row per article of the
-// design in page order, each ticked when the window loads. OK hides the window and keeps
-// the ticks; Abbrechen unloads it.
+// design in page order, each ticked when the window loads. OK (or Enter) hides the window
+// and keeps the ticks; Abbrechen (or Escape) unloads it.
 #pragma once
 
 #include <QWidget>

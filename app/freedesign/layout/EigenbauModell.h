@@ -129,6 +129,8 @@ class EigenbauModell {
   void PreisDB_Change();
   void PreisATS_Change();
   void PreisEUR_Change();
+  // The base price in the base-price text follows the sale price in the main currency.
+  void grundpreisNachziehen(const QString& preis);
   void txt_PZ_EUR_Change(int n);
   // Enter in a price box: the text written back as a price.
   static QString PreisEingabe(const QString& text);

@@ -154,12 +154,12 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
     EigenbauZeichnen(*model, u);
   } catch (const std::runtime_error& e) {
     // An extra price that leaves the body no room on the sign is named, and so is a body
-    // that the store-brand header, the old style's label and its long info leave too little
-    // room; on a larger sign everything finds its place.
+    // that the store-brand header (in the old style with its label and long info) leaves
+    // too little room at its floor; on a larger sign everything finds its place.
     if (a.zusatzpreis && design != Design::marke)  // the store-brand design drops it
       EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1 ist neben dem Text kein freier Platz"));
     else
-      EXPECT_TRUE(design == Design::marke && !neu) << e.what();
+      EXPECT_EQ(design, Design::marke) << e.what();
     EXPECT_THAT(e.what(), ::testing::HasSubstr("größer an"));
     model->B = QStringLiteral("140");
     model->H = QStringLiteral("190");

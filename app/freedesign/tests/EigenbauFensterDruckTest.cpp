@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <array>
+
 namespace vovida::test {
 namespace {
 
@@ -51,35 +53,50 @@ class EigenbauFensterDruck : public frmEigenbauTest {
     pressKey(start(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(feld->toPlainText().simplified(), text);
   }
-  // The editor of a new design with article 100050, the text pasted into its body and three
+  // The editor of a new design with the articles, the text pasted into its body and three
   // extra prices.
-  frmEigenbau& mitText(const QString& text) {
+  frmEigenbau& mitText(const QString& text, const QStringList& artikel = {QStringLiteral("100050")},
+                       const std::array<const char*, 3>& preise = kPreise) {
     eingaben->answer("Sommer");
     frmEigenbau& f = oeffnen();
-    activate(f);
-    replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100050"));
-    pressKey(f, Qt::Key_Return);
+    for (const QString& nr : artikel) {
+      activate(f);
+      replaceText(*f.ArtNr->lineEdit(), nr);
+      pressKey(f, Qt::Key_Return);
+    }
     einfuegen(text);
-    dreiZusatzpreise(f);
+    dreiZusatzpreise(f, preise);
     return f;
   }
   // The first three extra prices ticked at their default place.
-  void dreiZusatzpreise(frmEigenbau& f) {
+  void dreiZusatzpreise(frmEigenbau& f, const std::array<const char*, 3>& preise) {
     activate(f);
     click(*f.TabFeld, f.TabFeld->tabRect(3).center());  // "Zusatzpreise 1-3"
     for (std::size_t k = 0; k < 3; ++k) {
       ankreuzen(f.chk_PZ[k]);
-      replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(kPreise[k]));
+      replaceText(*f.txt_PZ_EUR[k], QString::fromLatin1(preise[k]));
     }
   }
-  static constexpr const char* kPreise[] = {"4,90", "12,90", "129,50"};
+  static constexpr std::array<const char*, 3> kPreise{"4,90", "12,90", "129,50"};
 };
 
-// Ten words at 20 pt bold beside three extra prices: on the paper no smaller than the floor
-// the message names (half the size, 10 pt), or the message and no print.
-TEST_F(EigenbauFensterDruck, TheBodyNeverPrintsBelowItsFloorUnnamed) {
-  const QString text = vierundsechzigWoerter().split(u' ').mid(0, 10).join(u' ');
-  mitText(text);
+// Words at 20 pt bold beside three extra prices on the design's 95 x 120 mm, saved and
+// printed: on the paper no smaller than the floor the message names (half the size, 10 pt),
+// or the message and no print.
+struct Boden {
+  const char* name;
+  QString text;
+  QStringList artikel;
+  std::array<const char*, 3> preise;
+};
+
+class EigenbauBoden : public EigenbauFensterDruck, public ::testing::WithParamInterface<Boden> {};
+
+TEST_P(EigenbauBoden, TheBodyNeverPrintsBelowItsFloorUnnamed) {
+  const Boden& b = GetParam();
+  frmEigenbau& f = mitText(b.text, b.artikel, b.preise);
+  activate(f);
+  click(*f.Uebernehmen);  // "Speichern"
   const auto pdf =
       std::filesystem::temp_directory_path() / ("vovida-ebb-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
@@ -93,20 +110,52 @@ TEST_F(EigenbauFensterDruck, TheBodyNeverPrintsBelowItsFloorUnnamed) {
   const auto seiten = kesto::test::pdfWords(pdf.string());
   std::filesystem::remove(pdf);
   if (!meldungen.empty()) {
-    EXPECT_THAT(meldungen, ::testing::ElementsAre(::testing::HasSubstr("Der Text passt")));
+    // At its floor the text leaves no room, for all of it or for the prices beside it.
+    EXPECT_THAT(meldungen, ::testing::ElementsAre(::testing::AnyOf(::testing::HasSubstr("Der Text passt"),
+                                                                   ::testing::HasSubstr("Zusatzpreis"))));
     EXPECT_TRUE(seiten.empty());
     return;
   }
-  ASSERT_EQ(seiten.size(), 1u);
-  // A word box at 20 pt is 22.6 pt high; at the 10 pt floor half of it.
-  constexpr double kBodenMm = 11.3 * 25.4 / 72 - 0.2;
-  for (const QString& wort : text.split(u' ')) {
-    const auto it = std::find_if(seiten[0].begin(), seiten[0].end(),
-                                 [&](const kesto::test::PdfWord& w) { return w.text == wort.toStdString(); });
-    ASSERT_NE(it, seiten[0].end()) << wort.toStdString();
-    EXPECT_GE(it->y1 - it->y0, kBodenMm) << wort.toStdString();
+  ASSERT_EQ(seiten.size(), static_cast<std::size_t>(b.artikel.size()));
+  // Poppler's word box is as high as the bold face's ascent and descent, 1.117 of its size.
+  constexpr double kBodenMm = 10 * 1.117 * 25.4 / 72 - 0.005;
+  const std::string text = b.text.toStdString();
+  std::string ohneLuecken = text;
+  std::erase(ohneLuecken, ' ');
+  // The body is the design's text on the page of the article it was written for; the others
+  // keep their own.
+  std::size_t mitText = 0;
+  for (const auto& seite : seiten) {
+    // The body's words in reading order, a word broken at its syllables in its pieces.
+    std::string gelesen;
+    for (const kesto::test::PdfWord& w : seite) {
+      std::string teil = w.text;
+      if (teil.ends_with('-')) teil.pop_back();
+      if (teil.size() < 2 || text.find(teil) == std::string::npos) continue;
+      gelesen += teil;
+      EXPECT_GE(w.y1 - w.y0, kBodenMm) << w.text;
+    }
+    if (gelesen.empty()) continue;
+    EXPECT_EQ(gelesen, ohneLuecken);
+    ++mitText;
   }
+  EXPECT_GE(mitText, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, EigenbauBoden,
+    ::testing::Values(Boden{"TenWords",
+                            vierundsechzigWoerter().split(u' ').mid(0, 10).join(u' '),
+                            {QStringLiteral("100050")},
+                            {"4,90", "12,90", "129,50"}},
+                      Boden{
+                          "FourteenWordsTwoArticles",
+                          QStringLiteral("Wetterfeste Fassadenfarbe Premium Qualitaet Seidenmatt Schneeweiss "
+                                         "Atmungsaktiv Ergiebig Lichtbestaendig Sonderangebot Wetterfeste "
+                                         "Fassadenfarbe Premium Qualitaet"),
+                          {QStringLiteral("100002"), QStringLiteral("100003")},
+                          {"9,99", "9,99", "9,99"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo) {
   const QString text = vierundsechzigWoerter();

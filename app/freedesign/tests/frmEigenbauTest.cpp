@@ -239,6 +239,21 @@ TEST_F(frmEigenbauTest, PrintingTakesATypedNumberAsEnterDoes) {
   EXPECT_EQ(seiten.back().find("Dispersionsfarbe"), std::string::npos) << seiten.back();
 }
 
+// The base price on the paper is that of the price that prints, typed and not taken
+// before Druck as well; the box says the same.
+TEST_F(frmEigenbauTest, TheBasePriceFollowsThePriceThatPrints) {
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100003"));
+  ASSERT_EQ(f.Grundpreis->text(), QStringLiteral("10 l (Grundpreis 1l = 3,99 EUR)"));
+  activate(f);
+  replaceText(*f.PreisEUR, QStringLiteral("1.234,50"));
+  std::vector<QString> zeilen;
+  const std::vector<std::string> seiten = druckenInPdf(zeilen);
+  ASSERT_EQ(seiten.size(), 1u);
+  EXPECT_NE(seiten[0].find("1l = 123,45 EUR"), std::string::npos) << seiten[0];
+  EXPECT_EQ(seiten[0].find("3,99"), std::string::npos) << seiten[0];
+  EXPECT_EQ(f.Grundpreis->text(), QStringLiteral("10 l (Grundpreis 1l = 123,45 EUR)"));
+}
+
 // A width taken in landscape is too wide upright: the save says so and writes nothing.
 TEST_F(frmEigenbauTest, AWidthTooWideForTheUprightPageIsNotSaved) {
   eingaben->answer("Quer");
@@ -512,6 +527,30 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
     EXPECT_EQ(seiten[s].find("200002"), std::string::npos) << "page " << s + 1;
   }
   std::filesystem::remove(pdf);
+}
+
+// Escape on the choice is Abbrechen: nothing printed, no print dialog, the window gone.
+TEST_F(frmEigenbauTest, EscapeOnThePrintChoiceCancelsThePrint) {
+  for (const char* nr : {"200001", "200002"}) saveDesign("Demo", nr, "50", "9,99");
+  mitArtikelinfo("Demo");
+  oeffnen();
+  QTest::mouseClick(start().Aktualisieren, Qt::LeftButton);
+  ASSERT_EQ(start().VSPrinter1.PageCount(), 2);
+  bool gezeigt = false;
+  modalScript.push_back([&](QWidget& fenster) {
+    auto& wahl = dynamic_cast<frmEigenbauDruckartikel&>(fenster);
+    activate(wahl);
+    gezeigt = true;
+    pressKey(wahl, Qt::Key_Escape);
+    // Gone at once, as Abbrechen leaves it, not left open for another key.
+    EXPECT_FALSE(fensterliste().geladen<frmEigenbauDruckartikel>());
+  });
+  QTest::mouseClick(start().Drucken, Qt::LeftButton);
+  EXPECT_TRUE(gezeigt);
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
+  EXPECT_EQ(printer->dialogs, 0);
+  EXPECT_THAT(printer->jobs, ::testing::IsEmpty());
+  EXPECT_FALSE(fensterliste().geladen<frmEigenbauDruckartikel>());
 }
 
 }  // namespace

@@ -34,16 +34,6 @@ bool preiseFreigeben(const QString& artNr) {
   return PreiseFreigeben(pruefung, QStringLiteral("Fliesenschild"));
 }
 
-// Without an article the sheet shows only the sign's captions and a price of nothing.
-bool druckFreigeben() {
-  const QString artNr = FliesenschildArtNr();
-  if (artNr.trimmed().isEmpty()) {
-    NichtsZuDruckenMelden();
-    return false;
-  }
-  return preiseFreigeben(artNr);
-}
-
 void artikelZeigen(const QString& nummer) {
   frmFliesenSchild& editor = FormHolen<frmFliesenSchild>();
   editor.ArtNr->setCurrentText(nummer);
@@ -58,7 +48,7 @@ void FliesenEinrichten() {
     SchildartDienste dienste;
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
     dienste.zeichnen = [] { FliesenschilderDrucken(); };
-    dienste.druckFreigabe = druckFreigeben;
+    dienste.druckFreigabe = [] { return preiseFreigeben(FliesenschildArtNr()); };
     // A closed editor has no typed number left to take.
     dienste.eingabeUebernehmen = [] {
       return !fensterliste().geladen<frmFliesenSchild>() ||

@@ -102,6 +102,12 @@ Fliesenschilddaten FliesenschilddatenLesen() {
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
   const Fliesenschilddaten u = FliesenschilddatenLesen();
+  // Without an article there is no sign, as on every kind's sheet: nothing to see, nothing
+  // to print.
+  if (u.ArtNr.trimmed().isEmpty()) {
+    KeinFliesenschild(*u.vp);
+    return;
+  }
   FliesenschilderDrucken(FliesenschildDaten(), u);
 }
 

@@ -341,12 +341,16 @@ void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) 
   const auto masse = groesse(breite, hoehe);
   if (!masse) {
     // No sign of this kind, or none that can be drawn: an empty document, never the last sign.
-    if (auto leer = Seitenfolge(vp).beenden(QStringLiteral("auf das Fliesenschild"))) throw *leer;
+    KeinFliesenschild(vp);
     if (!fehler.isEmpty()) throw std::runtime_error(fehler.toStdString());
     return;
   }
   const QStringList zeilen = FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u);
   weggelasseneMelden({typ, u.ArtNr, masse->first, masse->second, zeilen});
+}
+
+void KeinFliesenschild(VSPrinter& vp) {
+  if (auto leer = Seitenfolge(vp).beenden(QStringLiteral("auf das Fliesenschild"))) throw *leer;
 }
 
 void WeggelasseneZeilenVergessen() { gemeldet().reset(); }

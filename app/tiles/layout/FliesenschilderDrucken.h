@@ -43,6 +43,8 @@ struct Fliesenschilddaten {
 // Sub-article rows that do not fit on the sign are told in a message box by their numbers,
 // once for the same sign, type, size and rows, so that the preview's redraws do not repeat it.
 void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u);
+// The sheet without a sign: an empty ended document.
+void KeinFliesenschild(kesto::activex::VSPrinter& vp);
 void WeggelasseneZeilenVergessen();  // tests
 
 // Draws one sign of breite x hoehe mm as one ended document; the slot offset is 0

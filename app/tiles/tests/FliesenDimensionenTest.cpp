@@ -139,7 +139,7 @@ TEST_F(FliesenDimensionenTest, CloseWritesNothingAndSavedValuesReachTheServer) {
 }
 
 TEST_F(FliesenDimensionenTest, SavedSizeReachesTheNextDrawing) {
-  editor();
+  enter(*editor().ArtNr, QStringLiteral("200004"));  // a sign to draw
   advanceTime(std::chrono::milliseconds(1000));
   oeffnen([](frmFlliesenSchildDimensionen& d) {
     setzen(*d.BGrosz, QStringLiteral("150"));

@@ -423,6 +423,7 @@ TEST_F(FliesenEditorTest, LabelSizesAreCheckedBeforeTheyAreStored) {
   neu.mFliesenbeschriftung->trigger();
   EXPECT_EQ(neu.B->text(), u"100");
   EXPECT_EQ(neu.H->text(), u"70");
+  enter(*neu.ArtNr, QStringLiteral("200001"));  // a label to draw
   start().Aktualisieren_Click();
   ASSERT_EQ(boxTexts().size(), boxenVorher + 1);
   EXPECT_NE(boxTexts().back().find("abc@70"), std::string::npos) << boxTexts().back();

@@ -4,10 +4,13 @@
 #include "TileEditorFixture.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,21 @@ class FliesenEingabeTest : public TileEditorTest {
     return texte;
   }
   std::string gedruckt() const { return seitentexte(printer->printed); }
+  // A sign type chosen from the editor's menu, as a person does.
+  static void schildauswahl(frmFliesenSchild& f, QAction& typ) {
+    activate(f);
+    test::click(*f.Menue, f.Menue->actionGeometry(f.mSchildauswahl->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.mSchildauswahl->isVisible(); }));
+    test::click(*f.mSchildauswahl, f.mSchildauswahl->actionGeometry(&typ).center());
+    ASSERT_TRUE(typ.isChecked());
+  }
+  // Whether the preview's pages hold any drawing at all.
+  bool vorschauZeigtEtwas() {
+    vorschau();
+    const auto seiten = start().VSPrinter1.pages();
+    return std::any_of(seiten.begin(), seiten.end(),
+                       [](const kesto::activex::Page& p) { return !p.ops.empty(); });
+  }
   // Types into the box without Enter, as a person who goes on to Druck; an empty text
   // deletes what the box holds.
   static void tippen(frmFliesenSchild& f, QLineEdit& box, const QString& text) {
@@ -48,16 +66,17 @@ class FliesenEingabeTest : public TileEditorTest {
 };
 
 // Another sign type clears the records: the number box empties with them, and the preview
-// and Druck show what the boxes show, not the article of before.
+// and Druck show what the boxes show, not the article of before nor an empty sign.
 TEST_F(FliesenEingabeTest, ASignTypeSwitchLeavesNoArticleInTheNumberBox) {
   frmFliesenSchild& f = editor();
   enter(*f.ArtNr, QStringLiteral("200017"));
   ASSERT_THAT(vorschau(), HasSubstr("200017"));
-  f.mBodenfliese->trigger();
-  f.mWandfliese->trigger();
+  schildauswahl(f, *f.mBodenfliese);
+  schildauswahl(f, *f.mWandfliese);
   EXPECT_EQ(f.ArtNr->currentText(), QString());
   EXPECT_EQ(f.Bez1->text(), QString());
   EXPECT_THAT(vorschau(), Not(HasSubstr("200017")));
+  EXPECT_FALSE(vorschauZeigtEtwas());
   const std::size_t vorher = boxTexts().size();
   drucken();
   ASSERT_EQ(boxTexts().size(), vorher + 1);
@@ -66,7 +85,7 @@ TEST_F(FliesenEingabeTest, ASignTypeSwitchLeavesNoArticleInTheNumberBox) {
 
   // A type with an article of its own shows that one, with its data, in box, preview and print.
   storeSetting(kBodenfliese, "200004", "Alias", "Toscana");
-  f.mBodenfliese->trigger();
+  schildauswahl(f, *f.mBodenfliese);
   EXPECT_EQ(f.ArtNr->currentText(), QStringLiteral("200004"));
   EXPECT_THAT(vorschau(), HasSubstr("200004"));
   drucken();

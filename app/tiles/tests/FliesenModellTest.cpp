@@ -368,8 +368,10 @@ class FliesenModell : public TileEditorTest {
       RC_ASSERT(m.alias.value_or(QString()).size() > 20);
       return;
     }
+    // Without a number in its box there is no sign: the sheet is empty, as Druck says.
+    if (editor().ArtNr->currentText().trimmed().isEmpty()) RC_ASSERT(texte.empty());
     if (!m.artNr.isEmpty()) RC_ASSERT(texte.find(m.artNr.toStdString()) != std::string::npos);
-    if (m.alias)
+    if (m.alias && !m.artNr.isEmpty())
       RC_ASSERT(kesto::test::missingTexts(texte, std::vector<std::string>{m.alias->toStdString()}).empty());
     // Empty and 0,00 print alike.
     const double preis = zahlAusText(ZahlFiltern(fliesendaten().haupt(10))).value_or(0);

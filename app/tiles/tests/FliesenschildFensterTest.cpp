@@ -247,6 +247,11 @@ TEST_F(FliesenschildFensterTest, LabelSizeNotTakenIsRefusedAndTheBoxAndThePrintA
 // before does not stay on the preview.
 TEST_F(FliesenschildFensterTest, SaleSignKindWithLabellingTypeLeavesAnEmptyDocument) {
   logIn("A7");
+  frmFliesenSchild& f = editor();
+  activate(f);
+  click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("200004"));
+  pressKey(f, Qt::Key_Return);
   start().Aktualisieren_Click();
   ASSERT_FALSE(start().VSPrinter1.pages()[0].ops.empty());
   start().SchildartWaehlen(QStringLiteral("FVK"));
@@ -368,6 +373,13 @@ TEST_F(FliesenschildFensterTest, UnsavedEntriesAreWhatThePreviewAndThePrintShow)
 TEST_F(FliesenschildFensterTest, EmptyTableDrawsNoPriceBand) {
   logIn("FVK");
   editor().mWandfliese_Click();
+  // A tile article without sub-articles.
+  frmFliesenSchild& f = editor();
+  activate(f);
+  click(*f.TabStrip1, f.TabStrip1->tabRect(1).center());
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("200004"));
+  pressKey(f, Qt::Key_Return);
+  ASSERT_TRUE(fliesendaten().zeileLeer(1));
   start().Aktualisieren_Click();
   EXPECT_TRUE(boxTexts().empty());
   const auto ops = seite();

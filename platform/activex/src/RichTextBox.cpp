@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -134,17 +135,26 @@ class Setting {
       const double size = f.charFormat().fontPointSize();
       if (size > 0) {
         sizes_.push_back({f.position(), f.length(), size});
-        floor_ = std::max(floor_, floorSize(size) / size);
+        floor_ = std::max(floor_, floorScaleOf(size));
       } else {
         defaultUsed = true;
       }
     });
-    if (defaultUsed || floor_ == 0) floor_ = std::max(floor_, floorSize(defaultSize_) / defaultSize_);
+    if (defaultUsed || floor_ == 0) floor_ = std::max(floor_, floorScaleOf(defaultSize_));
     document_.setTextWidth(width);
   }
 
   double floorScale() const { return floor_; }
   QTextDocument& document() { return document_; }
+
+  // The scale at which a run of `size` points reaches its floor as the layout sets it: fonts
+  // there come in whole pixels, and a floor between two would round down below itself.
+  static double floorScaleOf(double size) {
+    const double pixelsPerPoint = layoutDpi / 72;
+    // The tolerance keeps a floor already on a whole pixel where it is.
+    const double pixels = std::ceil(floorSize(size) * pixelsPerPoint - 1e-9);
+    return std::min(1.0, pixels / pixelsPerPoint / size);
+  }
 
   void scale(double factor) {
     QFont base = document_.defaultFont();

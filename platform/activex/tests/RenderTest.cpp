@@ -5,6 +5,8 @@
 #include "activex/Renderer.h"
 #include "activex/VSPrinter.h"
 
+#include <PdfText.h>
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -306,6 +308,44 @@ TEST_F(Render, RichTextBoxReachesThePdf) {
   exportPdf(vp.pages(), file);
   const std::string text = runCommand("pdftotext '" + file + "' -");
   EXPECT_NE(text.find("Größe Fett"), std::string::npos) << text;
+}
+
+// Fonts are set in whole pixels. Whatever the height of its box, a text asked for at 20 pt
+// prints at its floor, 10 pt, or larger; never at the whole pixel just below the floor.
+TEST_F(Render, RichTextNeverPrintsBelowItsFloor) {
+  std::string words;
+  for (int i = 0; i < 7; ++i) words += " Fassadenfarbe Seidenmatt";
+  const std::vector<double> heights = [] {
+    std::vector<double> v;
+    for (double h = 10; h <= 40; h += 1) v.push_back(h);
+    return v;
+  }();
+  vp.setRichText(true);
+  for (const double h : heights) {
+    if (h != heights.front()) vp.NewPage();
+    vp.TextBox("{\\rtf1\\b\\fs40" + words + "\\par}", mm(20), mm(20), mm(75), mm(h));
+    // 12 pt is 16 whole pixels at any resolution a layout uses: the measure of a size.
+    vp.TextBox("{\\rtf1\\b\\fs24 Seidenmatt\\par}", mm(20), mm(250), mm(150), mm(20));
+  }
+  vp.setRichText(false);
+  vp.EndDoc();
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("floor.pdf").toStdString();
+  exportPdf(vp.pages(), file);
+  const auto pages = kesto::test::pdfWords(file);
+  ASSERT_EQ(pages.size(), heights.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(heights[p]);
+    // Word boxes grow with the size: the reference word is the one lowest on the page.
+    const auto measure = std::max_element(pages[p].begin(), pages[p].end(),
+                                          [](const auto& a, const auto& b) { return a.y0 < b.y0; });
+    ASSERT_NE(measure, pages[p].end());
+    const double twelve = measure->y1 - measure->y0;
+    for (const kesto::test::PdfWord& w : pages[p]) {
+      if (&w == &*measure) continue;
+      EXPECT_GE((w.y1 - w.y0) / twelve * 12, 10 - 1e-6) << w.text;
+    }
+  }
 }
 
 TEST_F(Render, LongTextStaysInsideItsBoxWhateverItsAlignment) {

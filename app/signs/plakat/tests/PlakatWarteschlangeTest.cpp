@@ -7,6 +7,7 @@
 #include "UserInput.h"
 
 #include "FMStart.h"
+#include "PdfText.h"
 #include "Fensterliste.h"
 #include "QueueModel.h"
 #include "SignCheck.h"
@@ -14,6 +15,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +101,36 @@ TEST_F(PlakatWarteschlange, APriceOfNothingOrLessIsAskedAboutBeforePrinting) {
   boxes->answer(IDNO);
   drucken();
   EXPECT_THAT(letzteMeldung(), HasSubstr("Der Preis von Artikel 100002 ist 0,00."));
+}
+
+// The base price on the paper is that of the price that prints: a negative one printed
+// after "Ja", and one typed and not taken over that Druck takes. The box says the same.
+TEST_F(PlakatWarteschlange, TheBasePriceFollowsThePriceThatPrints) {
+  const struct {
+    const char* preis;
+    bool frage;
+    const char* grundpreis;
+  } faelle[] = {{"-5", true, "1kg = -0,20 EUR"}, {"1.234,50", false, "1kg = 49,38 EUR"}};
+  const auto pdf =
+      std::filesystem::temp_directory_path() / ("vovida-grundpreis-" + std::to_string(::getpid()) + ".pdf");
+  start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+  printer->printForReal = true;
+  ASSERT_TRUE(start().Grundpreis->isChecked());
+  nummer("100002");
+  ASSERT_EQ(editor().Grundpreis->text(), QStringLiteral("25 kg (Grundpreis 1kg = 0,76 EUR)"));
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.preis);
+    std::filesystem::remove(pdf);
+    preis(f.preis);
+    if (f.frage) boxes->answer(IDYES);
+    drucken();
+    const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+    ASSERT_EQ(seiten.size(), 1u);
+    EXPECT_THAT(seiten[0], HasSubstr(f.grundpreis));
+    EXPECT_THAT(seiten[0], ::testing::Not(HasSubstr("0,76")));
+    EXPECT_THAT(editor().Grundpreis->text().toStdString(), HasSubstr(f.grundpreis));
+  }
+  std::filesystem::remove(pdf);
 }
 
 // A price typed and not taken over prints as Übernehmen takes it; a refused one is named,

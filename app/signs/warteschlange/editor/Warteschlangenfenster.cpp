@@ -362,6 +362,7 @@ void Warteschlangenfenster::PreisATS_Change() {
   const QString gefiltert = ZahlFiltern(PreisATS->text());
   if (gefiltert == u"-") return;
   const std::optional<double> preis = betrag(gefiltert);
+  if (preis) grundpreisNachziehen(*preis);
   const std::optional<double> faktor = umrechnungsfaktor();
   if (!preis || !faktor) return;
   QVariant wert = rundenGerade(*preis / *faktor, 2);
@@ -373,10 +374,15 @@ void Warteschlangenfenster::PreisEUR_Change() {
   const QString gefiltert = ZahlFiltern(PreisEUR->text());
   if (gefiltert.isEmpty() || gefiltert == u"-") return;
   const std::optional<double> preis = betrag(gefiltert);
+  if (preis) grundpreisNachziehen(*preis);
   const std::optional<double> faktor = umrechnungsfaktor();
   if (!preis || !faktor) return;
   QVariant wert = rundenGerade(*preis * *faktor, 2);
   PreisFeldFormatieren(*PreisATS, wert);
+}
+
+void Warteschlangenfenster::grundpreisNachziehen(double preis) {
+  Grundpreis->setText(GrundpreistextZumPreis(Grundpreis->text(), preis));
 }
 
 void Warteschlangenfenster::PreisfeldBestaetigen(QLineEdit& f, bool verlassen) {

@@ -188,6 +188,8 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   void listeLaden();
   void listeSichern();
   void leeren();
+  // The base price in the base-price box follows the sale price in the main currency.
+  void grundpreisNachziehen(double preis);
 
   bool geleert_ = false;
   bool sichern_ = true;
