@@ -8,6 +8,7 @@
 #include "listvalue/Numbers.h"
 #include "listvalue/Text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,8 @@ class ListWriter {
   std::size_t capacity() const { return capacity_; }
   std::size_t room() const { return capacity_ - out_.size(); }
   void clear() { out_.clear(); }
+  // Room for `bytes` in all without growing again (within the capacity).
+  void reserve(std::size_t bytes) { out_.reserve(std::min(bytes, capacity_)); }
 
   // Bytes an element of `dataLength` bytes takes; throws CapacityError above 65534.
   static std::size_t encodedSize(std::size_t dataLength);
