@@ -259,6 +259,7 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
       return writeNumber(out, c, type, enc);
     default:
       if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
+      if (c.kind == Kind::Text) return writeString(out, c.bytes, enc);
       return writeString(out, textOf(c), enc);
   }
 }

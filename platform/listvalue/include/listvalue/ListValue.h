@@ -75,8 +75,17 @@ class ListWriter {
 
  private:
   void reserveOrThrow(std::size_t n) const;
-  // The element's header, after checking the room for its data too.
-  void header(std::uint8_t type, std::size_t dataLength);
+  // The element's header, after checking the room for its data too. Short elements, most of
+  // a result's cells, inline: rows are written value by value.
+  void header(std::uint8_t type, std::size_t dataLength) {
+    if (dataLength <= kMaxShortData && dataLength + 2 <= room()) {
+      const char head[2] = {static_cast<char>(dataLength + 2), static_cast<char>(type)};
+      out_.append(head, 2);
+    } else {
+      anyHeader(type, dataLength);
+    }
+  }
+  void anyHeader(std::uint8_t type, std::size_t dataLength);
   std::size_t capacity_;
   std::string out_;
 };
