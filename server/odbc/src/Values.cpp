@@ -39,16 +39,17 @@ std::string textOf(const Cell& c) {
 
 // The same for a double of at most 15 significant digits after the point (most stored
 // prices and measures): the first power of ten that makes it a whole number that divides back
-// to it. Up to 15 digits a double has one such number per power, and the first power finds the
-// shortest. False for any other double.
+// to it. Up to 15 digits a double has one such number per power, within a quarter of the
+// product, and the first power finds the shortest. False for any other double.
 bool shortDecimal(double v, std::int64_t& mantissa, int& exponent) {
   constexpr double kMaxDigits = 1e15;
   double scale = 1;
   for (int e = 0; e <= 22; ++e, scale *= 10) {
-    const double scaled = std::nearbyint(v * scale);
-    if (std::fabs(scaled) >= kMaxDigits) return false;
-    if (scaled / scale != v) continue;
-    auto m = static_cast<std::int64_t>(scaled);
+    const double scaled = v * scale;
+    if (!(std::fabs(scaled) < kMaxDigits)) return false;
+    auto m = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    // The division tells; only a product near a whole number is worth one.
+    if (std::fabs(scaled - static_cast<double>(m)) > 0.25 || static_cast<double>(m) / scale != v) continue;
     int exp10 = -e;
     for (; e == 0 && m != 0 && m % 10 == 0; m /= 10) ++exp10;
     mantissa = m;
