@@ -40,7 +40,7 @@ void ReadAhead::fill(std::uint32_t statement, Queue& queue, Read read) {
     }
   }
   pause();
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (queue.ended || queue.batches.size() >= kDepth) return;
   statement_ = statement;
   queue_ = &queue;
@@ -52,8 +52,11 @@ void ReadAhead::fill(std::uint32_t statement, Queue& queue, Read read) {
     return;
   }
   g_readers.fetch_sub(1);
+  lock.unlock();
   Batch batch;
-  queue.ended = !read_(batch);
+  const bool more = read_(batch);
+  lock.lock();
+  queue.ended = !more;
   queue.batches.push_back(std::move(batch));
 }
 
