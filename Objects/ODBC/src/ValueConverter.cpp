@@ -161,6 +161,23 @@ int putUnits(const ColumnTarget& t, std::basic_string_view<Char> text) {
 int putText(const ColumnTarget& t, const std::string& text) { return putUnits<char>(t, text); }
 int putWideText(const ColumnTarget& t, const std::u16string& text) { return putUnits<char16_t>(t, text); }
 
+// A text of ASCII characters alone, the same bytes in every code page: most of a result's
+// texts, which then need no conversion through UTF-16. False, `out` untouched, for any other.
+bool asciiText(const Element& e, std::string& out) {
+  const auto ascii = [](std::uint8_t b) { return b < 0x80; };
+  if (e.type == listvalue::Text8) {
+    if (!std::all_of(e.data, e.data + e.length, ascii)) return false;
+    out.assign(e.bytes());
+    return true;
+  }
+  if (e.length % 2 != 0) return false;
+  for (std::size_t i = 0; i < e.length; i += 2)
+    if (!ascii(e.data[i]) || e.data[i + 1] != 0) return false;
+  out.resize(e.length / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(e.data[2 * i]);
+  return true;
+}
+
 std::string decimalDigits(const Element& e) {
   const DecimalParts parts = decimalParts(e);
   const bool negative = parts.mantissa < 0;
@@ -198,7 +215,7 @@ int toText(const Element& e, const ColumnTarget& t) {
   if (e.isEmptyText()) return putText(t, std::string());
   if (listvalue::isTextType(e.type)) {
     std::string text;
-    if (!clientText(e, t.narrowText, text)) return code::CharacterValue;
+    if (!asciiText(e, text) && !clientText(e, t.narrowText, text)) return code::CharacterValue;
     return putText(t, text);
   }
   if (listvalue::isIntegerType(e.type)) {

@@ -1,5 +1,8 @@
 #include "listvalue/Format.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace kesto::listvalue {
 
 const char* describe(Malformed why) {
@@ -71,9 +74,9 @@ std::size_t writeHeader(std::uint8_t* dst, std::size_t n, std::uint8_t type) {
 std::size_t integerBytes(std::int64_t v, std::uint8_t (&out)[8]) {
   const auto u = static_cast<std::uint64_t>(v);
   const std::uint64_t magnitude = v < 0 ? ~u : u;
-  std::size_t n = 0;
-  while (n < 8 && (magnitude >> (8 * n)) != 0) ++n;
-  if (v < 0 && n == 0) n = 1;
+  // Bytes up to the highest one that is not all sign; -1 keeps one.
+  const std::size_t n =
+      std::max<std::size_t>((static_cast<std::size_t>(std::bit_width(magnitude)) + 7) / 8, v < 0 ? 1 : 0);
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
   return n;
 }

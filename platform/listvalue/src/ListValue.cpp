@@ -39,7 +39,7 @@ void ListWriter::reserveOrThrow(std::size_t n) const {
     throw CapacityError("list value exceeds its capacity of " + std::to_string(capacity_) + " bytes");
 }
 
-void ListWriter::header(std::uint8_t type, std::size_t dataLength) {
+void ListWriter::anyHeader(std::uint8_t type, std::size_t dataLength) {
   reserveOrThrow(encodedSize(dataLength));
   std::uint8_t h[4];
   const std::size_t n = writeHeader(h, dataLength, type);

@@ -39,6 +39,12 @@ struct SetFailed : RequestError {
   std::size_t ran;
 };
 
+// A reply as the session sends it.
+struct ReplyOut {
+  std::uint16_t code = 0;
+  std::string body;
+};
+
 // The code and text a failure is answered with (SQLite's texts are classified).
 struct Failure {
   std::uint16_t code = 400;

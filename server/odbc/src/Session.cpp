@@ -53,6 +53,8 @@ bool Session::inTransaction() const { return db_ && db_->transactionLevel() > 0;
 
 bool Session::handle(const Request& r) {
   running_ = r.statement;
+  // Rows read ahead wait: any request but a fetch may need the database or a cursor.
+  if (statements_ && r.code != "FD") statements_->pauseReading();
   // These never get a reply: the client does not read one.
   if (r.code == "DC") return false;
   if (r.code == "AN" || r.code == "AF" || r.code == "RU" || r.code == "RC" || r.code == "RO" ||
@@ -152,7 +154,10 @@ bool Session::knownNamespace(const std::string& name) const {
 void Session::openDatabase() {
   db_ = std::make_unique<model::Database>(folder_);
   installSqlFunctions(db_->handle());
-  db_->setInterruptCheck([this] { return stopRunning(); });
+  db_->setInterruptCheck([this] {
+    if (const auto stop = ReadAhead::stopAsked()) return *stop;  // rows read ahead
+    return stopRunning();
+  });
 }
 
 bool Session::login(const Request& r) {
@@ -183,6 +188,7 @@ bool Session::login(const Request& r) {
     statements_->setBatchLimits(BatchLimits{options_.batchBytes});
     statements_->setResultLimit(options_.maxResultBytes);
     statements_->setEncoding(Encoding{unicode_});
+    statements_->setClientStops([this](std::uint32_t statement) { return link_.stopRequested(statement); });
     link_.loggedIn();
   }
   return reply(r, protocol::kOk, loginReply());

@@ -462,10 +462,11 @@ ReplyOut Statements::executePrepared(const Request& r) {
 
 ReplyOut Statements::fetch(const Request& r) {
   Held& h = findOrRefuse(r.statement, 400);
-  if (auto failed = std::exchange(h.aheadFailure, std::nullopt))
-    throw RequestError(failed->code, std::move(failed->message));
-  // Read ahead while the streams of the batch before were empty: what it holds is this batch's.
-  if (auto ready = std::exchange(h.ahead, std::nullopt)) return std::move(*ready);
+  // Read ahead while the streams of the batch before were empty: what they hold is this batch's.
+  if (auto ready = reader_.take(h.ahead)) {
+    if (ready->failure) throw RequestError(ready->failure->code, std::move(ready->failure->message));
+    return std::move(ready->reply);
+  }
   h.streams.clear();
   return nextBatch(h);
 }
@@ -478,21 +479,28 @@ ReplyOut Statements::nextBatch(Held& h) {
   BatchLimits limits = limits_;
   limits.rowBytes = h.batchBytes;
   listvalue::ListWriter out(kMaxRequestBody);
+  // The batch ends after the row that fills it: room for one more row than it holds.
+  out.reserve(limits.rowBytes + limits.rowBytes / 8);
   return withRows(out, h, limits);
 }
 
 void Statements::prepareNextBatch(std::uint32_t statement) {
   Held* h = find(statement);
+  if (!h || reader_.reads(h->ahead)) return;
   // Long values travel as references that hold until the next fetch: those rows wait for it.
-  if (!h || !h->rows || h->fixedRows || h->ahead || h->aheadFailure || !h->streams.empty()) return;
+  if (!h->rows || h->fixedRows || !h->streams.empty()) return;
   for (const auto& c : h->columns)
     if (isLong(c.type.sqlType)) return;
-  try {
-    h->ahead = nextBatch(*h);
-  } catch (const std::exception& e) {
-    h->rows.reset();
-    h->aheadFailure = failureOf(e);
-  }
+  reader_.fill(statement, h->ahead, [this, h](ReadAhead::Batch& batch) {
+    try {
+      batch.reply = nextBatch(*h);
+    } catch (const std::exception& e) {
+      h->rows.reset();
+      batch.failure = failureOf(e);
+      return false;
+    }
+    return batch.reply.code == kesto::odbc::protocol::kOk && h->streams.empty();
+  });
 }
 
 ReplyOut Statements::fetchStatic(const Request& r) {

@@ -5,6 +5,7 @@
 #include <odbc/Link.h>
 #include "BlobColumns.h"
 #include "Procedures.h"
+#include "ReadAhead.h"
 #include "Replies.h"
 #include "Results.h"
 
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace kesto::server::odbc {
-
-struct ReplyOut {
-  std::uint16_t code = 0;
-  std::string body;
-};
 
 class Statements {
  public:
@@ -46,14 +42,19 @@ class Statements {
   // Bytes of result rows the connection's statements hold at once; 0 = no limit.
   void setResultLimit(std::size_t bytes) { budget_.limit = bytes; }
   std::size_t heldStatements() const { return held_.size(); }
+  // Whether the client has gone or cancelled a statement, asked while a batch read ahead of it
+  // is awaited.
+  void setClientStops(ReadAhead::ClientStops stops) { reader_.setClientStops(std::move(stops)); }
+  // Returns when no batch is being read ahead: the database is then the caller's.
+  void pauseReading() { reader_.pause(); }
 
   // True for the requests this class answers.
   static bool handles(const std::string& code);
   // The reply, or nullopt for the requests that get none (CC, CS). Failures come back as
   // replies with their code; `failure` gets the text for OE.
   std::optional<ReplyOut> handle(const Request& request, Failure& failure);
-  // After a batch went out with more to come: reads and encodes the next one now, while the
-  // client takes in the one it got, so that its next fetch is answered at once.
+  // After a batch went out with more to come: reads and encodes the next ones ahead, while
+  // the client takes in the one it got, so that its next fetch is answered at once.
   void prepareNextBatch(std::uint32_t statement);
 
  private:
@@ -78,9 +79,8 @@ class Statements {
     StreamStore streams;
     // Row bytes of the next batch a fetch sends: they grow while the client keeps reading.
     std::size_t batchBytes = 0;
-    // The next batch, read before it was asked for, or what stopped reading it.
-    std::optional<ReplyOut> ahead;
-    std::optional<Failure> aheadFailure;
+    // The next batches, read before they were asked for, or what stopped reading them.
+    ReadAhead::Queue ahead;
     std::uint64_t lastUse = 0;
   };
 
@@ -101,10 +101,7 @@ class Statements {
   ReplyOut catalog(const Request& r);
   ReplyOut fetch(const Request& r);
   ReplyOut nextBatch(Held& h);
-  static void forgetAhead(Held& h) {
-    h.ahead.reset();
-    h.aheadFailure.reset();
-  }
+  void forgetAhead(Held& h) { reader_.forget(h.ahead); }
   ReplyOut fetchStatic(const Request& r);
   ReplyOut readStream(const Request& r);
   ReplyOut upload(const Request& r);
@@ -157,6 +154,8 @@ class Statements {
   // Handles start high, so that an ordinary small number is not taken for one.
   std::uint32_t nextUpload_ = 0x3FFFFFFF;
   std::size_t uploadBytes_ = 0;
+  // After the held statements: it reads their rows until it is gone.
+  ReadAhead reader_;
 };
 
 }  // namespace kesto::server::odbc

@@ -37,9 +37,32 @@ std::string textOf(const Cell& c) {
   }
 }
 
+// The same for a double of at most 15 significant digits after the point (most stored
+// prices and measures): the first power of ten that makes it a whole number that divides back
+// to it. Up to 15 digits a double has one such number per power, within a quarter of the
+// product, and the first power finds the shortest. False for any other double.
+bool shortDecimal(double v, std::int64_t& mantissa, int& exponent) {
+  constexpr double kMaxDigits = 1e15;
+  double scale = 1;
+  for (int e = 0; e <= 22; ++e, scale *= 10) {
+    const double scaled = v * scale;
+    if (!(std::fabs(scaled) < kMaxDigits)) return false;
+    auto m = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    // The division tells; only a product near a whole number is worth one.
+    if (std::fabs(scaled - static_cast<double>(m)) > 0.25 || static_cast<double>(m) / scale != v) continue;
+    int exp10 = -e;
+    for (; e == 0 && m != 0 && m % 10 == 0; m /= 10) ++exp10;
+    mantissa = m;
+    exponent = exp10;
+    return true;
+  }
+  return false;
+}
+
 // Shortest decimal that reads back as the same double: mantissa and exponent of ten.
 bool shortestDecimal(double v, std::int64_t& mantissa, int& exponent) {
   if (!std::isfinite(v)) return false;
+  if (shortDecimal(v, mantissa, exponent)) return true;
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   if (r.ec != std::errc()) return false;
@@ -111,26 +134,29 @@ std::optional<double> decimalParameter(const listvalue::Element& e) {
 }  // namespace
 
 Cell cellOf(sqlite3_stmt* stmt, int column) {
+  // The column's value once, then read as a value: each column call checks the statement
+  // again. Unprotected values are safe here: a connection runs on one thread at a time.
+  sqlite3_value* v = sqlite3_column_value(stmt, column);
   Cell c;
-  switch (sqlite3_column_type(stmt, column)) {
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
       c.kind = Kind::Integer;
-      c.integer = sqlite3_column_int64(stmt, column);
+      c.integer = sqlite3_value_int64(v);
       break;
     case SQLITE_FLOAT:
       c.kind = Kind::Real;
-      c.real = sqlite3_column_double(stmt, column);
+      c.real = sqlite3_value_double(v);
       break;
     case SQLITE_TEXT: {
       c.kind = Kind::Text;
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       break;
     }
     case SQLITE_BLOB: {
       c.kind = Kind::Blob;
-      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+      c.bytes = std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       break;
     }
     default:
@@ -252,6 +278,7 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
       return writeNumber(out, c, type, enc);
     default:
       if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
+      if (c.kind == Kind::Text) return writeString(out, c.bytes, enc);
       return writeString(out, textOf(c), enc);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <numeric>
 
 namespace kesto::server::odbc {
 namespace {
@@ -280,6 +281,42 @@ TEST_F(SmallBatches, ABatchReadAheadServesOnlyTheFetchThatFollows) {
   const Reply after = call("FD", {}, 3);
   EXPECT_EQ(after.code, 100);
   EXPECT_TRUE(after.body.empty());
+}
+
+// Batches read ahead of two cursors of one connection, fetched in turns with other requests
+// between them: each cursor gives every row once, in order.
+TEST_F(SmallBatches, CursorsFetchedInTurnsEachGiveEveryRowInOrder) {
+  const std::u16string numbers =
+      u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) SELECT x FROM n";
+  const auto valuesOf = [](const Reply& reply, bool described, std::vector<std::int64_t>& into) {
+    listvalue::ListReader r(reply.body);
+    if (described) {
+      readColumns(r);
+      readParameters(r);
+    }
+    while (const auto e = r.tryNext()) into.push_back(*listvalue::integerValue(*e));
+  };
+  std::vector<std::int64_t> got[2];
+  Reply last[2];
+  for (std::uint32_t s = 0; s < 2; ++s) {
+    last[s] = call("DQ", sqlBody(numbers), 3 + s);
+    valuesOf(last[s], true, got[s]);
+  }
+  for (int turn = 0; last[0].code == 0 || last[1].code == 0; ++turn) {
+    const std::uint32_t s = static_cast<std::uint32_t>(turn % 2);
+    if (last[s].code != 0) continue;
+    last[s] = call("FD", {}, 3 + s);
+    ASSERT_TRUE(last[s].code == 0 || last[s].code == 100) << last[s].code;
+    valuesOf(last[s], false, got[s]);
+    // A request of another statement while batches of both are read ahead.
+    if (turn % 3 == 0) {
+      ASSERT_EQ(call("DQ", sqlBody(u"SELECT 1"), 9).code, 100);
+    }
+  }
+  std::vector<std::int64_t> all(2000);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(got[0], all);
+  EXPECT_EQ(got[1], all);
 }
 
 TEST_F(SmallBatches, CloseDropsTheCursorWithoutAReply) {

@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace kesto::server::odbc {
 namespace {
@@ -78,6 +79,54 @@ TEST(Values, CellsTakeTheFormOfTheirColumnType) {
             "\x80\x84\x93\x94\x82\x91\x92\x96\x97\x85\x89\x95\x99\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\x88\x98\x86"
             "\x87\x8B\x9B");
   EXPECT_EQ(utf8FromAnsi("\x80\xE4"), "€ä");
+}
+
+// A double travels as the decimal with the fewest digits that reads back as the same double:
+// prices of two places, eighths, decimals typed with up to 17 digits, and any bit pattern.
+TEST(Values, DoublesTravelAsTheirShortestDecimal) {
+  std::mt19937_64 random(20240315);
+  std::vector<double> doubles = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 1000.0,
+                                 0.1,
+                                 0.3,
+                                 1.0 / 3,
+                                 2.5e-8,
+                                 123456789012345.0,
+                                 1234567890123456.0,
+                                 9007199254740993.0,
+                                 1e22,
+                                 1e-22,
+                                 5e-324};
+  for (int i = 0; i < 20000; ++i) {
+    const auto n = static_cast<std::int64_t>(random() % 2000000000) - 1000000000;
+    doubles.push_back(static_cast<double>(n) / 8.0);
+    doubles.push_back(static_cast<double>(n) / 100.0);
+    const std::string typed = std::to_string(n) + "e" + std::to_string(static_cast<int>(random() % 40) - 25);
+    doubles.push_back(std::strtod(typed.c_str(), nullptr));
+    double bits = 0;
+    const std::uint64_t pattern = random();
+    std::memcpy(&bits, &pattern, sizeof bits);
+    if (std::isfinite(bits)) doubles.push_back(bits);
+  }
+  for (const double v : doubles) {
+    const std::string element = encode(Value::real(v), TypeInfo{sqltype::Double, 15, 0});
+    listvalue::ListReader reader(element);
+    const auto parts = listvalue::decimalParts(reader.next());
+    // Beyond the element's exponent range the double goes as text.
+    if (!parts) continue;
+    EXPECT_EQ(listvalue::nearestDouble(parts->mantissa, parts->exponent), v) << v;
+    char shortest[64];
+    const auto r = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific);
+    const std::string_view digits(shortest, static_cast<std::size_t>(r.ptr - shortest));
+    const auto significant =
+        std::count_if(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(digits.find('e')),
+                      [](char c) { return c >= '0' && c <= '9'; });
+    const std::string mantissa = std::to_string(parts->mantissa < 0 ? -parts->mantissa : parts->mantissa);
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(mantissa.size()), v == 0 ? 1 : significant) << v;
+    EXPECT_TRUE(parts->mantissa == 0 || parts->mantissa % 10 != 0) << v;
+  }
 }
 
 TEST(Values, ValuesTooLongForAnElementGoByReference) {

@@ -175,6 +175,15 @@ TEST(ValueConverter, TextComesInTheClientsCodePageWithItsOwnLength) {
   EXPECT_EQ(read({0x04, 0x01, 0x80, 0x84}, SQL_C_CHAR, NarrowText::Utf8).bytes, "€„");
   EXPECT_EQ(read({0x04, 0x01, 0x80, 0x84}, SQL_C_WCHAR, NarrowText::Utf8).indicator, 4);
   EXPECT_EQ(read(wideElement(u"Łódź"), SQL_C_CHAR, NarrowText::Windows1252).result, 22018);
+  // ASCII alone, in either form on the wire, is the same in both code pages; a character
+  // beyond it is still converted or refused.
+  for (const NarrowText page : {NarrowText::Utf8, NarrowText::Windows1252}) {
+    EXPECT_EQ(read(wideElement(u"Zeile 12"), SQL_C_CHAR, page).bytes, "Zeile 12");
+    EXPECT_EQ(read({0x05, 0x01, '1', '-', '2'}, SQL_C_CHAR, page).bytes, "1-2");
+    EXPECT_EQ(read(wideElement(u"a\u0080"), SQL_C_CHAR, page).result, page == NarrowText::Utf8 ? 0 : 22018);
+    EXPECT_EQ(read(wideElement(u"a\u0161"), SQL_C_CHAR, page).bytes,
+              page == NarrowText::Utf8 ? "a\xC5\xA1" : "a\x9A");
+  }
   // Cut to the buffer: the length is the whole value's.
   const Read cut = read(wideElement(u"ÄÖÜ"), SQL_C_WCHAR, NarrowText::Utf8, 6);
   EXPECT_EQ(cut.result, 1004);

@@ -8,6 +8,7 @@
 #include "listvalue/Numbers.h"
 #include "listvalue/Text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,14 +67,25 @@ class ListWriter {
   std::size_t capacity() const { return capacity_; }
   std::size_t room() const { return capacity_ - out_.size(); }
   void clear() { out_.clear(); }
+  // Room for `bytes` in all without growing again (within the capacity).
+  void reserve(std::size_t bytes) { out_.reserve(std::min(bytes, capacity_)); }
 
   // Bytes an element of `dataLength` bytes takes; throws CapacityError above 65534.
   static std::size_t encodedSize(std::size_t dataLength);
 
  private:
   void reserveOrThrow(std::size_t n) const;
-  // The element's header, after checking the room for its data too.
-  void header(std::uint8_t type, std::size_t dataLength);
+  // The element's header, after checking the room for its data too. Short elements, most of
+  // a result's cells, inline: rows are written value by value.
+  void header(std::uint8_t type, std::size_t dataLength) {
+    if (dataLength <= kMaxShortData && dataLength + 2 <= room()) {
+      const char head[2] = {static_cast<char>(dataLength + 2), static_cast<char>(type)};
+      out_.append(head, 2);
+    } else {
+      anyHeader(type, dataLength);
+    }
+  }
+  void anyHeader(std::uint8_t type, std::size_t dataLength);
   std::size_t capacity_;
   std::string out_;
 };
