@@ -194,12 +194,21 @@ class Scanner {
     const std::uint32_t language = (attribute >> 10) & 0xF;
     const auto word = static_cast<std::uint16_t>(((language ? language : 1) << 10) | (attribute & 0x1FF));
     end = std::min(end, wordCount_);
-    // Most tokens are a few characters: four words a store, the rest one by one, beat a
-    // vector loop's set-up.
-    const std::uint64_t four = word * 0x0001000100010001ull;
-    std::uint32_t i = begin;
-    for (; i + 4 <= end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
-    for (; i < end; ++i) words_[i] = word;
+    if (end <= begin) return;
+    // Most tokens are a few characters: four words a store, and the last store ends with the
+    // span, overlapping the one before, so that no tail goes word by word.
+    const std::uint32_t n = end - begin;
+    if (n >= 4) {
+      const std::uint64_t four = word * 0x0001000100010001ull;
+      for (std::uint32_t i = begin; i + 4 < end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
+      std::memcpy(words_ + end - 4, &four, sizeof four);
+    } else if (n >= 2) {
+      const std::uint32_t two = word * 0x00010001u;
+      std::memcpy(words_ + begin, &two, sizeof two);
+      std::memcpy(words_ + end - 2, &two, sizeof two);
+    } else {
+      words_[begin] = word;
+    }
   }
 
   // The object's place and the answers its view gives about it.
