@@ -37,6 +37,7 @@ Scanner::~Scanner() {
 }
 
 void Scanner::reload() {
+  ++asked_;
   if (!view_) return;
   const ScannerView& view = *view_;
   at_ = {*view.place, view.kind, view.offset, view.state};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace kesto::zentrel {
 
@@ -191,6 +192,7 @@ class Scanner {
   // The object's colouring of the characters [begin, end) of the view's line: the attribute
   // word (its language, this one when none, and its index) in each.
   void colourWords(std::uint32_t begin, std::uint32_t end, std::uint32_t attribute) {
+    ++coloured_;
     const std::uint32_t language = (attribute >> 10) & 0xF;
     const auto word = static_cast<std::uint16_t>(((language ? language : 1) << 10) | (attribute & 0x1FF));
     end = std::min(end, wordCount_);
@@ -218,6 +220,24 @@ class Scanner {
     std::int32_t offset;
     std::uint32_t state;
   };
+
+ public:
+  // Where this wrapper stands and how many times it has coloured and asked the object: two
+  // equal notes mean nothing has moved, coloured or asked in between.
+  struct Note {
+    Place at;
+    std::int32_t line;
+    std::uint64_t coloured, asked;
+    // Compared as bytes: a few wide compares instead of one a field.
+    bool operator==(const Note& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+  };
+  static_assert(std::has_unique_object_representations_v<Note>, "a note compares as bytes");
+  Note note() const { return {at_, line_, coloured_, asked_}; }
+  // Whether the mark's text is this line's, which marking it makes it.
+  bool markedOnLine() const { return markText_ == text_; }
+  void markOnLine() { markText_ = text_; }
+
+ private:
   // The object takes `p` as its place, through its view.
   void put(const Place& p) {
     *view_->place = p.place;
@@ -228,6 +248,7 @@ class Scanner {
   // Every call to the object goes through here: a deferred checkpoint is taken and the
   // object stands where this wrapper stepped to.
   ISourceScanner* settled() {
+    ++asked_;
     settle();
     if (view_) put(at_);
     return object_;
@@ -262,6 +283,8 @@ class Scanner {
   std::uint8_t blockOpenFlag_ = 0;
   ScannerCheckpoint* deferredTarget_ = nullptr;
   Place deferredPlace_{};
+  std::uint64_t coloured_ = 0;  // colourings through the view
+  std::uint64_t asked_ = 0;     // calls to the object, which may colour or move it
 };
 
 }  // namespace kesto::zentrel

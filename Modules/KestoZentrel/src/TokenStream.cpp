@@ -92,6 +92,12 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
     return holdAgain(flags, readFlags);
   if (!lookahead_ && scanner_.tokenKind() == tok::kEndOfLine) return readLineEnd(flags);
   if (!lookahead_ && blankEndsRead(readFlags)) return readBlankEnd(flags);
+  // Only a read that steps within its line may be repeated: it asks the object nothing.
+  const bool noting = !lookahead_ && scanner_.steppable();
+  if (noting && repeatEmptyRead(flags, readFlags)) return flags;
+  const Scanner::Note before = noting ? scanner_.note() : Scanner::Note{};
+  const std::uint32_t separatorsBefore = separators_;
+  if (noting) separators_ = kUnset;
   if (lookahead_)
     restoreLookahead();
   else
@@ -100,8 +106,19 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
   const std::int32_t offset = scanner_.offset();
   const std::int32_t line = scanner_.line();
   previousKind_ = kind_;
-  text_ = nextToken(readFlags);
-  if (!text_.empty()) {
+  try {
+    text_ = nextToken(readFlags);
+  } catch (...) {
+    if (separators_ == kUnset) separators_ = separatorsBefore;
+    throw;
+  }
+  if (noting && text_.empty()) {
+    kind_ = tok::kEndOfLine;
+    releaseLookahead(scanner_.line() != line || scanner_.offset() != offset);
+    noteEmptyRead(before, readFlags, separatorsBefore);
+  } else if (!text_.empty()) {
+    if (noting && separators_ == kUnset) separators_ = separatorsBefore;
+    emptyCount_ = 0;
     tokenOffset_ = offset;
     tokenLine_ = line;
     normalState_ = state == 1;
@@ -115,6 +132,39 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
   held_ = true;
   if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
   return flags;
+}
+
+bool TokenStream::repeatEmptyRead(std::uint32_t flags, std::uint32_t readFlags) {
+  if (emptyCount_ == 0 || !(scanner_.note() == emptyNote_)) return false;
+  const EmptyRead* read = emptyReads_;
+  while (read != emptyReads_ + emptyCount_ && read->readFlags != readFlags) ++read;
+  if (read == emptyReads_ + emptyCount_) return false;
+  if (read->marked) scanner_.markOnLine();
+  if (read->assigned) separators_ = read->separators;
+  // What the read did and undid: a look-ahead taken and given back where it was taken.
+  lookRecord_.id = nextId_++;
+  lookRecord_.refs = 0;
+  holdNothing(flags);
+  return true;
+}
+
+// After a read that found nothing: it is remembered when it left the scanner where it found it.
+void TokenStream::noteEmptyRead(const Scanner::Note& before, std::uint32_t readFlags,
+                                std::uint32_t separatorsBefore) {
+  const bool assigned = separators_ != kUnset;
+  if (!assigned) separators_ = separatorsBefore;
+  Scanner::Note after = scanner_.note();
+  // Its own colourings are the same at every repeat, whatever the order: they do not count.
+  const std::uint64_t coloured = after.coloured;
+  after.coloured = before.coloured;
+  if (!(after == before)) {
+    emptyCount_ = 0;
+    return;
+  }
+  after.coloured = coloured;
+  if (emptyCount_ == std::size(emptyReads_) || !(before == emptyNote_)) emptyCount_ = 0;
+  emptyReads_[emptyCount_++] = {readFlags, separators_, assigned, scanner_.markedOnLine()};
+  emptyNote_ = after;
 }
 
 // Held, with the scanner where its read left it, but asked under other flags: the same
