@@ -109,6 +109,11 @@ class Scanner {
   std::int32_t offsetHere() const { return at_.offset; }
   std::int32_t lineHere() const { return line_; }
   std::int32_t colourRest(std::uint32_t attribute);
+  // What colourRest() colours, from where the scanner stands, without moving it: only while
+  // steppable, with an attribute of this language.
+  void colourRestHere(std::uint32_t attribute) {
+    colourWords(static_cast<std::uint32_t>(at_.offset), length_, attribute);
+  }
   // Position questions are answered from the place kept here when the object offers a view.
   std::uint32_t tokenKind() { return view_ ? at_.kind : askTokenKind(); }
   std::int32_t line() { return view_ ? line_ : askLine(); }

@@ -51,11 +51,40 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
       // The gap before the next command, or the blanks that begin a line, and what follows.
       const std::uint32_t after = scanner_.kindAfter();
       if (after < 64 && (kPlain >> after & 1)) return readPlain(flags, after, first);
+      if (after == tok::kSemicolon) return readComment(flags, first);
     } else if (first == tok::kEndOfLine) {
       return readLineEnd(flags);
     }
   }
   return readApart(flags);
+}
+
+// A command gap or line start and a comment behind it: each takes its colour and no token
+// follows on the line. What the general way does there, without a checkpoint.
+std::uint32_t TokenStream::readComment(std::uint32_t flags, std::uint32_t separator) {
+  const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
+  if (repeatEmptyRead(flags, readFlags)) return flags;
+  const Scanner::Note before = scanner_.note();
+  const std::uint32_t separatorsBefore = separators_;
+  // The look-ahead the read takes and gives back, and the place it goes back to.
+  lookRecord_.id = nextId_++;
+  lookRecord_.refs = 0;
+  scanner_.deferHere(&lookRecord_.checkpoint);
+  previousKind_ = kind_;
+  scanner_.markBegin();
+  scanner_.step();
+  if (colouring_) scanner_.colourToHere(kNormalColour);
+  scanner_.colourRestHere(kComment);
+  scanner_.rewindDeferred();
+  scanner_.dropDeferred();
+  separators_ = (readFlags & peek::kClassBits) | peek::kBlank | peek::kComment |
+                (separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel);
+  kind_ = tok::kEndOfLine;
+  text_ = {};
+  noteEmptyRead(before, readFlags, separatorsBefore);
+  held_ = true;
+  if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
+  return flags;
 }
 
 // At the end of the line there is nothing to look ahead to.
