@@ -44,6 +44,7 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
       // As often, the blank after a command word and then the argument.
       if (flags & peek::kAcross) {
         if (after < 64 && (kPlain >> after & 1)) return readPlain(flags, after, tok::kBlank);
+        if (after == tok::kEndOfLine) return readNothing(flags, first, false);
       } else if (blankEnds(after)) {
         return readBlankEnd(flags);
       }
@@ -51,7 +52,8 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
       // The gap before the next command, or the blanks that begin a line, and what follows.
       const std::uint32_t after = scanner_.kindAfter();
       if (after < 64 && (kPlain >> after & 1)) return readPlain(flags, after, first);
-      if (after == tok::kSemicolon) return readComment(flags, first);
+      if (after == tok::kEndOfLine || after == tok::kSemicolon)
+        return readNothing(flags, first, after == tok::kSemicolon);
     } else if (first == tok::kEndOfLine) {
       return readLineEnd(flags);
     }
@@ -59,9 +61,10 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
   return readApart(flags);
 }
 
-// A command gap or line start and a comment behind it: each takes its colour and no token
-// follows on the line. What the general way does there, without a checkpoint.
-std::uint32_t TokenStream::readComment(std::uint32_t flags, std::uint32_t separator) {
+// One separator with the line's end or a comment behind it: the separator and the comment
+// take their colours and the read gives nothing. What the general way does there, without a
+// checkpoint.
+std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
   if (repeatEmptyRead(flags, readFlags)) return flags;
   const Scanner::Note before = scanner_.note();
@@ -73,12 +76,18 @@ std::uint32_t TokenStream::readComment(std::uint32_t flags, std::uint32_t separa
   previousKind_ = kind_;
   scanner_.markBegin();
   scanner_.step();
-  if (colouring_) scanner_.colourToHere(kNormalColour);
-  scanner_.colourRestHere(kComment);
+  std::uint32_t walked = peek::kBlank;
+  if (separator != tok::kBlank) {
+    if (colouring_) scanner_.colourToHere(kNormalColour);
+    walked = separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel;
+  }
+  if (comment) {
+    scanner_.colourRestHere(kComment);
+    walked |= peek::kBlank | peek::kComment;
+  }
   scanner_.rewindDeferred();
   scanner_.dropDeferred();
-  separators_ = (readFlags & peek::kClassBits) | peek::kBlank | peek::kComment |
-                (separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel);
+  separators_ = (readFlags & peek::kClassBits) | walked;
   kind_ = tok::kEndOfLine;
   text_ = {};
   noteEmptyRead(before, readFlags, separatorsBefore);

@@ -126,7 +126,7 @@ class TokenStream {
   [[gnu::noinline]] std::uint32_t holdPlainNothing(std::uint32_t flags);
   [[gnu::noinline]] std::uint32_t readApart(std::uint32_t flags);
   std::uint32_t readLineEnd(std::uint32_t flags);
-  [[gnu::noinline]] std::uint32_t readComment(std::uint32_t flags, std::uint32_t separator);
+  [[gnu::noinline]] std::uint32_t readNothing(std::uint32_t flags, std::uint32_t separator, bool comment);
   std::uint32_t readBlankEnd(std::uint32_t flags);
   std::uint32_t holdNothing(std::uint32_t flags);
   // While colouring, a blank that no separator or "{" follows ends a read that may not
