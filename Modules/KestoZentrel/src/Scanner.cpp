@@ -37,6 +37,7 @@ Scanner::~Scanner() {
 }
 
 void Scanner::reload() {
+  ++asked_;
   if (!view_) return;
   const ScannerView& view = *view_;
   at_ = {*view.place, view.kind, view.offset, view.state};
@@ -80,7 +81,7 @@ std::int32_t Scanner::colourRest(std::uint32_t attribute) {
     // What the object does, without a call: the rest of the line takes the attribute and the
     // place goes to the line's end token (the raw region it is bracketed with for comments
     // changes nothing else).
-    colourWords(static_cast<std::uint32_t>(at_.offset), length_, attribute);
+    colourRestHere(attribute);
     std::uint32_t at = at_.place.token;
     while (tokens_[at].kind != 2) ++at;
     if (at != at_.place.token) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace kesto::zentrel {
 
@@ -108,6 +109,11 @@ class Scanner {
   std::int32_t offsetHere() const { return at_.offset; }
   std::int32_t lineHere() const { return line_; }
   std::int32_t colourRest(std::uint32_t attribute);
+  // What colourRest() colours, from where the scanner stands, without moving it: only while
+  // steppable, with an attribute of this language.
+  void colourRestHere(std::uint32_t attribute) {
+    colourWords(static_cast<std::uint32_t>(at_.offset), length_, attribute);
+  }
   // Position questions are answered from the place kept here when the object offers a view.
   std::uint32_t tokenKind() { return view_ ? at_.kind : askTokenKind(); }
   std::int32_t line() { return view_ ? line_ : askLine(); }
@@ -191,15 +197,25 @@ class Scanner {
   // The object's colouring of the characters [begin, end) of the view's line: the attribute
   // word (its language, this one when none, and its index) in each.
   void colourWords(std::uint32_t begin, std::uint32_t end, std::uint32_t attribute) {
+    ++coloured_;
     const std::uint32_t language = (attribute >> 10) & 0xF;
     const auto word = static_cast<std::uint16_t>(((language ? language : 1) << 10) | (attribute & 0x1FF));
     end = std::min(end, wordCount_);
-    // Most tokens are a few characters: four words a store, the rest one by one, beat a
-    // vector loop's set-up.
-    const std::uint64_t four = word * 0x0001000100010001ull;
-    std::uint32_t i = begin;
-    for (; i + 4 <= end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
-    for (; i < end; ++i) words_[i] = word;
+    if (end <= begin) return;
+    // Most tokens are a few characters: four words a store, and the last store ends with the
+    // span, overlapping the one before, so that no tail goes word by word.
+    const std::uint32_t n = end - begin;
+    if (n >= 4) {
+      const std::uint64_t four = word * 0x0001000100010001ull;
+      for (std::uint32_t i = begin; i + 4 < end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
+      std::memcpy(words_ + end - 4, &four, sizeof four);
+    } else if (n >= 2) {
+      const std::uint32_t two = word * 0x00010001u;
+      std::memcpy(words_ + begin, &two, sizeof two);
+      std::memcpy(words_ + end - 2, &two, sizeof two);
+    } else {
+      words_[begin] = word;
+    }
   }
 
   // The object's place and the answers its view gives about it.
@@ -209,6 +225,24 @@ class Scanner {
     std::int32_t offset;
     std::uint32_t state;
   };
+
+ public:
+  // Where this wrapper stands and how many times it has coloured and asked the object: two
+  // equal notes mean nothing has moved, coloured or asked in between.
+  struct Note {
+    Place at;
+    std::int32_t line;
+    std::uint64_t coloured, asked;
+    // Compared as bytes: a few wide compares instead of one a field.
+    bool operator==(const Note& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+  };
+  static_assert(std::has_unique_object_representations_v<Note>, "a note compares as bytes");
+  Note note() const { return {at_, line_, coloured_, asked_}; }
+  // Whether the mark's text is this line's, which marking it makes it.
+  bool markedOnLine() const { return markText_ == text_; }
+  void markOnLine() { markText_ = text_; }
+
+ private:
   // The object takes `p` as its place, through its view.
   void put(const Place& p) {
     *view_->place = p.place;
@@ -219,6 +253,7 @@ class Scanner {
   // Every call to the object goes through here: a deferred checkpoint is taken and the
   // object stands where this wrapper stepped to.
   ISourceScanner* settled() {
+    ++asked_;
     settle();
     if (view_) put(at_);
     return object_;
@@ -253,6 +288,8 @@ class Scanner {
   std::uint8_t blockOpenFlag_ = 0;
   ScannerCheckpoint* deferredTarget_ = nullptr;
   Place deferredPlace_{};
+  std::uint64_t coloured_ = 0;  // colourings through the view
+  std::uint64_t asked_ = 0;     // calls to the object, which may colour or move it
 };
 
 }  // namespace kesto::zentrel

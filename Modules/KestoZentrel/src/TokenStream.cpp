@@ -44,6 +44,7 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
       // As often, the blank after a command word and then the argument.
       if (flags & peek::kAcross) {
         if (after < 64 && (kPlain >> after & 1)) return readPlain(flags, after, tok::kBlank);
+        if (after == tok::kEndOfLine) return readNothing(flags, first, false);
       } else if (blankEnds(after)) {
         return readBlankEnd(flags);
       }
@@ -51,11 +52,48 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
       // The gap before the next command, or the blanks that begin a line, and what follows.
       const std::uint32_t after = scanner_.kindAfter();
       if (after < 64 && (kPlain >> after & 1)) return readPlain(flags, after, first);
+      if (after == tok::kEndOfLine || after == tok::kSemicolon)
+        return readNothing(flags, first, after == tok::kSemicolon);
     } else if (first == tok::kEndOfLine) {
       return readLineEnd(flags);
     }
   }
   return readApart(flags);
+}
+
+// One separator with the line's end or a comment behind it: the separator and the comment
+// take their colours and the read gives nothing. What the general way does there, without a
+// checkpoint.
+std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
+  const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
+  if (repeatEmptyRead(flags, readFlags)) return flags;
+  const Scanner::Note before = scanner_.note();
+  const std::uint32_t separatorsBefore = separators_;
+  // The look-ahead the read takes and gives back, and the place it goes back to.
+  lookRecord_.id = nextId_++;
+  lookRecord_.refs = 0;
+  scanner_.deferHere(&lookRecord_.checkpoint);
+  previousKind_ = kind_;
+  scanner_.markBegin();
+  scanner_.step();
+  std::uint32_t walked = peek::kBlank;
+  if (separator != tok::kBlank) {
+    if (colouring_) scanner_.colourToHere(kNormalColour);
+    walked = separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel;
+  }
+  if (comment) {
+    scanner_.colourRestHere(kComment);
+    walked |= peek::kBlank | peek::kComment;
+  }
+  scanner_.rewindDeferred();
+  scanner_.dropDeferred();
+  separators_ = (readFlags & peek::kClassBits) | walked;
+  kind_ = tok::kEndOfLine;
+  text_ = {};
+  noteEmptyRead(before, readFlags, separatorsBefore);
+  held_ = true;
+  if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
+  return flags;
 }
 
 // At the end of the line there is nothing to look ahead to.
@@ -92,6 +130,12 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
     return holdAgain(flags, readFlags);
   if (!lookahead_ && scanner_.tokenKind() == tok::kEndOfLine) return readLineEnd(flags);
   if (!lookahead_ && blankEndsRead(readFlags)) return readBlankEnd(flags);
+  // Only a read that steps within its line may be repeated: it asks the object nothing.
+  const bool noting = !lookahead_ && scanner_.steppable();
+  if (noting && repeatEmptyRead(flags, readFlags)) return flags;
+  const Scanner::Note before = noting ? scanner_.note() : Scanner::Note{};
+  const std::uint32_t separatorsBefore = separators_;
+  if (noting) separators_ = kUnset;
   if (lookahead_)
     restoreLookahead();
   else
@@ -100,8 +144,19 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
   const std::int32_t offset = scanner_.offset();
   const std::int32_t line = scanner_.line();
   previousKind_ = kind_;
-  text_ = nextToken(readFlags);
-  if (!text_.empty()) {
+  try {
+    text_ = nextToken(readFlags);
+  } catch (...) {
+    if (separators_ == kUnset) separators_ = separatorsBefore;
+    throw;
+  }
+  if (noting && text_.empty()) {
+    kind_ = tok::kEndOfLine;
+    releaseLookahead(scanner_.line() != line || scanner_.offset() != offset);
+    noteEmptyRead(before, readFlags, separatorsBefore);
+  } else if (!text_.empty()) {
+    if (noting && separators_ == kUnset) separators_ = separatorsBefore;
+    emptyCount_ = 0;
     tokenOffset_ = offset;
     tokenLine_ = line;
     normalState_ = state == 1;
@@ -115,6 +170,39 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
   held_ = true;
   if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
   return flags;
+}
+
+bool TokenStream::repeatEmptyRead(std::uint32_t flags, std::uint32_t readFlags) {
+  if (emptyCount_ == 0 || !(scanner_.note() == emptyNote_)) return false;
+  const EmptyRead* read = emptyReads_;
+  while (read != emptyReads_ + emptyCount_ && read->readFlags != readFlags) ++read;
+  if (read == emptyReads_ + emptyCount_) return false;
+  if (read->marked) scanner_.markOnLine();
+  if (read->assigned) separators_ = read->separators;
+  // What the read did and undid: a look-ahead taken and given back where it was taken.
+  lookRecord_.id = nextId_++;
+  lookRecord_.refs = 0;
+  holdNothing(flags);
+  return true;
+}
+
+// After a read that found nothing: it is remembered when it left the scanner where it found it.
+void TokenStream::noteEmptyRead(const Scanner::Note& before, std::uint32_t readFlags,
+                                std::uint32_t separatorsBefore) {
+  const bool assigned = separators_ != kUnset;
+  if (!assigned) separators_ = separatorsBefore;
+  Scanner::Note after = scanner_.note();
+  // Its own colourings are the same at every repeat, whatever the order: they do not count.
+  const std::uint64_t coloured = after.coloured;
+  after.coloured = before.coloured;
+  if (!(after == before)) {
+    emptyCount_ = 0;
+    return;
+  }
+  after.coloured = coloured;
+  if (emptyCount_ == std::size(emptyReads_) || !(before == emptyNote_)) emptyCount_ = 0;
+  emptyReads_[emptyCount_++] = {readFlags, separators_, assigned, scanner_.markedOnLine()};
+  emptyNote_ = after;
 }
 
 // Held, with the scanner where its read left it, but asked under other flags: the same

@@ -110,6 +110,7 @@ class TokenStream {
   };
 
   static constexpr std::uint32_t kSeparatorBits = 0x01 | 0x02 | 0x04 | 0x40;
+  static constexpr std::uint32_t kUnset = 0xFFFFFFFF;                      // no read's separators
   static constexpr std::uint32_t kWalkedBits = 0x01 | 0x02 | 0x04 | 0x10;  // separators taken
 
   std::uint32_t read(std::uint32_t flags);
@@ -125,6 +126,7 @@ class TokenStream {
   [[gnu::noinline]] std::uint32_t holdPlainNothing(std::uint32_t flags);
   [[gnu::noinline]] std::uint32_t readApart(std::uint32_t flags);
   std::uint32_t readLineEnd(std::uint32_t flags);
+  [[gnu::noinline]] std::uint32_t readNothing(std::uint32_t flags, std::uint32_t separator, bool comment);
   std::uint32_t readBlankEnd(std::uint32_t flags);
   std::uint32_t holdNothing(std::uint32_t flags);
   // While colouring, a blank that no separator or "{" follows ends a read that may not
@@ -156,6 +158,20 @@ class TokenStream {
   void takeDottedName();
   [[noreturn]] void fail(std::int32_t site, std::int32_t kind);
 
+  // Reads that found nothing from where the scanner stands, by the flags they read under.
+  // At a line's end the parser asks under several flags in turn, and each read would walk
+  // and colour a trailing comment again. While the scanner's note is the one these reads
+  // left, nothing but such reads has moved or coloured since: each gives what it gave, and
+  // its colours are there.
+  struct EmptyRead {
+    std::uint32_t readFlags;
+    std::uint32_t separators;
+    bool assigned;  // whether the read set separators_
+    bool marked;    // whether the mark's text was the line's after it
+  };
+  bool repeatEmptyRead(std::uint32_t flags, std::uint32_t readFlags);
+  void noteEmptyRead(const Scanner::Note& before, std::uint32_t readFlags, std::uint32_t separatorsBefore);
+
   Scanner& scanner_;
   bool held_ = false;
   TokenText text_;
@@ -179,6 +195,9 @@ class TokenStream {
   // It joins records_ only when a checkpoint still shares it as the look-ahead ends.
   Record lookRecord_;
   std::uint32_t nextId_ = 1;
+  Scanner::Note emptyNote_{};
+  EmptyRead emptyReads_[4]{};
+  std::uint32_t emptyCount_ = 0;
 };
 
 }  // namespace kesto::zentrel

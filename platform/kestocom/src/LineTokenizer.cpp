@@ -365,7 +365,8 @@ class Tokenizer {
   // The line keeps exactly its tokens: the lines of a routine stay small together.
   void finish() {
     emit(kEndOfLine, text_.size());
-    out_.tokens.assign(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(count_));
+    out_.tokens.resize(count_);
+    std::memcpy(out_.tokens.data(), tokens_.data(), count_ * sizeof(RawToken));
   }
 
   std::u16string_view text_;
@@ -380,7 +381,7 @@ class Tokenizer {
 
 // Tokens of `text` from `from` on, made by `fill`, replace those from that offset.
 template <class Fill>
-void retokenize(std::u16string_view text, std::uint32_t from, std::pmr::vector<RawToken>& tokens, Fill fill) {
+void retokenize(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens, Fill fill) {
   while (!tokens.empty() && tokens.back().begin >= from) tokens.pop_back();
   TokenizedLine rest;
   rest.words.assign(text.size(), attributeWord(kNormal));
@@ -415,12 +416,11 @@ void fillWords(std::u16string_view text, std::uint16_t* words) {
 
 }  // namespace
 
-void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, std::pmr::vector<RawToken>& tokens) {
+void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens) {
   retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runEmbedded(at); });
 }
 
-void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from,
-                            std::pmr::vector<RawToken>& tokens) {
+void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens) {
   retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runArgumentRest(at); });
 }
 
