@@ -212,6 +212,11 @@ bool fitsOneElement(const Cell& c, const Encoding& enc) {
 void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc,
                const LongValueSink& longValues) {
   if (isLong(type.sqlType)) {
+    // A value that fits one element goes in the row, as its stream would give it whole.
+    if (c.kind == Kind::Null) return writeNull(out);
+    if (fitsOneElement(c, Encoding{.unicode = true}))
+      return out.element(kesto::odbc::protocol::kInlineLongElement,
+                         streamBytes(c, isBinary(type.sqlType) ? sqltype::LongVarBinary : kWideTextStream));
     // A long column's text streams in Windows-1252; text beyond it as UTF-16, as a value too
     // long for one element does.
     std::string ansi;
