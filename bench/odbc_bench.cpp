@@ -5,7 +5,8 @@
 // flush per commit): 1,000,000 rows of five columns fetched with bound columns and SQLFetch
 // (one row per call, and rowsets of 100 rows; and by eight clients at once, each on its own
 // connection, rows per second of all together), and rows inserted one statement at a time and
-// as arrays of 1,000 parameter sets, with autocommit and in one transaction. Run with
+// as arrays of 1,000 parameter sets, with autocommit and in one transaction; and 20,000 short
+// texts of a VARCHAR(40) column and of a TEXT column side by side. Run with
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that the drivers
 // alternate and share the machine's moods. The reference rows are skipped when libsqliteodbc
 // is not installed.
@@ -42,6 +43,7 @@ using namespace kesto::server;
 // every row count serves that.
 int rowsOf(int full) { return std::getenv("KESTO_BENCH_BRIEF") ? full / 100 : full; }
 const int kRows = rowsOf(1000000);
+const int kNotes = rowsOf(20000);
 constexpr const char* kSqliteOdbc = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 // The table the fetch reads and the one the inserts fill.
@@ -51,7 +53,11 @@ void createTables(model::Database& db) {
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
       std::to_string(kRows) +
       ") INSERT INTO main.Viele SELECT x, 'Zeile ' || x, x / 8.0, '2024-03-15', x % 1000 FROM n;"
-      "CREATE TABLE main.Eingefuegt (A INTEGER, B VARCHAR(40));");
+      "CREATE TABLE main.Eingefuegt (A INTEGER, B VARCHAR(40));"
+      "CREATE TABLE main.Notizen (A INTEGER, V VARCHAR(40), T TEXT);"
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+      std::to_string(kNotes) +
+      ") INSERT INTO main.Notizen SELECT x, 'Notiz Größe ' || x, 'Notiz Größe ' || x FROM n;");
 }
 
 // One data folder with the table, one kestoserver process for TCP, and an installation
@@ -239,6 +245,47 @@ BENCHMARK(FetchMillionRows)
     ->ArgsProduct({{0, 1, 2}, {1, 100}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// Short texts of a VARCHAR(40) column (column:0) and of a TEXT column, a long type (column:1),
+// read as pyodbc reads them: SQLFetch a row, SQLGetData each value. Both should cost the same.
+void FetchShortTexts(benchmark::State& state) {
+  fixture();
+  Connected c("KestoDSN");
+  if (!c.ok) {
+    state.SkipWithError("cannot connect");
+    return;
+  }
+  const std::string sql = std::string("SELECT A, ") + (state.range(0) ? "T" : "V") + " FROM Notizen";
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    SQLHSTMT hstmt = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, c.hdbc, &hstmt);
+    std::int64_t n = 0, bytes = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(hstmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+      SQLINTEGER a = 0;
+      SQLCHAR text[64];
+      SQLLEN la = 0, lt = 0;
+      while (SQL_SUCCEEDED(SQLFetch(hstmt)) && SQLGetData(hstmt, 1, SQL_C_LONG, &a, 0, &la) == SQL_SUCCESS &&
+             SQLGetData(hstmt, 2, SQL_C_CHAR, text, sizeof text, &lt) == SQL_SUCCESS) {
+        ++n;
+        bytes += lt;
+      }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+    if (n != kNotes || bytes < n * 13) {
+      state.SkipWithError("not every value arrived whole");
+      break;
+    }
+    rows += n;
+  }
+  state.counters["rows_per_second"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(FetchShortTexts)
+    ->ArgNames({"column"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // Eight clients at once, each on a connection of its own, each fetching all rows in rowsets of

@@ -88,7 +88,7 @@ int Statement::readWholeStream(std::string& out) {
 }
 
 bool Statement::readsWhole(const Element& e, const ColumnRecord& c, SQLSMALLINT cType) const {
-  if (e.type == protocol::kLongValueElement) return true;
+  if (e.type == protocol::kLongValueElement || e.type == protocol::kInlineLongElement) return true;
   if (!(connection->blobSupport && isLongType(c.sqlType)) || e.isNull() || isBinaryType(c.sqlType))
     return false;
   // Long text streams as Windows-1252 bytes: only a Windows-1252 client takes them as they are.
@@ -97,23 +97,31 @@ bool Statement::readsWhole(const Element& e, const ColumnRecord& c, SQLSMALLINT 
 }
 
 int Statement::readReferencedValue(const Element& e, const ColumnRecord& c, std::string& held, Element& out) {
-  streamHandle = 0;
-  if (e.type == protocol::kLongValueElement)
-    streamReference = widen(std::string_view(reinterpret_cast<const char*>(e.data), e.length));
-  else
-    reader->peekWideString(streamReference);
+  const bool here = e.type == protocol::kInlineLongElement;  // the whole stream, in the row
   held.clear();
-  const int r = readWholeStream(held);
-  if (r < 0) return -1;
-  if (r == 1) {
-    out = Element{1, nullptr, 0, false};  // NULL
-    return 0;
+  if (here) {
+    held.assign(reinterpret_cast<const char*>(e.data), e.length);
+  } else {
+    streamHandle = 0;
+    if (e.type == protocol::kLongValueElement)
+      streamReference = widen(std::string_view(reinterpret_cast<const char*>(e.data), e.length));
+    else
+      reader->peekWideString(streamReference);
+    const int r = readWholeStream(held);
+    if (r < 0) return -1;
+    if (r == 1) {
+      out = Element{1, nullptr, 0, false};  // NULL
+      return 0;
+    }
   }
   // A value too long for one element streams as UTF-16 (text) or as its bytes; a long
-  // column's text as Windows-1252. The empty text is one NUL byte.
-  const bool wide = e.type == protocol::kLongValueElement && !isBinaryType(c.sqlType);
-  if (held.empty()) held = listvalue::kEmptyTextMark;
-  out = Element{static_cast<std::uint8_t>(wide && held.size() > 1 ? 2 : 1),
+  // column's text as Windows-1252. The empty text is one NUL byte, the empty binary value an
+  // empty UTF-16 element.
+  const bool binary = isBinaryType(c.sqlType);
+  const bool wide = (here || e.type == protocol::kLongValueElement) && !binary;
+  if (held.empty() && !binary) held = listvalue::kEmptyTextMark;
+  const bool sixteen = held.empty() || (wide && held.size() > 1);
+  out = Element{sixteen ? listvalue::Text16 : listvalue::Text8,
                 reinterpret_cast<const std::uint8_t*>(held.data()), held.size(), false};
   return 0;
 }

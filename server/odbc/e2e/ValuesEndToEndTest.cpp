@@ -70,6 +70,14 @@ TEST(PyodbcText, EveryWindows1252CharacterRoundTripsForAClientThatSaysWindows125
 TEST(PyodbcText, EveryWindows1252CharacterRoundTripsForADataSourceThatSaysWindows1252) {
   pyodbcText("cp1252-dsn", "LANG=C.UTF-8 ", "KestoAnsi");
 }
+// Values of TEXT, CLOB and BLOB columns, short, one element long and longer, German and
+// beyond Windows-1252, for a UTF-8 client and for Windows-1252 ones.
+TEST(PyodbcText, LongColumnsComeBackWholeForEveryClient) {
+  for (const char* group : {"long-columns-utf8", "long-columns-cp1252-key", "long-columns-cp1252-wide"}) {
+    SCOPED_TRACE(group);
+    pyodbcText(group);
+  }
+}
 TEST(PyodbcText, EveryWindows1252CharacterRoundTripsInAWindows1252Locale) {
   const fs::path locales = fs::path(::testing::TempDir()) / ("kesto-locales-" + std::to_string(::getpid()));
   fs::create_directories(locales);

@@ -4,6 +4,7 @@ UTF-8 (pyodbc as it comes for statements, parameters and names) or in Windows-12
 Prints one line per check; exits nonzero on a failure.
 
 usage: pyodbc_text.py CONNECTION_STRING utf8|utf8-char|cp1252-locale|cp1252-key|cp1252-dsn|cannot-hold|long
+                     |long-columns-utf8|long-columns-cp1252-key|long-columns-cp1252-wide
 """
 import sys
 
@@ -28,6 +29,11 @@ def open_as(cs, page):
         cnxn = connect(cs)
         cnxn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8", ctype=SQL_C_CHAR)
         cnxn.setdecoding(pyodbc.SQL_WCHAR, encoding="utf-8", ctype=SQL_C_CHAR)
+    elif page == "cp1252-wide":
+        # A Windows-1252 connection whose program reads and writes text as UTF-16: text beyond
+        # Windows-1252.
+        cnxn = connect(cs + ";CodePage=1252", ansi=True)
+        cnxn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-16le", ctype=pyodbc.SQL_WCHAR)
     else:
         if page in ("cp1252-key", "cp1252-dsn"):
             # The connection string or the data source says so; narrow calls keep the manager
@@ -99,6 +105,42 @@ def long_computed(cs):
                 check("%s: a parameter of %d characters" % (page, len(text)), False, e)
 
 
+def long_columns(cs, page):
+    """Values of columns without a size, short ones, ones that just fill the row's element and
+    longer ones, come back whole, row by row and in batches."""
+    cur = open_as(cs, page).cursor()
+    table = "Lang_" + page.replace("-", "_")
+    cur.execute("CREATE TABLE %s (Nr INTEGER, T TEXT, C CLOB, B BLOB)" % table)
+    texts = ["", "Größe", GERMAN * 4681, "ä€" * 20000]  # 32,767 UTF-16 units fill the element
+    if page != "cp1252-key":  # read as Windows-1252 text, it cannot hold them
+        texts += ["東京 Straße", "東京" * 20000]
+    blobs = [b"", bytes(range(256)), b"\xff" * 65534, bytes(range(256)) * 160]
+    rows = [(i, t, t[::-1], blobs[i % len(blobs)]) for i, t in enumerate(texts)]
+    rows.append((len(rows), None, None, None))
+    for nr, t, c, b in rows:
+        if t and len(t) > 32767 and not t.isascii():
+            # A text parameter that long goes up as a Windows-1252 stream: made by the server.
+            cur.execute("INSERT INTO %s VALUES (?, replace(printf('%%.*c', ?, 'x'), 'x', ?), "
+                        "replace(printf('%%.*c', ?, 'x'), 'x', ?), ?)" % table, nr, 20000, t[:2], 20000, c[:2], b)
+        else:
+            cur.execute("INSERT INTO %s VALUES (?, ?, ?, ?)" % table, nr, t, c, b)
+    select = "SELECT Nr, T, C, B FROM %s ORDER BY Nr" % table
+
+    def sizes(got):
+        return [[len(v) if isinstance(v, (str, bytes)) else v for v in r] for r in got if r not in rows]
+
+    got = [tuple(r) for r in cur.execute(select).fetchall()]
+    check("%s: long columns whole in one fetch" % page, got == rows, sizes(got))
+    cur.execute(select)
+    got = []
+    while True:
+        batch = cur.fetchmany(2)
+        if not batch:
+            break
+        got += [tuple(r) for r in batch]
+    check("%s: long columns whole in batches" % page, got == rows, sizes(got))
+
+
 def cannot_hold(cs):
     """A character Windows-1252 lacks is an error for a Windows-1252 client, not a '?'."""
     utf = open_as(cs, "utf8")
@@ -125,6 +167,8 @@ def main():
         cannot_hold(cs)
     elif group == "long":
         long_computed(cs)
+    elif group.startswith("long-columns-"):
+        long_columns(cs, group[len("long-columns-"):])
     else:
         round_trip(cs, group)
     return 1 if check.failed else 0

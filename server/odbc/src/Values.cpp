@@ -237,7 +237,12 @@ bool fitsOneElement(const Cell& c, const Encoding& enc) {
 
 void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc,
                const LongValueSink& longValues) {
+  if (c.kind == Kind::Null) return writeNull(out);
   if (isLong(type.sqlType)) {
+    // A value that fits one element goes in the row, as its stream would give it whole.
+    if (fitsOneElement(c, Encoding{.unicode = true}))
+      return out.element(kesto::odbc::protocol::kInlineLongElement,
+                         streamBytes(c, isBinary(type.sqlType) ? sqltype::LongVarBinary : kWideTextStream));
     // A long column's text streams in Windows-1252; text beyond it as UTF-16, as a value too
     // long for one element does.
     std::string ansi;
@@ -245,7 +250,6 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
       return out.element(kesto::odbc::protocol::kLongValueElement, longValues(c, kWideTextStream));
     return writeString(out, longValues(c, type.sqlType), enc);
   }
-  if (c.kind == Kind::Null) return writeNull(out);
   // Too long for one element: by reference, read in pieces like a long column's value.
   if (!fitsOneElement(c, enc))
     return out.element(kesto::odbc::protocol::kLongValueElement,

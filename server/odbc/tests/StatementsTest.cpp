@@ -1,6 +1,8 @@
 // Statement requests against the demo tables, byte for byte as the driver reads them.
 #include "OdbcClient.h"
 
+#include <listvalue/Text.h>
+#include <odbclink/Protocol.h>
 #include <text/CodePage.h>
 
 #include <array>
@@ -91,6 +93,13 @@ class Statements : public testclient::OdbcSessionTest {
       for (auto& c : rest(next)) cells.push_back(c);
     }
     return cells;
+  }
+  // The data of a long value that came in the row.
+  static std::string inRow(const std::string& cell) {
+    listvalue::ListReader r(cell);
+    const listvalue::Element e = r.next();
+    EXPECT_EQ(e.type, kesto::odbc::protocol::kInlineLongElement);
+    return std::string(e.data);
   }
   std::string readStream(std::uint32_t stmt, const std::string& reference, std::uint32_t piece) {
     std::string all;
@@ -496,28 +505,29 @@ TEST_F(Statements, LongValuesComeAsReferencesAndStreamInPieces) {
   const auto cells = rest(reader);
   ASSERT_EQ(cells.size(), 6u);
 
-  const std::string text = readStream(5, cells[0], 1000);
-  EXPECT_GT(text.size(), 90000u);
-  EXPECT_EQ(text.substr(0, 20),
-            "Lagerbestand pr\xFC"
-            "fen,")
-      << "ISO-8859-1 bytes";
-  const std::string picture = readStream(5, cells[1], 4096);
-  ASSERT_EQ(picture.size(), 4096u);
-  EXPECT_EQ(static_cast<unsigned char>(picture[1]), 7u);
-
   // The first piece tells the whole length; a zero-byte piece only asks for it.
-  const Reply probe = call("RS", num(0) + num(0) + cells[2], 5);
+  const Reply probe = call("RS", num(0) + num(0) + cells[0], 5);
   ASSERT_EQ(probe.code, 0);
   std::uint32_t continuation = 0, length = 0;
   std::memcpy(&continuation, probe.body.data(), 4);
   std::memcpy(&length, probe.body.data() + 4, 4);
   EXPECT_NE(continuation, 0u);
-  EXPECT_EQ(length, 31u);
   EXPECT_EQ(probe.body.size(), 8u);
 
-  EXPECT_EQ(call("RS", num(0) + num(100) + cells[3], 5).code, 403) << "document 2 has no picture";
-  EXPECT_EQ(call("RS", num(0) + num(100) + cells[4], 5).code, 403) << "document 3 has no text";
+  const std::string text = readStream(5, cells[0], 1000);
+  EXPECT_GT(text.size(), 90000u);
+  EXPECT_EQ(text.size(), length);
+  EXPECT_EQ(text.substr(0, 20),
+            "Lagerbestand pr\xFC"
+            "fen,")
+      << "ISO-8859-1 bytes";
+  // Values that fit one element are in the row.
+  const std::string picture = inRow(cells[1]);
+  ASSERT_EQ(picture.size(), 4096u);
+  EXPECT_EQ(static_cast<unsigned char>(picture[1]), 7u);
+  EXPECT_EQ(inRow(cells[2]).size(), 62u) << "31 characters as UTF-16";
+  EXPECT_EQ(cells[3], raw({0x02, 0x01})) << "document 2 has no picture";
+  EXPECT_EQ(cells[4], raw({0x02, 0x01})) << "document 3 has no text";
 }
 
 TEST_F(Statements, LongParametersArriveInChunksAndAreStored) {
@@ -545,7 +555,7 @@ TEST_F(Statements, LongParametersArriveInChunksAndAreStored) {
   listvalue::ListReader qr(q.body);
   readColumns(qr);
   readParameters(qr);
-  EXPECT_EQ(readStream(8, rest(qr).at(0), 5), "Teil eins, Teil zwei \xE4");
+  EXPECT_EQ(inRow(rest(qr).at(0)), listvalue::utf16leBytes(u"Teil eins, Teil zwei ä"));
 }
 
 TEST_F(Statements, CatalogRequestsListTheSchema) {

@@ -3,6 +3,7 @@
 
 #include "Replies.h"
 
+#include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
 #include <text/CodePage.h>
 
@@ -25,7 +26,7 @@ std::string bytes(std::initializer_list<int> list) {
 }
 
 std::string encode(const Value& v, TypeInfo type, bool unicode = true) {
-  listvalue::ListWriter out;
+  listvalue::ListWriter out(1 << 20);
   const LongValueSink sink = [](const Cell&, int) { return std::string("S7"); };
   writeCell(out, cellOf(v), type, Encoding{unicode}, sink);
   return out.take();
@@ -53,7 +54,7 @@ TEST(Values, CellsTakeTheFormOfTheirColumnType) {
       // The empty binary value is an empty UTF-16 element: one NUL byte is the byte 00.
       {Value::blob(""), bin, bytes({0x02, 0x02})},
       {Value::blob(std::string(1, '\0')), bin, bytes({0x03, 0x01, 0x00})},
-      {Value::null(), longText, listvalue::encodeText16(u"S7")},
+      {Value::null(), longText, bytes({0x02, 0x01})},
   };
   for (const auto& c : cases)
     EXPECT_EQ(encode(c.value, c.type), c.expected) << c.value.toText() << " " << c.type.sqlType;
@@ -139,6 +140,36 @@ TEST(Values, ValuesTooLongForAnElementGoByReference) {
   for (const Value& v : {Value::text(std::string(32768, 'x')), Value::blob(std::string(70000, 'b'))})
     EXPECT_EQ(encode(v, {v.kind() == Value::Kind::Blob ? sqltype::VarBinary : sqltype::VarChar, 255, 0}),
               bytes({0x04, kesto::odbc::protocol::kLongValueElement, 'S', '7'}));
+}
+
+// A long column's value that fits one element goes in the row, as its stream gives it whole;
+// a longer one by reference.
+TEST(Values, LongValuesThatFitOneElementGoInTheRow) {
+  const TypeInfo longText{sqltype::LongVarChar, 2147483647, 0},
+      longBytes{sqltype::LongVarBinary, 2147483647, 0};
+  const auto inlined = [](std::string_view data) {
+    listvalue::ListWriter out(1 << 20);
+    out.element(kesto::odbc::protocol::kInlineLongElement, std::string(data));
+    return out.take();
+  };
+  const std::string reference = listvalue::encodeText8("S7");  // a Windows-1252 client's
+  const struct {
+    Value value;
+    TypeInfo type;
+    std::string expected;
+  } cases[] = {
+      {Value::text("Größe"), longText, inlined(listvalue::utf16leBytes(u"Größe"))},
+      {Value::text("東京"), longText, inlined(listvalue::utf16leBytes(u"東京"))},
+      {Value::text(""), longText, inlined("")},
+      {Value::text(std::string(32767, 'x')), longText,
+       inlined(listvalue::utf16leBytes(std::u16string(32767, u'x')))},
+      {Value::text(std::string(32768, 'x')), longText, reference},
+      {Value::blob(std::string("\x00\xFF", 2)), longBytes, inlined(std::string("\x00\xFF", 2))},
+      {Value::blob(std::string(65534, 'b')), longBytes, inlined(std::string(65534, 'b'))},
+      {Value::blob(std::string(65535, 'b')), longBytes, reference},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(encode(c.value, c.type, false), c.expected) << c.value.toText().substr(0, 10);
 }
 
 TEST(Values, ParameterElementsBecomeSqliteValues) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -237,8 +238,10 @@ struct TextCase {
 };
 
 Bytes textElement(std::string_view s) {
-  Bytes b{static_cast<std::uint8_t>(s.size() + 2), 1};
-  b.insert(b.end(), s.begin(), s.end());
+  Bytes b(s.size() + 2);
+  b[0] = static_cast<std::uint8_t>(s.size() + 2);
+  b[1] = 1;
+  std::copy(s.begin(), s.end(), b.begin() + 2);
   return b;
 }
 

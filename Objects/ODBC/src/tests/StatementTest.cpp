@@ -385,6 +385,81 @@ TEST_F(StatementTest, AValueTooLongForAnElementIsReadFromItsStreamInPieces) {
   }
 }
 
+// A long column's value that fits one element comes in the row: read in pieces and into a
+// bound buffer as a streamed one is, without a request for it.
+class InlineLongValueTest : public StatementTest {
+ protected:
+  const std::u16string text = u"Säge „Größe“ – 5 €";
+  const std::string blob = std::string("\x00\x01\xFF\x80\x7F\x00\x10", 7);
+  static std::string ansiText(std::u16string_view t) {
+    std::string out;
+    EXPECT_TRUE(narrowTo(t, out));
+    return out;
+  }
+  void answerOneRow() {
+    server->answer = [this](const Request& r) -> Answer {
+      if (r.code != "DQ") return {};
+      Body b;
+      b.i(2).column(u"L", SQL_LONGVARCHAR, 2147483647).column(u"B", SQL_LONGVARBINARY, 2147483647).i(0);
+      std::string wide;
+      for (char16_t c : text) wide += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+      for (const std::string& v : {wide, blob})
+        b.w.writeElement(protocol::kInlineLongElement, reinterpret_cast<const std::uint8_t*>(v.data()),
+                         v.size());
+      return {{100, b.bytes()}};
+    };
+  }
+};
+
+TEST_F(InlineLongValueTest, GetDataGivesItInPiecesWithoutARequest) {
+  for (NarrowText page : {NarrowText::Windows1252, NarrowText::Utf8}) {
+    dbc.narrowText = page;
+    answerOneRow();
+    ASSERT_EQ(exec(page == NarrowText::Utf8 ? "select l, b from t" : "select l, b from u"), SQL_SUCCESS)
+        << state();
+    ASSERT_EQ(api::fetch(h), SQL_SUCCESS);
+    const std::string whole = page == NarrowText::Utf8 ? utf8(text) : ansiText(text);
+    std::string read;
+    char buf[8];
+    SQLLEN len = 0;
+    SQLRETURN r = api::getData(h, 1, SQL_C_CHAR, buf, sizeof buf, &len);
+    ASSERT_EQ(r, SQL_SUCCESS_WITH_INFO);
+    EXPECT_EQ(state(), "01004");
+    EXPECT_EQ(len, static_cast<SQLLEN>(whole.size())) << "the full length first";
+    for (read = buf; r == SQL_SUCCESS_WITH_INFO; read += buf)
+      r = api::getData(h, 1, SQL_C_CHAR, buf, sizeof buf, &len);
+    ASSERT_EQ(r, SQL_SUCCESS);
+    EXPECT_EQ(read, whole);
+    EXPECT_EQ(api::getData(h, 1, SQL_C_CHAR, buf, sizeof buf, &len), SQL_NO_DATA_FOUND);
+    std::string bytes(3, '\0');
+    ASSERT_EQ(api::getData(h, 2, SQL_C_BINARY, bytes.data(), 3, &len), SQL_SUCCESS_WITH_INFO);
+    EXPECT_EQ(len, 7);
+    bytes.resize(7);
+    ASSERT_EQ(api::getData(h, 2, SQL_C_BINARY, bytes.data() + 3, 4, &len), SQL_SUCCESS);
+    EXPECT_EQ(bytes, blob);
+    EXPECT_EQ(api::getData(h, 2, SQL_C_BINARY, buf, sizeof buf, &len), SQL_NO_DATA_FOUND);
+    EXPECT_EQ(server->codes().back(), "DQ") << "no request for a value in the row";
+    api::freeStmt(h, SQL_CLOSE);
+  }
+}
+
+TEST_F(InlineLongValueTest, ABoundBufferTooShortTakesItsStartAndTheFullLength) {
+  dbc.narrowText = NarrowText::Windows1252;
+  answerOneRow();
+  ASSERT_EQ(exec("select l, b from t"), SQL_SUCCESS) << state();
+  char head[6], start[4];
+  SQLLEN headLen = 0, startLen = 0;
+  ASSERT_EQ(api::bindCol(h, 1, SQL_C_CHAR, head, sizeof head, &headLen), SQL_SUCCESS);
+  ASSERT_EQ(api::bindCol(h, 2, SQL_C_BINARY, start, sizeof start, &startLen), SQL_SUCCESS);
+  ASSERT_EQ(api::fetch(h), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(state(), "01004");
+  EXPECT_STREQ(head, ansiText(u"Säge ").c_str());
+  EXPECT_EQ(headLen, static_cast<SQLLEN>(text.size()));
+  EXPECT_EQ(std::string(start, sizeof start), blob.substr(0, 4));
+  EXPECT_EQ(startLen, 7);
+  EXPECT_EQ(server->codes().back(), "DQ");
+}
+
 TEST_F(StatementTest, CloseSendsCcOnlyForAnOpenCursorAndCsForAnOpenStream) {
   dbc.narrowText = NarrowText::Windows1252;
   server->answer = [](const Request& r) -> Answer {

@@ -1,7 +1,7 @@
 // Facts of the ODBC client/server protocol that the driver and the stand-in server share.
 // A message is a 14-byte header (odbclink/MessageHeader.h) and a body that is a list value
 // (listvalue/Format.h); the element types
-// kBytesElement, kRealElement and kLongValueElement below are the ones this link adds to the
+// kBytesElement, kRealElement, kLongValueElement and kInlineLongElement below are the ones this link adds to the
 // list value's own, in the same layout.
 #pragma once
 
@@ -39,11 +39,17 @@ inline constexpr std::uint8_t kRealElement = 8;
 // binary values as their bytes.
 inline constexpr std::uint8_t kLongValueElement = 9;
 
+// A long column's value that fits one element travels in the row as an element of this type,
+// so that a row of short long values costs no request a value; its data are the value as its
+// stream would give it whole: text as UTF-16LE, binary values as their bytes. A long column's
+// element of another text type is still a stream reference.
+inline constexpr std::uint8_t kInlineLongElement = 10;
+
 constexpr bool isListValueType(std::uint8_t t) {
   return listvalue::isTextType(t) || listvalue::isNumberType(t);
 }
 static_assert(!isListValueType(kBytesElement) && !isListValueType(kRealElement) &&
-              !isListValueType(kLongValueElement));
+              !isListValueType(kLongValueElement) && !isListValueType(kInlineLongElement));
 
 // Return codes with a meaning on both sides.
 inline constexpr std::uint16_t kOk = 0;
