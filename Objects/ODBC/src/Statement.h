@@ -199,9 +199,9 @@ struct Statement : HandleBase {
   int retrieveStream(SQLSMALLINT cType, SQLLEN bufferLength, void* data, SQLLEN* length);
   // The bytes of a character a piece of long text (SQLPutData) ended in, for the next piece.
   std::string pieceCarry;
-  // A piece of long text as Windows-1252, the carry taken first; false for a character
-  // Windows-1252 cannot hold or bytes that are no text.
-  bool textPieceToAnsi(const char* data, std::size_t length, SQLSMALLINT cType, std::string& out);
+  // A piece of long text as UTF-16, the carry taken first; false for bytes that are no text
+  // in the client's code page.
+  bool textPieceToWide(const char* data, std::size_t length, SQLSMALLINT cType, std::u16string& wide);
   // The rest of the current stream, whole: 0, 1 for a NULL value, -1 with the error stored.
   int readWholeStream(std::string& out);
   // Whether a column value is read whole from its stream before it is converted: a value

@@ -36,8 +36,17 @@ bool isCharOrBinary(SQLSMALLINT cType) { return cType == SQL_C_CHAR || cType == 
 // Values that may come in parts and go up as long values in chunks: text of either width and bytes.
 bool isPieceable(SQLSMALLINT cType) { return isCharOrBinary(cType) || cType == SQL_C_WCHAR; }
 
-// A long text value (the client's narrow text or UTF-16) as the Windows-1252 bytes it goes up as.
-int longTextBytes(const void* value, SQLLEN length, SQLSMALLINT cType, NarrowText page, std::string& out) {
+// Text Windows-1252 holds goes up as its bytes, as every server takes it; other text as UTF-16.
+SQLSMALLINT streamedText(std::u16string_view wide, std::string& out) {
+  if (narrowTo(wide, out)) return SQL_LONGVARCHAR;
+  out = listvalue::utf16leBytes(wide);
+  return SQL_WLONGVARCHAR;
+}
+
+// A long text value (the client's narrow text or UTF-16) as the bytes it goes up as, and the
+// type of the stream that carries them.
+int longTextBytes(const void* value, SQLLEN length, SQLSMALLINT cType, NarrowText page, std::string& out,
+                  SQLSMALLINT& streamType) {
   std::u16string wide;
   if (cType == SQL_C_WCHAR) {
     wide = wideText(value, length);
@@ -47,7 +56,8 @@ int longTextBytes(const void* value, SQLLEN length, SQLSMALLINT cType, NarrowTex
     if (!fromClient(std::string_view(static_cast<const char*>(value), n), page, wide))
       return code::CharacterValue;
   }
-  return narrowTo(wide, out) ? 0 : code::CharacterValue;
+  streamType = streamedText(wide, out);
+  return 0;
 }
 
 // Byte count of a value the application gives with a length (SQL_NTS measured).
@@ -165,8 +175,9 @@ int Statement::sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t leng
   std::size_t at = 0;
   do {
     const std::size_t n = std::min(kChunk, length - at);
-    const int r = connection->sideExchange(sqlType == SQL_LONGVARBINARY ? "SB" : "SM", statementId,
-                                           streamHandle, bytes ? bytes + at : nullptr, n, queryTimeout());
+    const char* code = sqlType == SQL_LONGVARBINARY ? "SB" : sqlType == SQL_WLONGVARCHAR ? "SW" : "SM";
+    const int r = connection->sideExchange(code, statementId, streamHandle, bytes ? bytes + at : nullptr, n,
+                                           queryTimeout());
     if (r) {
       errorCode = r;
       if (trace) trace::line(trace::Error, name, trace::format("Error in %s: %d", name, r));
@@ -339,9 +350,9 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
             !isBinaryType(p.sqlType)) {
           // Text too long for one element goes up as a long value does.
           std::string bytes;
-          r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
-          if (r == 0 &&
-              writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), SQL_LONGVARCHAR))
+          SQLSMALLINT streamType = SQL_LONGVARCHAR;
+          r = longTextBytes(value, length, p.cType, connection->narrowText, bytes, streamType);
+          if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), streamType))
             return -1;
         }
       } else if (!isPieceable(p.cType)) {
@@ -353,10 +364,10 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
         // requests of its own.
       } else if ((p.cType == SQL_C_WCHAR || p.sqlType == SQL_LONGVARCHAR) && p.cType != SQL_C_BINARY &&
                  length != SQL_NULL_DATA) {
-        // Long text goes up as Windows-1252 bytes.
         std::string bytes;
-        r = longTextBytes(value, length, p.cType, connection->narrowText, bytes);
-        if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), p.sqlType))
+        SQLSMALLINT streamType = SQL_LONGVARCHAR;
+        r = longTextBytes(value, length, p.cType, connection->narrowText, bytes, streamType);
+        if (r == 0 && writeStreamParameter(bytes.data(), static_cast<SQLLEN>(bytes.size()), streamType))
           return -1;
       } else if (writeStreamParameter(value, length, p.sqlType)) {
         return -1;
@@ -394,11 +405,11 @@ void Statement::rearmDataAtExecution() {
   }
 }
 
-bool Statement::textPieceToAnsi(const char* data, std::size_t length, SQLSMALLINT cType, std::string& out) {
+bool Statement::textPieceToWide(const char* data, std::size_t length, SQLSMALLINT cType,
+                                std::u16string& wide) {
   // A character cut between two pieces waits for the next one.
   pieceCarry.append(data ? data : "", data ? length : 0);
   std::size_t whole = pieceCarry.size();
-  std::u16string wide;
   if (cType == SQL_C_WCHAR) {
     whole -= whole % 2;
     if (whole >= 2 && (static_cast<unsigned char>(pieceCarry[whole - 1]) & 0xFC) == 0xD8) whole -= 2;
@@ -419,7 +430,7 @@ bool Statement::textPieceToAnsi(const char* data, std::size_t length, SQLSMALLIN
     if (!fromClient(std::string_view(pieceCarry.data(), whole), connection->narrowText, wide)) return false;
   }
   pieceCarry.erase(0, whole);
-  return narrowTo(wide, out);
+  return true;
 }
 
 SQLRETURN Statement::paramData(SQLPOINTER* token) {
@@ -470,12 +481,15 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
 int Statement::sendPiece(const ParameterRecord& p, const void* data, std::size_t length, const char* name) {
   if (p.sqlType != SQL_LONGVARCHAR || p.cType == SQL_C_BINARY)
     return sendChunk(p.sqlType, data, length, name);
-  std::string ansi;
-  if (!textPieceToAnsi(static_cast<const char*>(data), length, p.cType, ansi)) {
-    fail(name, code::CharacterValue, "The text holds a character that Windows-1252 cannot hold");
+  std::u16string wide;
+  if (!textPieceToWide(static_cast<const char*>(data), length, p.cType, wide)) {
+    fail(name, code::CharacterValue, "The text holds a character that is not text in the client's code page");
     return -1;
   }
-  return sendChunk(p.sqlType, ansi.data(), ansi.size(), name);
+  // Each piece in its own form: the server takes a value in both.
+  std::string bytes;
+  const SQLSMALLINT streamType = streamedText(wide, bytes);
+  return sendChunk(streamType, bytes.data(), bytes.size(), name);
 }
 
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
@@ -515,7 +529,7 @@ SQLRETURN Statement::putData(const void* data, SQLLEN length) {
       if (n) p->supplied.insert(p->supplied.end(), bytes, bytes + n);
       p->suppliedLength = static_cast<SQLLEN>(p->supplied.size());
     } else {
-      // A long one goes up as it comes, what was kept first; text as Windows-1252.
+      // A long one goes up as it comes, what was kept first.
       const std::vector<std::uint8_t> kept = std::exchange(p->supplied, {});
       p->suppliedLength = 0;
       if ((!kept.empty() && sendPiece(*p, kept.data(), kept.size(), name)) || sendPiece(*p, data, n, name))

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesto::e2e {
@@ -231,24 +232,53 @@ TEST(ParameterArrays, ValuesGivenAtExecutionRowByRow) {
   EXPECT_EQ(c.rows("Teile"), (std::vector<std::string>{"1:Flachdübel", "2:Schraube", "3:NULL"}));
 }
 
-// UTF-16 text given at execution in pieces for a long column: the pieces go up in chunks as
-// 8-bit text (they were refused as "only SQL_C_CHAR or SQL_C_BINARY").
-TEST(WideValues, GivenAtExecutionInPiecesForALongColumn) {
-  Connected c("arrays");
-  c.run("CREATE TABLE Notizen (n INTEGER, t LONGVARCHAR)");
+// Inserts UTF-16 text given at execution in these pieces into Notizen (n INTEGER, t `type`).
+void insertInPieces(Connected& c, const char* type, const std::vector<std::u16string_view>& pieces) {
+  c.run((std::string("CREATE TABLE Notizen (n INTEGER, t ") + type + ")").c_str());
   SQLLEN atExecution = SQL_DATA_AT_EXEC;
   SQLHSTMT s = c.h.hstmt;
   SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_LONGVARCHAR, 0, 0, (SQLPOINTER)1, 0, &atExecution);
   ASSERT_EQ(SQLExecDirect(s, (SQLCHAR*)"INSERT INTO Notizen (n, t) VALUES (1, ?)", SQL_NTS), SQL_NEED_DATA);
   SQLPOINTER token = nullptr;
   ASSERT_EQ(SQLParamData(s, &token), SQL_NEED_DATA);
-  const std::u16string piece = u"Größe ";
-  for (int i = 0; i < 3; ++i)
+  for (const std::u16string_view piece : pieces)
     ASSERT_TRUE(SQL_SUCCEEDED(SQLPutData(s, (SQLPOINTER)piece.data(), static_cast<SQLLEN>(piece.size() * 2))))
         << diagnostic(s);
   ASSERT_EQ(SQLParamData(s, &token), SQL_SUCCESS) << diagnostic(s);
+}
+
+// UTF-16 text given at execution in pieces for a long column: the pieces go up in chunks as
+// 8-bit text (they were refused as "only SQL_C_CHAR or SQL_C_BINARY").
+TEST(WideValues, GivenAtExecutionInPiecesForALongColumn) {
+  Connected c("arrays");
+  const std::u16string_view piece = u"Größe ";
+  ASSERT_NO_FATAL_FAILURE(insertInPieces(c, "LONGVARCHAR", {piece, piece, piece}));
   EXPECT_EQ(c.number("SELECT length(t) FROM Notizen"), 18);
   EXPECT_EQ(c.number("SELECT unicode(substr(t, 9, 1)) FROM Notizen"), 0xF6) << "the ö of the second piece";
+}
+
+// Long UTF-16 text given in pieces, Windows-1252 text first, then characters it lacks, then
+// Windows-1252 text again, a piece ending inside a surrogate pair: it arrives exactly (the
+// pieces beyond Windows-1252 were refused with 22018).
+TEST(WideValues, GivenAtExecutionInPiecesBeyondWindows1252) {
+  Connected c("arrays");
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += u"Größe ";
+  for (int i = 0; i < 2000; ++i) text += u"東京 → 🙂 ";
+  for (int i = 0; i < 3000; ++i) text += u"Größe ";
+  const std::size_t inPair = text.find(u"🙂") + 1;
+  std::vector<std::u16string_view> pieces;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(at < inPair ? inPair : text.size(), at + 5000);
+    pieces.push_back(std::u16string_view(text).substr(at, end - at));
+    at = end;
+  }
+  ASSERT_NO_FATAL_FAILURE(insertInPieces(c, "TEXT", pieces));
+  EXPECT_EQ(c.number("SELECT t = replace(printf('%.*c', 3000, 'x'), 'x', 'Größe ') || "
+                     "replace(printf('%.*c', 2000, 'x'), 'x', '東京 → 🙂 ') || "
+                     "replace(printf('%.*c', 3000, 'x'), 'x', 'Größe ') FROM Notizen"),
+            1);
+  EXPECT_EQ(c.number("SELECT length(t) FROM Notizen"), 3000 * 6 * 2 + 2000 * 7);  // characters
 }
 
 // 1,000 rows whose 501st repeats a key: the rows before it stay as the transaction decides,

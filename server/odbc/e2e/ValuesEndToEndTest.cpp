@@ -78,6 +78,13 @@ TEST(PyodbcText, LongColumnsComeBackWholeForEveryClient) {
     pyodbcText(group);
   }
 }
+// Such a text as a parameter was sent as Windows-1252 and refused with 22018.
+TEST(PyodbcText, LongTextParametersBeyondWindows1252ArriveExactly) {
+  for (const char* group : {"long-upload-utf8", "long-upload-cp1252-wide"}) {
+    SCOPED_TRACE(group);
+    pyodbcText(group);
+  }
+}
 TEST(PyodbcText, EveryWindows1252CharacterRoundTripsInAWindows1252Locale) {
   const fs::path locales = fs::path(::testing::TempDir()) / ("kesto-locales-" + std::to_string(::getpid()));
   fs::create_directories(locales);

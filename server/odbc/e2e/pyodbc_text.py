@@ -5,6 +5,7 @@ Prints one line per check; exits nonzero on a failure.
 
 usage: pyodbc_text.py CONNECTION_STRING utf8|utf8-char|cp1252-locale|cp1252-key|cp1252-dsn|cannot-hold|long
                      |long-columns-utf8|long-columns-cp1252-key|long-columns-cp1252-wide
+                     |long-upload-utf8|long-upload-cp1252-wide
 """
 import sys
 
@@ -118,12 +119,7 @@ def long_columns(cs, page):
     rows = [(i, t, t[::-1], blobs[i % len(blobs)]) for i, t in enumerate(texts)]
     rows.append((len(rows), None, None, None))
     for nr, t, c, b in rows:
-        if t and len(t) > 32767 and not t.isascii():
-            # A text parameter that long goes up as a Windows-1252 stream: made by the server.
-            cur.execute("INSERT INTO %s VALUES (?, replace(printf('%%.*c', ?, 'x'), 'x', ?), "
-                        "replace(printf('%%.*c', ?, 'x'), 'x', ?), ?)" % table, nr, 20000, t[:2], 20000, c[:2], b)
-        else:
-            cur.execute("INSERT INTO %s VALUES (?, ?, ?, ?)" % table, nr, t, c, b)
+        cur.execute("INSERT INTO %s VALUES (?, ?, ?, ?)" % table, nr, t, c, b)
     select = "SELECT Nr, T, C, B FROM %s ORDER BY Nr" % table
 
     def sizes(got):
@@ -139,6 +135,26 @@ def long_columns(cs, page):
             break
         got += [tuple(r) for r in batch]
     check("%s: long columns whole in batches" % page, got == rows, sizes(got))
+
+
+def long_upload(cs, page):
+    """A text parameter longer than one element holds, with characters Windows-1252 lacks,
+    arrives exactly: sent in parts at execution, bound whole, in arrays."""
+    cur = open_as(cs, page).cursor()
+    table = "Hochladen_" + page.replace("-", "_")
+    cur.execute("CREATE TABLE %s (Nr INTEGER, T TEXT)" % table)
+    unit = "Größe Straße 東京 → Säge € 🙂 "
+    text = (unit * (40000 // len(unit) + 1))[:40000]
+    insert = "INSERT INTO %s (Nr, T) VALUES (?, ?)" % table
+    cur.execute(insert, 1, text)
+    cur.executemany(insert, [(2, text[::-1]), (3, "kurz")])
+    cur.fast_executemany = True
+    cur.executemany(insert, [(4, text), (5, "kurz"), (6, text[::-1])])
+    cur.fast_executemany = False
+    got = [tuple(r) for r in cur.execute("SELECT Nr, T FROM %s ORDER BY Nr" % table).fetchall()]
+    wanted = [(1, text), (2, text[::-1]), (3, "kurz"), (4, text), (5, "kurz"), (6, text[::-1])]
+    check("%s: long text beyond Windows-1252 arrives exactly" % page, got == wanted,
+          [(n, len(t), t[:12]) for n, t in got])
 
 
 def cannot_hold(cs):
@@ -167,6 +183,8 @@ def main():
         cannot_hold(cs)
     elif group == "long":
         long_computed(cs)
+    elif group.startswith("long-upload-"):
+        long_upload(cs, group[len("long-upload-"):])
     elif group.startswith("long-columns-"):
         long_columns(cs, group[len("long-columns-"):])
     else:

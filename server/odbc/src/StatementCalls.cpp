@@ -145,12 +145,11 @@ ReplyOut Statements::upload(const Request& r) {
   std::uint32_t handle = 0;
   for (int i = 0; i < 4; ++i)
     handle |= static_cast<std::uint32_t>(static_cast<unsigned char>(r.body[i])) << (8 * i);
-  const std::size_t size = r.body.size() - 4;
   // A value may grow to the server's value limit; one execution's values together to the
   // larger of that and kMaxUploadBytes.
   const std::uint64_t valueLimit = model::valueLimit();
   const std::uint64_t executionLimit = std::max<std::uint64_t>(kMaxUploadBytes, valueLimit);
-  if (uploadBytes_ + size > executionLimit)
+  if (uploadBytes_ + r.body.size() - 4 > executionLimit)
     throw RequestError(400, "The long values of one execution are larger than the " +
                                 std::to_string(executionLimit >> 20) +
                                 " MB the server keeps for one execution; send fewer of them at once (a value "
@@ -158,20 +157,34 @@ ReplyOut Statements::upload(const Request& r) {
   if (handle == 0) {
     nextUpload_ = nextUpload_ >= 0x7FFFFFFFu ? 0x40000000u : nextUpload_ + 1;
     handle = nextUpload_;
-    uploads_[handle] = {{}, r.code == "SB"};
+    const UploadForm form = r.code == "SB"   ? UploadForm::Binary
+                            : r.code == "SW" ? UploadForm::Wide
+                                             : UploadForm::Ansi;
+    uploads_[handle] = {{}, form};
   }
   const auto it = uploads_.find(handle);
   if (it == uploads_.end()) throw RequestError(400, "Unknown stream handle " + std::to_string(handle));
-  if (valueLimit && it->second.bytes.size() + size > valueLimit) {
+  Upload& up = it->second;
+  std::string chunk = r.body.substr(4);
+  if (up.form != UploadForm::Binary && (r.code == "SW") != (up.form == UploadForm::Wide)) {
+    // Text that went up as Windows-1252 so far continues in UTF-16: all of it becomes UTF-16.
+    std::string& ansi = r.code == "SW" ? up.bytes : chunk;
+    const std::size_t before = ansi.size();
+    ansi = listvalue::utf16leBytes(text::utf8ToUtf16(utf8FromAnsi(ansi)));
+    if (&ansi == &up.bytes) uploadBytes_ += ansi.size() - before;
+    up.form = UploadForm::Wide;
+  }
+  const std::size_t size = chunk.size();
+  if (valueLimit && up.bytes.size() + size > valueLimit) {
     // Refused as it arrives, and what came of it is given back at once.
-    uploadBytes_ -= it->second.bytes.size();
+    uploadBytes_ -= up.bytes.size();
     uploads_.erase(it);
     throw RequestError(400,
                        "A long value is larger than the " + std::to_string(valueLimit >> 20) +
                            " MB limit of a value on this server (server option --max-value-mb): start the "
                            "server with a larger --max-value-mb to keep it");
   }
-  it->second.bytes.append(r.body, 4, size);
+  up.bytes += chunk;
   uploadBytes_ += size;
   return {0, listvalue::encodeInteger(handle)};
 }

@@ -55,10 +55,10 @@ Statements::Statements(model::Database& db, std::function<void()> beginWork)
     : db_(db), beginWork_(std::move(beginWork)) {}
 
 bool Statements::handles(const std::string& c) {
-  static const char* const kCodes[] = {"DQ", "DX", "DU", "PP", "PQ", "EX", "PU", "DS", "SP",
-                                       "SQ", "SU", "FD", "SF", "FX", "RS", "SB", "SM", "CC",
-                                       "CS", "co", "ti", "br", "vc", "st", "ca", "sc", "tt",
-                                       "ta", "cp", "cr", "ek", "ik", "pk", "pc", "pr", "tp"};
+  static const char* const kCodes[] = {"DQ", "DX", "DU", "PP", "PQ", "EX", "PU", "DS", "SP", "SQ",
+                                       "SU", "FD", "SF", "FX", "RS", "SB", "SM", "SW", "CC", "CS",
+                                       "co", "ti", "br", "vc", "st", "ca", "sc", "tt", "ta", "cp",
+                                       "cr", "ek", "ik", "pk", "pc", "pr", "tp"};
   return std::find(std::begin(kCodes), std::end(kCodes), c) != std::end(kCodes);
 }
 
@@ -82,7 +82,7 @@ std::optional<ReplyOut> Statements::handle(const Request& r, Failure& failure) {
     if (c == "FD" || c == "SF") return fetch(r);
     if (c == "FX") return fetchStatic(r);
     if (c == "RS") return readStream(r);
-    if (c == "SB" || c == "SM") return upload(r);
+    if (c == "SB" || c == "SM" || c == "SW") return upload(r);
     return catalog(r);
   } catch (const std::exception& e) {
     failure = failureOf(e);
@@ -97,7 +97,7 @@ std::optional<ReplyOut> Statements::handle(const Request& r, Failure& failure) {
     // uploads: they stay for that request.
     if (failure.code == code::StatementNotHeld) {
       for (auto& [handle, up] : uploads_) up.used = false;
-    } else if (c != "SB" && c != "SM") {
+    } else if (c != "SB" && c != "SM" && c != "SW") {
       forgettingUploads({});
     }
     // A request of many sets names the one that failed.
@@ -204,7 +204,7 @@ std::vector<std::vector<model::Value>> Statements::readSets(listvalue::ListReade
 }
 
 std::optional<model::Value> Statements::uploadedValue(const listvalue::Element& e) {
-  // A long value sent before with SB/SM comes as its handle in the form only handles take:
+  // A long value sent before with SB/SM/SW comes as its handle in the form only handles take:
   // an integer of exactly five bytes. Any other element is a value, even when it equals a handle.
   if (e.undefined || e.type != listvalue::NonNegativeInteger ||
       e.data.size() != kesto::odbc::protocol::kStreamHandleBytes)
@@ -215,8 +215,17 @@ std::optional<model::Value> Statements::uploadedValue(const listvalue::Element& 
   if (up == uploads_.end() || up->second.used)
     throw RequestError(400, "Unknown stream handle " + std::to_string(*handle));
   up->second.used = true;
-  return up->second.binary ? model::Value::blob(up->second.bytes)
-                           : model::Value::text(utf8FromAnsi(up->second.bytes));
+  const std::string& bytes = up->second.bytes;
+  switch (up->second.form) {
+    case UploadForm::Binary:
+      return model::Value::blob(bytes);
+    case UploadForm::Wide:
+      if (bytes.size() % 2) throw RequestError(400, "A UTF-16 long value of an odd number of bytes");
+      return model::Value::text(text::utf16ToUtf8(listvalue::utf16Units(bytes)));
+    case UploadForm::Ansi:
+      break;
+  }
+  return model::Value::text(utf8FromAnsi(bytes));
 }
 
 std::string Statements::statementText(const listvalue::Element& e) {

@@ -145,9 +145,11 @@ class Statements {
   std::vector<model::Statement> schemaVersionQueries_;
   std::uint64_t clock_ = 0;
   // Long parameter data by handle; used by the next execution that names the handle.
+  // Text comes as Windows-1252 (SM) or UTF-16LE (SW) chunks; once one is UTF-16, all of it is.
+  enum class UploadForm { Ansi, Wide, Binary };
   struct Upload {
     std::string bytes;
-    bool binary = false;
+    UploadForm form = UploadForm::Ansi;
     bool used = false;  // named by the request being read
   };
   std::map<std::uint32_t, Upload> uploads_;
