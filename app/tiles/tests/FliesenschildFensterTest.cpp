@@ -408,14 +408,20 @@ namespace {
 // read back: every sub-article and the whole creator line show inside the sign and its strip,
 // none over another.
 class FliesenschildDruck : public FliesenschildFensterTest,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The large wall tile sign of the parameter's article, drawn.
+  void wandfliesenschild() {
+    logIn("FVK");
+    editor().mWandfliese_Click();
+    editor().ArtNr->setCurrentText(QString::fromLatin1(GetParam()));
+    editor().ArtikelLaden_Click();
+    start().Aktualisieren_Click();
+  }
+};
 
 TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
-  logIn("FVK");
-  editor().mWandfliese_Click();
-  editor().ArtNr->setCurrentText(QString::fromLatin1(GetParam()));
-  editor().ArtikelLaden_Click();
-  start().Aktualisieren_Click();
+  wandfliesenschild();
   const auto ops = seite();
   const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 2u);
@@ -434,21 +440,11 @@ TEST_P(FliesenschildDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
 INSTANTIATE_TEST_SUITE_P(Demo, FliesenschildDruck, ::testing::Values("200002", "200017"),
                          [](const auto& info) { return std::string(info.param); });
 
-}  // namespace
-}  // namespace vovida::test
-
-namespace vovida::test {
-namespace {
-
 // The sub-article table printed and read back from the PDF: each row's company number stands
 // right above its own row's alias, nearer to it than to the row before, and no word of the
 // table lies on another (the price labels' marks included).
 TEST_P(FliesenschildDruck, EachNumberStandsWithItsOwnRowAndNoWordLiesOnAnother) {
-  logIn("FVK");
-  editor().mWandfliese_Click();
-  editor().ArtNr->setCurrentText(QString::fromLatin1(GetParam()));
-  editor().ArtikelLaden_Click();
-  start().Aktualisieren_Click();
+  wandfliesenschild();
   const QTemporaryDir ordner;
   const std::string pdf = ordner.filePath(QStringLiteral("tabelle.pdf")).toStdString();
   kesto::activex::exportPdf(start().VSPrinter1.pages(), pdf);
