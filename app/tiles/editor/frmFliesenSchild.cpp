@@ -16,7 +16,7 @@
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "TextKonvertierung.h"
-#include "frmFlliesenSchildDimensionen.h"
+#include "frmFliesenSchildDimensionen.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "TileEditorFixture.h"
 
 #include "TileLayoutFixture.h"
-#include "frmFlliesenSchildDimensionen.h"
+#include "frmFliesenSchildDimensionen.h"
 
 #include <QAction>
 #include <QLabel>

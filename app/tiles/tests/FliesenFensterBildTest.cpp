@@ -1,6 +1,6 @@
 #include "TileEditorFixture.h"
 
-#include "frmFlliesenSchildDimensionen.h"
+#include "frmFliesenSchildDimensionen.h"
 
 #include <QAction>
 #include <QPixmap>

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace vovida {
 
+// The window's name keeps its double l: it is the name the window is known by.
 class frmFlliesenSchildDimensionen : public QWidget {
  public:
   static constexpr const char* kName = "frmFlliesenSchildDimensionen";

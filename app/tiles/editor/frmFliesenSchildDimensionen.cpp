@@ -1,4 +1,4 @@
-#include "frmFlliesenSchildDimensionen.h"
+#include "frmFliesenSchildDimensionen.h"
 
 #include "Schildgroesse.h"
 #include "AOBStandard.h"
