@@ -16,9 +16,10 @@ double stueck(const QString& text, int nr) {
 
 }  // namespace
 
-Fliesenspalten FliesenspaltenBerechnen(double W, const QString& b1, const QString& b2, const QString& b3) {
+Fliesenspalten FliesenspaltenBerechnen(double breite, const QString& b1, const QString& b2,
+                                       const QString& b3) {
   Fliesenspalten s;
-  s.u = W / 100;
+  s.u = breite / 100;
   s.g = stueck(b3, 1) * s.u;
   double summe = 0;
   for (int i = 1; i <= 4; ++i) {
@@ -36,14 +37,14 @@ Fliesenspalten FliesenspaltenBerechnen(double W, const QString& b1, const QStrin
   return s;
 }
 
-Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,
+Fliesenmasse FliesenmasseBerechnen(double breite, double hoehe, std::int16_t basis, double band,
                                    const Fliesenparameter& p, kesto::activex::VSPrinter& vp) {
   Fliesenmasse m;
-  static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(W, p.B1, p.B2, p.B3);
-  m.W = W;
-  m.H = H;
-  m.S = (kA4Breite - W) - 2 * m.X0;
-  m.T = T;
+  static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(breite, p.B1, p.B2, p.B3);
+  m.breite = breite;
+  m.hoehe = hoehe;
+  m.streifen = (kA4Breite - breite) - 2 * m.X0;
+  m.band = band;
   m.basis = basis;
 
   constexpr std::array<int, 7> versatz{0, 0, 1, 2, 6, 7, 8};
@@ -52,17 +53,17 @@ Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, doubl
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");
     const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
     vp.setFontSize(static_cast<float>(*schrift.groesse));
-    m.Sp[k] = schrift.abstand->mm();
-    m.Ht[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : kZeilenluft) * m.u;
+    m.abstand[k] = schrift.abstand->mm();
+    m.texthoehe[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : kZeilenluft) * m.u;
   }
   // A tie goes to the value slot.
-  const int zeile = m.Ht[2] > m.Ht[3] ? 2 : 3;
-  m.R1 = m.Ht[zeile];
-  m.Sp1 = m.Sp[zeile];
-  const int unter = m.Ht[5] > m.Ht[6] ? 5 : 6;
-  m.R2 = m.Ht[unter];
-  m.Sp2 = m.Sp[unter];
-  m.Yr = m.Y0 + 6 * m.u + m.T + m.Ht[1];
+  const int zeile = m.texthoehe[2] > m.texthoehe[3] ? 2 : 3;
+  m.zeilenhoehe = m.texthoehe[zeile];
+  m.zeilenabstand = m.abstand[zeile];
+  const int unter = m.texthoehe[5] > m.texthoehe[6] ? 5 : 6;
+  m.unterzeilenhoehe = m.texthoehe[unter];
+  m.unterzeilenabstand = m.abstand[unter];
+  m.zeilenanfang = m.Y0 + 6 * m.u + m.band + m.texthoehe[1];
   return m;
 }
 

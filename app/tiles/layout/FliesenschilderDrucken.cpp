@@ -38,10 +38,10 @@ double logoVerhaeltnis(const QString& wert) {
 }
 
 void verkaufsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
-  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 0, 10, 0, 1);
-  PolygonZeichnen(mm(m.X0 + m.W + m.g / 2), mm(m.Y0), mm(m.S), mm(m.H), vp, 0, 1, 0, 0, 1);
-  if (m.T > 0 && !u.Logo.isNull())
-    vp.DrawPicture(u.Logo, mm(m.X0 + m.W / 4), mm(m.Y0 + 2 * m.u), mm(m.W / 2), mm(m.T));
+  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.breite), mm(m.hoehe), vp, 0, 0, 10, 0, 1);
+  PolygonZeichnen(mm(m.X0 + m.breite + m.g / 2), mm(m.Y0), mm(m.streifen), mm(m.hoehe), vp, 0, 1, 0, 0, 1);
+  if (m.band > 0 && !u.Logo.isNull())
+    vp.DrawPicture(u.Logo, mm(m.X0 + m.breite / 4), mm(m.Y0 + 2 * m.u), mm(m.breite / 2), mm(m.band));
 }
 
 // The label's white field begins where its frame runs, 2 mm in; the main columns, laid
@@ -49,7 +49,7 @@ void verkaufsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinte
 constexpr double kFeldRand = 2;
 
 void spaltenInsFeld(Fliesenmasse& m) {
-  const double f = (m.W - 2 * kFeldRand) / m.W;
+  const double f = (m.breite - 2 * kFeldRand) / m.breite;
   for (int i = 1; i <= 4; ++i) {
     m.Cx[i] = m.X0 + kFeldRand + (m.Cx[i] - m.X0) * f;
     m.Cw[i] *= f;
@@ -57,15 +57,15 @@ void spaltenInsFeld(Fliesenmasse& m) {
 }
 
 void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
-  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.W), mm(m.H), vp, 0, 2, 0, 0, 1);
-  PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.W - 4), mm(m.H - 4), vp, 0, 0, 10, kWeiss, 0);
+  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.breite), mm(m.hoehe), vp, 0, 2, 0, 0, 1);
+  PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.breite - 4), mm(m.hoehe - 4), vp, 0, 0, 10, kWeiss, 0);
   const struct {
     double x, y;
     Ecke ecke;
   } ecken[] = {{m.X0, m.Y0, Ecke::LinksOben},
-               {m.X0 + m.W, m.Y0, Ecke::RechtsOben},
-               {m.X0, m.Y0 + m.H, Ecke::LinksUnten},
-               {m.X0 + m.W, m.Y0 + m.H, Ecke::RechtsUnten}};
+               {m.X0 + m.breite, m.Y0, Ecke::RechtsOben},
+               {m.X0, m.Y0 + m.hoehe, Ecke::LinksUnten},
+               {m.X0 + m.breite, m.Y0 + m.hoehe, Ecke::RechtsUnten}};
   for (const auto& e : ecken) RahmenZeichnen(mm(e.x), mm(e.y), mm(5), mm(5), e.ecke, vp, 0, 0, 0);
 
   vp.setPenStyle(0);
@@ -73,12 +73,13 @@ void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSP
   vp.setBrushStyle(0);
   vp.setBrushColor(u.textmarkeFarbe);
   vp.setPenWidth(units(12));
-  const Oval oval{m.X0 + 6, m.Y0 + 6, m.X0 + m.W - 6, m.Y0 + m.T};
+  const Oval oval{m.X0 + 6, m.Y0 + 6, m.X0 + m.breite - 6, m.Y0 + m.band};
   vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
   // Its headline keeps inside the oval, not below 8 pt.
   UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval,
-                     0.9 * m.Y0 + m.T / 2, 8, QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
+                     0.9 * m.Y0 + m.band / 2, 8, QStringLiteral("auf das Fliesenschild"), vp,
+                     u.textmarkeFarbe);
 }
 
 // Label and value pairs; a row without a second pair lets its value run over three columns.
@@ -121,41 +122,44 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
                   const Fliesenschilddaten& u, bool typWeit, Belegung& belegt) {
   VSPrinter& vp = belegt.vp;
   const int b = m.basis;
-  belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.T, m.W - 4 * m.g, m.Ht[1], b, "KIPP",
-               {7, 10, 0, 0});
+  belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.band, m.breite - 4 * m.g, m.texthoehe[1], b,
+               "KIPP", {7, 10, 0, 0});
 
   const QString satz = u.hauptErklaerung ? Verpackungserklaerung(d.haupt(14), d.haupt(15), d.haupt(16),
                                                                  d.haupt(17), d.haupt(12))
                                          : QString();
   if (beschriftung)
-    belegt.zelle(satz, m.X0 + 4, m.Y0 + m.H - 6, m.W - 8, 4, b + 10, "Arial", {7, 0, 1, 5});
+    belegt.zelle(satz, m.X0 + 4, m.Y0 + m.hoehe - 6, m.breite - 8, 4, b + 10, "Arial", {7, 0, 1, 5});
   else
-    belegt.zelle(satz, m.X0 + 2.1 * m.g, m.Y0 + 4 * m.u + m.T + m.Ht[1], m.W - 4 * m.g, 0.6 * m.g, b + 10,
-                 "Arial", {7, 0, 1, 5});
+    belegt.zelle(satz, m.X0 + 2.1 * m.g, m.Y0 + 4 * m.u + m.band + m.texthoehe[1], m.breite - 4 * m.g,
+                 0.6 * m.g, b + 10, "Arial", {7, 0, 1, 5});
 
   const std::array<Hauptzeile, 5> zeilen = hauptzeilen(d, u);
   for (int n = 0; n < 5; ++n) {
     const auto& z = zeilen[n];
     const double y = m.zeile(n);
-    belegt.zelle(QString::fromUtf8(z.marke1), m.Cx[1], y, m.Cw[1], m.R1, b + 1, "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(QString::fromUtf8(z.marke1), m.Cx[1], y, m.Cw[1], m.zeilenhoehe, b + 1, "Helvetica",
+                 {6, 0, 0, 0});
     const double breite = n == 3 && typWeit ? m.Cw[2] + m.Cw[3] + m.Cw[4] : m.Cw[2];
-    belegt.zelle(z.wert1, m.Cx[2], y, breite, m.R1, b + 2, "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(z.wert1, m.Cx[2], y, breite, m.zeilenhoehe, b + 2, "Helvetica", {6, 0, 0, 0});
     if (!z.marke2) continue;
-    belegt.zelle(QString::fromUtf8(z.marke2), m.Cx[3], y, m.Cw[3], m.R1, b + 1, "Helvetica", {6, 0, 0, 0});
-    belegt.zelle(z.wert2, m.Cx[4], y, m.Cw[4], m.R1, b + 2, "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(QString::fromUtf8(z.marke2), m.Cx[3], y, m.Cw[3], m.zeilenhoehe, b + 1, "Helvetica",
+                 {6, 0, 0, 0});
+    belegt.zelle(z.wert2, m.Cx[4], y, m.Cw[4], m.zeilenhoehe, b + 2, "Helvetica", {6, 0, 0, 0});
   }
 
   const QString verpackung[] = {QStringLiteral("VKE: ") + d.haupt(14), QStringLiteral("VPI: ") + d.haupt(15),
                                 QStringLiteral("VRM: ") + d.haupt(16), QStringLiteral("VPM: ") + d.haupt(17)};
   if (!beschriftung) {
     for (int n = 0; n < 4; ++n)
-      belegt.zelle(verpackung[n], m.X0 + m.W + m.g, m.zeile(n), m.S - m.g, m.R1, b + 3, "Arial");
+      belegt.zelle(verpackung[n], m.X0 + m.breite + m.g, m.zeile(n), m.streifen - m.g, m.zeilenhoehe, b + 3,
+                   "Arial");
   } else if (!(d.haupt(14) + d.haupt(15) + d.haupt(16) + d.haupt(17)).trimmed().isEmpty()) {
     // The label has no strip beside it, and nothing may print past its cut marks: the
     // figures go on one line at the foot of its white field, above the explanation.
     const QString zeile =
         QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
-    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.H - (satz.isEmpty() ? 6 : 10), m.W - 8, 4, b + 3, "Arial",
+    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.hoehe - (satz.isEmpty() ? 6 : 10), m.breite - 8, 4, b + 3, "Arial",
                  {6, 0, 1, 5});
   }
 
@@ -165,13 +169,14 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   const QString arial = QStringLiteral("Arial");
   const auto slot = static_cast<std::int16_t>(b + 11);
   if (beschriftung)
-    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, mm(m.W - 8)).mm(),
-                 0, slot, "Arial", {6, 0, 0, 0});
-  else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.S - m.g)) == Length())
-    belegt.zelle(ersteller, m.X0 + m.W + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
+    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3,
+                 Hoechstbreite(ersteller, slot, arial, vp, mm(m.breite - 8)).mm(), 0, slot, "Arial",
+                 {6, 0, 0, 0});
+  else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.streifen - m.g)) == Length())
+    belegt.zelle(ersteller, m.X0 + m.breite + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
   else
     // Too long for the strip's width: on two lines there, whole, rather than cut.
-    belegt.zelle(ersteller.trimmed(), m.X0 + m.W + m.g, m.Y0 + 5, m.S - m.g,
+    belegt.zelle(ersteller.trimmed(), m.X0 + m.breite + m.g, m.Y0 + 5, m.streifen - m.g,
                  2 * vp.TextHeight(ersteller.toStdString()).mm(), slot, "Arial", {0, 0, 0, 0});
 }
 
@@ -188,10 +193,10 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
                       const Fliesenschilddaten& u) {
   Hauptpreis h;
   h.x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2];
-  h.y = m.Yr + 4 * m.R1;
-  h.einheitX = m.X0 + m.W - (beschriftung ? kFeldRand : 0) - m.g - 30;
-  h.einheitY = h.y + 2 * m.Sp1 + 2;
-  h.regalY = h.einheitY + m.R2;
+  h.y = m.zeilenanfang + 4 * m.zeilenhoehe;
+  h.einheitX = m.X0 + m.breite - (beschriftung ? kFeldRand : 0) - m.g - 30;
+  h.einheitY = h.y + 2 * m.zeilenabstand + 2;
+  h.regalY = h.einheitY + m.unterzeilenhoehe;
   h.einheit = d.haupt(12);
   h.regalzeile = d.haupt(13) + (d.haupt(18).isEmpty() ? QString() : QStringLiteral(" R:")) + d.haupt(18);
   const Fliesenpreis p = FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10),
@@ -239,8 +244,9 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
       belegt.push_back(Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica,
                                    TextboxStil{}.ausrichtung, vp));
   const Hindernis bereich =
-      beschriftung ? Hindernis{mm(m.X0 + 3), mm(m.Yr), mm(m.X0 + m.W - 3), mm(m.Y0 + m.H - 3)}
-                   : Hindernis{mm(m.X0 + 1), mm(m.Yr), mm(m.X0 + m.W - 1), mm(TabellenOben(m) - 1)};
+      beschriftung
+          ? Hindernis{mm(m.X0 + 3), mm(m.zeilenanfang), mm(m.X0 + m.breite - 3), mm(m.Y0 + m.hoehe - 3)}
+          : Hindernis{mm(m.X0 + 1), mm(m.zeilenanfang), mm(m.X0 + m.breite - 1), mm(TabellenOben(m) - 1)};
   const Length ax = mm(h.x), ay = mm(h.y);
   const auto relativ = [ax, ay](const Hindernis& r) {
     return Hindernis{r.links - ax, r.oben - ay, r.rechts - ax, r.unten - ay};
@@ -358,10 +364,10 @@ void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
                                   const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
-  const double T = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
+  const double band = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
   Seitenfolge folge(vp);
   Fliesenmasse m =
-      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T, u.parameter, vp);
+      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), band, u.parameter, vp);
   if (beschriftung) spaltenInsFeld(m);
   if (beschriftung)
     beschriftungsrahmen(m, u, vp);

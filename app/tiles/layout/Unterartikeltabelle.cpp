@@ -26,7 +26,9 @@ constexpr double kPasstToleranz = 1e-6;
 constexpr double kKleinsterMassstab = 2.0 / 3.0;
 
 // Height of the sign above the table: margin, band, alias and the five main rows.
-double kopfbereich(const Fliesenmasse& m) { return 8 * m.u + m.T + m.Ht[1] + 5 * (m.R1 + m.Sp1); }
+double kopfbereich(const Fliesenmasse& m) {
+  return 8 * m.u + m.band + m.texthoehe[1] + 5 * (m.zeilenhoehe + m.zeilenabstand);
+}
 
 // The scale of the rows: 1 while every row up to the last filled one fits between the
 // header and the table's lower edge, else what makes them fit, type, row heights and gaps
@@ -37,7 +39,7 @@ double zeilenmassstab(const Fliesenmasse& m, const Fliesendaten& d) {
     if (!d.zeileLeer(i)) letzte = i;
   if (letzte == 0) return 1;
   const double platz = TabellenUnten(m) - TabellenZeile(m, 1);
-  const double noetig = letzte * m.R2 + (letzte - 1) * m.Sp2;
+  const double noetig = letzte * m.unterzeilenhoehe + (letzte - 1) * m.unterzeilenabstand;
   if (noetig <= platz + kPasstToleranz) return 1;
   return std::max(platz / noetig, kKleinsterMassstab);
 }
@@ -103,7 +105,8 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QSt
   else
     PreisPolygonDrucken(vp, etikett, ausmass);
   if (m.Zw[5] > 0)
-    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.R2, m.basis + 7, "Helvetica", vp, {7, 0, 0, 0});
+    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, m.basis + 7, "Helvetica", vp,
+                 {7, 0, 0, 0});
 }
 
 }  // namespace
@@ -111,10 +114,11 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QSt
 double TabellenOben(const Fliesenmasse& m) { return m.Y0 + kopfbereich(m); }
 
 double TabellenZeile(const Fliesenmasse& m, int i) {
-  return TabellenOben(m) + m.Ht[4] + m.Sp[4] + (i - 1) * (m.R2 + m.Sp2);
+  return TabellenOben(m) + m.texthoehe[4] + m.abstand[4] +
+         (i - 1) * (m.unterzeilenhoehe + m.unterzeilenabstand);
 }
 
-double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.H - m.g; }
+double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.hoehe - m.g; }
 
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
                                         const Fliesenschilddaten& u) {
@@ -127,25 +131,25 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
   auto weglassen = [&](int i) {
     if (!d.zeileLeer(i)) weggelassen << d.unter(i, 1);
   };
-  if (!passt(oben, masse.Ht[4])) {
+  if (!passt(oben, masse.texthoehe[4])) {
     for (int i = 1; i <= kUnterzeilen; ++i) weglassen(i);
     return weggelassen;
   }
-  PolygonZeichnen(mm(masse.X0 + masse.g), mm(oben), mm(masse.W - 2 * masse.g),
-                  mm((masse.H - masse.g) - kopfbereich(masse)), vp, 0, 0, 0, kWeiss, 0);
+  PolygonZeichnen(mm(masse.X0 + masse.g), mm(oben), mm(masse.breite - 2 * masse.g),
+                  mm((masse.hoehe - masse.g) - kopfbereich(masse)), vp, 0, 0, 0, kWeiss, 0);
 
   // The rows' measures and fonts at the scale that gives each filled row its room.
   const double massstab = zeilenmassstab(masse, d);
   Fliesenmasse m = masse;
-  m.R2 *= massstab;
-  m.Sp2 *= massstab;
+  m.unterzeilenhoehe *= massstab;
+  m.unterzeilenabstand *= massstab;
   const KleinereSchriften schriften({b + 7, b + 8, b + 9, b + 10, b + 11}, massstab);
 
   auto spalte = [&](const QString& text, int j, double y, int slot, const char* schrift, TextboxStil stil) {
-    Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.R2, slot, schrift, vp, stil);
+    Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, slot, schrift, vp, stil);
   };
   auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
-    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.Ht[4], b + 6, "Helvetica", vp,
+    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], b + 6, "Helvetica", vp,
                  {ausrichtung, 0, 0, 0});
   };
   kopf("Zusatz", 1, 3);
@@ -161,8 +165,8 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     const double y = TabellenZeile(m, i);
     // The note line ends where the row's text begins, in the room above it: it reads with
     // its own row, not with the one above.
-    const double notiz = y + kZeilenluft * m.u * massstab - m.R2;
-    if (!passt(y, m.R2)) {
+    const double notiz = y + kZeilenluft * m.u * massstab - m.unterzeilenhoehe;
+    if (!passt(y, m.unterzeilenhoehe)) {
       weglassen(i);
       continue;
     }
@@ -173,8 +177,8 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     if (f(10) != u"1" || f(1).isEmpty())
       spalte(f(9), 2, notiz, b + 10, "Arial", {6, 0, 0, 0});
     else
-      Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz, m.W - m.Zw[2],
-                   m.R2, b + 10, "Arial", vp, {6, 0, 0, 0});
+      Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz,
+                   m.breite - m.Zw[2], m.unterzeilenhoehe, b + 10, "Arial", vp, {6, 0, 0, 0});
     if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {6, 0, 0, 0});
 
     spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
@@ -186,10 +190,10 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())
-      Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) +
-                       QStringLiteral(" VRM: ") + f(13) + QStringLiteral(" VPM: ") + f(14) +
-                       QStringLiteral(" LoB: ") + f(15),
-                   m.X0 + m.W + m.g, y, m.S - m.g, m.R2, b + 11, "Arial", vp, {6, 0, 1, 2});
+      Fliesenzelle(
+          QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) + QStringLiteral(" VRM: ") +
+              f(13) + QStringLiteral(" VPM: ") + f(14) + QStringLiteral(" LoB: ") + f(15),
+          m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, b + 11, "Arial", vp, {6, 0, 1, 2});
   }
   return weggelassen;
 }

@@ -183,15 +183,17 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
   }
   // The price label as the layout places it: anchored in the third and fourth main column,
   // a fifth of the main rows down. The ops of its own page.
-  std::vector<kesto::activex::DrawOp> amPlatzDerAnordnung(const Fliesenschilddaten& u, double W, double H,
-                                                          std::int16_t basis, double T) {
+  std::vector<kesto::activex::DrawOp> amPlatzDerAnordnung(const Fliesenschilddaten& u, double schildbreite,
+                                                          double schildhoehe, std::int16_t basis,
+                                                          double band) {
     kesto::activex::VSPrinter probe;
-    const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
+    const Fliesenmasse m = FliesenmasseBerechnen(schildbreite, schildhoehe, basis, band, u.parameter, probe);
     Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     PreisAusmass ausmass;
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
-    const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.Yr + 4 * m.R1, breite = m.Cw[3] + m.Cw[4];
+    const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.zeilenanfang + 4 * m.zeilenhoehe,
+                 breite = m.Cw[3] + m.Cw[4];
     const Preisetikett etikett{.preis = p.preis,
                                .waehrung = p.zeichen,
                                .einheit = tileData().haupt(12),
@@ -246,8 +248,8 @@ TEST_P(FliesenPreislage, PriceCoversNoTextAndStaysOnTheSign) {
   EXPECT_THAT(kesto::test::checkLayout(ops, schild), ::testing::IsEmpty());
 
   // As large as at the layout's place where the sign has room; else set smaller, within limits.
-  const double T = beschriftung ? 0.25 * s0.h : 0.3 * s0.b / 2;
-  const double ganz = preisgroesse(amPlatzDerAnordnung(u, s0.b, s0.h, beschriftung ? 48 : 36, T), preis);
+  const double band = beschriftung ? 0.25 * s0.h : 0.3 * s0.b / 2;
+  const double ganz = preisgroesse(amPlatzDerAnordnung(u, s0.b, s0.h, beschriftung ? 48 : 36, band), preis);
   ASSERT_GT(ganz, 0);
   if (f.vollePreisgroesse)
     EXPECT_DOUBLE_EQ(preisgroesse(ops, preis), ganz);

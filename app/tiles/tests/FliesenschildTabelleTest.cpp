@@ -117,7 +117,7 @@ TEST_F(FliesenschildTabelleTest, NotesAboveARowByOwnFiguresFlag) {
   auto notiz = [&](int i, int j) {
     std::vector<std::string> out;
     // The note line ends where the row's text begins.
-    const double y = TabellenZeile(m, i) + kZeilenluft * m.u - m.R2;
+    const double y = TabellenZeile(m, i) + kZeilenluft * m.u - m.unterzeilenhoehe;
     for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
       if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6)
         out.push_back(t->text);

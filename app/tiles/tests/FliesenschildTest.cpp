@@ -37,7 +37,7 @@ TEST_F(FliesenschildTest, DemoSaleSignFrameStripAndLogo) {
   EXPECT_EQ(inMm(*polygone[0]), (Mm{7, 15, 170, 240}));
   EXPECT_EQ(polygone[0]->pen.width, units(10));
   EXPECT_EQ(polygone[0]->pen.style, PenStyle::Solid);
-  // Strip: X0 + W + g / 2 with g = 1 % of 170 mm, S = 210 - 170 - 14.
+  // Strip: X0 + breite + g / 2 with g = 1 % of 170 mm, streifen = 210 - 170 - 14.
   EXPECT_EQ(inMm(*polygone[1]), (Mm{177.85, 15, 26, 240}));
   EXPECT_EQ(polygone[1]->pen.style, PenStyle::Dash);
   const auto bilder = opsOf<PictureOp>(ops);
@@ -199,7 +199,7 @@ TEST_F(FliesenschildTest, LogoRatioThatIsNoNumberDrawsNoLogo) {
   struct Fall {
     const char* wert;
     size_t bilder;
-    double aliasOben;  // Y0 + 4u + T
+    double aliasOben;  // Y0 + 4u + band
   };
   const Fall faelle[] = {
       {"0,3", 1, 15 + 6.8 + 25.5}, {"", 0, 15 + 6.8}, {"viel", 0, 15 + 6.8}, {"-1", 0, 15 + 6.8}};
@@ -266,13 +266,13 @@ TEST_F(FliesenschildTest, RowPitchTieGoesToTheValueSlot) {
   schriften.setzen(38, 4, QStringLiteral("3"));
   const Fliesenparameter p = FliesenparameterLesen();
   Fliesenmasse m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
-  EXPECT_DOUBLE_EQ(m.Ht[2], m.Ht[3]);
-  EXPECT_EQ(m.Sp1, 3);
+  EXPECT_DOUBLE_EQ(m.texthoehe[2], m.texthoehe[3]);
+  EXPECT_EQ(m.zeilenabstand, 3);
   schriften.setzen(37, 1, QStringLiteral("14"));
   m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
-  EXPECT_GT(m.Ht[2], m.Ht[3]);
-  EXPECT_EQ(m.Sp1, 1);
-  EXPECT_EQ(m.R1, m.Ht[2]);
+  EXPECT_GT(m.texthoehe[2], m.texthoehe[3]);
+  EXPECT_EQ(m.zeilenabstand, 1);
+  EXPECT_EQ(m.zeilenhoehe, m.texthoehe[2]);
 }
 
 }  // namespace
