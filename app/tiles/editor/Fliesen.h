@@ -4,13 +4,21 @@
 
 #include "FliesenschilderDrucken.h"
 
+#include <optional>
+
 namespace vovida {
 
 // Fills in the main window's services for "FVK" and "A7". Safe to call again.
 void FliesenEinrichten();
 
-// The layout for the main window: reads the records, the editor and the main window.
+// The layout for the main window: reads the records, the editor and the main window, and
+// tells the rows the sign left off.
 void FliesenschilderDrucken();
+// Tells the sub-article rows a drawing left off in a message box by their numbers, once for
+// the same sign, type, size and rows, so that the preview's redraws do not repeat it. A sign
+// on which every row fit lets the next report show again; no sign drawn changes nothing.
+void WeggelasseneZeilenMelden(const std::optional<WeggelasseneZeilen>& weggelassen);
+void WeggelasseneZeilenVergessen();  // tests
 Fliesenschilddaten FliesenschilddatenLesen();
 // The layout parameters from the server.
 Fliesenparameter FliesenparameterLesen();

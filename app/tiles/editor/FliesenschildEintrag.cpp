@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <services/MessageBox.h>
+
 #include <optional>
 
 namespace vovida {
@@ -28,6 +30,12 @@ namespace {
 std::optional<Fliesenschilddaten>& behalteneWerte() {
   static std::optional<Fliesenschilddaten> werte;
   return werte;
+}
+
+// The rows last told as left off.
+std::optional<WeggelasseneZeilen>& gemeldet() {
+  static std::optional<WeggelasseneZeilen> letzte;
+  return letzte;
 }
 
 // The records as the closed editor's boxes showed them.
@@ -108,7 +116,29 @@ void FliesenschilderDrucken() {
     KeinFliesenschild(*u.vp);
     return;
   }
-  FliesenschilderDrucken(FliesenschildDaten(), u);
+  WeggelasseneZeilenMelden(FliesenschilderDrucken(FliesenschildDaten(), u));
 }
+
+void WeggelasseneZeilenMelden(const std::optional<WeggelasseneZeilen>& weggelassen) {
+  if (!weggelassen) return;
+  if (weggelassen->nummern.isEmpty()) {
+    gemeldet().reset();
+    return;
+  }
+  if (gemeldet() == weggelassen) return;
+  // Kept before the box: a redraw while it is open must not show a second one.
+  gemeldet() = weggelassen;
+  const QStringList& nummern = weggelassen->nummern;
+  const QString text =
+      (nummern.size() == 1
+           ? QStringLiteral("1 Zeile der Zusatzartikel passt nicht auf das Schild und wurde weggelassen: ")
+           : QStringLiteral(
+                 "%1 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: ")
+                 .arg(nummern.size())) +
+      nummern.join(QStringLiteral(", "));
+  kesto::services::messageBox(text.toStdString(), "Fliesenschild", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 
 }  // namespace vovida

@@ -14,8 +14,6 @@
 #include "Unterartikeltabelle.h"
 #include "Zeichnen.h"
 
-#include <services/MessageBox.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -284,37 +282,6 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
   return {weit, true};
 }
 
-// The sub-article rows left off on a sign, and the last such report.
-struct Weggelassen {
-  QString typ, artNr;
-  double breite = 0, hoehe = 0;
-  QStringList zeilen;
-  bool operator==(const Weggelassen&) const = default;
-};
-
-std::optional<Weggelassen>& gemeldet() {
-  static std::optional<Weggelassen> letzte;
-  return letzte;
-}
-
-void weggelasseneMelden(const Weggelassen& jetzt) {
-  if (jetzt.zeilen.isEmpty()) {
-    gemeldet().reset();
-    return;
-  }
-  if (gemeldet() == jetzt) return;
-  // Kept before the box: a redraw while it is open must not show a second one.
-  gemeldet() = jetzt;
-  const QString text =
-      (jetzt.zeilen.size() == 1
-           ? QStringLiteral("1 Zeile der Zusatzartikel passt nicht auf das Schild und wurde weggelassen: ")
-           : QStringLiteral(
-                 "%1 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: ")
-                 .arg(jetzt.zeilen.size())) +
-      jetzt.zeilen.join(QStringLiteral(", "));
-  kesto::services::messageBox(text.toStdString(), "Fliesenschild", MB_OK | MB_ICONEXCLAMATION);
-}
-
 // Width and height in mm above 0, or nothing.
 std::optional<std::pair<double, double>> groesse(std::optional<Length> breite, std::optional<Length> hoehe) {
   if (!breite || !hoehe || breite->mm() <= 0 || hoehe->mm() <= 0) return std::nullopt;
@@ -323,7 +290,7 @@ std::optional<std::pair<double, double>> groesse(std::optional<Length> breite, s
 
 }  // namespace
 
-void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) {
+std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   auto stueck = [&](int nr) { return TeilString(u.parameter.BH, QStringLiteral("@"), nr); };
   const QString& typ = d.Fliesentyp;
@@ -349,17 +316,15 @@ void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) 
     // No sign of this kind, or none that can be drawn: an empty document, never the last sign.
     KeinFliesenschild(vp);
     if (!fehler.isEmpty()) throw std::runtime_error(fehler.toStdString());
-    return;
+    return std::nullopt;
   }
   const QStringList zeilen = FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u);
-  weggelasseneMelden({typ, u.ArtNr, masse->first, masse->second, zeilen});
+  return WeggelasseneZeilen{typ, u.ArtNr, mm(masse->first), mm(masse->second), zeilen};
 }
 
 void KeinFliesenschild(VSPrinter& vp) {
   if (auto leer = Seitenfolge(vp).beenden(QStringLiteral("auf das Fliesenschild"))) throw *leer;
 }
-
-void WeggelasseneZeilenVergessen() { gemeldet().reset(); }
 
 QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
                                   const Fliesendaten& d, const Fliesenschilddaten& u) {

@@ -36,16 +36,24 @@ struct Fliesenschilddaten {
   Schildumfeld umfeld;
 };
 
+// The filled sub-article rows a drawing left off for want of room, by their numbers, and
+// the sign it drew them for: its type, article and size.
+struct WeggelasseneZeilen {
+  QString typ, artNr;
+  Length breite, hoehe;
+  QStringList nummern;
+  bool operator==(const WeggelasseneZeilen&) const = default;
+};
+
 // The layout entry for "A7" and "FVK": chooses the size and the font slots and draws
-// one ended document. A sign type that has no layout (a sale sign of type
-// "Beschriftung") leaves an empty ended document. A size that is missing or no number
-// leaves an empty ended document and throws std::runtime_error with a German text.
-// Sub-article rows that do not fit on the sign are told in a message box by their numbers,
-// once for the same sign, type, size and rows, so that the preview's redraws do not repeat it.
-void FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u);
+// one ended document, and returns the rows it left off (none: every row fit). A sign type
+// that has no layout (a sale sign of type "Beschriftung") leaves an empty ended document
+// and returns nothing. A size that is missing or no number leaves an empty ended document
+// and throws std::runtime_error with a German text.
+[[nodiscard]] std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d,
+                                                                       const Fliesenschilddaten& u);
 // The sheet without a sign: an empty ended document.
 void KeinFliesenschild(kesto::activex::VSPrinter& vp);
-void WeggelasseneZeilenVergessen();  // tests
 
 // Draws one sign of breite x hoehe mm as one ended document; the slot offset is 0
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the

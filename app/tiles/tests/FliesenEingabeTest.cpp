@@ -178,5 +178,42 @@ TEST_F(FliesenEingabeTest, APriceOfNothingOrLessIsAskedAboutBeforePrinting) {
   EXPECT_THAT(gedruckt(), Not(HasSubstr("19")));
 }
 
+// The rows of 200017 that do not fit the small sign are told when the preview draws it:
+// once while the sign stays the same, through refreshes and the print, and again after a
+// sign on which every row fits.
+TEST_F(FliesenEingabeTest, RowsLeftOffAreToldOncePerSign) {
+  const std::string sechs =
+      "6 Zeilen der Zusatzartikel passen nicht auf das Schild und wurden weggelassen: 200106, 200107, "
+      "200108, 200109, 200110, 200111";
+  // Each such box's text, with its title and buttons.
+  const auto weggelassen = [this] {
+    std::vector<std::string> texte;
+    for (const auto& box : boxes->shown())
+      if (box.text.find("weggelassen") != std::string::npos)
+        texte.push_back(box.text + (box.title == "Fliesenschild" && box.flags == (MB_OK | MB_ICONEXCLAMATION)
+                                        ? ""
+                                        : " (title or buttons wrong)"));
+    return texte;
+  };
+  frmFliesenSchild& f = editor();
+  schildauswahl(f, *f.mKuechenfliese);
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  EXPECT_THAT(vorschau(), HasSubstr("200105"));
+  EXPECT_EQ(weggelassen(), std::vector{sechs});
+  vorschau();
+  drucken();
+  ASSERT_EQ(printer->jobs.size(), 1u);
+  EXPECT_EQ(weggelassen(), std::vector{sechs});
+
+  schildauswahl(f, *f.mWandfliese);
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  EXPECT_THAT(vorschau(), HasSubstr("200111"));
+  EXPECT_EQ(weggelassen(), std::vector{sechs});
+  schildauswahl(f, *f.mKuechenfliese);
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  vorschau();
+  EXPECT_EQ(weggelassen(), (std::vector{sechs, sechs}));
+}
+
 }  // namespace
 }  // namespace vovida::test

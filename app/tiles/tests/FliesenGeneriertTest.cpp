@@ -51,13 +51,16 @@ TEST_F(FliesenGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
                                                             {"Fliesentype", u.Fliesentype.toStdString()}};
     // A sale sign shows the logo where a label has its headline.
     if (beschriftung) felder.emplace_back("Überschrift", u.Ueberschrift.toStdString());
+    std::optional<WeggelasseneZeilen> weggelassen;
     try {
-      FliesenschilderDrucken(d, u);
+      weggelassen = FliesenschilderDrucken(d, u);
     } catch (const Passfehler& e) {
       RC_LOG() << e.what() << "\n";
       RC_ASSERT(kesto::test::namesFieldWithText(e.what(), felder));
       return;
     }
+    // Without sub-articles nothing is left off.
+    RC_ASSERT(weggelassen && weggelassen->nummern.isEmpty());
     const auto& vp = start().VSPrinter1;
     RC_ASSERT(vp.pages().size() == 1u);
     const auto ops = vp.pages()[0].ops;

@@ -252,6 +252,11 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
     const size_t vorher = boxTexts().size();
     const auto ops = drawSign(surroundings("FVK"));
     kesto::test::savePageImages(start().VSPrinter1.pages(), "Fliese-Tabelle-" + std::to_string(&f - faelle));
+    // The layout tells no one; the rows it returns are what the editor tells.
+    EXPECT_EQ(boxenSeit(vorher), std::vector<std::string>{});
+    ASSERT_TRUE(leftOff);
+    EXPECT_EQ(leftOff->typ, f.typ);
+    WeggelasseneZeilenMelden(leftOff);
     EXPECT_EQ(boxenSeit(vorher),
               f.meldung ? std::vector<std::string>{f.meldung} : std::vector<std::string>{});
     for (const int r : f.zeilen) {
@@ -286,8 +291,8 @@ TEST_F(FliesenschildTabelleTest, RowsAreSetSmallerToFitAndOnlyThoseBeyondReading
   EXPECT_EQ(Schriftdefinitionen()(56, 1), QStringLiteral("6"));
 }
 
-// The preview redraws the sign after every change; the message comes again only when the
-// sign or the rows left off change, or after a sign on which all rows fit. The sign is too
+// The preview redraws the sign after every change; the editor tells the rows the layout
+// left off again only when the sign or the rows change, or after a sign on which all rows fit. The sign is too
 // low for more than three rows even set smaller (170 x 110 mm).
 TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
   tileData().typSetzen(kKuechenfliese);
@@ -331,6 +336,7 @@ TEST_F(FliesenschildTabelleTest, LeftOffRowsAreToldOncePerSign) {
     s.aendern(tileData(), u);
     const size_t vorher = boxTexts().size();
     drawSign(u);
+    WeggelasseneZeilenMelden(leftOff);
     EXPECT_EQ(boxenSeit(vorher), s.neu);
   }
 }

@@ -67,7 +67,7 @@ Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
 }
 
 std::span<const DrawOp> TileLayoutTest::drawSign(const Fliesenschilddaten& u) {
-  FliesenschilderDrucken(tileData(), u);
+  leftOff = FliesenschilderDrucken(tileData(), u);
   const auto& vp = start().VSPrinter1;
   EXPECT_FALSE(vp.documentOpen());
   EXPECT_EQ(vp.PageCount(), 1);

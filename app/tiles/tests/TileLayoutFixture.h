@@ -9,6 +9,7 @@
 #include "Fliesen.h"
 #include "PageOps.h"
 
+#include <optional>
 #include <span>
 
 namespace vovida::test {
@@ -37,8 +38,10 @@ class TileLayoutTest : public MainWindowTest {
 
   // The surroundings as the main window gives them, for the kind, after login.
   Fliesenschilddaten surroundings(const char* kind);
-  // Draws with the records and u; the recorded ops of the one page.
+  // Draws with the records and u; the recorded ops of the one page. What the layout left off
+  // stays in leftOff.
   std::span<const kesto::activex::DrawOp> drawSign(const Fliesenschilddaten& u);
+  std::optional<WeggelasseneZeilen> leftOff;
   Fliesendaten& tileData() { return fliesendaten(); }
   // Sets a server parameter of group "PLAKAT".
   void setParameter(const char* key, const char* value);
