@@ -424,9 +424,9 @@ void frmFliesenSchild::MassBestaetigen(QLineEdit& feld) {
   QString& genommen = breite ? breite_ : hoehe_;
   if (feld.text() == genommen) return;
   // A label is drawn at the page's margins: it fits the page less those on both sides.
-  const double groesst = breite ? kA4Breite - 2 * kFliesenRandLinks : kA4Hoehe - 2 * kFliesenRandOben;
+  const Length groesst = breite ? kA4Breite - kFliesenRandLinks * 2 : kA4Hoehe - kFliesenRandOben * 2;
   if (MassAnnehmen(feld, genommen, breite ? QStringLiteral("Breite") : QStringLiteral("Höhe"),
-                   kKleinstesEtikett, groesst))
+                   kKleinstesEtikett.mm(), groesst.mm()))
     VorschauTimerNeustart();
 }
 

@@ -16,34 +16,34 @@ double stueck(const QString& text, int nr) {
 
 }  // namespace
 
-Fliesenspalten FliesenspaltenBerechnen(double breite, const QString& b1, const QString& b2,
+Fliesenspalten FliesenspaltenBerechnen(Length breite, const QString& b1, const QString& b2,
                                        const QString& b3) {
   Fliesenspalten s;
   s.u = breite / 100;
-  s.g = stueck(b3, 1) * s.u;
-  double summe = 0;
+  s.g = s.u * stueck(b3, 1);
+  Length summe;
   for (int i = 1; i <= 4; ++i) {
     // Each column's position from the widths before it only.
-    s.Cx[i] = kFliesenRandLinks + summe + i * s.g;
-    s.Cw[i] = stueck(b1, i) * s.u;
+    s.Cx[i] = kFliesenRandLinks + summe + s.g * i;
+    s.Cw[i] = s.u * stueck(b1, i);
     summe += s.Cw[i];
   }
-  summe = 0;
+  summe = Length();
   for (int j = 1; j <= 7; ++j) {
-    s.Zx[j] = kFliesenRandLinks + s.g + summe + j * s.g / 2;
-    s.Zw[j] = stueck(b2, j) * s.u;
+    s.Zx[j] = kFliesenRandLinks + s.g + summe + s.g * j / 2;
+    s.Zw[j] = s.u * stueck(b2, j);
     summe += s.Zw[j];
   }
   return s;
 }
 
-Fliesenmasse FliesenmasseBerechnen(double breite, double hoehe, std::int16_t basis, double band,
+Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t basis, Length band,
                                    const Fliesenparameter& p, kesto::activex::VSPrinter& vp) {
   Fliesenmasse m;
   static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(breite, p.B1, p.B2, p.B3);
   m.breite = breite;
   m.hoehe = hoehe;
-  m.streifen = (kA4Breite - breite) - 2 * m.X0;
+  m.streifen = (kA4Breite - breite) - m.X0 * 2;
   m.band = band;
   m.basis = basis;
 
@@ -53,8 +53,8 @@ Fliesenmasse FliesenmasseBerechnen(double breite, double hoehe, std::int16_t bas
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");
     const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
     vp.setFontSize(static_cast<float>(*schrift.groesse));
-    m.abstand[k] = schrift.abstand->mm();
-    m.texthoehe[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : kZeilenluft) * m.u;
+    m.abstand[k] = *schrift.abstand;
+    m.texthoehe[k] = vp.TextHeight(kFliesenMusterText) + m.u * (k == 1 ? 2 : kZeilenluft);
   }
   // A tie goes to the value slot.
   const int zeile = m.texthoehe[2] > m.texthoehe[3] ? 2 : 3;
@@ -63,7 +63,7 @@ Fliesenmasse FliesenmasseBerechnen(double breite, double hoehe, std::int16_t bas
   const int unter = m.texthoehe[5] > m.texthoehe[6] ? 5 : 6;
   m.unterzeilenhoehe = m.texthoehe[unter];
   m.unterzeilenabstand = m.abstand[unter];
-  m.zeilenanfang = m.Y0 + 6 * m.u + m.band + m.texthoehe[1];
+  m.zeilenanfang = m.Y0 + m.u * 6 + m.band + m.texthoehe[1];
   return m;
 }
 

@@ -1,7 +1,9 @@
-// The measures of one tile sign, in millimetres: margins, the column grids of the main
-// article and the sub-article table (in percent of the sign width), the measured text
-// heights of the font slots and the row pitches derived from them.
+// The measures of one tile sign: margins, the column grids of the main article and the
+// sub-article table (in percent of the sign width), the measured text heights of the font
+// slots and the row pitches derived from them.
 #pragma once
+
+#include "Laenge.h"
 
 #include <QString>
 
@@ -12,11 +14,11 @@
 
 namespace vovida {
 
-inline constexpr double kFliesenRandLinks = 7;  // X0
-inline constexpr double kFliesenRandOben = 15;  // Y0
-inline constexpr double kA4Breite = 210;
-inline constexpr double kA4Hoehe = 297;
-inline constexpr double kKleinstesEtikett = 10;  // mm, width and height of a tile label
+inline constexpr Length kFliesenRandLinks = mm(7);  // X0
+inline constexpr Length kFliesenRandOben = mm(15);  // Y0
+inline constexpr Length kA4Breite = mm(210);
+inline constexpr Length kA4Hoehe = mm(297);
+inline constexpr Length kKleinstesEtikett = mm(10);  // width and height of a tile label
 // The room left free above a row's text, which stands at the bottom of its box: percent of
 // the sign width (the band's text has 2).
 inline constexpr double kZeilenluft = 1.2;
@@ -25,12 +27,12 @@ inline constexpr double kZeilenluft = 1.2;
 // "FSCHILD-B2" (seven widths) and "FSCHILD-B3" (gap), all in percent of the width. A missing or
 // empty piece counts as 0. Index 0 of the arrays is unused; columns count from 1.
 struct Fliesenspalten {
-  double u = 0;                      // one percent of the width
-  double g = 0;                      // gap between columns
-  std::array<double, 5> Cw{}, Cx{};  // main-article columns 1..4
-  std::array<double, 8> Zw{}, Zx{};  // sub-article columns 1..7
+  Length u;                          // one percent of the width
+  Length g;                          // gap between columns
+  std::array<Length, 5> Cw{}, Cx{};  // main-article columns 1..4
+  std::array<Length, 8> Zw{}, Zx{};  // sub-article columns 1..7
 };
-Fliesenspalten FliesenspaltenBerechnen(double breite, const QString& b1, const QString& b2,
+Fliesenspalten FliesenspaltenBerechnen(Length breite, const QString& b1, const QString& b2,
                                        const QString& b3);
 
 // Everything the drawing needs of the sign's geometry. The text heights are measured on
@@ -38,19 +40,19 @@ Fliesenspalten FliesenspaltenBerechnen(double breite, const QString& b1, const Q
 // first, "Helvetica" for the others) and a fixed sample measured; the preview keeps
 // "Helvetica" and the last size.
 struct Fliesenmasse : Fliesenspalten {
-  double breite = 0, hoehe = 0;  // W, H
-  double X0 = kFliesenRandLinks, Y0 = kFliesenRandOben;
-  double streifen = 0;      // S: room right of the sign on an A4 page
-  double band = 0;          // T: height of the top band (logo or oval)
+  Length breite, hoehe;  // W, H
+  Length X0 = kFliesenRandLinks, Y0 = kFliesenRandOben;
+  Length streifen;          // S: room right of the sign on an A4 page
+  Length band;              // T: height of the top band (logo or oval)
   std::int16_t basis = 36;  // first font slot of the sign
   // Ht(k), Sp(k) for k = 1..6: the measured text height of slot k and its spacing.
-  std::array<double, 7> texthoehe{}, abstand{};
-  double zeilenhoehe = 0, zeilenabstand = 0;            // R1, Sp1: the main rows
-  double unterzeilenhoehe = 0, unterzeilenabstand = 0;  // R2, Sp2: the sub-article rows
-  double zeilenanfang = 0;                              // Yr: top of main row 0
+  std::array<Length, 7> texthoehe{}, abstand{};
+  Length zeilenhoehe, zeilenabstand;            // R1, Sp1: the main rows
+  Length unterzeilenhoehe, unterzeilenabstand;  // R2, Sp2: the sub-article rows
+  Length zeilenanfang;                          // Yr: top of main row 0
 
   // Top of main row n.
-  double zeile(int n) const { return zeilenanfang + n * (zeilenhoehe + zeilenabstand); }
+  Length zeile(int n) const { return zeilenanfang + (zeilenhoehe + zeilenabstand) * n; }
 };
 
 // The layout parameters of group "PLAKAT", read once per drawing.
@@ -60,7 +62,7 @@ struct Fliesenparameter {
 
 // The columns from the parameters; heights measured on vp. The band is the caller's, as it
 // depends on the kind of sign.
-Fliesenmasse FliesenmasseBerechnen(double breite, double hoehe, std::int16_t basis, double band,
+Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t basis, Length band,
                                    const Fliesenparameter& p, kesto::activex::VSPrinter& vp);
 
 // The fixed sample whose height sets the row heights.

@@ -1,20 +1,19 @@
 // One text cell of a tile sign: the text in a font slot in a box, with the alignment,
-// pen width, brush style and pen style the sign's step gives. Place and size are in
-// millimetres, as the tile layout works them out.
+// pen width, brush style and pen style the sign's step gives.
 #pragma once
 
 #include "TextaufDruckformular.h"
 
 namespace vovida {
 
-inline void Fliesenzelle(const QString& text, double x, double y, double breite, double hoehe, int slot,
+inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
                          const char* schrift, VSPrinter& vp, TextboxStil stil) {
-  SchriftTextDrucken(text, mm(x), mm(y), mm(breite), mm(hoehe), static_cast<std::int16_t>(slot),
-                     QString::fromUtf8(schrift), vp, stil);
+  SchriftTextDrucken(text, x, y, breite, hoehe, static_cast<std::int16_t>(slot), QString::fromUtf8(schrift),
+                     vp, stil);
 }
 
 // The same with the routine's own defaults for the options.
-inline void Fliesenzelle(const QString& text, double x, double y, double breite, double hoehe, int slot,
+inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
                          const char* schrift, VSPrinter& vp) {
   Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, TextboxStil{});
 }

@@ -36,48 +36,58 @@ double logoVerhaeltnis(const QString& wert) {
 }
 
 void verkaufsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
-  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.breite), mm(m.hoehe), vp, 0, 0, 10, 0, 1);
-  PolygonZeichnen(mm(m.X0 + m.breite + m.g / 2), mm(m.Y0), mm(m.streifen), mm(m.hoehe), vp, 0, 1, 0, 0, 1);
-  if (m.band > 0 && !u.Logo.isNull())
-    vp.DrawPicture(u.Logo, mm(m.X0 + m.breite / 4), mm(m.Y0 + 2 * m.u), mm(m.breite / 2), mm(m.band));
+  PolygonZeichnen(m.X0, m.Y0, m.breite, m.hoehe, vp, 0, 0, 10, 0, 1);
+  PolygonZeichnen(m.X0 + m.breite + m.g / 2, m.Y0, m.streifen, m.hoehe, vp, 0, 1, 0, 0, 1);
+  if (m.band > Length() && !u.Logo.isNull())
+    vp.DrawPicture(u.Logo, m.X0 + m.breite / 4, m.Y0 + m.u * 2, m.breite / 2, m.band);
 }
 
 // The label's white field begins where its frame runs, 2 mm in; the main columns, laid
 // out from the outer edge, are set to scale inside it, so no frame line crosses a text.
-constexpr double kFeldRand = 2;
+constexpr Length kFeldRand = mm(2);
+// The label's texts keep 2 mm inside its white field; the lines at its foot are 4 mm high.
+constexpr Length kTextRand = kFeldRand * 2;
+constexpr Length kFusszeile = mm(4);
+// The cut marks at the label's corners, and the oval's distance from its edges.
+constexpr Length kSchnittmarke = mm(5);
+constexpr Length kOvalRand = mm(6);
+// The width of the unit line and the shelf line beside the main price.
+constexpr Length kEinheitBreite = mm(30);
 
 void spaltenInsFeld(Fliesenmasse& m) {
-  const double f = (m.breite - 2 * kFeldRand) / m.breite;
+  const double f = (m.breite - kFeldRand * 2) / m.breite;
   for (int i = 1; i <= 4; ++i) {
     m.Cx[i] = m.X0 + kFeldRand + (m.Cx[i] - m.X0) * f;
-    m.Cw[i] *= f;
+    m.Cw[i] = m.Cw[i] * f;
   }
 }
 
 void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSPrinter& vp) {
-  PolygonZeichnen(mm(m.X0), mm(m.Y0), mm(m.breite), mm(m.hoehe), vp, 0, 2, 0, 0, 1);
-  PolygonZeichnen(mm(m.X0 + 2), mm(m.Y0 + 2), mm(m.breite - 4), mm(m.hoehe - 4), vp, 0, 0, 10, kWeiss, 0);
+  PolygonZeichnen(m.X0, m.Y0, m.breite, m.hoehe, vp, 0, 2, 0, 0, 1);
+  PolygonZeichnen(m.X0 + kFeldRand, m.Y0 + kFeldRand, m.breite - kFeldRand * 2, m.hoehe - kFeldRand * 2, vp,
+                  0, 0, 10, kWeiss, 0);
   const struct {
-    double x, y;
+    Length x, y;
     Ecke ecke;
   } ecken[] = {{m.X0, m.Y0, Ecke::LinksOben},
                {m.X0 + m.breite, m.Y0, Ecke::RechtsOben},
                {m.X0, m.Y0 + m.hoehe, Ecke::LinksUnten},
                {m.X0 + m.breite, m.Y0 + m.hoehe, Ecke::RechtsUnten}};
-  for (const auto& e : ecken) RahmenZeichnen(mm(e.x), mm(e.y), mm(5), mm(5), e.ecke, vp, 0, 0, 0);
+  for (const auto& e : ecken) RahmenZeichnen(e.x, e.y, kSchnittmarke, kSchnittmarke, e.ecke, vp, 0, 0, 0);
 
   vp.setPenStyle(0);
   vp.setPenColor(0);
   vp.setBrushStyle(0);
   vp.setBrushColor(u.textmarkeFarbe);
   vp.setPenWidth(units(12));
-  const Oval oval{m.X0 + 6, m.Y0 + 6, m.X0 + m.breite - 6, m.Y0 + m.band};
-  vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
+  const Length links = m.X0 + kOvalRand, oben = m.Y0 + kOvalRand;
+  const Length rechts = m.X0 + m.breite - kOvalRand, unten = m.Y0 + m.band;
+  vp.DrawEllipse(links, oben, rechts, unten);
 
   // Its headline keeps inside the oval, not below 8 pt.
-  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval,
-                     0.9 * m.Y0 + m.band / 2, 8, QStringLiteral("auf das Fliesenschild"), vp,
-                     u.textmarkeFarbe);
+  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"),
+                     Oval{links.mm(), oben.mm(), rechts.mm(), unten.mm()}, (m.Y0 * 0.9 + m.band / 2).mm(), 8,
+                     QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 
 // Label and value pairs; a row without a second pair lets its value run over three columns.
@@ -103,14 +113,13 @@ struct Belegung {
   bool nurMessen = false;
   std::vector<Hindernis> flaechen;
 
-  void zelle(const QString& text, double x, double y, double breite, double hoehe, int slot,
+  void zelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
              const char* schrift, TextboxStil stil = {}) {
     if (!nurMessen)
       Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, stil);
     else if (!text.trimmed().isEmpty())
-      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe),
-                                     static_cast<std::int16_t>(slot), QString::fromUtf8(schrift),
-                                     stil.ausrichtung, vp));
+      flaechen.push_back(Textflaeche(text, x, y, breite, hoehe, static_cast<std::int16_t>(slot),
+                                     QString::fromUtf8(schrift), stil.ausrichtung, vp));
   }
 };
 
@@ -120,25 +129,26 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
                   const Fliesenschilddaten& u, bool typWeit, Belegung& belegt) {
   VSPrinter& vp = belegt.vp;
   const int b = m.basis;
-  belegt.zelle(d.haupt(1), m.X0 + 2 * m.g, m.Y0 + 4 * m.u + m.band, m.breite - 4 * m.g, m.texthoehe[1], b,
+  belegt.zelle(d.haupt(1), m.X0 + m.g * 2, m.Y0 + m.u * 4 + m.band, m.breite - m.g * 4, m.texthoehe[1], b,
                "KIPP", {7, 10, 0, 0});
 
   const QString satz = u.hauptErklaerung ? Verpackungserklaerung(d.haupt(14), d.haupt(15), d.haupt(16),
                                                                  d.haupt(17), d.haupt(12))
                                          : QString();
   if (beschriftung)
-    belegt.zelle(satz, m.X0 + 4, m.Y0 + m.hoehe - 6, m.breite - 8, 4, b + 10, "Arial", {7, 0, 1, 5});
+    belegt.zelle(satz, m.X0 + kTextRand, m.Y0 + m.hoehe - kFeldRand - kFusszeile, m.breite - kTextRand * 2,
+                 kFusszeile, b + 10, "Arial", {7, 0, 1, 5});
   else
-    belegt.zelle(satz, m.X0 + 2.1 * m.g, m.Y0 + 4 * m.u + m.band + m.texthoehe[1], m.breite - 4 * m.g,
-                 0.6 * m.g, b + 10, "Arial", {7, 0, 1, 5});
+    belegt.zelle(satz, m.X0 + m.g * 2.1, m.Y0 + m.u * 4 + m.band + m.texthoehe[1], m.breite - m.g * 4,
+                 m.g * 0.6, b + 10, "Arial", {7, 0, 1, 5});
 
   const std::array<Hauptzeile, 5> zeilen = hauptzeilen(d, u);
   for (int n = 0; n < 5; ++n) {
     const auto& z = zeilen[n];
-    const double y = m.zeile(n);
+    const Length y = m.zeile(n);
     belegt.zelle(QString::fromUtf8(z.marke1), m.Cx[1], y, m.Cw[1], m.zeilenhoehe, b + 1, "Helvetica",
                  {6, 0, 0, 0});
-    const double breite = n == 3 && typWeit ? m.Cw[2] + m.Cw[3] + m.Cw[4] : m.Cw[2];
+    const Length breite = n == 3 && typWeit ? m.Cw[2] + m.Cw[3] + m.Cw[4] : m.Cw[2];
     belegt.zelle(z.wert1, m.Cx[2], y, breite, m.zeilenhoehe, b + 2, "Helvetica", {6, 0, 0, 0});
     if (!z.marke2) continue;
     belegt.zelle(QString::fromUtf8(z.marke2), m.Cx[3], y, m.Cw[3], m.zeilenhoehe, b + 1, "Helvetica",
@@ -157,7 +167,8 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
     // figures go on one line at the foot of its white field, above the explanation.
     const QString zeile =
         QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
-    belegt.zelle(zeile, m.X0 + 4, m.Y0 + m.hoehe - (satz.isEmpty() ? 6 : 10), m.breite - 8, 4, b + 3, "Arial",
+    const Length y = m.Y0 + m.hoehe - kFeldRand - kFusszeile * (satz.isEmpty() ? 1 : 2);
+    belegt.zelle(zeile, m.X0 + kTextRand, y, m.breite - kTextRand * 2, kFusszeile, b + 3, "Arial",
                  {6, 0, 1, 5});
   }
 
@@ -167,22 +178,23 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   const QString arial = QStringLiteral("Arial");
   const auto slot = static_cast<std::int16_t>(b + 11);
   if (beschriftung)
-    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3,
-                 Hoechstbreite(ersteller, slot, arial, vp, mm(m.breite - 8)).mm(), 0, slot, "Arial",
+    belegt.zelle(ersteller, m.X0 + kTextRand, m.Y0 + mm(2.3),
+                 Hoechstbreite(ersteller, slot, arial, vp, m.breite - kTextRand * 2), Length(), slot, "Arial",
                  {6, 0, 0, 0});
-  else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.streifen - m.g)) == Length())
-    belegt.zelle(ersteller, m.X0 + m.breite + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
+  else if (Hoechstbreite(ersteller, slot, arial, vp, m.streifen - m.g) == Length())
+    belegt.zelle(ersteller, m.X0 + m.breite + m.g, m.Y0 + mm(5), Length(), Length(), slot, "Arial",
+                 {6, 0, 0, 0});
   else
     // Too long for the strip's width: on two lines there, whole, rather than cut.
-    belegt.zelle(ersteller.trimmed(), m.X0 + m.breite + m.g, m.Y0 + 5, m.streifen - m.g,
-                 2 * vp.TextHeight(ersteller.toStdString()).mm(), slot, "Arial", {0, 0, 0, 0});
+    belegt.zelle(ersteller.trimmed(), m.X0 + m.breite + m.g, m.Y0 + mm(5), m.streifen - m.g,
+                 vp.TextHeight(ersteller.toStdString()) * 2, slot, "Arial", {0, 0, 0, 0});
 }
 
 // The main price: the label at the layout's anchor, the unit line and the shelf line
 // below it at the right edge.
 struct Hauptpreis {
-  double x = 0, y = 0;  // the label's anchor as the layout gives it
-  double einheitX = 0, einheitY = 0, regalY = 0;
+  Length x, y;  // the label's anchor as the layout gives it
+  Length einheitX, einheitY, regalY;
   QString einheit, regalzeile;
   Preisdruck drucken;
 };
@@ -190,17 +202,17 @@ struct Hauptpreis {
 Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
                       const Fliesenschilddaten& u) {
   Hauptpreis h;
-  h.x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2];
-  h.y = m.zeilenanfang + 4 * m.zeilenhoehe;
-  h.einheitX = m.X0 + m.breite - (beschriftung ? kFeldRand : 0) - m.g - 30;
-  h.einheitY = h.y + 2 * m.zeilenabstand + 2;
+  h.x = m.X0 + m.g * 4 + m.Cw[1] + m.Cw[2];
+  h.y = m.zeilenanfang + m.zeilenhoehe * 4;
+  h.einheitX = m.X0 + m.breite - (beschriftung ? kFeldRand : Length()) - m.g - kEinheitBreite;
+  h.einheitY = h.y + m.zeilenabstand * 2 + mm(2);
   h.regalY = h.einheitY + m.unterzeilenhoehe;
   h.einheit = d.haupt(12);
   h.regalzeile = d.haupt(13) + (d.haupt(18).isEmpty() ? QString() : QStringLiteral(" R:")) + d.haupt(18);
   const Fliesenpreis p = FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10),
                                                u.umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
-  const Length breite = mm(m.Cw[3] + m.Cw[4]);
+  const Length breite = m.Cw[3] + m.Cw[4];
   const bool neu = u.umfeld.neuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
                   VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
@@ -239,13 +251,12 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
   const auto slot = static_cast<std::int16_t>(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
-      belegt.push_back(Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica,
+      belegt.push_back(Textflaeche(text, h.einheitX, y, kEinheitBreite, Length(), slot, helvetica,
                                    TextboxStil{}.ausrichtung, vp));
-  const Hindernis bereich =
-      beschriftung
-          ? Hindernis{mm(m.X0 + 3), mm(m.zeilenanfang), mm(m.X0 + m.breite - 3), mm(m.Y0 + m.hoehe - 3)}
-          : Hindernis{mm(m.X0 + 1), mm(m.zeilenanfang), mm(m.X0 + m.breite - 1), mm(TabellenOben(m) - 1)};
-  const Length ax = mm(h.x), ay = mm(h.y);
+  const Length rand = mm(beschriftung ? 3 : 1);
+  const Length unten = beschriftung ? m.Y0 + m.hoehe - rand : TabellenOben(m) - rand;
+  const Hindernis bereich{m.X0 + rand, m.zeilenanfang, m.X0 + m.breite - rand, unten};
+  const Length ax = h.x, ay = h.y;
   const auto relativ = [ax, ay](const Hindernis& r) {
     return Hindernis{r.links - ax, r.oben - ay, r.rechts - ax, r.unten - ay};
   };
@@ -273,8 +284,8 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
   const Preislage schmal = preisPlatzieren(m, beschriftung, u, preis, schmalTexte);
   // hoechstquer 0 is the full size.
   const auto groesse = [](const Preislage& l) {
-    return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer.mm()
-                                             : std::numeric_limits<double>::max();
+    return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer
+                                             : units(std::numeric_limits<double>::max());
   };
   if (schmal.verdeckt < weit.verdeckt ||
       (schmal.verdeckt == weit.verdeckt && groesse(schmal) > groesse(weit)))
@@ -282,10 +293,10 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
   return {weit, true};
 }
 
-// Width and height in mm above 0, or nothing.
-std::optional<std::pair<double, double>> groesse(std::optional<Length> breite, std::optional<Length> hoehe) {
-  if (!breite || !hoehe || breite->mm() <= 0 || hoehe->mm() <= 0) return std::nullopt;
-  return std::pair{breite->mm(), hoehe->mm()};
+// Width and height above 0, or nothing.
+std::optional<std::pair<Length, Length>> groesse(std::optional<Length> breite, std::optional<Length> hoehe) {
+  if (!breite || !hoehe || *breite <= Length() || *hoehe <= Length()) return std::nullopt;
+  return std::pair{*breite, *hoehe};
 }
 
 }  // namespace
@@ -319,17 +330,17 @@ std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, 
     return std::nullopt;
   }
   const QStringList zeilen = FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u);
-  return WeggelasseneZeilen{typ, u.ArtNr, mm(masse->first), mm(masse->second), zeilen};
+  return WeggelasseneZeilen{typ, u.ArtNr, masse->first, masse->second, zeilen};
 }
 
 void KeinFliesenschild(VSPrinter& vp) {
   if (auto leer = Seitenfolge(vp).beenden(QStringLiteral("auf das Fliesenschild"))) throw *leer;
 }
 
-QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
+QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t versatz, bool beschriftung,
                                   const Fliesendaten& d, const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
-  const double band = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
+  const Length band = beschriftung ? hoehe * 0.25 : breite * logoVerhaeltnis(u.parameter.LogoQZM) / 2;
   Seitenfolge folge(vp);
   Fliesenmasse m =
       FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), band, u.parameter, vp);
@@ -343,10 +354,12 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   Belegung zeichnen{vp, false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u);
-  preis.drucken(vp, mm(preis.x) + lage.dx, mm(preis.y) + lage.dy, lage.optionen);
-  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, m.basis + 3, "Helvetica", vp);
-  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
+  preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
+  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), m.basis + 3,
+               "Helvetica", vp);
+  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), m.basis + 3,
+               "Helvetica", vp);
+  RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
   if (auto fehler = folge.beenden(QStringLiteral("auf das Fliesenschild"))) throw *fehler;
   return weggelassen;

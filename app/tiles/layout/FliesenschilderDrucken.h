@@ -1,6 +1,6 @@
 // The layout of the tile signs: a sale sign ("FVK") with logo, main-article block,
 // sub-article table and price, or a tile label ("A7") with a coloured oval and a
-// headline. One sign on one A4 page of the main window's preview, in millimetres.
+// headline. One sign on one A4 page of the main window's preview.
 #pragma once
 
 #include "FliesenschildMasse.h"
@@ -55,10 +55,10 @@ struct WeggelasseneZeilen {
 // The sheet without a sign: an empty ended document.
 void KeinFliesenschild(kesto::activex::VSPrinter& vp);
 
-// Draws one sign of breite x hoehe mm as one ended document; the slot offset is 0
+// Draws one sign of breite x hoehe as one ended document; the slot offset is 0
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the
 // filled sub-article rows left off for want of room.
-QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t versatz, bool beschriftung,
+QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t versatz, bool beschriftung,
                                   const Fliesendaten& d, const Fliesenschilddaten& u);
 
 }  // namespace vovida

@@ -19,15 +19,15 @@ namespace vovida {
 namespace {
 
 // Rounding of the sums of heights, far below what a printer shows.
-constexpr double kPasstToleranz = 1e-6;
+constexpr Length kPasstToleranz = mm(1e-6);
 
 // Rows set smaller than this would no longer be read on a shelf (the small sign's 6 pt rows
 // at 4 pt): below it the rows that still do not fit are left off and told.
 constexpr double kKleinsterMassstab = 2.0 / 3.0;
 
 // Height of the sign above the table: margin, band, alias and the five main rows.
-double kopfbereich(const Fliesenmasse& m) {
-  return 8 * m.u + m.band + m.texthoehe[1] + 5 * (m.zeilenhoehe + m.zeilenabstand);
+Length kopfbereich(const Fliesenmasse& m) {
+  return m.u * 8 + m.band + m.texthoehe[1] + (m.zeilenhoehe + m.zeilenabstand) * 5;
 }
 
 // The scale of the rows: 1 while every row up to the last filled one fits between the
@@ -38,8 +38,8 @@ double zeilenmassstab(const Fliesenmasse& m, const Fliesendaten& d) {
   for (int i = 1; i <= kUnterzeilen; ++i)
     if (!d.zeileLeer(i)) letzte = i;
   if (letzte == 0) return 1;
-  const double platz = TabellenUnten(m) - TabellenZeile(m, 1);
-  const double noetig = letzte * m.unterzeilenhoehe + (letzte - 1) * m.unterzeilenabstand;
+  const Length platz = TabellenUnten(m) - TabellenZeile(m, 1);
+  const Length noetig = m.unterzeilenhoehe * letzte + m.unterzeilenabstand * (letzte - 1);
   if (noetig <= platz + kPasstToleranz) return 1;
   return std::max(platz / noetig, kKleinsterMassstab);
 }
@@ -81,7 +81,7 @@ class KleinereSchriften {
   std::optional<Schrifttabelle> alt_;
 };
 
-void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe, double y,
+void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe, Length y,
                    VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
@@ -92,10 +92,10 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QSt
   const Preisetikett etikett{.preis = p.preis,
                              .waehrung = p.zeichen,
                              .slot = slot,
-                             .x = mm(m.Zx[4]),
-                             .y = mm(y),
-                             .breite = mm(m.Zw[4]),
-                             .optionen = {.unten = mm(TabellenUnten(m))},
+                             .x = m.Zx[4],
+                             .y = y,
+                             .breite = m.Zw[4],
+                             .optionen = {.unten = TabellenUnten(m)},
                              .nebenpreis = &p.zweitpreis,
                              .nebenwaehrung = &p.zweitzeichen,
                              .schriften = u.umfeld.preisschriften};
@@ -104,29 +104,29 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QSt
     PreisDrucken(vp, etikett, ausmass);
   else
     PreisPolygonDrucken(vp, etikett, ausmass);
-  if (m.Zw[5] > 0)
+  if (m.Zw[5] > Length())
     Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, m.basis + 7, "Helvetica", vp,
                  {7, 0, 0, 0});
 }
 
 }  // namespace
 
-double TabellenOben(const Fliesenmasse& m) { return m.Y0 + kopfbereich(m); }
+Length TabellenOben(const Fliesenmasse& m) { return m.Y0 + kopfbereich(m); }
 
-double TabellenZeile(const Fliesenmasse& m, int i) {
+Length TabellenZeile(const Fliesenmasse& m, int i) {
   return TabellenOben(m) + m.texthoehe[4] + m.abstand[4] +
-         (i - 1) * (m.unterzeilenhoehe + m.unterzeilenabstand);
+         (m.unterzeilenhoehe + m.unterzeilenabstand) * (i - 1);
 }
 
-double TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.hoehe - m.g; }
+Length TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.hoehe - m.g; }
 
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
                                         const Fliesenschilddaten& u) {
   VSPrinter& vp = *u.vp;
   const int b = masse.basis;
-  const double oben = TabellenOben(masse);
-  const double unten = TabellenUnten(masse);
-  auto passt = [&](double y, double hoehe) { return y + hoehe <= unten + kPasstToleranz; };
+  const Length oben = TabellenOben(masse);
+  const Length unten = TabellenUnten(masse);
+  auto passt = [&](Length y, Length hoehe) { return y + hoehe <= unten + kPasstToleranz; };
   QStringList weggelassen;
   auto weglassen = [&](int i) {
     if (!d.zeileLeer(i)) weggelassen << d.unter(i, 1);
@@ -135,17 +135,17 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     for (int i = 1; i <= kUnterzeilen; ++i) weglassen(i);
     return weggelassen;
   }
-  PolygonZeichnen(mm(masse.X0 + masse.g), mm(oben), mm(masse.breite - 2 * masse.g),
-                  mm((masse.hoehe - masse.g) - kopfbereich(masse)), vp, 0, 0, 0, kWeiss, 0);
+  PolygonZeichnen(masse.X0 + masse.g, oben, masse.breite - masse.g * 2,
+                  (masse.hoehe - masse.g) - kopfbereich(masse), vp, 0, 0, 0, kWeiss, 0);
 
   // The rows' measures and fonts at the scale that gives each filled row its room.
   const double massstab = zeilenmassstab(masse, d);
   Fliesenmasse m = masse;
-  m.unterzeilenhoehe *= massstab;
-  m.unterzeilenabstand *= massstab;
+  m.unterzeilenhoehe = m.unterzeilenhoehe * massstab;
+  m.unterzeilenabstand = m.unterzeilenabstand * massstab;
   const KleinereSchriften schriften({b + 7, b + 8, b + 9, b + 10, b + 11}, massstab);
 
-  auto spalte = [&](const QString& text, int j, double y, int slot, const char* schrift, TextboxStil stil) {
+  auto spalte = [&](const QString& text, int j, Length y, int slot, const char* schrift, TextboxStil stil) {
     Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, slot, schrift, vp, stil);
   };
   auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
@@ -155,17 +155,17 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
   kopf("Zusatz", 1, 3);
   kopf("Bezeichnung", 2, 3);
   kopf("Art.Nr.", 6, 4);
-  if (m.Zw[7] > 0) kopf("VP Inh.", 7, 4);
+  if (m.Zw[7] > Length()) kopf("VP Inh.", 7, 4);
   kopf("Preis", 4, 4);
 
   // Every row that fits, empty ones too; a row below the table's edge (only where the rows
   // would have to be set smaller than can be read) would hang out of the sign.
   for (int i = 1; i <= kUnterzeilen; ++i) {
     auto f = [&](int feld) -> const QString& { return d.unter(i, feld); };
-    const double y = TabellenZeile(m, i);
+    const Length y = TabellenZeile(m, i);
     // The note line ends where the row's text begins, in the room above it: it reads with
     // its own row, not with the one above.
-    const double notiz = y + kZeilenluft * m.u * massstab - m.unterzeilenhoehe;
+    const Length notiz = y + m.u * kZeilenluft * massstab - m.unterzeilenhoehe;
     if (!passt(y, m.unterzeilenhoehe)) {
       weglassen(i);
       continue;
@@ -183,7 +183,7 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
 
     spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
     if (f(1) != u"0") spalte(f(1), 6, y, b + 8, "Helvetica", {7, 5, 0, 0});
-    if (m.Zw[7] > 0) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
+    if (m.Zw[7] > Length()) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
     // A row without a price gets no price band of blanks, nor does a row without a
     // number: the editor leaves its price box's "0,00" there.
     if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, f(5), y, vp);

@@ -16,10 +16,10 @@ struct Fliesendaten;
 struct Fliesenschilddaten;
 
 // Top of the table, of the header and of row i (1..11) on a sign of these measures.
-double TabellenOben(const Fliesenmasse& m);
-double TabellenZeile(const Fliesenmasse& m, int i);
+Length TabellenOben(const Fliesenmasse& m);
+Length TabellenZeile(const Fliesenmasse& m, int i);
 // The table's lower edge, a gap above the sign's.
-double TabellenUnten(const Fliesenmasse& m);
+Length TabellenUnten(const Fliesenmasse& m);
 
 // Draws the table; returns the numbers of the filled rows that did not fit and were left
 // off. A sign too short for the header draws no table at all.

@@ -187,20 +187,21 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                                           double schildhoehe, std::int16_t basis,
                                                           double band) {
     kesto::activex::VSPrinter probe;
-    const Fliesenmasse m = FliesenmasseBerechnen(schildbreite, schildhoehe, basis, band, u.parameter, probe);
+    const Fliesenmasse m =
+        FliesenmasseBerechnen(mm(schildbreite), mm(schildhoehe), basis, mm(band), u.parameter, probe);
     Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     PreisAusmass ausmass;
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
-    const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.zeilenanfang + 4 * m.zeilenhoehe,
+    const Length x = m.X0 + m.g * 4 + m.Cw[1] + m.Cw[2], y = m.zeilenanfang + m.zeilenhoehe * 4,
                  breite = m.Cw[3] + m.Cw[4];
     const Preisetikett etikett{.preis = p.preis,
                                .waehrung = p.zeichen,
                                .einheit = tileData().haupt(12),
                                .slot = slot,
-                               .x = mm(x),
-                               .y = mm(y),
-                               .breite = mm(breite),
+                               .x = x,
+                               .y = y,
+                               .breite = breite,
                                .nebenpreis = &p.zweitpreis,
                                .nebenwaehrung = &p.zweitzeichen,
                                .schriften = u.umfeld.preisschriften};

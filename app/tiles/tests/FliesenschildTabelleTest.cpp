@@ -46,7 +46,7 @@ class FliesenschildTabelleTest : public TileLayoutTest {
   }
   Fliesenmasse masse() {
     const Fliesenparameter p = FliesenparameterLesen();
-    return FliesenmasseBerechnen(170, 240, 36, 0.3 * 170 / 2, p, start().VSPrinter1);
+    return FliesenmasseBerechnen(mm(170), mm(240), 36, mm(0.3 * 170 / 2), p, start().VSPrinter1);
   }
   // The message boxes shown after the first vorher.
   std::vector<std::string> boxenSeit(size_t vorher) const {
@@ -56,9 +56,9 @@ class FliesenschildTabelleTest : public TileLayoutTest {
   // The texts printed in column j of row i (top of the cell at the row's top).
   std::vector<std::string> zelle(std::span<const DrawOp> ops, const Fliesenmasse& m, int i, int j) {
     std::vector<std::string> out;
-    const double y = TabellenZeile(m, i);
+    const Length y = TabellenZeile(m, i);
     for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
-      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6)
+      if (std::abs((t->box.left - m.Zx[j]).mm()) < 1e-6 && std::abs((t->box.top - y).mm()) < 1e-6)
         out.push_back(t->text);
     return out;
   }
@@ -70,7 +70,8 @@ TEST_F(FliesenschildTabelleTest, FrameFromTheTableTopToAGapAboveTheSignsEdge) {
   const auto polygone = opsOf<PolygonOp>(ops);
   ASSERT_GE(polygone.size(), 3u);
   const Mm rahmen = inMm(*polygone[2]);
-  EXPECT_EQ(rahmen, (Mm{7 + m.g, TabellenOben(m), 170 - 2 * m.g, 15 + 240 - m.g - TabellenOben(m)}));
+  EXPECT_EQ(rahmen, (Mm{7 + m.g.mm(), TabellenOben(m).mm(), 170 - 2 * m.g.mm(),
+                        15 + 240 - m.g.mm() - TabellenOben(m).mm()}));
   EXPECT_EQ(polygone[2]->brush.colour, 0xFFFFFFu);
 }
 
@@ -117,9 +118,9 @@ TEST_F(FliesenschildTabelleTest, NotesAboveARowByOwnFiguresFlag) {
   auto notiz = [&](int i, int j) {
     std::vector<std::string> out;
     // The note line ends where the row's text begins.
-    const double y = TabellenZeile(m, i) + kZeilenluft * m.u - m.unterzeilenhoehe;
+    const Length y = TabellenZeile(m, i) + m.u * kZeilenluft - m.unterzeilenhoehe;
     for (const auto* t : opsOf<kesto::activex::TextBoxOp>(ops))
-      if (std::abs(t->box.left.mm() - m.Zx[j]) < 1e-6 && std::abs(t->box.top.mm() - y) < 1e-6)
+      if (std::abs((t->box.left - m.Zx[j]).mm()) < 1e-6 && std::abs((t->box.top - y).mm()) < 1e-6)
         out.push_back(t->text);
     return out;
   };
@@ -153,9 +154,9 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
                              .waehrung = u.umfeld.waehrungen.NW,
                              .einheit = QStringLiteral("ST"),
                              .slot = 45,
-                             .x = mm(m.Zx[4]),
-                             .y = mm(TabellenZeile(m, 1)),
-                             .breite = mm(m.Zw[4]),
+                             .x = m.Zx[4],
+                             .y = TabellenZeile(m, 1),
+                             .breite = m.Zw[4],
                              .nebenpreis = &zweit,
                              .nebenwaehrung = &zweitzeichen,
                              .schriften = u.umfeld.preisschriften};

@@ -25,10 +25,10 @@ TEST(FliesenspaltenTest, MainColumnsFollowTheWidthsBeforeThemAndTheGap) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     const Fliesenspalten s =
-        FliesenspaltenBerechnen(f.W, QString::fromUtf8(f.b1), {}, QString::fromUtf8(f.b3));
+        FliesenspaltenBerechnen(mm(f.W), QString::fromUtf8(f.b1), {}, QString::fromUtf8(f.b3));
     for (int i = 1; i <= 4; ++i) {
-      EXPECT_NEAR(s.Cx[i], f.x[i - 1], kGenau) << i;
-      EXPECT_NEAR(s.Cw[i], f.w[i - 1], kGenau) << i;
+      EXPECT_NEAR(s.Cx[i].mm(), f.x[i - 1], kGenau) << i;
+      EXPECT_NEAR(s.Cw[i].mm(), f.w[i - 1], kGenau) << i;
     }
   }
 }
@@ -36,12 +36,12 @@ TEST(FliesenspaltenTest, MainColumnsFollowTheWidthsBeforeThemAndTheGap) {
 TEST(FliesenspaltenTest, SubArticleColumnsStepByHalfAGap) {
   // u = 1.7, g = 1.7: Zx(j) = 7 + 1.7 + sum of the widths before + j x 0.85.
   const Fliesenspalten s =
-      FliesenspaltenBerechnen(170, {}, QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"));
+      FliesenspaltenBerechnen(mm(170), {}, QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"));
   const double breiten[] = {12, 26, 12, 12, 6, 12, 12};
   double summe = 0;
   for (int j = 1; j <= 7; ++j) {
-    EXPECT_NEAR(s.Zx[j], 8.7 + summe + j * 0.85, kGenau) << j;
-    EXPECT_NEAR(s.Zw[j], breiten[j - 1] * 1.7, kGenau) << j;
+    EXPECT_NEAR(s.Zx[j].mm(), 8.7 + summe + j * 0.85, kGenau) << j;
+    EXPECT_NEAR(s.Zw[j].mm(), breiten[j - 1] * 1.7, kGenau) << j;
     summe += breiten[j - 1] * 1.7;
   }
 }
