@@ -99,7 +99,6 @@ Fliesenschilddaten FliesenschilddatenLesen() {
   Fliesenschilddaten u = !fensterliste().geladen<frmFliesenSchild>() && behalteneWerte()
                              ? *behalteneWerte()
                              : editorwerte(FormHolen<frmFliesenSchild>());
-  u.vp = &start.VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = startglobale().Plakatart;
   u.Logo = start.LogoBild;
@@ -110,13 +109,14 @@ Fliesenschilddaten FliesenschilddatenLesen() {
 void FliesenschilderDrucken() {
   // The editor first: loading it may change the records.
   const Fliesenschilddaten u = FliesenschilddatenLesen();
+  kesto::activex::VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
   // Without an article there is no sign, as on every kind's sheet: nothing to see, nothing
   // to print.
   if (u.ArtNr.trimmed().isEmpty()) {
-    KeinFliesenschild(*u.vp);
+    KeinFliesenschild(vp);
     return;
   }
-  WeggelasseneZeilenMelden(FliesenschilderDrucken(FliesenschildDaten(), u));
+  WeggelasseneZeilenMelden(FliesenschilderDrucken(FliesenschildDaten(), u, vp));
 }
 
 void WeggelasseneZeilenMelden(const std::optional<WeggelasseneZeilen>& weggelassen) {

@@ -34,7 +34,7 @@ QLineEdit* box(const QString& name, bool anzeige = false) {
   return b;
 }
 
-// A millimetre display: the share of the sign width, as the layout prints it (x W / 100).
+// A millimetre display: the share of the sign width, as the layout prints it (x width / 100).
 void anzeigen(QLineEdit& anzeige, double prozent, const QLineEdit& breite) {
   anzeige.setText(zahlText(prozent * Boxwert(breite).value_or(0) / 100));
 }

@@ -244,9 +244,8 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
 // Where the main price goes among the texts of the main block, the unit line and the shelf
 // line: the sale sign's label stays above the sub-article table, the tile label's inside
 // its white field.
-Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliesenschilddaten& u,
-                          const Hauptpreis& h, std::vector<Hindernis> belegt) {
-  VSPrinter& vp = *u.vp;
+Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Hauptpreis& h,
+                          std::vector<Hindernis> belegt, VSPrinter& vp) {
   const QString helvetica = QStringLiteral("Helvetica");
   const auto slot = static_cast<std::int16_t>(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
@@ -269,19 +268,20 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
 // (its box sets it smaller) if that gives the price more. The place, and whether the tile
 // type runs over three columns.
 std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
-                                           const Fliesenschilddaten& u, const Hauptpreis& preis) {
+                                           const Fliesenschilddaten& u, const Hauptpreis& preis,
+                                           VSPrinter& vp) {
   const auto texte = [&](bool typWeit) {
-    Belegung gemessen{*u.vp, true, {}};
+    Belegung gemessen{vp, true, {}};
     hauptartikel(m, beschriftung, d, u, typWeit, gemessen);
     return std::move(gemessen.flaechen);
   };
   const std::vector<Hindernis> weitTexte = texte(true);
-  const Preislage weit = preisPlatzieren(m, beschriftung, u, preis, weitTexte);
+  const Preislage weit = preisPlatzieren(m, beschriftung, preis, weitTexte, vp);
   if (weit.verdeckt == 0 && weit.optionen.hoechstquer == Length()) return {weit, true};
   // A tile type that fits its column anyway gives no more room.
   const std::vector<Hindernis> schmalTexte = texte(false);
   if (schmalTexte == weitTexte) return {weit, true};
-  const Preislage schmal = preisPlatzieren(m, beschriftung, u, preis, schmalTexte);
+  const Preislage schmal = preisPlatzieren(m, beschriftung, preis, schmalTexte, vp);
   // hoechstquer 0 is the full size.
   const auto groesse = [](const Preislage& l) {
     return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer
@@ -301,8 +301,8 @@ std::optional<std::pair<Length, Length>> groesse(std::optional<Length> breite, s
 
 }  // namespace
 
-std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u) {
-  VSPrinter& vp = *u.vp;
+std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u,
+                                                         VSPrinter& vp) {
   auto stueck = [&](int nr) { return TeilString(u.parameter.BH, QStringLiteral("@"), nr); };
   const QString& typ = d.Fliesentyp;
   const bool beschriftung = u.Plakatart == u"A7";
@@ -329,7 +329,8 @@ std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, 
     if (!fehler.isEmpty()) throw std::runtime_error(fehler.toStdString());
     return std::nullopt;
   }
-  const QStringList zeilen = FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u);
+  const QStringList zeilen =
+      FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u, vp);
   return WeggelasseneZeilen{typ, u.ArtNr, masse->first, masse->second, zeilen};
 }
 
@@ -338,8 +339,7 @@ void KeinFliesenschild(VSPrinter& vp) {
 }
 
 QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t versatz, bool beschriftung,
-                                  const Fliesendaten& d, const Fliesenschilddaten& u) {
-  VSPrinter& vp = *u.vp;
+                                  const Fliesendaten& d, const Fliesenschilddaten& u, VSPrinter& vp) {
   const Length band = beschriftung ? hoehe * 0.25 : breite * logoVerhaeltnis(u.parameter.LogoQZM) / 2;
   Seitenfolge folge(vp);
   Fliesenmasse m =
@@ -350,10 +350,10 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
   else
     verkaufsrahmen(m, u, vp);
   const Hauptpreis preis = hauptpreis(m, beschriftung, d, u);
-  const auto [lage, typWeit] = hauptpreisPlatz(m, beschriftung, d, u, preis);
+  const auto [lage, typWeit] = hauptpreisPlatz(m, beschriftung, d, u, preis, vp);
   Belegung zeichnen{vp, false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
-  const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u);
+  const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u, vp);
   preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
   Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), m.basis + 3,
                "Helvetica", vp);

@@ -22,9 +22,8 @@ namespace vovida {
 struct Fliesendaten;
 
 // The tile sign's record beside the tile data: the editor's controls, the main window's
-// preview and logo, and in umfeld the environment every sign kind shares.
+// logo, and in umfeld the environment every sign kind shares.
 struct Fliesenschilddaten {
-  kesto::activex::VSPrinter* vp = nullptr;  // the main window's preview
   Fliesenparameter parameter;
   QString Plakatart;
   std::optional<Length> breite, hoehe;  // the editor's label size boxes; none: no number
@@ -51,7 +50,8 @@ struct WeggelasseneZeilen {
 // and returns nothing. A size that is missing or no number leaves an empty ended document
 // and throws std::runtime_error with a German text.
 [[nodiscard]] std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d,
-                                                                       const Fliesenschilddaten& u);
+                                                                       const Fliesenschilddaten& u,
+                                                                       kesto::activex::VSPrinter& vp);
 // The sheet without a sign: an empty ended document.
 void KeinFliesenschild(kesto::activex::VSPrinter& vp);
 
@@ -59,6 +59,7 @@ void KeinFliesenschild(kesto::activex::VSPrinter& vp);
 // (slots 36..47) or 12 (48..59), beschriftung draws a label. Returns the numbers of the
 // filled sub-article rows left off for want of room.
 QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t versatz, bool beschriftung,
-                                  const Fliesendaten& d, const Fliesenschilddaten& u);
+                                  const Fliesendaten& d, const Fliesenschilddaten& u,
+                                  kesto::activex::VSPrinter& vp);
 
 }  // namespace vovida

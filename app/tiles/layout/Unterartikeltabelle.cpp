@@ -121,8 +121,7 @@ Length TabellenZeile(const Fliesenmasse& m, int i) {
 Length TabellenUnten(const Fliesenmasse& m) { return m.Y0 + m.hoehe - m.g; }
 
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesendaten& d,
-                                        const Fliesenschilddaten& u) {
-  VSPrinter& vp = *u.vp;
+                                        const Fliesenschilddaten& u, VSPrinter& vp) {
   const int b = masse.basis;
   const Length oben = TabellenOben(masse);
   const Length unten = TabellenUnten(masse);

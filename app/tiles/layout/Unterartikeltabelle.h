@@ -24,6 +24,6 @@ Length TabellenUnten(const Fliesenmasse& m);
 // Draws the table; returns the numbers of the filled rows that did not fit and were left
 // off. A sign too short for the header draws no table at all.
 QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& m, const Fliesendaten& d,
-                                        const Fliesenschilddaten& u);
+                                        const Fliesenschilddaten& u, kesto::activex::VSPrinter& vp);
 
 }  // namespace vovida

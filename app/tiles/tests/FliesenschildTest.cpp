@@ -183,7 +183,7 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
     u.breite = mmAusText(QString::fromUtf8(f.b));
     u.hoehe = mmAusText(QString::fromUtf8(f.h));
     try {
-      static_cast<void>(FliesenschilderDrucken(tileData(), u));
+      static_cast<void>(FliesenschilderDrucken(tileData(), u, start().VSPrinter1));
       ADD_FAILURE() << "no message";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), f.text);

@@ -53,7 +53,6 @@ void TileLayoutTest::TearDown() {
 
 Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
   Fliesenschilddaten u;
-  u.vp = &start().VSPrinter1;
   u.parameter = FliesenparameterLesen();
   u.Plakatart = QString::fromLatin1(kind);
   u.breite = mm(100);
@@ -67,7 +66,7 @@ Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
 }
 
 std::span<const DrawOp> TileLayoutTest::drawSign(const Fliesenschilddaten& u) {
-  leftOff = FliesenschilderDrucken(tileData(), u);
+  leftOff = FliesenschilderDrucken(tileData(), u, start().VSPrinter1);
   const auto& vp = start().VSPrinter1;
   EXPECT_FALSE(vp.documentOpen());
   EXPECT_EQ(vp.PageCount(), 1);
