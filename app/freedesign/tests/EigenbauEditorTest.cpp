@@ -286,7 +286,7 @@ TEST_F(EigenbauEditorTest, PageOfTheCurrentArticle) {
 TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
   saveDesign("Quer", "1", "11");
   model->O_Quer_Click();
-  Eigenbaudaten u = EigenbaudatenLesen();
+  EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
   EigenbauZeichnen(*model, u);
   ASSERT_EQ(u.vp->PageCount(), 1);

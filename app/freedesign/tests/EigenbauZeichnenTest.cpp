@@ -128,10 +128,13 @@ TEST_F(EigenbauZeichnenTest, TheHeadlineKeepsToItsTextMark) {
 }
 
 TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAboveIt) {
-  EigenbauSeite s;
+  const Eigenbaudaten d = EigenbaudatenFuellen(m, u);
+  Eigenbauseite seite;
+  seite.preis = QStringLiteral("10");
+  EigenbauLage s;
+  s.seite = &seite;
   s.abstand = 5;
-  s.preis = QStringLiteral("10");
-  const EigenbauPreisblock p = EigenbauPreisBerechnen(m, u, s);
+  const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
   EXPECT_NEAR(p.preisOben, 107.5, kGenau);
   EXPECT_EQ(p.umgerechnet, u"137,60");
   EXPECT_EQ(p.umgerechnetZeichen, u"öS");
@@ -305,7 +308,7 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
     u.umfeld.waehrungen.Faktor = QString::fromUtf8(f.faktor);
     u.umfeld.waehrungen.zweiPreise = f.zweiPreise != 0;
     QString umgerechnet = QStringLiteral("alt"), zeichen = QStringLiteral("alt");
-    EigenbauUmrechnen(QString::fromUtf8(f.preis), u, umgerechnet, zeichen);
+    EigenbauUmrechnen(QString::fromUtf8(f.preis), u.umfeld.waehrungen, umgerechnet, zeichen);
     EXPECT_EQ(umgerechnet, QString::fromUtf8(f.umgerechnet));
     EXPECT_EQ(zeichen, QString::fromUtf8(f.zeichen));
   }
@@ -315,15 +318,19 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   u.umfeld.neuerStil = true;
   m.c_Preis = 0;
   m.c_Werbetext = 0;
-  EigenbauSeite s;
-  s.preis = QStringLiteral("10,-");
+  m.PreisEUR = QStringLiteral("10,-");
+  const Eigenbaudaten d = EigenbaudatenFuellen(m, u);
+  EigenbauLage s;
+  s.seite = &d.seiten.at(0);
   vp.StartDoc();
   const std::size_t vorher = vp.pages().back().ops.size();
-  const EigenbauPreisblock p = EigenbauPreisBerechnen(m, u, s);
+  const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
   EXPECT_EQ(vp.pages().back().ops.size(), vorher);
   vp.EndDoc();
   EXPECT_GT(p.sternBreite, 0);
   EXPECT_GT(p.sternHoehe, 0);
+  // The run keeps the measure in the star boxes.
+  zeichnen();
   EXPECT_NE(m.t_HöheStern, u"25");
   // The boxes show a tenth of a millimetre, not the 13 decimals of the measure.
   for (const QString* feld : {&m.t_HöheStern, &m.t_BreiteStern})

@@ -145,8 +145,8 @@ bool EigenbauNameGueltig(const QString& name) {
   return false;
 }
 
-QString ZusatzpreisX(int) { return QStringLiteral("50"); }
-QString ZusatzpreisY(int n) { return QString::number(n * 10 + 5); }
+QString ZusatzpreisX(int) { return QString::number(kZusatzpreisVorgabeX); }
+QString ZusatzpreisY(int n) { return QString::number(ZusatzpreisVorgabeY(n)); }
 
 QString EigenbauModell::Datei(const QString& name) const {
   QString pfad = t_Fileablage;

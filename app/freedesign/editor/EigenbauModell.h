@@ -1,6 +1,7 @@
 // The free-design editor's state, each control by its name, and the store of the designs
 // in the per-user settings store and in rich-text files: save, load, copy, delete design
-// and delete article. The editor window shows this state; the layout reads it.
+// and delete article. The editor window shows this state; the layout draws the record
+// filled from it (EigenbaudatenFuellen.h).
 #pragma once
 
 #include "Artikeldaten.h"
