@@ -140,13 +140,13 @@ Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuelle
   d.oben = laenge(m.t_SrOben);
   d.breite = laenge(m.B);
   d.hoehe = laenge(m.H);
-  d.rahmenQuer = laenge(m.t_EinrückungLR);
-  d.rahmenHoch = laenge(m.t_EinrückungOU);
-  d.textmarkeHoehe = laenge(m.t_HöheTextmarke);
+  d.rahmenQuer = laenge(m.t_EinrueckungLR);
+  d.rahmenHoch = laenge(m.t_EinrueckungOU);
+  d.textmarkeHoehe = laenge(m.t_HoeheTextmarke);
   if (d.ueberschriftZeigen && !d.marke) d.textmarkeBreite = laenge(m.t_BreiteTextmarke);
   if (!q.umfeld.neuerStil) {
     d.sternBreite = laenge(m.t_BreiteStern);
-    d.sternHoehe = laenge(m.t_HöheStern);
+    d.sternHoehe = laenge(m.t_HoeheStern);
   }
 
   QString text;  // a page without a body of its own keeps the previous one
@@ -172,7 +172,7 @@ void EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
   const Eigenbauergebnis ergebnis = EigenbauZeichnen(EigenbaudatenFuellen(m, q), *q.vp);
   if (ergebnis.stern) {
     // The boxes show what a person reads off a ruler; the layout keeps the measure.
-    m.t_HöheStern = zahlText(rundenGerade(ergebnis.stern->hoehe.mm(), 1));
+    m.t_HoeheStern = zahlText(rundenGerade(ergebnis.stern->hoehe.mm(), 1));
     m.t_BreiteStern = zahlText(rundenGerade(ergebnis.stern->breite.mm(), 1));
   }
   if (ergebnis.fehler) throw *ergebnis.fehler;

@@ -149,7 +149,7 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
   EXPECT_NEAR(k[0].box.top.mm() + k[0].box.height.mm(), 15 + 120 - 5, kGenau);
   // A body too low for a box draws none: without words; with words the run stops and
   // says so, rather than print a sign without its text.
-  m.t_HöheTextmarke = QStringLiteral("100");
+  m.t_HoeheTextmarke = QStringLiteral("100");
   EXPECT_THROW(zeichnen(), Passfehler);
   rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   zeichnen();
@@ -331,9 +331,9 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   EXPECT_GT(p.sternHoehe, 0);
   // The run keeps the measure in the star boxes.
   zeichnen();
-  EXPECT_NE(m.t_HöheStern, u"25");
+  EXPECT_NE(m.t_HoeheStern, u"25");
   // The boxes show a tenth of a millimetre, not the 13 decimals of the measure.
-  for (const QString* feld : {&m.t_HöheStern, &m.t_BreiteStern})
+  for (const QString* feld : {&m.t_HoeheStern, &m.t_BreiteStern})
     EXPECT_THAT(feld->toStdString(), ::testing::MatchesRegex("[0-9]+(,[0-9])?")) << feld->toStdString();
   EXPECT_NEAR(p.preisOben, 15 + 120 - p.sternHoehe - 2.5, kGenau);
 }
