@@ -338,6 +338,37 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   EXPECT_NEAR(p.preisOben, 15 + 120 - p.sternHoehe - 2.5, kGenau);
 }
 
+// The layout draws from its record alone: built here without the editor's state or store,
+// each page prints its own article, price and body inside the sign.
+TEST_F(EigenbauZeichnenTest, ARecordBuiltWithoutTheEditorPrintsEachPage) {
+  Eigenbaudaten d;
+  d.umfeld = u.umfeld;
+  d.schriften = &Schriftdefinitionen();
+  d.links = d.oben = mm(15);
+  d.breite = mm(95);
+  d.hoehe = mm(120);
+  d.rahmenQuer = d.rahmenHoch = mm(5);
+  d.textmarkeBreite = d.sternBreite = mm(75);
+  d.textmarkeHoehe = d.sternHoehe = mm(25);
+  d.ueberschrift = QStringLiteral("AKTION");
+  d.artikelinfo = true;
+  const std::vector<std::vector<std::string>> texte{{"AKTION", "Gartenschlauch", "ArtNr.: 4711", "12,90"},
+                                                    {"AKTION", "Rasensprenger", "ArtNr.: 4712", "24,50"}};
+  for (const auto& t : texte) {
+    Eigenbauseite seite;
+    seite.text = QStringLiteral("{\\rtf1 %1}").arg(QString::fromStdString(t[1]));
+    seite.artikelNr = QString::fromStdString(t[2]).mid(8);
+    seite.preis = QString::fromStdString(t[3]);
+    d.seiten.push_back(seite);
+  }
+  const Eigenbauergebnis ergebnis = EigenbauZeichnen(d, vp);
+  ASSERT_FALSE(ergebnis.fehler) << ergebnis.fehler->what();
+  EXPECT_FALSE(ergebnis.stern);  // the old style takes the record's
+  const kesto::test::Outline schild{15, 15, 95, 120};
+  EXPECT_THAT(kesto::test::checkPrint(vp.pages(), texte, {{schild}, {schild}}, "Eigenbau_Datensatz"),
+              ::testing::IsEmpty());
+}
+
 TEST_F(EigenbauZeichnenTest, ANonNumericSizeEndsTheRun) {
   m.B = QStringLiteral("breit");
   EXPECT_ANY_THROW(zeichnen());
