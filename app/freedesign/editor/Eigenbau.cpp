@@ -78,9 +78,9 @@ void eigenbauModellEntladen() {
   z.geladen = false;
 }
 
-Eigenbaudaten EigenbaudatenLesen() {
+EigenbauQuellen EigenbauQuellenLesen() {
   FMStart& start = fensterliste().holen<FMStart>();
-  Eigenbaudaten u;
+  EigenbauQuellen u;
   u.vp = &start.VSPrinter1;
   u.RTF = eigenbauModellOhneLaden().RTF;
   u.RTFText = fensterliste().geladen<frmEigenbau>() ? &fensterliste().holen<frmEigenbau>().RTFTextKoerper()
@@ -95,7 +95,7 @@ Eigenbaudaten EigenbaudatenLesen() {
 
 void EigenbauZeichnen() {
   EigenbauModell& m = eigenbauModell();
-  EigenbauZeichnen(m, EigenbaudatenLesen());
+  EigenbauZeichnen(m, EigenbauQuellenLesen());
 }
 
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp) {

@@ -1,10 +1,10 @@
-// The sign kind "EIGENBAU" in the main window: the editor state that the layout reads
+// The sign kind "EIGENBAU" in the main window: the editor state the record is filled from
 // (loaded with the first stored design on first use), the layout entry, and the page of
 // the current article.
 #pragma once
 
 #include "EigenbauModell.h"
-#include "EigenbauZeichnen.h"
+#include "EigenbaudatenFuellen.h"
 
 namespace vovida {
 
@@ -15,8 +15,8 @@ EigenbauModell& eigenbauModell();
 EigenbauModell& eigenbauModellOhneLaden();
 void eigenbauModellEntladen();  // writes the folder setting back
 
-// The record as the main window and the program stand.
-Eigenbaudaten EigenbaudatenLesen();
+// The record's sources as the main window and the program stand.
+EigenbauQuellen EigenbauQuellenLesen();
 
 // The layout entry of the main window's refresh.
 void EigenbauZeichnen();

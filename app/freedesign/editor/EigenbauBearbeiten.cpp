@@ -76,7 +76,7 @@ bool EigenbauModell::Laden() {
   TextMarkeFarbe = 65280;
   if (startglobale().NeuerStil) {
     t_BreiteStern = QStringLiteral("0");
-    t_HöheStern = QStringLiteral("0");
+    t_HoeheStern = QStringLiteral("0");
   }
   if (RTF) {
     const QString logo = TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")),
@@ -187,9 +187,9 @@ void EigenbauModell::t_BreiteTextmarke_Change() {
   if (zahl(t_BreiteTextmarke) > zahl(B)) t_BreiteTextmarke = B;
 }
 
-void EigenbauModell::t_HöheTextmarke_Change() {
-  t_HöheTextmarke = ZahlFiltern(t_HöheTextmarke);
-  if (zahl(t_HöheTextmarke) > zahl(H)) t_HöheTextmarke = H;
+void EigenbauModell::t_HoeheTextmarke_Change() {
+  t_HoeheTextmarke = ZahlFiltern(t_HoeheTextmarke);
+  if (zahl(t_HoeheTextmarke) > zahl(H)) t_HoeheTextmarke = H;
 }
 
 void EigenbauModell::t_SrLinks_Change() {
@@ -199,7 +199,7 @@ void EigenbauModell::t_SrLinks_Change() {
 
 void EigenbauModell::t_SrOben_Change() { t_SrOben = ZahlFiltern(t_SrOben); }
 
-void EigenbauModell::t_EinrückungLR_Change() {
+void EigenbauModell::t_EinrueckungLR_Change() {
   if (rtfRaenderSetzen) rtfRaenderSetzen();
 }
 
@@ -217,7 +217,7 @@ void EigenbauModell::O_Quer_Click() {
 
 std::pair<double, double> EigenbauModell::RTFRaender() const {
   const double w = O_Quer ? 29.7 : 21;
-  const double links = zahl(t_SrLinks), lr = zahl(t_EinrückungLR);
+  const double links = zahl(t_SrLinks), lr = zahl(t_EinrueckungLR);
   return {(links + lr) / 10, w - zahl(B) / 10 - links / 10 - 2 * lr / 10};
 }
 

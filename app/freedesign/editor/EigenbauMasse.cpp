@@ -33,8 +33,8 @@ std::vector<Massfeld> massfelder(EigenbauModell& m) {
       {&m.t_SrOben, QStringLiteral("Seitenrand oben"), 0, (seiteH - kKleinsteGroesse) / 2},
       {&m.B, QStringLiteral("Breite der Umrandung"), kKleinsteGroesse, seiteB - 2 * links},
       {&m.H, QStringLiteral("Höhe der Umrandung"), kKleinsteGroesse, seiteH - 2 * oben},
-      {&m.t_EinrückungLR, QStringLiteral("Rahmen-Einrückung links/rechts"), 0, zahl(m.B) / 2},
-      {&m.t_EinrückungOU, QStringLiteral("Rahmen-Einrückung oben/unten"), 0, zahl(m.H) / 2},
+      {&m.t_EinrueckungLR, QStringLiteral("Rahmen-Einrückung links/rechts"), 0, zahl(m.B) / 2},
+      {&m.t_EinrueckungOU, QStringLiteral("Rahmen-Einrückung oben/unten"), 0, zahl(m.H) / 2},
   };
   for (std::size_t i = 0; i < 6; ++i) {
     const QString nr = QString::number(i + 1);

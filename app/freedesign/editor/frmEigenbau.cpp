@@ -122,7 +122,7 @@ void frmEigenbau::verbinden() {
     });
   });
   knopf(Uebernehmen, aufruf(&EigenbauModell::Uebernehmen_Click));
-  knopf(Löschen, aufruf(&EigenbauModell::Löschen_Click));
+  knopf(Loeschen, aufruf(&EigenbauModell::Loeschen_Click));
   knopf(pb_Abbrechen, [this] { pb_Abbrechen_Click(); });
   textfeld(t_Fileablage, feld(&EigenbauModell::t_Fileablage));
   connect(TabFeld, &QTabBar::currentChanged, this, [this] { handeln([this] { TabFeld_Click(); }); });
@@ -139,11 +139,11 @@ void frmEigenbau::verbinden() {
   });
   knopf(Read, [this] { Read_Click(); });
   knopf(Suchen, [this] { Suchen_Click(); });
-  knopf(ArtNrLöschen, aufruf(&EigenbauModell::ArtNrLöschen_Click));
+  knopf(ArtNrLoeschen, aufruf(&EigenbauModell::ArtNrLoeschen_Click));
   textfeld(Bez1, feld(&EigenbauModell::Bez1));
   textfeld(Bez2, feld(&EigenbauModell::Bez2));
   textfeld(Bez3, feld(&EigenbauModell::Bez3));
-  knopf(b_TextÜbernehmen, aufruf(&EigenbauModell::b_TextÜbernehmen_Click));
+  knopf(b_TextUebernehmen, aufruf(&EigenbauModell::b_TextUebernehmen_Click));
 
   // Prices.
   textfeld(PreisDB, feld(&EigenbauModell::PreisDB), aufruf(&EigenbauModell::PreisDB_Change));
@@ -157,7 +157,7 @@ void frmEigenbau::verbinden() {
   textfeld(Grundpreis, feld(&EigenbauModell::Grundpreis));
   textfeld(Preis_Info, feld(&EigenbauModell::Preis_Info));
   textfeld(t_BreiteStern, feld(&EigenbauModell::t_BreiteStern));
-  textfeld(t_HöheStern, feld(&EigenbauModell::t_HöheStern));
+  textfeld(t_HoeheStern, feld(&EigenbauModell::t_HoeheStern));
   const std::pair<kesto::activex::PushToggle*, std::pair<bool EigenbauModell::*, void (EigenbauModell::*)()>>
       tasten[] = {{B_LB, {&EigenbauModell::B_LB, &EigenbauModell::B_LB_Click}},
                   {B_Z, {&EigenbauModell::B_Z, &EigenbauModell::B_Z_Click}},
@@ -203,12 +203,12 @@ void frmEigenbau::verbinden() {
     connect(option, &QRadioButton::clicked, this, [this, a = aufruf(h)] { handeln(a); });
   textfeld(t_BreiteTextmarke, feld(&EigenbauModell::t_BreiteTextmarke),
            aufruf(&EigenbauModell::t_BreiteTextmarke_Change));
-  textfeld(t_HöheTextmarke, feld(&EigenbauModell::t_HöheTextmarke),
-           aufruf(&EigenbauModell::t_HöheTextmarke_Change));
+  textfeld(t_HoeheTextmarke, feld(&EigenbauModell::t_HoeheTextmarke),
+           aufruf(&EigenbauModell::t_HoeheTextmarke_Change));
   knopf(Farbe, [this] { Farbe_Click(); });
 
   // Element fonts.
-  const std::pair<QPushButton*, std::int16_t> schriften[] = {{b_SchriftDefÜberschrift, 68},
+  const std::pair<QPushButton*, std::int16_t> schriften[] = {{b_SchriftDefUeberschrift, 68},
                                                              {b_SchriftDefPreis, 69},
                                                              {b_SchriftDefGrundpreis, 70},
                                                              {b_SchriftDefInfo, 71},
@@ -229,8 +229,8 @@ void frmEigenbau::verbinden() {
                {H, &m.H, aufruf(&EigenbauModell::H_Change)},
                {t_SrLinks, &m.t_SrLinks, aufruf(&EigenbauModell::t_SrLinks_Change)},
                {t_SrOben, &m.t_SrOben, aufruf(&EigenbauModell::t_SrOben_Change)},
-               {t_EinrückungLR, &m.t_EinrückungLR, aufruf(&EigenbauModell::t_EinrückungLR_Change)},
-               {t_EinrückungOU, &m.t_EinrückungOU, {}}};
+               {t_EinrueckungLR, &m.t_EinrueckungLR, aufruf(&EigenbauModell::t_EinrueckungLR_Change)},
+               {t_EinrueckungOU, &m.t_EinrueckungOU, {}}};
   for (const auto& f : masse) massfeld(f.box, f.wert, f.aenderung);
   for (std::size_t i = 0; i < 6; ++i) {
     massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
@@ -240,9 +240,9 @@ void frmEigenbau::verbinden() {
           [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
   connect(O_Quer, &QRadioButton::clicked, this,
           [this, a = aufruf(&EigenbauModell::O_Quer_Click)] { handeln(a); });
-  connect(ÜbernehmenName, &QComboBox::currentTextChanged, this,
-          [&m](const QString& t) { m.ÜbernehmenName.Text = t; });
-  knopf(b_SchriftDefÜbernehmen, aufruf(&EigenbauModell::b_SchriftDefÜbernehmen_Click));
+  connect(UebernehmenName, &QComboBox::currentTextChanged, this,
+          [&m](const QString& t) { m.UebernehmenName.Text = t; });
+  knopf(b_SchriftDefUebernehmen, aufruf(&EigenbauModell::b_SchriftDefUebernehmen_Click));
 
   // Extra prices.
   for (int n = 0; n < 6; ++n) {
@@ -285,7 +285,7 @@ bool frmEigenbau::Form_Load() {
   for (QLineEdit* f : txt_PZ_ATS) f->setEnabled(schilling);
   for (QLineEdit* f : txt_PZ_EUR) f->setEnabled(!schilling);
   t_BreiteStern->setEnabled(!startglobale().NeuerStil);
-  t_HöheStern->setEnabled(!startglobale().NeuerStil);
+  t_HoeheStern->setEnabled(!startglobale().NeuerStil);
 
   // The main window's body: this editor's toolbar and font; the template follows.
   kesto::activex::RTFText2& rtf = *fensterliste().holen<FMStart>().RTF;
@@ -322,7 +322,7 @@ void frmEigenbau::closeEvent(QCloseEvent* ereignis) {
 void frmEigenbau::Anzeigen() {
   const EigenbauModell& m = modell();
   liste(SpeicherName, m.SpeicherName.List, m.SpeicherName.Text);
-  liste(ÜbernehmenName, m.ÜbernehmenName.List, m.ÜbernehmenName.Text);
+  liste(UebernehmenName, m.UebernehmenName.List, m.UebernehmenName.Text);
   liste(ArtNr, m.ArtNr.List, m.ArtNr.Text);
   const std::pair<QLineEdit*, const QString*> texte[] = {{t_Fileablage, &m.t_Fileablage},
                                                          {Bez1, &m.Bez1},
@@ -335,14 +335,14 @@ void frmEigenbau::Anzeigen() {
                                                          {Grundpreis, &m.Grundpreis},
                                                          {Preis_Info, &m.Preis_Info},
                                                          {t_BreiteStern, &m.t_BreiteStern},
-                                                         {t_HöheStern, &m.t_HöheStern},
+                                                         {t_HoeheStern, &m.t_HoeheStern},
                                                          {Ueberschrift, &m.Ueberschrift},
                                                          {t_BreiteTextmarke, &m.t_BreiteTextmarke},
-                                                         {t_HöheTextmarke, &m.t_HöheTextmarke},
+                                                         {t_HoeheTextmarke, &m.t_HoeheTextmarke},
                                                          {B, &m.B},
                                                          {H, &m.H},
-                                                         {t_EinrückungLR, &m.t_EinrückungLR},
-                                                         {t_EinrückungOU, &m.t_EinrückungOU},
+                                                         {t_EinrueckungLR, &m.t_EinrueckungLR},
+                                                         {t_EinrueckungOU, &m.t_EinrueckungOU},
                                                          {t_SrLinks, &m.t_SrLinks},
                                                          {t_SrOben, &m.t_SrOben}};
   for (const auto& [f, w] : texte) text(f, *w);

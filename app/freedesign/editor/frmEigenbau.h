@@ -49,7 +49,7 @@ class frmEigenbau : public QWidget, public Entladbar {
   QCheckBox* c_Werbetext;
   QPushButton* Uebernehmen;
   QPushButton* pb_Abbrechen;
-  QPushButton* Löschen;
+  QPushButton* Loeschen;
   QLineEdit* t_Fileablage;
   QTabBar* TabFeld;
   std::array<QGroupBox*, 6> Frame{};  // 1 to 5
@@ -58,11 +58,11 @@ class frmEigenbau : public QWidget, public Entladbar {
   QComboBox* ArtNr;
   QPushButton* Read;
   QPushButton* Suchen;
-  QPushButton* ArtNrLöschen;
+  QPushButton* ArtNrLoeschen;
   QLineEdit* Bez1;
   QLineEdit* Bez2;
   QLineEdit* Bez3;
-  QPushButton* b_TextÜbernehmen;
+  QPushButton* b_TextUebernehmen;
   QLineEdit* PreisDB;
   QLineEdit* PreisATS;
   QLineEdit* PreisEUR;
@@ -73,7 +73,7 @@ class frmEigenbau : public QWidget, public Entladbar {
   kesto::activex::PushToggle* B_Z;
   kesto::activex::PushToggle* B_RB;
   QLineEdit* t_BreiteStern;
-  QLineEdit* t_HöheStern;
+  QLineEdit* t_HoeheStern;
   QCheckBox* t_GrundpreisDatum;
   QCheckBox* t_Artikelinfo;
   QCheckBox* c_Preis;
@@ -89,26 +89,26 @@ class frmEigenbau : public QWidget, public Entladbar {
   QRadioButton* RadioWerbung;
   QCheckBox* c_Textmarke;
   QLineEdit* t_BreiteTextmarke;
-  QLineEdit* t_HöheTextmarke;
+  QLineEdit* t_HoeheTextmarke;
   QPushButton* Farbe;
   QCheckBox* chk_Brisal;
 
   // Fonts, sizes, page and copy.
-  QPushButton* b_SchriftDefÜberschrift;
+  QPushButton* b_SchriftDefUeberschrift;
   QPushButton* b_SchriftDefPreis;
   QPushButton* b_SchriftDefGrundpreis;
   QPushButton* b_SchriftDefInfo;
   QPushButton* b_SchriftdefZusatzPreise;
   QLineEdit* B;
   QLineEdit* H;
-  QLineEdit* t_EinrückungLR;
-  QLineEdit* t_EinrückungOU;
+  QLineEdit* t_EinrueckungLR;
+  QLineEdit* t_EinrueckungOU;
   QRadioButton* O_Hoch;
   QRadioButton* O_Quer;
   QLineEdit* t_SrLinks;
   QLineEdit* t_SrOben;
-  QComboBox* ÜbernehmenName;
-  QPushButton* b_SchriftDefÜbernehmen;
+  QComboBox* UebernehmenName;
+  QPushButton* b_SchriftDefUebernehmen;
 
   // Extra prices 0 to 5.
   std::array<QCheckBox*, 6> chk_PZ{};

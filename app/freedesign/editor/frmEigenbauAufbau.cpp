@@ -92,14 +92,14 @@ void frmEigenbau::aufbauen() {
     Read->setToolTip(QStringLiteral("Artikeldaten aus Datenbank holen"));
     Suchen = benannt(new QPushButton(QStringLiteral("...")), QStringLiteral("Suchen"));
     Suchen->setToolTip(QStringLiteral("Artikelnummer suchen"));
-    ArtNrLöschen =
+    ArtNrLoeschen =
         benannt(new QPushButton(QStringLiteral("&Artikel Löschen")), QStringLiteral("ArtNrLöschen"));
     g->addWidget(new QLabel(QStringLiteral("Artikelnummer:")), 0, 0);
     g->addWidget(ArtNr, 0, 1);
     auto* artikelKnoepfe = new QHBoxLayout;
     for (QPushButton* k : {Suchen, Read}) artikelKnoepfe->addWidget(k);
     g->addLayout(artikelKnoepfe, 0, 2);
-    g->addWidget(ArtNrLöschen, 0, 3);
+    g->addWidget(ArtNrLoeschen, 0, 3);
     QLineEdit** bez[] = {&Bez1, &Bez2, &Bez3};
     for (int i = 0; i < 3; ++i) {
       *bez[i] = textbox(QStringLiteral("Bez%1").arg(i + 1));
@@ -107,11 +107,11 @@ void frmEigenbau::aufbauen() {
       g->addWidget(new QLabel(QStringLiteral("Bezeichnung %1").arg(i + 1)), i + 1, 0);
       g->addWidget(*bez[i], i + 1, 1, 1, 2);
     }
-    b_TextÜbernehmen =
+    b_TextUebernehmen =
         benannt(new QPushButton(QStringLiteral("Text übernehmen")), QStringLiteral("b_TextÜbernehmen"));
-    b_TextÜbernehmen->setToolTip(
+    b_TextUebernehmen->setToolTip(
         QStringLiteral("Stellen Sie sicher das der bestehende Text keine Leerzeilen enthält!"));
-    g->addWidget(b_TextÜbernehmen, 3, 3);
+    g->addWidget(b_TextUebernehmen, 3, 3);
     PreisDB = textbox(QStringLiteral("PreisDB"));
     PreisATS = textbox(QStringLiteral("PreisATS"));
     PreisEUR = textbox(QStringLiteral("PreisEUR"));
@@ -138,11 +138,11 @@ void frmEigenbau::aufbauen() {
     auto* stern = new QGroupBox(QStringLiteral("Abmessungen Preismarke"));
     auto* sg = new QGridLayout(stern);
     t_BreiteStern = textbox(QStringLiteral("t_BreiteStern"));
-    t_HöheStern = textbox(QStringLiteral("t_HöheStern"));
+    t_HoeheStern = textbox(QStringLiteral("t_HöheStern"));
     sg->addWidget(new QLabel(QStringLiteral("Breite:")), 0, 0);
     sg->addWidget(t_BreiteStern, 0, 1);
     sg->addWidget(new QLabel(QStringLiteral("Höhe:")), 1, 0);
-    sg->addWidget(t_HöheStern, 1, 1);
+    sg->addWidget(t_HoeheStern, 1, 1);
     g->addWidget(stern, 4, 3, 3, 1);
     t_GrundpreisDatum =
         benannt(new QCheckBox(QStringLiteral("Grundpreis anzeigen?")), QStringLiteral("t_GrundpreisDatum"));
@@ -181,7 +181,7 @@ void frmEigenbau::aufbauen() {
     g->addWidget(standard, 1, 0, 5, 2);
     c_Textmarke = benannt(new QCheckBox(QStringLiteral("Textmarke")), QStringLiteral("c_Textmarke"));
     t_BreiteTextmarke = textbox(QStringLiteral("t_BreiteTextmarke"));
-    t_HöheTextmarke = textbox(QStringLiteral("t_HöheTextmarke"));
+    t_HoeheTextmarke = textbox(QStringLiteral("t_HöheTextmarke"));
     Farbe = benannt(new QPushButton(QStringLiteral("Farbe")), QStringLiteral("Farbe"));
     chk_Brisal =
         benannt(new QCheckBox(QStringLiteral("Brisal Logo Anzeigen?")), QStringLiteral("chk_Brisal"));
@@ -190,7 +190,7 @@ void frmEigenbau::aufbauen() {
     g->addWidget(new QLabel(QStringLiteral("Breite Textmarke:")), 2, 2);
     g->addWidget(t_BreiteTextmarke, 2, 3);
     g->addWidget(new QLabel(QStringLiteral("Höhe Textmarke:")), 3, 2);
-    g->addWidget(t_HöheTextmarke, 3, 3);
+    g->addWidget(t_HoeheTextmarke, 3, 3);
     g->addWidget(chk_Brisal, 4, 2, 1, 2);
   }
 
@@ -200,7 +200,7 @@ void frmEigenbau::aufbauen() {
     auto* schriften = new QGroupBox(QStringLiteral("Schriftdefinitionen"));
     auto* sv = new QVBoxLayout(schriften);
     const std::pair<QPushButton**, std::pair<const char*, const char*>> knoepfe[] = {
-        {&b_SchriftDefÜberschrift, {"b_SchriftDefÜberschrift", "Werbetext"}},
+        {&b_SchriftDefUeberschrift, {"b_SchriftDefÜberschrift", "Werbetext"}},
         {&b_SchriftDefPreis, {"b_SchriftDefPreis", "Preis"}},
         {&b_SchriftDefGrundpreis, {"b_SchriftDefGrundpreis", "GrundPreis"}},
         {&b_SchriftDefInfo, {"b_SchriftDefInfo", "Information"}},
@@ -225,8 +225,8 @@ void frmEigenbau::aufbauen() {
     g->addWidget(paar(QStringLiteral("Umrandung Strichliert"), B, QStringLiteral("B"), "Breite", H,
                       QStringLiteral("H"), "Höhe"),
                  0, 1);
-    g->addWidget(paar(QStringLiteral("Rahmen Einrückung"), t_EinrückungLR, QStringLiteral("t_EinrückungLR"),
-                      "links/rechts", t_EinrückungOU, QStringLiteral("t_EinrückungOU"), "oben/unten"),
+    g->addWidget(paar(QStringLiteral("Rahmen Einrückung"), t_EinrueckungLR, QStringLiteral("t_EinrückungLR"),
+                      "links/rechts", t_EinrueckungOU, QStringLiteral("t_EinrückungOU"), "oben/unten"),
                  1, 1);
     auto* seite = paar(QStringLiteral("Seitenränder"), t_SrLinks, QStringLiteral("t_SrLinks"), "links",
                        t_SrOben, QStringLiteral("t_SrOben"), "oben");
@@ -238,11 +238,11 @@ void frmEigenbau::aufbauen() {
     g->addWidget(seite, 2, 1);
     auto* kopie = new QGroupBox(QStringLiteral("Schriftdefinition übernehmen von ?"));
     auto* kh = new QHBoxLayout(kopie);
-    ÜbernehmenName = kombi(QStringLiteral("ÜbernehmenName"));
-    b_SchriftDefÜbernehmen =
+    UebernehmenName = kombi(QStringLiteral("ÜbernehmenName"));
+    b_SchriftDefUebernehmen =
         benannt(new QPushButton(QStringLiteral("Übernehmen")), QStringLiteral("b_SchriftDefÜbernehmen"));
-    kh->addWidget(ÜbernehmenName, 1);
-    kh->addWidget(b_SchriftDefÜbernehmen);
+    kh->addWidget(UebernehmenName, 1);
+    kh->addWidget(b_SchriftDefUebernehmen);
     g->addWidget(kopie, 3, 0, 1, 2);
   }
 
@@ -283,9 +283,9 @@ void frmEigenbau::aufbauen() {
   t_Fileablage->setToolTip(QStringLiteral("Speicherort für RTF Files Achtung Gültigen Pfad eingeben!!"));
   fuss->addWidget(t_Fileablage, 1);
   Uebernehmen = benannt(new QPushButton(QStringLiteral("Speichern")), QStringLiteral("Uebernehmen"));
-  Löschen = benannt(new QPushButton(QStringLiteral("&Löschen")), QStringLiteral("Löschen"));
+  Loeschen = benannt(new QPushButton(QStringLiteral("&Löschen")), QStringLiteral("Löschen"));
   pb_Abbrechen = benannt(new QPushButton(QStringLiteral("Schließen")), QStringLiteral("pb_Abbrechen"));
-  for (QPushButton* k : {Uebernehmen, Löschen, pb_Abbrechen}) fuss->addWidget(k);
+  for (QPushButton* k : {Uebernehmen, Loeschen, pb_Abbrechen}) fuss->addWidget(k);
   haupt->addLayout(fuss);
 
   RTFText = benannt(new kesto::activex::RTFText2(this), QStringLiteral("RTFText"));

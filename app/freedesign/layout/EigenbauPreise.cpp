@@ -3,9 +3,7 @@
 #include "EigenbauZeichnen.h"
 
 #include "AOBStandard.h"
-#include "EigenbauGlobale.h"
 #include "EigenbauPreisplatz.h"
-#include "Feldwerte.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Probeblatt.h"
@@ -25,16 +23,16 @@ namespace {
 
 using kesto::activex::units;
 
-// The page geometry, read from the editor's boxes.
+// The page geometry in mm.
 struct Masse {
   double L, T, B, H, LR, OU;
-  explicit Masse(const EigenbauModell& m)
-      : L(zahlWert(m.t_SrLinks)),
-        T(zahlWert(m.t_SrOben)),
-        B(zahlWert(m.B)),
-        H(zahlWert(m.H)),
-        LR(zahlWert(m.t_EinrückungLR)),
-        OU(zahlWert(m.t_EinrückungOU)) {}
+  explicit Masse(const Eigenbaudaten& d)
+      : L(d.links.mm()),
+        T(d.oben.mm()),
+        B(d.breite.mm()),
+        H(d.hoehe.mm()),
+        LR(d.rahmenQuer.mm()),
+        OU(d.rahmenHoch.mm()) {}
 };
 
 // Lines in the slot's style, with the sign layouts' fixed box settings; a line wider than
@@ -73,7 +71,7 @@ QPolygonF umriss(Zeichnen zeichnen, Length& hoechstquer, Length breite) {
 // on the page; hub lifts both.
 struct Zeilen {
   const Masse& g;
-  const EigenbauSeite& s;
+  const EigenbauLage& s;
   const EigenbauPreisblock& p;
 
   double links() const { return g.L + 2 * g.LR; }
@@ -98,27 +96,26 @@ struct Zeilen {
 };
 
 // The main price in its style, moved by the page's placement.
-void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauSeite& s,
-                EigenbauPreisblock& p, VSPrinter& vp) {
-  const Masse g(m);
+void hauptpreis(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisblock& p, VSPrinter& vp) {
+  const Masse g(d);
   const double y = p.preisOben - s.versatz + p.dy;
   Preisetikett etikett{.preis = p.preis,
                        .waehrung = p.zeichen,
-                       .einheit = s.per,
-                       .info = s.info,
+                       .einheit = s.seite->per,
+                       .info = s.seite->info,
                        .slot = kSlotPreis,
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
                        .nebenpreis = &p.umgerechnet,
                        .nebenwaehrung = &p.umgerechnetZeichen,
-                       .schriften = u.umfeld.preisschriften};
+                       .schriften = d.umfeld.preisschriften};
   PreisAusmass ausmass;
-  if (!u.umfeld.neuerStil) {
+  if (!d.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
-    if (!m.B_Z) {
+    if (d.preisAusrichtung == 2) {
       x = g.L;
       breite = g.B;
-    } else if (!m.B_LB) {
+    } else if (d.preisAusrichtung == 1) {
       x = g.L + 2 * g.LR + p.sternBreite / 2;
     }
     etikett.x = mm(x + p.dx);
@@ -127,17 +124,17 @@ void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauS
   } else {
     etikett.x = mm(g.L + p.dx);
     etikett.breite = mm(g.B);
-    etikett.optionen.platzierung = eigenbauGlobale().EigenbauAusrichtung;
+    etikett.optionen.platzierung = d.preisAusrichtung;
     PreisDrucken(vp, etikett, ausmass);
   }
 }
 
 // Extra price k drawn with its anchor at (x, y).
-void zusatzpreisDrucken(const Eigenbaudaten& u, const EigenbauSeite::Zusatzpreis& z,
-                        const PreisOptionen& optionen, VSPrinter& ziel, double x, double y) {
+void zusatzpreisDrucken(const Eigenbaudaten& d, const Eigenbauzusatzpreis& z, const PreisOptionen& optionen,
+                        VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
-  EigenbauUmrechnen(z.preis, u, umgerechnet, umgerechnetZeichen);
-  QString preis = z.preis, zeichen = u.umfeld.waehrungen.NW;
+  EigenbauUmrechnen(z.preis, d.umfeld.waehrungen, umgerechnet, umgerechnetZeichen);
+  QString preis = z.preis, zeichen = d.umfeld.waehrungen.NW;
   const Preisetikett etikett{.preis = preis,
                              .waehrung = zeichen,
                              .einheit = z.per,
@@ -148,46 +145,33 @@ void zusatzpreisDrucken(const Eigenbaudaten& u, const EigenbauSeite::Zusatzpreis
                              .optionen = optionen,
                              .nebenpreis = &umgerechnet,
                              .nebenwaehrung = &umgerechnetZeichen,
-                             .schriften = u.umfeld.preisschriften};
+                             .schriften = d.umfeld.preisschriften};
   PreisAusmass ausmass;
-  if (!u.umfeld.neuerStil) {
+  if (!d.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett, ausmass);
   } else {
     PreisDrucken(ziel, etikett, ausmass);
   }
 }
 
-PreisOptionen zusatzOptionen(std::size_t k) {
+PreisOptionen zusatzOptionen(const Eigenbaudaten& d, std::size_t k) {
   PreisOptionen optionen;
-  optionen.platzierung = eigenbauGlobale().ZusatzpreisAusrichtung[k];
+  optionen.platzierung = d.zusatzAusrichtung[k];
   return optionen;
 }
 
-// Whether a place is the one a new extra price starts at (or none at all).
-bool vorgabeOrt(const QString& wert, const QString& vorgabe) {
-  if (wert.trimmed().isEmpty()) return true;
-  const std::optional<double> w = zahlAusText(wert), v = zahlAusText(vorgabe);
-  return w && v && *w == *v;
+bool amVorgabeort(const Eigenbauzusatzpreis& z, std::size_t k) {
+  return z.x == mm(kZusatzpreisVorgabeX) && z.y == mm(ZusatzpreisVorgabeY(static_cast<int>(k)));
 }
 
-bool amVorgabeort(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
-  return vorgabeOrt(z.x, ZusatzpreisX(static_cast<int>(k))) &&
-         vorgabeOrt(z.y, ZusatzpreisY(static_cast<int>(k)));
-}
-
-// Extra price k's anchor as placed, mm; a place left empty is the default place.
-QPointF zusatzStelle(const EigenbauSeite::Zusatzpreis& z, std::size_t k) {
-  const auto stelle = [k](const QString& wert, QString (*vorgabe)(int)) {
-    return zahlWert(wert.trimmed().isEmpty() ? vorgabe(static_cast<int>(k)) : wert);
-  };
-  return {stelle(z.x, ZusatzpreisX), stelle(z.y, ZusatzpreisY)};
-}
+// Extra price k's anchor, mm.
+QPointF zusatzStelle(const Eigenbauzusatzpreis& z) { return {z.x.mm(), z.y.mm()}; }
 
 // The numbers of the extra prices shown, "1, 2, 3".
-QString gezeigteZusatzpreise(const EigenbauSeite& s) {
+QString gezeigteZusatzpreise(const EigenbauLage& s) {
   QStringList nummern;
   for (std::size_t k = 0; k < 6; ++k)
-    if (s.zusatz[k].gezeigt == 1) nummern << QString::number(k + 1);
+    if (s.seite->zusatz[k].gezeigt) nummern << QString::number(k + 1);
   return nummern.join(QStringLiteral(", "));
 }
 
@@ -195,20 +179,20 @@ constexpr double kZusatzLuft = 1;  // mm between extra prices and what lies next
 
 // The extra prices the user placed: one on the sign stays inside its frame, one beside it
 // stays there. The body keeps clear of those that lie on it.
-void zusatzpreiseFest(const Masse& g, const Eigenbaudaten& u, EigenbauSeite& s, EigenbauPreisblock& p) {
+void zusatzpreiseFest(const Masse& g, const Eigenbaudaten& d, EigenbauLage& s, EigenbauPreisblock& p) {
   const QRectF r = innen(g);
   for (std::size_t k = 0; k < 6; ++k) {
     p.zusatzOrt[k].reset();
-    const auto& z = s.zusatz[k];
-    if (z.gezeigt != 1) continue;
+    const auto& z = s.seite->zusatz[k];
+    if (!z.gezeigt) continue;
     if (amVorgabeort(z, k)) continue;
-    const QPointF stelle = zusatzStelle(z, k);
+    const QPointF stelle = zusatzStelle(z);
     const double x = stelle.x(), y = stelle.y();
-    PreisOptionen optionen = zusatzOptionen(k);
+    PreisOptionen optionen = zusatzOptionen(d, k);
     EigenbauPreisblock::Zusatzort ort{x, y, Length()};
     if (x >= g.L && x <= g.L + g.B && y >= g.T && y <= g.T + g.H) {
       const QPolygonF etikett =
-          umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, x, y); },
+          umriss([&](VSPrinter& ziel) { zusatzpreisDrucken(d, z, optionen, ziel, x, y); },
                  optionen.hoechstquer, mm(r.width()));
       if (!etikett.isEmpty()) {
         const Preisplatzierung platz = PreisPlatzieren(etikett, r, {}, {});
@@ -229,26 +213,26 @@ void zusatzpreiseFest(const Masse& g, const Eigenbaudaten& u, EigenbauSeite& s, 
 }
 
 // Whether the body's text shows whole in a box from its top down to `unten`.
-bool koerperPasst(const EigenbauModell& m, const EigenbauSeite& s, double unten) {
-  return EigenbauTextPasst(m, s, unten, kesto::activex::TextStyle{});
+bool koerperPasst(const Eigenbaudaten& d, const EigenbauLage& s, double unten) {
+  return EigenbauTextPasst(d, s, unten, kesto::activex::TextStyle{});
 }
 
 // The extra prices at their default place in rows at the foot of the body, left to right,
 // the first row lowest; the body then ends above the highest row. Where the body would no
 // longer show whole above them, the labels are set smaller, down to 70 % of their width.
-void zusatzpreiseReihen(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauSeite& s,
-                        EigenbauPreisblock& p, const QRectF& rahmen) {
+void zusatzpreiseReihen(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisblock& p,
+                        const QRectF& rahmen) {
   const double fuss = p.koerperUnten;
   bool unterKopf = true;
   for (const double anteil : {1.0, 0.85, 0.7}) {
     double links = rahmen.left(), unten = fuss - kZusatzLuft, reihe = 0, oben = fuss;
     for (std::size_t k = 0; k < 6; ++k) {
-      const auto& z = s.zusatz[k];
-      if (z.gezeigt != 1) continue;
+      const auto& z = s.seite->zusatz[k];
+      if (!z.gezeigt) continue;
       if (!amVorgabeort(z, k)) continue;
-      PreisOptionen optionen = zusatzOptionen(k);
+      PreisOptionen optionen = zusatzOptionen(d, k);
       constexpr double kProbeY = 100;
-      const auto zeichnen = [&](VSPrinter& ziel) { zusatzpreisDrucken(u, z, optionen, ziel, 0, kProbeY); };
+      const auto zeichnen = [&](VSPrinter& ziel) { zusatzpreisDrucken(d, z, optionen, ziel, 0, kProbeY); };
       QPolygonF etikett = umriss(zeichnen, optionen.hoechstquer, mm(rahmen.width()));
       if (etikett.isEmpty()) continue;
       if (anteil < 1)
@@ -269,7 +253,7 @@ void zusatzpreiseReihen(const EigenbauModell& m, const Eigenbaudaten& u, const E
     if (oben >= fuss) return;  // none at its default place
     p.koerperUnten = oben - kZusatzLuft;
     unterKopf = oben >= s.textOben;
-    if (unterKopf && koerperPasst(m, s, p.koerperUnten)) return;
+    if (unterKopf && koerperPasst(d, s, p.koerperUnten)) return;
   }
   // Rows that reach up past the body's top would lie on the headline and out of the frame.
   if (!unterKopf)
@@ -283,12 +267,11 @@ void zusatzpreiseReihen(const EigenbauModell& m, const Eigenbaudaten& u, const E
 // The extra prices on the sign: those the user placed, then those at the default place.
 // Where they take the room the body needs to show whole, the run ends with a German text
 // that says what to do, rather than print a sign that lacks part of its text.
-void zusatzpreisePlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
-                            EigenbauPreisblock& p, const Masse& g) {
-  const bool vorher = koerperPasst(m, s, p.koerperUnten);
-  zusatzpreiseFest(g, u, s, p);
-  zusatzpreiseReihen(m, u, s, p, innen(g));
-  if (!vorher || koerperPasst(m, s, p.koerperUnten)) return;
+void zusatzpreisePlatzieren(const Eigenbaudaten& d, EigenbauLage& s, EigenbauPreisblock& p, const Masse& g) {
+  const bool vorher = koerperPasst(d, s, p.koerperUnten);
+  zusatzpreiseFest(g, d, s, p);
+  zusatzpreiseReihen(d, s, p, innen(g));
+  if (!vorher || koerperPasst(d, s, p.koerperUnten)) return;
   throw Passfehler(
       QStringLiteral(
           "Für Zusatzpreis %1 ist neben dem Text kein freier Platz auf dem Schild. Bitte die Lage (X, Y) "
@@ -296,7 +279,7 @@ void zusatzpreisePlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, Eig
           .arg(gezeigteZusatzpreise(s)));
 }
 
-void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
+void schnittmarken(const Masse& g, const Eigenbaudaten& d, VSPrinter& vp) {
   enum Wann { immer, hoch, quer };
   struct Marke {
     Wann wann;
@@ -318,17 +301,17 @@ void schnittmarken(const Masse& g, const EigenbauModell& m, VSPrinter& vp) {
       {quer, g.L + g.B, 210, 210 - 1.5 * g.T - g.H, Ecke::LinksOben},
   };
   for (const Marke& k : marken) {
-    if ((k.wann == hoch && !m.O_Hoch) || (k.wann == quer && !m.O_Quer)) continue;
+    if ((k.wann == hoch && !d.hoch) || (k.wann == quer && !d.quer)) continue;
     RahmenZeichnen(mm(k.x), mm(k.y), mm(k.laenge), mm(0), k.ecke, vp, 0, 0, 0);
   }
 }
 
 }  // namespace
 
-void EigenbauUmrechnen(const QString& preis, const Eigenbaudaten& u, QString& umgerechnet, QString& zeichen) {
+void EigenbauUmrechnen(const QString& preis, const Waehrungen& w, QString& umgerechnet, QString& zeichen) {
   const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis));
-  const std::optional<double> faktor = zahlAusText(u.umfeld.waehrungen.Faktor);
-  if (!u.umfeld.waehrungen.zweiPreise || !betrag || !faktor) {
+  const std::optional<double> faktor = zahlAusText(w.Faktor);
+  if (!w.zweiPreise || !betrag || !faktor) {
     // Two prices off, or a price or factor that is no number: no second price, never
     // the one of an earlier page.
     umgerechnet = QStringLiteral("   ");
@@ -336,17 +319,17 @@ void EigenbauUmrechnen(const QString& preis, const Eigenbaudaten& u, QString& um
     return;
   }
   umgerechnet = PreisFormatieren(rundenGerade(*betrag * *faktor, 2));
-  zeichen = u.umfeld.waehrungen.HW;
+  zeichen = w.HW;
 }
 
-EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
+EigenbauPreisblock EigenbauPreisBerechnen(const Eigenbaudaten& d, const EigenbauLage& s) {
   EigenbauPreisblock p;
-  p.preis = s.preis;
-  p.zeichen = u.umfeld.waehrungen.NW;
-  EigenbauUmrechnen(p.preis, u, p.umgerechnet, p.umgerechnetZeichen);
-  if (!u.umfeld.neuerStil) {
-    p.sternHoehe = zahlWert(m.t_HöheStern);
-    p.sternBreite = zahlWert(m.t_BreiteStern);
+  p.preis = s.seite->preis;
+  p.zeichen = d.umfeld.waehrungen.NW;
+  EigenbauUmrechnen(p.preis, d.umfeld.waehrungen, p.umgerechnet, p.umgerechnetZeichen);
+  if (!d.umfeld.neuerStil) {
+    p.sternHoehe = d.sternHoehe.mm();
+    p.sternBreite = d.sternBreite.mm();
   } else {
     // Measured on a preview of its own: nothing reaches the page.
     PreisAusmass ausmass;
@@ -354,8 +337,8 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten
       PreisPolygonDrucken(messung,
                           {.preis = p.preis,
                            .waehrung = p.zeichen,
-                           .einheit = s.per,
-                           .info = s.info,
+                           .einheit = s.seite->per,
+                           .info = s.seite->info,
                            .slot = kSlotPreis,
                            .x = mm(0),
                            .y = mm(50),
@@ -363,43 +346,35 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten
                            .optionen = {.rahmen = false},
                            .nebenpreis = &p.umgerechnet,
                            .nebenwaehrung = &p.umgerechnetZeichen,
-                           .schriften = u.umfeld.preisschriften},
+                           .schriften = d.umfeld.preisschriften},
                           ausmass);
     });
     p.sternBreite = ausmass.quer.mm();
     p.sternHoehe = ausmass.runter.mm();
-    // The boxes show what a person reads off a ruler; the layout keeps the measure.
-    m.t_HöheStern = zahlText(rundenGerade(p.sternHoehe, 1));
-    m.t_BreiteStern = zahlText(rundenGerade(p.sternBreite, 1));
+    p.gemessen = Eigenbauergebnis::Stern{ausmass.quer, ausmass.runter};
   }
-  const Masse g(m);
+  const Masse g(d);
   p.preisOben = g.T + g.H - p.sternHoehe - 0.5 * g.OU;
   return p;
 }
 
-void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
-                             EigenbauPreisblock& p, int i) {
-  const Masse g(m);
+void EigenbauPreisPlatzieren(const Eigenbaudaten& d, EigenbauLage& s, EigenbauPreisblock& p) {
+  const Masse g(d);
   p.dx = p.dy = p.hub = 0;
-  if (m.c_Preis != 1) {
+  if (!d.preisZeigen) {
     p.koerperUnten = g.T + g.H - g.OU;
-    zusatzpreisePlatzieren(m, u, s, p, g);
+    zusatzpreisePlatzieren(d, s, p, g);
     return;
   }
-  if (u.umfeld.grundpreis && m.t_GrundpreisDatum > 0) s.grundpreisZeile = s.grundpreisText;
-  if (m.t_Artikelinfo > 0) {
-    // One listed article is drawn from the editor's fields: the number is the one whose data
-    // they hold, not the one saved before another was read.
-    const QString nr = m.ArtNr.List.size() != 1 ? m.ArtNr.List.value(i)
-                       : m.DatenNr.isEmpty()    ? m.ArtNr.Text
-                                                : m.DatenNr;
-    s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") + u.umfeld.datum();
-  }
+  if (d.umfeld.grundpreis && d.grundpreisZeile) s.grundpreisZeile = s.seite->grundpreisText;
+  if (d.artikelinfo)
+    s.infoZeile =
+        QStringLiteral("ArtNr.: ") + s.seite->artikelNr + QStringLiteral(" Datum: ") + d.umfeld.datum();
 
   const Zeilen zeilen{g, s, p};
   const std::vector<QRectF> linien = zeilen.flaechen();
   std::vector<QRectF> bilder;
-  if (m.chk_Brisal == 1 && !u.SchildTamselBild.isNull()) bilder.push_back(Firmenzeichen(m));
+  if (d.marke && !d.firmenzeichen.isNull()) bilder.push_back(Firmenzeichen(d));
   const QRectF rahmen = innen(g);
   // Whether the last label measured had to cut a text (its info) to keep to its width.
   bool geschnitten = false;
@@ -407,7 +382,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, Ei
     etikett = umriss(
         [&](VSPrinter& vp) {
           EigenbauPreisblock probeblock = p;
-          hauptpreis(m, u, s, probeblock, vp);
+          hauptpreis(d, s, probeblock, vp);
           geschnitten = TextAbgeschnitten(vp.pages());
         },
         p.hoechstquer, mm(breite));
@@ -441,51 +416,49 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, Ei
   for (const QRectF& l : linien) p.koerperUnten = std::min(p.koerperUnten, l.top() - p.hub);
   if (!etikett.isEmpty())
     p.koerperUnten = std::min(p.koerperUnten, etikett.boundingRect().top() + p.dy - kRand);
-  zusatzpreisePlatzieren(m, u, s, p, g);
+  zusatzpreisePlatzieren(d, s, p, g);
 }
 
-void EigenbauTextmarke(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
-  const Masse g(m);
-  const double breite = zahlWert(m.t_BreiteTextmarke), hoehe = zahlWert(m.t_HöheTextmarke);
+void EigenbauTextmarke(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
+  const Masse g(d);
+  const double breite = d.textmarkeBreite.mm(), hoehe = d.textmarkeHoehe.mm();
   const double x1 = g.L + (g.B - breite) / 2, x2 = x1 + breite;
   const double y1 = g.T + g.OU + hoehe / 8, y2 = y1 + hoehe;
   s.textOben = y2;
-  if (m.c_Textmarke == 0) return;
-  VSPrinter& vp = *u.vp;
+  if (!d.textmarkeZeigen) return;
   vp.setPenStyle(0);
   vp.setPenColor(0);
   vp.setBrushStyle(0);
-  vp.setBrushColor(static_cast<kesto::activex::Colour>(m.TextMarkeFarbe));
+  vp.setBrushColor(d.textmarkeFarbe);
   vp.setPenWidth(units(12));
   vp.DrawRectangle(mm(x1), mm(y1), mm(x2), mm(y2));
 }
 
-void EigenbauPreiseZeichnen(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s,
-                            EigenbauPreisblock& p) {
-  VSPrinter& vp = *u.vp;
-  const Masse g(m);
-  if (m.c_Preis == 1) {
-    hauptpreis(m, u, s, p, vp);
+void EigenbauPreiseZeichnen(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisblock& p,
+                            VSPrinter& vp) {
+  const Masse g(d);
+  if (d.preisZeigen) {
+    hauptpreis(d, s, p, vp);
     Zeilen{g, s, p}.zeichnen(vp);
   }
 
   for (std::size_t k = 0; k < 6; ++k) {
-    const auto& z = s.zusatz[k];
-    if (z.gezeigt != 1) continue;
-    PreisOptionen optionen = zusatzOptionen(k);
+    const auto& z = s.seite->zusatz[k];
+    if (!z.gezeigt) continue;
+    PreisOptionen optionen = zusatzOptionen(d, k);
     if (const auto& ort = p.zusatzOrt[k]) {
       optionen.hoechstquer = ort->hoechstquer;
-      zusatzpreisDrucken(u, z, optionen, vp, ort->x, ort->y);
+      zusatzpreisDrucken(d, z, optionen, vp, ort->x, ort->y);
       continue;
     }
-    const QPointF stelle = zusatzStelle(z, k);
-    zusatzpreisDrucken(u, z, optionen, vp, stelle.x(), stelle.y());
+    const QPointF stelle = zusatzStelle(z);
+    zusatzpreisDrucken(d, z, optionen, vp, stelle.x(), stelle.y());
   }
 
-  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6,
+  zeile(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6,
         vp);
-  schnittmarken(g, m, vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
+  schnittmarken(g, d, vp);
+  RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
   PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);
   PolygonZeichnen(mm(g.L + g.LR), mm(g.T + g.OU), mm(g.B - 2 * g.LR), mm(g.H - 2 * g.OU), vp, 0, 0, 12, 0, 1);
 }

@@ -148,7 +148,7 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   artikel(a);
   if (design == Design::marke) marke();
   ausrichten(ausrichtung);
-  Eigenbaudaten u = EigenbaudatenLesen();
+  EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
   try {
     EigenbauZeichnen(*model, u);

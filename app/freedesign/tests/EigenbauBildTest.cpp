@@ -22,7 +22,7 @@ namespace {
 class EigenbauBildTest : public FreeDesignTest {
  protected:
   QImage zeichnen(const char* name) {
-    Eigenbaudaten u = EigenbaudatenLesen();
+    EigenbauQuellen u = EigenbauQuellenLesen();
     u.RTF = &rtf;
     EigenbauZeichnen(*model, u);
     const QImage bild = kesto::activex::renderPageImage(u.vp->pages()[0], 72);

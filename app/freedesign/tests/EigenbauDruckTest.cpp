@@ -72,7 +72,7 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
       texte.push_back(infos[k]);
     }
   }
-  Eigenbaudaten u = EigenbaudatenLesen();
+  EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &koerper;
   try {
     EigenbauZeichnen(*model, u);

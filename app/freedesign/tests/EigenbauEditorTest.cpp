@@ -134,7 +134,7 @@ TEST_F(EigenbauEditorTest, SizesAreClampedToThePageOfTheOrientation) {
   EXPECT_EQ(model->t_BreiteTextmarke, u"80");
   model->O_Hoch_Click();
   model->t_SrLinks = QStringLiteral("15");
-  model->t_EinrückungLR = QStringLiteral("5");
+  model->t_EinrueckungLR = QStringLiteral("5");
   const auto [links, rechts] = model->RTFRaender();
   EXPECT_DOUBLE_EQ(links, 2.0);
   EXPECT_DOUBLE_EQ(rechts, 21 - 8 - 1.5 - 1);
@@ -286,7 +286,7 @@ TEST_F(EigenbauEditorTest, PageOfTheCurrentArticle) {
 TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
   saveDesign("Quer", "1", "11");
   model->O_Quer_Click();
-  Eigenbaudaten u = EigenbaudatenLesen();
+  EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
   EigenbauZeichnen(*model, u);
   ASSERT_EQ(u.vp->PageCount(), 1);

@@ -71,14 +71,14 @@ TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   EXPECT_EQ(m.H, u"120");
   EXPECT_EQ(m.Ueberschrift, u"SEHENSWERTE PREISE");
   EXPECT_EQ(m.t_BreiteTextmarke, u"75");
-  EXPECT_EQ(m.t_HöheTextmarke, u"25");
+  EXPECT_EQ(m.t_HoeheTextmarke, u"25");
   EXPECT_EQ(m.TextMarkeFarbe, 65280);
   EXPECT_EQ(m.t_BreiteStern, u"75");
-  EXPECT_EQ(m.t_HöheStern, u"25");
+  EXPECT_EQ(m.t_HoeheStern, u"25");
   EXPECT_EQ(m.t_SrOben, u"15");
   EXPECT_EQ(m.t_SrLinks, u"15");
-  EXPECT_EQ(m.t_EinrückungLR, u"5");
-  EXPECT_EQ(m.t_EinrückungOU, u"5");
+  EXPECT_EQ(m.t_EinrueckungLR, u"5");
+  EXPECT_EQ(m.t_EinrueckungOU, u"5");
   EXPECT_EQ(m.c_Werbetext, 1);
   EXPECT_EQ(m.c_Preis, 1);
   EXPECT_EQ(m.chk_Brisal, 0);
@@ -151,7 +151,7 @@ TEST_F(EigenbauSpeicherTest, SaveWritesExactlyTheKeysOfTheDesignItsFontsItsArtic
       QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Muster", "PreisAusrichtung")),
       u"Wahr|Falsch|Wahr");
   EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Muster"));
-  EXPECT_THAT(model->ÜbernehmenName.List, IsEmpty());
+  EXPECT_THAT(model->UebernehmenName.List, IsEmpty());
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100021"));
 }
 
@@ -405,8 +405,8 @@ TEST_F(EigenbauSpeicherTest, CopyTakesOverTheOtherDesignWithItsFirstArticle) {
   model->Speichern(QStringLiteral("Quelle"));
   model->DesignlisteFuellen();
   model->SpeicherName.Text = QStringLiteral("Ziel");
-  model->ÜbernehmenName.Text = QStringLiteral("Quelle");
-  model->b_SchriftDefÜbernehmen_Click();
+  model->UebernehmenName.Text = QStringLiteral("Quelle");
+  model->b_SchriftDefUebernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Ziel", "Breite")), u"70");
   EXPECT_EQ(QString::fromStdString(
                 kesto::registry::GetSetting("Vovida\\Eigenbau\\Ziel\\Artikel\\100021", "ZPreis0", "X-Wert")),
@@ -416,10 +416,10 @@ TEST_F(EigenbauSpeicherTest, CopyTakesOverTheOtherDesignWithItsFirstArticle) {
 
   // The same name, or none: nothing happens.
   const auto vorher = storedValues();
-  model->ÜbernehmenName.Text = QStringLiteral("Ziel");
-  model->b_SchriftDefÜbernehmen_Click();
-  model->ÜbernehmenName.Text.clear();
-  model->b_SchriftDefÜbernehmen_Click();
+  model->UebernehmenName.Text = QStringLiteral("Ziel");
+  model->b_SchriftDefUebernehmen_Click();
+  model->UebernehmenName.Text.clear();
+  model->b_SchriftDefUebernehmen_Click();
   EXPECT_EQ(storedValues(), vorher);
 }
 
@@ -433,24 +433,24 @@ TEST_F(EigenbauSpeicherTest, DeletingADesignRemovesItsTreeAndFilesAndKeepsTheNam
   model->SpeicherName.Text = QStringLiteral("Alt");
   int synchron = 0;
   model->synchronisieren = [&] { ++synchron; };
-  model->Löschen_Click();
+  model->Loeschen_Click();
   for (const QString& wert : storedValues()) EXPECT_FALSE(wert.startsWith(u"Alt")) << wert.toStdString();
   EXPECT_THAT(richTextFiles(), ElementsAre(u"Bleibt100021.rtf"));
   EXPECT_THAT(model->SpeicherName.List, ElementsAre(u"Bleibt"));
   EXPECT_EQ(model->SpeicherName.Text, u"Bleibt");
-  EXPECT_THAT(model->ÜbernehmenName.List, ElementsAre(u"Alt", u"Bleibt"));
+  EXPECT_THAT(model->UebernehmenName.List, ElementsAre(u"Alt", u"Bleibt"));
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100021"));
   EXPECT_EQ(synchron, 1);
 
   // Copying from the deleted name takes over defaults and the template.
-  model->ÜbernehmenName.Text = QStringLiteral("Alt");
+  model->UebernehmenName.Text = QStringLiteral("Alt");
   model->B = QStringLiteral("60");
-  model->b_SchriftDefÜbernehmen_Click();
+  model->b_SchriftDefUebernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Bleibt", "Breite")),
             u"95");
 
   // The last design: the name box ends empty and nothing is loaded.
-  model->Löschen_Click();
+  model->Loeschen_Click();
   EXPECT_THAT(model->SpeicherName.List, IsEmpty());
   EXPECT_TRUE(model->SpeicherName.Text.isEmpty());
   EXPECT_THAT(storedValues(), IsEmpty());
@@ -459,7 +459,7 @@ TEST_F(EigenbauSpeicherTest, DeletingADesignRemovesItsTreeAndFilesAndKeepsTheNam
 TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTheFirstLeft) {
   zweiArtikel(QStringLiteral("Art"));
   model->ArtNr.Text = QStringLiteral("100021");
-  model->ArtNrLöschen_Click();
+  model->ArtNrLoeschen_Click();
   for (const QString& wert : storedValues()) EXPECT_FALSE(wert.contains(u"100021")) << wert.toStdString();
   EXPECT_THAT(richTextFiles(), ElementsAre(u"Art100022.rtf"));
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100022"));

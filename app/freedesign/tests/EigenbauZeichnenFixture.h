@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 
 #include "EigenbauGlobale.h"
-#include "EigenbauZeichnen.h"
+#include "EigenbaudatenFuellen.h"
 #include "PageOps.h"
 #include "SchildumfeldLesen.h"
 #include "Startglobale.h"
@@ -67,7 +67,7 @@ class EigenbauZeichnenTest : public WindowTest {
 
   QTemporaryDir ordner;
   EigenbauModell m;
-  Eigenbaudaten u;
+  EigenbauQuellen u;
   kesto::activex::VSPrinter vp;
   RtfCodeKoerper rtf, rtfText;
 };

@@ -128,10 +128,13 @@ TEST_F(EigenbauZeichnenTest, TheHeadlineKeepsToItsTextMark) {
 }
 
 TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAboveIt) {
-  EigenbauSeite s;
+  const Eigenbaudaten d = EigenbaudatenFuellen(m, u);
+  Eigenbauseite seite;
+  seite.preis = QStringLiteral("10");
+  EigenbauLage s;
+  s.seite = &seite;
   s.abstand = 5;
-  s.preis = QStringLiteral("10");
-  const EigenbauPreisblock p = EigenbauPreisBerechnen(m, u, s);
+  const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
   EXPECT_NEAR(p.preisOben, 107.5, kGenau);
   EXPECT_EQ(p.umgerechnet, u"137,60");
   EXPECT_EQ(p.umgerechnetZeichen, u"öS");
@@ -146,7 +149,7 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
   EXPECT_NEAR(k[0].box.top.mm() + k[0].box.height.mm(), 15 + 120 - 5, kGenau);
   // A body too low for a box draws none: without words; with words the run stops and
   // says so, rather than print a sign without its text.
-  m.t_HöheTextmarke = QStringLiteral("100");
+  m.t_HoeheTextmarke = QStringLiteral("100");
   EXPECT_THROW(zeichnen(), Passfehler);
   rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   zeichnen();
@@ -305,7 +308,7 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
     u.umfeld.waehrungen.Faktor = QString::fromUtf8(f.faktor);
     u.umfeld.waehrungen.zweiPreise = f.zweiPreise != 0;
     QString umgerechnet = QStringLiteral("alt"), zeichen = QStringLiteral("alt");
-    EigenbauUmrechnen(QString::fromUtf8(f.preis), u, umgerechnet, zeichen);
+    EigenbauUmrechnen(QString::fromUtf8(f.preis), u.umfeld.waehrungen, umgerechnet, zeichen);
     EXPECT_EQ(umgerechnet, QString::fromUtf8(f.umgerechnet));
     EXPECT_EQ(zeichen, QString::fromUtf8(f.zeichen));
   }
@@ -315,20 +318,55 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   u.umfeld.neuerStil = true;
   m.c_Preis = 0;
   m.c_Werbetext = 0;
-  EigenbauSeite s;
-  s.preis = QStringLiteral("10,-");
+  m.PreisEUR = QStringLiteral("10,-");
+  const Eigenbaudaten d = EigenbaudatenFuellen(m, u);
+  EigenbauLage s;
+  s.seite = &d.seiten.at(0);
   vp.StartDoc();
   const std::size_t vorher = vp.pages().back().ops.size();
-  const EigenbauPreisblock p = EigenbauPreisBerechnen(m, u, s);
+  const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
   EXPECT_EQ(vp.pages().back().ops.size(), vorher);
   vp.EndDoc();
   EXPECT_GT(p.sternBreite, 0);
   EXPECT_GT(p.sternHoehe, 0);
-  EXPECT_NE(m.t_HöheStern, u"25");
+  // The run keeps the measure in the star boxes.
+  zeichnen();
+  EXPECT_NE(m.t_HoeheStern, u"25");
   // The boxes show a tenth of a millimetre, not the 13 decimals of the measure.
-  for (const QString* feld : {&m.t_HöheStern, &m.t_BreiteStern})
+  for (const QString* feld : {&m.t_HoeheStern, &m.t_BreiteStern})
     EXPECT_THAT(feld->toStdString(), ::testing::MatchesRegex("[0-9]+(,[0-9])?")) << feld->toStdString();
   EXPECT_NEAR(p.preisOben, 15 + 120 - p.sternHoehe - 2.5, kGenau);
+}
+
+// The layout draws from its record alone: built here without the editor's state or store,
+// each page prints its own article, price and body inside the sign.
+TEST_F(EigenbauZeichnenTest, ARecordBuiltWithoutTheEditorPrintsEachPage) {
+  Eigenbaudaten d;
+  d.umfeld = u.umfeld;
+  d.schriften = &Schriftdefinitionen();
+  d.links = d.oben = mm(15);
+  d.breite = mm(95);
+  d.hoehe = mm(120);
+  d.rahmenQuer = d.rahmenHoch = mm(5);
+  d.textmarkeBreite = d.sternBreite = mm(75);
+  d.textmarkeHoehe = d.sternHoehe = mm(25);
+  d.ueberschrift = QStringLiteral("AKTION");
+  d.artikelinfo = true;
+  const std::vector<std::vector<std::string>> texte{{"AKTION", "Gartenschlauch", "ArtNr.: 4711", "12,90"},
+                                                    {"AKTION", "Rasensprenger", "ArtNr.: 4712", "24,50"}};
+  for (const auto& t : texte) {
+    Eigenbauseite seite;
+    seite.text = QStringLiteral("{\\rtf1 %1}").arg(QString::fromStdString(t[1]));
+    seite.artikelNr = QString::fromStdString(t[2]).mid(8);
+    seite.preis = QString::fromStdString(t[3]);
+    d.seiten.push_back(seite);
+  }
+  const Eigenbauergebnis ergebnis = EigenbauZeichnen(d, vp);
+  ASSERT_FALSE(ergebnis.fehler) << ergebnis.fehler->what();
+  EXPECT_FALSE(ergebnis.stern);  // the old style takes the record's
+  const kesto::test::Outline schild{15, 15, 95, 120};
+  EXPECT_THAT(kesto::test::checkPrint(vp.pages(), texte, {{schild}, {schild}}, "Eigenbau_Datensatz"),
+              ::testing::IsEmpty());
 }
 
 TEST_F(EigenbauZeichnenTest, ANonNumericSizeEndsTheRun) {

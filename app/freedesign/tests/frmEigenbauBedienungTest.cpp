@@ -144,7 +144,7 @@ TEST_F(frmEigenbauBedienung, ATakenMarginStartsTheCountdown) {
   const struct {
     QLineEdit* box;
     const char* wert;
-  } faelle[] = {{f.t_SrLinks, "12"}, {f.t_SrOben, "14"}, {f.t_EinrückungLR, "3"}, {f.t_EinrückungOU, "4"}};
+  } faelle[] = {{f.t_SrLinks, "12"}, {f.t_SrOben, "14"}, {f.t_EinrueckungLR, "3"}, {f.t_EinrueckungOU, "4"}};
   for (const auto& fall : faelle) {
     SCOPED_TRACE(fall.box->objectName().toStdString());
     start().BildAufbauen.setEnabled(false);

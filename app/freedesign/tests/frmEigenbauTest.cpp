@@ -35,7 +35,7 @@ TEST_F(frmEigenbauTest, ADeletedArticleIsNotPrinted) {
   activate(f);
   eintragKlicken(f.ArtNr, QStringLiteral("200003"));
   ASSERT_EQ(f.ArtNr->currentText(), u"200003");
-  click(*f.ArtNrLöschen);
+  click(*f.ArtNrLoeschen);
   std::vector<QString> zeilen;
   const std::vector<std::string> seiten = druckenInPdf(zeilen);
   ASSERT_EQ(zeilen.size(), 2u);
@@ -135,10 +135,10 @@ TEST_F(frmEigenbauTest, SizeMarginAndPlaceBoxesRefuseWhatTheDesignCannotTake) {
       {f.B, "120", nullptr, "120"},
       {f.H, "-5", "Höhe der Umrandung zu klein eingegeben!\r\nErlaubt sind Werte von 10 bis 267.", "120"},
       {f.t_SrLinks, "150", "Seitenrand links zu groß eingegeben!\r\nErlaubt sind Werte von 0 bis 100.", "15"},
-      {f.t_EinrückungLR, "x",
+      {f.t_EinrueckungLR, "x",
        "Rahmen-Einrückung links/rechts: Keine gültige Zahl eingegeben!\r\nErlaubt sind Werte von 0 bis 60.",
        "5"},
-      {f.t_EinrückungOU, "7", nullptr, "7"},
+      {f.t_EinrueckungOU, "7", nullptr, "7"},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.eingabe);

@@ -145,8 +145,8 @@ bool EigenbauNameGueltig(const QString& name) {
   return false;
 }
 
-QString ZusatzpreisX(int) { return QStringLiteral("50"); }
-QString ZusatzpreisY(int n) { return QString::number(n * 10 + 5); }
+QString ZusatzpreisX(int) { return QString::number(kZusatzpreisVorgabeX); }
+QString ZusatzpreisY(int n) { return QString::number(ZusatzpreisVorgabeY(n)); }
 
 QString EigenbauModell::Datei(const QString& name) const {
   QString pfad = t_Fileablage;
@@ -166,16 +166,16 @@ void EigenbauModell::FileablageSchreiben() const {
 
 void EigenbauModell::DesignlisteFuellen() {
   SpeicherName.List.clear();
-  ÜbernehmenName.List.clear();
+  UebernehmenName.List.clear();
   try {
     const QStringList namen = unterschluessel(EigenbauSchluessel(EigenbauApp()));
     SpeicherName.List = namen;
-    ÜbernehmenName.List = namen;
+    UebernehmenName.List = namen;
   } catch (const std::exception&) {
     // A store that cannot be listed offers no designs.
   }
   SpeicherName.Text = SpeicherName.List.value(0);
-  ÜbernehmenName.Text = ÜbernehmenName.List.value(0);
+  UebernehmenName.Text = UebernehmenName.List.value(0);
 }
 
 void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
@@ -208,16 +208,16 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     schreiben("Textmarke JN", QString::number(c_Textmarke));
     schreiben("Textmarke Farbe", QString::number(TextMarkeFarbe));
     schreiben("Textmarke Breite", t_BreiteTextmarke);
-    schreiben("Textmarke Höhe", t_HöheTextmarke);
+    schreiben("Textmarke Höhe", t_HoeheTextmarke);
     schreiben("Stern Breite", t_BreiteStern);
-    schreiben("Stern Höhe", t_HöheStern);
+    schreiben("Stern Höhe", t_HoeheStern);
     schreiben("Grundpreis Datum", QString::number(t_GrundpreisDatum));
     schreiben("Artikelinfo", QString::number(t_Artikelinfo));
     schreiben("PreisAusrichtung", wahrText(B_LB) + u'|' + wahrText(B_Z) + u'|' + wahrText(B_RB));
     schreiben("Einrückung Oben", t_SrOben);
     schreiben("Einrückung Links", t_SrLinks);
-    schreiben("Rahmen LR", t_EinrückungLR);
-    schreiben("Rahmen OU", t_EinrückungOU);
+    schreiben("Rahmen LR", t_EinrueckungLR);
+    schreiben("Rahmen OU", t_EinrueckungOU);
     if (!t_Fileablage.endsWith(u'\\')) t_Fileablage += u'\\';
   }
   if (!artikel.isEmpty()) ArtNr.anhaengen(artikel);
@@ -301,9 +301,9 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
     c_Textmarke = ganz(lesenA("Textmarke JN", "1"), 1);
     TextMarkeFarbe = ganz(lesenA("Textmarke Farbe", "65280"), 65280);
     t_BreiteTextmarke = lesenA("Textmarke Breite", "75");
-    t_HöheTextmarke = lesenA("Textmarke Höhe", "25");
+    t_HoeheTextmarke = lesenA("Textmarke Höhe", "25");
     t_BreiteStern = lesenA("Stern Breite", "75");
-    t_HöheStern = lesenA("Stern Höhe", "25");
+    t_HoeheStern = lesenA("Stern Höhe", "25");
     t_GrundpreisDatum = ganz(lesenA("Grundpreis Datum", "1"), 1);
     t_Artikelinfo =
         ganz(einstellungLesen(appKlein, name, QStringLiteral("Artikelinfo"), QStringLiteral("0")), 0);
@@ -320,8 +320,8 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
       g.EigenbauAusrichtung = 3;
     t_SrOben = lesenA("Einrückung Oben", "15");
     t_SrLinks = lesenA("Einrückung Links", "15");
-    t_EinrückungLR = lesenA("Rahmen LR", "5");
-    t_EinrückungOU = lesenA("Rahmen OU", "5");
+    t_EinrueckungLR = lesenA("Rahmen LR", "5");
+    t_EinrueckungOU = lesenA("Rahmen OU", "5");
     MasseGenommen();
   }
 
@@ -412,11 +412,11 @@ bool EigenbauModell::Read_Click() {
   PreisDB_Change();
   Per = daten.Einheit;
   Grundpreis = daten.Grundpreistext;
-  if (eigenbauGlobale().VorlageGeladen) b_TextÜbernehmen_Click();
+  if (eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
   return true;
 }
 
-void EigenbauModell::b_TextÜbernehmen_Click() {
+void EigenbauModell::b_TextUebernehmen_Click() {
   if (RTF && RTF->Dokument()) {
     TextUebernehmen(*RTF->Dokument(), Bez1, Bez2, Bez3);
     RTF->geaendert();
@@ -425,8 +425,8 @@ void EigenbauModell::b_TextÜbernehmen_Click() {
   neustart();
 }
 
-void EigenbauModell::b_SchriftDefÜbernehmen_Click() {
-  const QString von = ÜbernehmenName.Text;
+void EigenbauModell::b_SchriftDefUebernehmen_Click() {
+  const QString von = UebernehmenName.Text;
   if (von.isEmpty() || von == SpeicherName.Text) return;
   lesen(von);
   Speichern(SpeicherName.Text);
@@ -454,7 +454,7 @@ bool EigenbauModell::baumLoeschen(const QString& name) {
   }
 }
 
-void EigenbauModell::Löschen_Click() {
+void EigenbauModell::Loeschen_Click() {
   const QString name = SpeicherName.Text;
   if (name.isEmpty() || !EigenbauNameGueltig(name)) return;
   Speichern(name);
@@ -468,7 +468,7 @@ void EigenbauModell::Löschen_Click() {
   neustart();
 }
 
-void EigenbauModell::ArtNrLöschen_Click() {
+void EigenbauModell::ArtNrLoeschen_Click() {
   const QString name = SpeicherName.Text;
   const QString artikel = ArtNr.Text;
   if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return;

@@ -3,6 +3,8 @@
 // template, and the font slots and default font definitions of its five text elements.
 #pragma once
 
+#include "Eigenbaudaten.h"
+
 #include <QString>
 
 #include <array>
@@ -28,17 +30,11 @@ struct EigenbauElement {
 };
 
 inline constexpr std::array<EigenbauElement, 5> kEigenbauElemente{{
-    {"Werbetext", 68, "25|16777215|Falsch|0|0|-5|0|0,5|0,5"},
-    {"Preis", 69, "35|16777215|Wahr|0|0|0|0|0,7|0,7|35@0@10@0@12@0@10@0@12@0"},
-    {"GrundPreis", 70, "12|0|Falsch|5|0|0|0|0"},
-    {"Info", 71, "6|0|Falsch|0|0|0|0|0"},
-    {"ZPreis", 72, "25|16777215|Wahr|0|0|0|0|0,7|0,7|25@0@8@0@10@0@8@0@10@0"},
+    {"Werbetext", kSlotWerbetext, "25|16777215|Falsch|0|0|-5|0|0,5|0,5"},
+    {"Preis", kSlotPreis, "35|16777215|Wahr|0|0|0|0|0,7|0,7|35@0@10@0@12@0@10@0@12@0"},
+    {"GrundPreis", kSlotGrundpreis, "12|0|Falsch|5|0|0|0|0"},
+    {"Info", kSlotInfo, "6|0|Falsch|0|0|0|0|0"},
+    {"ZPreis", kSlotZusatzpreis, "25|16777215|Wahr|0|0|0|0|0,7|0,7|25@0@8@0@10@0@8@0@10@0"},
 }};
-
-inline constexpr std::int16_t kSlotWerbetext = 68;
-inline constexpr std::int16_t kSlotPreis = 69;
-inline constexpr std::int16_t kSlotGrundpreis = 70;
-inline constexpr std::int16_t kSlotInfo = 71;
-inline constexpr std::int16_t kSlotZusatzpreis = 72;
 
 }  // namespace vovida

@@ -1,6 +1,7 @@
 // The free-design editor's state, each control by its name, and the store of the designs
 // in the per-user settings store and in rich-text files: save, load, copy, delete design
-// and delete article. The editor window shows this state; the layout reads it.
+// and delete article. The editor window shows this state; the layout draws the record
+// filled from it (EigenbaudatenFuellen.h).
 #pragma once
 
 #include "Artikeldaten.h"
@@ -35,17 +36,17 @@ class EigenbauModell {
   EigenbauModell();
 
   // Design.
-  Namensliste SpeicherName, ÜbernehmenName, ArtNr;
+  Namensliste SpeicherName, UebernehmenName, ArtNr;
   // Sizes and margins in mm start as a new design's, as loading one without them gives.
   QString B = QStringLiteral("95"), H = QStringLiteral("120"), Ueberschrift;
   int c_Werbetext = 1, c_Preis = 1, chk_Brisal = 0, c_Textmarke = 1;
   std::int32_t TextMarkeFarbe = 65280;
-  QString t_BreiteTextmarke, t_HöheTextmarke, t_BreiteStern, t_HöheStern;
+  QString t_BreiteTextmarke, t_HoeheTextmarke, t_BreiteStern, t_HoeheStern;
   int t_GrundpreisDatum = 1, t_Artikelinfo = 0;
   // Push-button states of the main-price alignment: false is the button put down.
   bool B_LB = true, B_Z = false, B_RB = true;
   QString t_SrOben = QStringLiteral("15"), t_SrLinks = QStringLiteral("15"),
-          t_EinrückungLR = QStringLiteral("5"), t_EinrückungOU = QStringLiteral("5");
+          t_EinrueckungLR = QStringLiteral("5"), t_EinrueckungOU = QStringLiteral("5");
   QString t_Fileablage;
   bool O_Hoch = true, O_Quer = false;  // the design's page; applied when it is drawn
   bool c_TextmarkeEnabled = true;
@@ -76,11 +77,11 @@ class EigenbauModell {
   // into the text. False when the loader refused the number (the fields stay).
   bool Read_Click();
   // The description lines into the body, then the article saved.
-  void b_TextÜbernehmen_Click();
+  void b_TextUebernehmen_Click();
 
-  void Löschen_Click();
-  void ArtNrLöschen_Click();
-  void b_SchriftDefÜbernehmen_Click();
+  void Loeschen_Click();
+  void ArtNrLoeschen_Click();
+  void b_SchriftDefUebernehmen_Click();
 
   // Fills both name boxes from the store, the text of each the first name.
   void DesignlisteFuellen();
@@ -110,10 +111,10 @@ class EigenbauModell {
   void B_Change();
   void H_Change();
   void t_BreiteTextmarke_Change();
-  void t_HöheTextmarke_Change();
+  void t_HoeheTextmarke_Change();
   void t_SrLinks_Change();
   void t_SrOben_Change();
-  void t_EinrückungLR_Change();
+  void t_EinrueckungLR_Change();
   void O_Hoch_Click();
   void O_Quer_Click();
   // The boxes of sizes, margins and extra-price places whose value must be a number in a
