@@ -63,12 +63,10 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 
 // One separator with the line's end or a comment behind it: the separator and the comment
 // take their colours and the read gives nothing. What the general way does there, without a
-// checkpoint.
+// checkpoint. Not remembered as an empty read: it walks two raw tokens, and doing that again
+// costs less than noting it.
 std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
-  if (repeatEmptyRead(flags, readFlags)) return flags;
-  const Scanner::Note before = scanner_.note();
-  const std::uint32_t separatorsBefore = separators_;
   // The look-ahead the read takes and gives back, and the place it goes back to.
   lookRecord_.id = nextId_++;
   lookRecord_.refs = 0;
@@ -90,7 +88,6 @@ std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separa
   separators_ = (readFlags & peek::kClassBits) | walked;
   kind_ = tok::kEndOfLine;
   text_ = {};
-  noteEmptyRead(before, readFlags, separatorsBefore);
   held_ = true;
   if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
   return flags;
