@@ -359,6 +359,7 @@ TokenStream::Record* TokenStream::find(std::uint32_t id) {
 }
 
 std::uint32_t TokenStream::newRecord() {
+  scanner_.settle();  // a parked checkpoint may be one of records_, which may move now
   records_.emplace_back(nextId_++, scanner_.object());
   try {
     scanner_.save(records_.back().checkpoint);
@@ -381,10 +382,17 @@ void TokenStream::releaseLookahead(bool restore) {
   lookahead_ = 0;
   if (restore) restoreLookahead();
   if (--lookRecord_.refs > 0) {
-    scanner_.settle();
-    records_.push_back(std::move(lookRecord_));
+    if (scanner_.parked(&lookRecord_.checkpoint)) {
+      records_.push_back(std::move(lookRecord_));
+      scanner_.repark(&records_.back().checkpoint);
+    } else {
+      scanner_.settle();
+      records_.push_back(std::move(lookRecord_));
+    }
   } else if (scanner_.deferred(&lookRecord_.checkpoint)) {
     scanner_.dropDeferred();
+  } else if (scanner_.parked(&lookRecord_.checkpoint)) {
+    scanner_.dropParked();
   } else {
     lookRecord_.checkpoint.release();
   }
@@ -392,7 +400,12 @@ void TokenStream::releaseLookahead(bool restore) {
 
 std::uint32_t TokenStream::checkpointCreate() {
   if (lookahead_) {
-    scanner_.settle();  // shared, so it must exist
+    // Shared, so it must outlive the look-ahead: still deferred, it waits apart until a call
+    // needs it, and most are released before.
+    if (scanner_.deferred(&lookRecord_.checkpoint))
+      scanner_.park();
+    else if (!scanner_.parked(&lookRecord_.checkpoint))
+      scanner_.settle();
     ++lookRecord_.refs;
     return lookahead_;
   }
@@ -409,12 +422,18 @@ void TokenStream::checkpointRestore(std::uint32_t id, bool keepLookahead) {
 
 void TokenStream::checkpointRelease(std::uint32_t id) {
   if (lookahead_ && id == lookahead_) {
-    --lookRecord_.refs;
+    // Its own again: deferred as before it was shared, for the usual expect.
+    if (--lookRecord_.refs == 1 && scanner_.parked(&lookRecord_.checkpoint)) scanner_.unpark();
     return;
   }
   for (auto it = records_.rbegin(); it != records_.rend(); ++it)
     if (it->id == id) {
-      if (--it->refs <= 0) records_.erase(std::next(it).base());
+      if (--it->refs > 0) return;
+      if (scanner_.parked(&it->checkpoint))
+        scanner_.dropParked();  // never needed, never saved
+      else if (scanner_.anyParked())
+        scanner_.settle();  // the erase moves the records after it
+      records_.erase(std::next(it).base());
       return;
     }
 }
@@ -744,6 +763,7 @@ void TokenStream::finish() {
   held_ = false;
   lookahead_ = 0;
   if (scanner_.deferred(&lookRecord_.checkpoint)) scanner_.dropDeferred();
+  if (scanner_.anyParked()) scanner_.dropParked();  // ours, unsaved
   lookRecord_.checkpoint.release();
   records_.clear();
 }
