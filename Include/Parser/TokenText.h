@@ -29,6 +29,4 @@ inline bool textHasChar(TokenText text, char16_t c) {
   return text.view().find(c) != std::u16string_view::npos;
 }
 
-inline bool textEquals(TokenText text, std::u16string_view other) { return text.view() == other; }
-
 }  // namespace kesto::zentrel

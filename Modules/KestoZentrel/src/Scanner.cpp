@@ -203,11 +203,16 @@ std::u16string Scanner::sourceName() const {
 }
 
 void Scanner::settle() {
-  if (!deferredTarget_) return;
-  ScannerCheckpoint* target = std::exchange(deferredTarget_, nullptr);
-  // Only steps within the line came since: the object goes back there for the save; the
-  // place here stays where it is.
-  put(deferredPlace_);
+  if (parkedTarget_) settleParked();
+  if (deferredTarget_) saveAt(std::exchange(deferredTarget_, nullptr), deferredPlace_);
+}
+
+void Scanner::settleParked() { saveAt(std::exchange(parkedTarget_, nullptr), parkedPlace_); }
+
+// Only steps within the line came since `place`: the object goes back there for the save;
+// the place here stays where it is.
+void Scanner::saveAt(ScannerCheckpoint* target, const Place& place) {
+  put(place);
   target->save();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kesto::zentrel {
 
@@ -53,6 +54,26 @@ class Scanner {
   // Where the deferred checkpoint was taken, on the line this wrapper still stands on.
   std::int32_t deferredOffset() const { return deferredPlace_.offset; }
   std::uint32_t deferredState() const { return deferredPlace_.state; }
+  // A deferred checkpoint that outlives the steps it was deferred for (a look-ahead's, which
+  // a parser checkpoint shares) waits apart, so that the scanner steps on and defers the next
+  // one; most are given up before any call would need them. One waits at a time: parking
+  // another saves the one before.
+  void park() {
+    if (parkedTarget_) settleParked();
+    parkedTarget_ = std::exchange(deferredTarget_, nullptr);
+    parkedPlace_ = deferredPlace_;
+  }
+  bool parked(const ScannerCheckpoint* target) const { return parkedTarget_ == target; }
+  bool anyParked() const { return parkedTarget_ != nullptr; }
+  // The parked checkpoint has moved to `target`, or is given up unsaved.
+  void repark(ScannerCheckpoint* target) { parkedTarget_ = target; }
+  void dropParked() { parkedTarget_ = nullptr; }
+  // Deferred again, when nothing else is: its holder stands as before it was shared.
+  void unpark() {
+    if (deferredTarget_) return;
+    deferredTarget_ = std::exchange(parkedTarget_, nullptr);
+    deferredPlace_ = parkedPlace_;
+  }
   void settle();
   // A checkpoint of the object where this wrapper stands, and the way back to one.
   void save(ScannerCheckpoint& checkpoint);
@@ -270,6 +291,9 @@ class Scanner {
     return hr;
   }
 
+  void settleParked();
+  void saveAt(ScannerCheckpoint* target, const Place& place);
+
   ISourceScanner* object_;
   IScannerBlocks* blocks_ = nullptr;
   ScannerView* view_ = nullptr;
@@ -288,6 +312,8 @@ class Scanner {
   std::uint8_t blockOpenFlag_ = 0;
   ScannerCheckpoint* deferredTarget_ = nullptr;
   Place deferredPlace_{};
+  ScannerCheckpoint* parkedTarget_ = nullptr;
+  Place parkedPlace_{};
   std::uint64_t coloured_ = 0;  // colourings through the view
   std::uint64_t asked_ = 0;     // calls to the object, which may colour or move it
 };

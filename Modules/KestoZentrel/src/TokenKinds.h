@@ -2,48 +2,16 @@
 // glues from several raw tokens; and the request flags of peek and accepts.
 #pragma once
 
+#include <kestocom/TokenKinds.h>
+
 #include <cstdint>
 
 namespace kesto::zentrel::tok {
 
+// The raw kinds are the scanner's; the stream glues the compound ones.
+using enum kestocom::RawKind;
+
 enum : std::int32_t {
-  kEndOfLine = 2,
-  kBlank = 3,
-  kCommandGap = 5,
-  kName = 8,
-  kDigits = 9,
-  kDot = 10,
-  kCaret = 11,
-  kAt = 12,
-  kString = 13,
-  kLParen = 14,
-  kDollar = 15,
-  kPercent = 16,
-  kApostrophe = 17,
-  kMinus = 18,
-  kPlus = 19,
-  kRParen = 20,
-  kComma = 21,
-  kLineStart = 22,
-  kSemicolon = 23,
-  kStar = 24,
-  kSlash = 25,
-  kHash = 26,
-  kBackslash = 27,
-  kUnderscore = 28,
-  kEquals = 29,
-  kLess = 30,
-  kGreater = 31,
-  kLBracket = 32,
-  kRBracket = 33,
-  kAmpersand = 34,
-  kBang = 35,
-  kQuestion = 36,
-  kColon = 37,
-  kBar = 38,
-  kLBrace = 39,
-  kRBrace = 40,
-  kTilde = 42,
   kDollar2 = 32768,
   kDollar3 = 32769,
   kAndAnd = 32770,

@@ -63,12 +63,10 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 
 // One separator with the line's end or a comment behind it: the separator and the comment
 // take their colours and the read gives nothing. What the general way does there, without a
-// checkpoint.
+// checkpoint. Not remembered as an empty read: it walks two raw tokens, and doing that again
+// costs less than noting it.
 std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
-  if (repeatEmptyRead(flags, readFlags)) return flags;
-  const Scanner::Note before = scanner_.note();
-  const std::uint32_t separatorsBefore = separators_;
   // The look-ahead the read takes and gives back, and the place it goes back to.
   lookRecord_.id = nextId_++;
   lookRecord_.refs = 0;
@@ -90,7 +88,6 @@ std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separa
   separators_ = (readFlags & peek::kClassBits) | walked;
   kind_ = tok::kEndOfLine;
   text_ = {};
-  noteEmptyRead(before, readFlags, separatorsBefore);
   held_ = true;
   if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
   return flags;
@@ -362,6 +359,7 @@ TokenStream::Record* TokenStream::find(std::uint32_t id) {
 }
 
 std::uint32_t TokenStream::newRecord() {
+  scanner_.settle();  // a parked checkpoint may be one of records_, which may move now
   records_.emplace_back(nextId_++, scanner_.object());
   try {
     scanner_.save(records_.back().checkpoint);
@@ -384,10 +382,17 @@ void TokenStream::releaseLookahead(bool restore) {
   lookahead_ = 0;
   if (restore) restoreLookahead();
   if (--lookRecord_.refs > 0) {
-    scanner_.settle();
-    records_.push_back(std::move(lookRecord_));
+    if (scanner_.parked(&lookRecord_.checkpoint)) {
+      records_.push_back(std::move(lookRecord_));
+      scanner_.repark(&records_.back().checkpoint);
+    } else {
+      scanner_.settle();
+      records_.push_back(std::move(lookRecord_));
+    }
   } else if (scanner_.deferred(&lookRecord_.checkpoint)) {
     scanner_.dropDeferred();
+  } else if (scanner_.parked(&lookRecord_.checkpoint)) {
+    scanner_.dropParked();
   } else {
     lookRecord_.checkpoint.release();
   }
@@ -395,7 +400,12 @@ void TokenStream::releaseLookahead(bool restore) {
 
 std::uint32_t TokenStream::checkpointCreate() {
   if (lookahead_) {
-    scanner_.settle();  // shared, so it must exist
+    // Shared, so it must outlive the look-ahead: still deferred, it waits apart until a call
+    // needs it, and most are released before.
+    if (scanner_.deferred(&lookRecord_.checkpoint))
+      scanner_.park();
+    else if (!scanner_.parked(&lookRecord_.checkpoint))
+      scanner_.settle();
     ++lookRecord_.refs;
     return lookahead_;
   }
@@ -412,12 +422,18 @@ void TokenStream::checkpointRestore(std::uint32_t id, bool keepLookahead) {
 
 void TokenStream::checkpointRelease(std::uint32_t id) {
   if (lookahead_ && id == lookahead_) {
-    --lookRecord_.refs;
+    // Its own again: deferred as before it was shared, for the usual expect.
+    if (--lookRecord_.refs == 1 && scanner_.parked(&lookRecord_.checkpoint)) scanner_.unpark();
     return;
   }
   for (auto it = records_.rbegin(); it != records_.rend(); ++it)
     if (it->id == id) {
-      if (--it->refs <= 0) records_.erase(std::next(it).base());
+      if (--it->refs > 0) return;
+      if (scanner_.parked(&it->checkpoint))
+        scanner_.dropParked();  // never needed, never saved
+      else if (scanner_.anyParked())
+        scanner_.settle();  // the erase moves the records after it
+      records_.erase(std::next(it).base());
       return;
     }
 }
@@ -747,6 +763,7 @@ void TokenStream::finish() {
   held_ = false;
   lookahead_ = 0;
   if (scanner_.deferred(&lookRecord_.checkpoint)) scanner_.dropDeferred();
+  if (scanner_.anyParked()) scanner_.dropParked();  // ours, unsaved
   lookRecord_.checkpoint.release();
   records_.clear();
 }

@@ -110,6 +110,31 @@ TEST_F(ScannerWrapperPlace, ADeferredCheckpointIsSavedWhereItWasTaken) {
   expectSame(wrapperAt(scanner), taken, 1);
 }
 
+// A parked checkpoint waits while the wrapper steps on and defers the next one: the object
+// call saves each at its own place, and parking a second saves the first.
+TEST_F(ScannerWrapperPlace, ParkedCheckpointsAreSavedWhereEachWasTaken) {
+  Scanner scanner(source_);
+  std::vector<Where> taken;
+  std::vector<ScannerCheckpoint> checkpoints;
+  for (int i = 0; i < 3; ++i) checkpoints.emplace_back(scanner.object());
+  for (ScannerCheckpoint& checkpoint : checkpoints) {
+    scanner.advance();
+    taken.push_back(wrapperAt(scanner));
+    ASSERT_TRUE(scanner.deferCheckpoint(&checkpoint));
+    if (&checkpoint != &checkpoints.back()) scanner.park();
+    scanner.advance();
+  }
+  EXPECT_NE(checkpoints[0].handle(), 0u);  // saved when the second was parked
+  EXPECT_TRUE(scanner.parked(&checkpoints[1]));
+  const Where now = wrapperAt(scanner);
+  expectSame(objectAt(scanner.object()), now, 6);
+  EXPECT_FALSE(scanner.anyParked());
+  for (std::size_t i = checkpoints.size(); i-- > 0;) {
+    scanner.restore(checkpoints[i]);
+    expectSame(wrapperAt(scanner), taken[i], static_cast<int>(i));
+  }
+}
+
 // Nodes take the place the wrapper stands at, line after line and across the chunks their
 // line's memory comes in, each in memory of its own.
 TEST_F(ScannerWrapperPlace, NodesTakeTheWrappersPlaceInBlocksOfTheirOwn) {

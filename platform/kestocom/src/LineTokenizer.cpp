@@ -19,7 +19,7 @@ constexpr std::uint16_t punctuationKind(char16_t c) {
     case u'@':
       return kAt;
     case u'"':
-      return kQuote;
+      return kString;
     case u'(':
       return kLParen;
     case u'$':
@@ -89,7 +89,7 @@ struct CharKinds {
   constexpr CharKinds() : ascii{}, walk{} {
     for (char16_t c = 0; c < 128; ++c) {
       std::uint16_t kind = punctuationKind(c);
-      if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) kind = kLetters;
+      if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) kind = kName;
       if (c >= u'0' && c <= u'9') kind = kDigits;
       ascii[c] = static_cast<std::uint8_t>(kind);
       walk[c] = static_cast<std::uint8_t>(c == u' ' || c == u'\t' ? std::uint16_t{kBlank} : kind);
@@ -99,9 +99,9 @@ struct CharKinds {
 constexpr CharKinds kCharKinds;
 
 std::uint16_t charKind(char16_t c) { return c < 128 ? kCharKinds.ascii[c] : std::uint16_t{kOther}; }
-bool isLetter(char16_t c) { return charKind(c) == kLetters; }
+bool isLetter(char16_t c) { return charKind(c) == kName; }
 // The kinds whose tokens literalOrComment() takes: quotes, ";" and "/".
-constexpr std::uint64_t kApart = 1ull << kQuote | 1ull << kSemicolon | 1ull << kSlash;
+constexpr std::uint64_t kApart = 1ull << kString | 1ull << kSemicolon | 1ull << kSlash;
 // What ends a step of the walk in segment(): those and a blank.
 constexpr std::uint64_t kStops = kApart | 1ull << kBlank;
 bool isDigit(char16_t c) { return charKind(c) == kDigits; }
@@ -151,7 +151,7 @@ class Tokenizer {
       const std::size_t b = pos_;
       if (isBlank(c)) {
         blanks(kBlank);
-      } else if (const std::uint16_t kind = charKind(c); kind == kLetters || kind == kDigits) {
+      } else if (const std::uint16_t kind = charKind(c); kind == kName || kind == kDigits) {
         run(kind);
       } else {
         emit(kind, b);
@@ -258,7 +258,7 @@ class Tokenizer {
       out->begin = static_cast<std::uint32_t>(pos);
       ++out;
       ++pos;
-      if (kind == kLetters || kind == kDigits)
+      if (kind == kName || kind == kDigits)
         while (pos < n && charKind(s[pos]) == kind) ++pos;
     }
     pos_ = pos;
@@ -269,7 +269,7 @@ class Tokenizer {
   void item() {
     const std::size_t b = pos_;
     const std::uint16_t kind = charKind(text_[b]);
-    if (kind == kLetters || kind == kDigits) return run(kind);
+    if (kind == kName || kind == kDigits) return run(kind);
     if (kApart >> kind & 1) return literalOrComment(kind);
     emit(kind, b);
     ++pos_;
@@ -278,7 +278,7 @@ class Tokenizer {
   [[gnu::noinline]] void literalOrComment(std::uint16_t kind) {
     const std::size_t b = pos_;
     const bool slashPair = kind == kSlash && b + 1 < text_.size();
-    if (kind == kQuote) return stringLiteral();
+    if (kind == kString) return stringLiteral();
     if (kind == kSemicolon) {
       emit(kSemicolon, b);
       return restAsText(b + 1);
@@ -309,14 +309,14 @@ class Tokenizer {
   }
 
   void stringLiteral() {
-    emit(kQuote, pos_);
+    emit(kString, pos_);
     ++pos_;
     while (pos_ < text_.size()) {
       if (text_[pos_] == u'"') {
-        emit(kQuote, pos_);
+        emit(kString, pos_);
         ++pos_;
         if (pos_ < text_.size() && text_[pos_] == u'"') {
-          emit(kQuote, pos_);
+          emit(kString, pos_);
           ++pos_;
           continue;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kestocom/ComponentInterfaces.h>
+#include <kestocom/TokenKinds.h>
 
 #include <cstdint>
 #include <memory_resource>
@@ -14,47 +15,6 @@
 #include <vector>
 
 namespace kesto::kestocom {
-
-enum RawKind : std::uint16_t {
-  kOther = 1,
-  kEndOfLine = 2,
-  kBlank = 3,
-  kCommandGap = 5,
-  kLetters = 8,
-  kDigits = 9,
-  kDot = 10,
-  kCaret = 11,
-  kAt = 12,
-  kQuote = 13,
-  kLParen = 14,
-  kDollar = 15,
-  kPercent = 16,
-  kApostrophe = 17,
-  kMinus = 18,
-  kPlus = 19,
-  kRParen = 20,
-  kComma = 21,
-  kLineStart = 22,
-  kSemicolon = 23,
-  kStar = 24,
-  kSlash = 25,
-  kHash = 26,
-  kBackslash = 27,
-  kUnderscore = 28,
-  kEquals = 29,
-  kLess = 30,
-  kGreater = 31,
-  kLBracket = 32,
-  kRBracket = 33,
-  kAmpersand = 34,
-  kBang = 35,
-  kQuestion = 36,
-  kColon = 37,
-  kBar = 38,
-  kLBrace = 39,
-  kRBrace = 40,
-  kTilde = 42,
-};
 
 using RawToken = ScannerToken;
 
