@@ -2,12 +2,12 @@
 // prices, footer, cutting marks, help grid, outline and inner frame; and the text mark.
 #include "EigenbauZeichnen.h"
 
-#include "AOBStandard.h"
 #include "EigenbauGlobale.h"
 #include "EigenbauPreisplatz.h"
 #include "Feldwerte.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
+#include "Preistext.h"
 #include "Probeblatt.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"

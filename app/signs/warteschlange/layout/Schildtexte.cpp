@@ -1,6 +1,6 @@
 #include "Schildtexte.h"
 
-#include "AOBStandard.h"
+#include "Preistext.h"
 #include "NumberText.h"
 
 #include <optional>
