@@ -1,10 +1,10 @@
 #include "Artikeldaten.h"
 
-#include "AOBStandard.h"
 #include "Fehlertexte.h"
 #include "Kestoapi.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
+#include "Preistext.h"
 #include "ServerFehler.h"
 #include "ServerZugriff.h"
 

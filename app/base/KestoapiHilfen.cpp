@@ -4,7 +4,6 @@
 #include "RuntimeError.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 #include <services/Timers.h>
 
@@ -23,7 +22,16 @@ EinheitSuche& installierteEinheitSuche() {
   return suche;
 }
 
+EanSuche& gesetzteEanSuche() {
+  static EanSuche suche;
+  return suche;
+}
+
 }  // namespace
+
+void setEanSuche(EanSuche suche) { gesetzteEanSuche() = std::move(suche); }
+
+const EanSuche& installierteEanSuche() { return gesetzteEanSuche(); }
 
 void setEinheitSuche(EinheitSuche suche) { installierteEinheitSuche() = std::move(suche); }
 
@@ -67,11 +75,6 @@ QString EANPruefziffer(const QString& ziffern, bool nurPruefziffer) {
   }
   const QString pruefziffer = QString::number((10 - summe % 10) % 10);
   return nurPruefziffer ? pruefziffer : ziffern + pruefziffer;
-}
-
-void TextMarkieren(QLineEdit& feld, bool ohneFokus) {
-  feld.setSelection(0, static_cast<int>(feld.text().size()));
-  if (!ohneFokus) feld.setFocus();
 }
 
 long Warten(long hundertstel) {

@@ -1,5 +1,5 @@
 // Helpers of the server-access module that work without the server itself: unit names,
-// server dates, the EAN check digit, selecting a field's text and the busy wait.
+// server dates, the EAN check digit, the EAN look-up and the busy wait.
 #pragma once
 
 #include <QDate>
@@ -7,8 +7,6 @@
 
 #include <functional>
 #include <optional>
-
-class QLineEdit;
 
 namespace vovida {
 
@@ -30,8 +28,12 @@ std::optional<QDate> ServerDatumWandeln(const QString& zahl);
 // other than a digit raises the conversion error.
 QString EANPruefziffer(const QString& ziffern, bool nurPruefziffer);
 
-// Selects the whole text of the field and gives it the focus unless told not to.
-void TextMarkieren(QLineEdit& feld, bool ohneFokus = false);
+// Asks the server for the article number of a foreign EAN; "" when it has none. The
+// server-access module installs it; its errors count as "not found".
+using EanSuche = std::function<QString(const QString& ean)>;
+void setEanSuche(EanSuche suche);
+// The one installed (empty when none is).
+const EanSuche& installierteEanSuche();
 
 // Waits hundertstel hundredths of a second on the timer service's clock, letting window
 // events run meanwhile; gives the whole seconds that passed.

@@ -1,6 +1,5 @@
 #include "ServerZugriff.h"
 
-#include "AOBStandard.h"
 #include "Fehlertexte.h"
 #include "Kestoapi.h"
 #include "KestoapiHilfen.h"

@@ -1,7 +1,7 @@
 #include "Preisschritte.h"
 
-#include "AOBStandard.h"
 #include "Feldwerte.h"
+#include "Preistext.h"
 #include "Schriftdefinitionen.h"
 #include "TextKonvertierung.h"
 

@@ -1,5 +1,5 @@
-// The font table: 72 font slots of 11 text fields that every sign text is drawn in,
-// loaded from the server parameters "FONTnnn" of group "PLAKAT".
+// The font table: 72 font slots of 11 text fields that every sign text is drawn in, filled
+// by the windows from the server parameters "FONTnnn" of group "PLAKAT" (Schriftenladen.h).
 #pragma once
 
 #include "Laenge.h"
@@ -100,13 +100,5 @@ class Schrifttabelle {
 };
 
 Schrifttabelle& Schriftdefinitionen();
-
-// Loads slots 1 to 72 (alle) or 1 to 67 from the server, showing the progress in the
-// start-up window's status bar and the hourglass meanwhile.
-void SchriftenLaden(bool alle);
-
-// The colour value of a colour letter; "A" reads the workstation's own colour stored
-// under the key (application "Vovida", section "Farben").
-std::int32_t FarbeAusKennung(const QString& kennung, const QString& schluessel);
 
 }  // namespace vovida

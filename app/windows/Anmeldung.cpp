@@ -1,12 +1,12 @@
 #include "Anmeldung.h"
 
+#include "AOBStandard.h"
 #include "FMPass.h"
 #include "FMStart.h"
 #include "FMServer.h"
 #include "Fehlertexte.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
-#include "KestoapiHilfen.h"
 #include "ServerZugriff.h"
 #include "Tastatur.h"
 

@@ -1,11 +1,11 @@
 #include "FMPass.h"
 
+#include "AOBStandard.h"
 #include "Anmeldung.h"
 #include "FMServer.h"
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
-#include "KestoapiHilfen.h"
 #include "Platzierung.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "Preisinfo.h"
 #include "Schildarten.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "Textsatz.h"

@@ -8,6 +8,7 @@
 #include "Preisinfo.h"
 #include "Schildarten.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Splash.h"
 #include "Startglobale.h"

@@ -2,8 +2,6 @@
 #include "RuntimeError.h"
 #include "ShellTestHelpers.h"
 
-#include <QLineEdit>
-
 #include <services/Timers.h>
 
 #include <stdexcept>
@@ -63,22 +61,6 @@ TEST(EANPruefziffer, AppendsOrReturnsTheCheckDigit) {
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), kFehlerTypen);
   }
-}
-
-TEST(TextMarkieren, SelectsAllAndFocusesUnlessTold) {
-  FieldWindow fenster;
-  QLineEdit& feld = fenster.field();
-  feld.setText(QStringLiteral("12,50"));
-  feld.setCursorPosition(2);
-
-  TextMarkieren(feld, true);
-  EXPECT_EQ(feld.selectedText(), u"12,50");
-  EXPECT_FALSE(feld.hasFocus());
-
-  feld.deselect();
-  TextMarkieren(feld);
-  EXPECT_EQ(feld.selectedText(), u"12,50");
-  EXPECT_TRUE(feld.hasFocus());
 }
 
 // Moves on by a fixed step at every reading, so a wait ends after a few readings.

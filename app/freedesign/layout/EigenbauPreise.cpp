@@ -2,10 +2,10 @@
 // prices, footer, cutting marks, help grid, outline and inner frame; and the text mark.
 #include "EigenbauZeichnen.h"
 
-#include "AOBStandard.h"
 #include "EigenbauPreisplatz.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
+#include "Preistext.h"
 #include "Probeblatt.h"
 #include "TextaufDruckformular.h"
 #include "Textsatz.h"

@@ -1,7 +1,7 @@
 #include "FliesenschildTexte.h"
 
-#include "AOBStandard.h"
 #include "NumberText.h"
+#include "Preistext.h"
 
 #include <optional>
 

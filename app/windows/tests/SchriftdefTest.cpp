@@ -5,6 +5,7 @@
 #include "Fensterliste.h"
 #include "FrmSchriftdef.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "TextKonvertierung.h"

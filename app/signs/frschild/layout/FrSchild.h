@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schildtexte.h"
 #include "Schildumfeld.h"
-#include "Warteschlange.h"
 
 #include <QImage>
 #include <QString>

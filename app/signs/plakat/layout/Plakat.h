@@ -2,8 +2,8 @@
 // editor's list, drawn from a record that the editor and the main window fill.
 #pragma once
 
+#include "Schildtexte.h"
 #include "Schildumfeld.h"
-#include "Warteschlange.h"
 
 #include <QImage>
 #include <QString>

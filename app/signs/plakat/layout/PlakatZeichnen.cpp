@@ -2,12 +2,12 @@
 #include "NumberText.h"
 #include "Plakat.h"
 #include "PreisDrucken.h"
+#include "Schildtexte.h"
 #include "Schriftdefinitionen.h"
 #include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textmass.h"
 #include "Textsatz.h"
-#include "Warteschlange.h"
 #include "Zeichnen.h"
 
 #include <activex/Fonts.h>

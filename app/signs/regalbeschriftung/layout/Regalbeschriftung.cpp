@@ -5,13 +5,13 @@
 #include "Preisplatz.h"
 #include "RuntimeError.h"
 #include "Schildhoehe.h"
+#include "Schildtexte.h"
 #include "Schriftdefinitionen.h"
 #include "Seitenfolge.h"
 #include "TextaufDruckformular.h"
 #include "Textmarke.h"
 #include "Textmass.h"
 #include "Textsatz.h"
-#include "Warteschlange.h"
 #include "Zeichnen.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // the other, each with its bar code.
 #pragma once
 
+#include "Schildtexte.h"
 #include "Schildumfeld.h"
 #include "Ueberschriftslot.h"
-#include "Warteschlange.h"
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 // The sign queue: one settings-store section per queued article number under the
 // application "Vovida\Vovida", shared by the queue editors (poster, shelf label, outdoor
-// sign) and read by their layouts. Keys that are missing read as "".
+// sign), which hand their layouts the texts read from it. Keys that are missing read as "".
 #pragma once
 
+#include "Schildtexte.h"
 #include "Schildumfeld.h"
 
 #include <QString>
@@ -37,28 +38,9 @@ void WarteschlangeSchreiben(const QString& artNr, const char* schluessel, const 
 // registry raises; sections not reached stay.
 void WarteschlangeLeeren(const QStringList& behalten = {});
 
-// The texts of one sign, as a queue editor's fields hold them or a queue entry stores them.
-struct Schildtexte {
-  QString artNr, bez1, bez2, bez3, grundpreis, preisATS, preisEUR, ueberschrift, per, info;
-};
-
 // The entry of the article number, for the layouts. Its stored price is the main
-// currency's (WWSHW), formatted, and the other price follows through the
-// conversion factor, rounded to cents. A price that is no number (a percentage among
-// them) is printed as stored with the other empty, as is the other without a usable
-// factor.
+// currency's (WWSHW), set as HauptpreisSetzen sets it.
 Schildtexte SchildtexteLesen(const QString& artNr, const Waehrungen& w);
-// Sets both prices of the texts from a price of the main currency, as SchildtexteLesen
-// does with the stored one.
-void HauptpreisSetzen(Schildtexte& texte, const QString& preis, const Waehrungen& w);
-
-// The prices a layout prints: the one of ETHW first with its mark, the other
-// second. Without two prices the first gets the second currency's mark and the second
-// is three blanks without a mark.
-struct Schildpreise {
-  QString preis, zeichen, zweiter, zweitesZeichen;
-};
-Schildpreise SchildpreiseWaehlen(const Schildtexte& texte, const Waehrungen& w);
 
 // The section names in the store, as the registry lists them (escaped).
 QStringList WarteschlangeAbschnitte();

@@ -8,7 +8,6 @@
 #include <services/MessageBox.h>
 #include <services/Program.h>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -19,41 +18,10 @@ namespace vovida {
 namespace {
 
 const QString kGrenzenTitel = QStringLiteral("Fehler Wertgrenzen Überschritten!");
-
-EanSuche& installierteEanSuche() {
-  static EanSuche suche;
-  return suche;
-}
-
-bool istGanz(double wert) { return wert * 100 - std::floor(wert) * 100 == 0; }
-
-std::optional<double> alsZahl(const QVariant& wert) {
-  if (wert.typeId() == QMetaType::QString) return zahlAusText(wert.toString());
-  bool ok = false;
-  const double zahl = wert.toDouble(&ok);
-  return ok ? std::optional<double>(zahl) : std::nullopt;
-}
-
-bool istLeer(const QVariant& wert) {
-  return !wert.isValid() || wert.isNull() ||
-         (wert.typeId() == QMetaType::QString && wert.toString().isEmpty());
-}
-
-// The value formatted with the pattern for whole or for other numbers; an empty value
-// gives "" and a text that is no number stays as it is.
-QString formatiert(const QVariant& wert, QStringView ganz, QStringView sonst) {
-  if (istLeer(wert)) return QString();
-  const std::optional<double> zahl = alsZahl(wert);
-  if (!zahl) return wert.toString();
-  return formatNumber(*zahl, istGanz(*zahl) ? ganz : sonst);
-}
+const char* const kGuterWert = "letzterGuterWert";
 
 void melden(const QString& text, const QString& titel) {
   kesto::services::messageBox(text.toStdString(), titel.toStdString(), MB_OK);
-}
-
-bool istZiffernfolge(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 void grenzeVerletzt(QLineEdit& feld, const QString& text, bool& fehler) {
@@ -62,27 +30,18 @@ void grenzeVerletzt(QLineEdit& feld, const QString& text, bool& fehler) {
   fehler = true;
 }
 
-}  // namespace
-
-QString ZahlFiltern(const QString& text) {
-  if (text.isEmpty()) return QStringLiteral("0");
-  QString ergebnis;
-  bool komma = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      ergebnis += c;
-    } else if (c == u',' && !komma) {
-      ergebnis += c;
-      komma = true;
-    } else if ((c == u'%' && i == text.size() - 1) || (c == u'-' && i == 0)) {
-      ergebnis += c;
-    }
-  }
-  return ergebnis;
+// The amount of a price text, without its points; none for a percentage.
+std::optional<double> betragVon(const QString& preis) {
+  if (preis.trimmed().endsWith(u'%')) return std::nullopt;
+  return zahlAusText(QString(preis).remove(u'.').trimmed());
 }
 
-QString PreisFormatieren(const QVariant& wert) { return formatiert(wert, u"##,###,##0.-", u"##,###,##0.00"); }
+}  // namespace
+
+void TextMarkieren(QLineEdit& feld, bool ohneFokus) {
+  feld.setSelection(0, static_cast<int>(feld.text().size()));
+  if (!ohneFokus) feld.setFocus();
+}
 
 void PreisFeldFormatieren(QLineEdit& feld, QVariant& wert) {
   QString text = wert.toString();
@@ -92,43 +51,8 @@ void PreisFeldFormatieren(QLineEdit& feld, QVariant& wert) {
   }
   text.chop(1);
   wert = text;
-  feld.setText(formatiert(wert, u"##0\\%", u"##0.00\\%"));
+  feld.setText(ProzentFormatieren(wert));
 }
-
-bool istPreis(QStringView text) {
-  text = text.trimmed();
-  if (text.startsWith(u'-')) text = text.mid(1);
-  if (text.endsWith(u'%')) text.chop(1);
-  const qsizetype komma = text.indexOf(u',');
-  const QStringView ganz = komma < 0 ? text : text.left(komma);
-  if (komma >= 0) {
-    const QStringView rest = text.mid(komma + 1);
-    if (rest != u"-" && (rest.size() > 2 || !istZiffernfolge(rest))) return false;
-    if (ganz.isEmpty() && (rest.isEmpty() || rest == u"-")) return false;
-  } else if (ganz.isEmpty()) {
-    return false;
-  }
-  if (!ganz.contains(u'.')) return istZiffernfolge(ganz);
-  // Points only between groups of three: "1.234", never "12.50".
-  const QList<QStringView> gruppen = ganz.split(u'.');
-  for (qsizetype i = 0; i < gruppen.size(); ++i) {
-    const QStringView g = gruppen[i];
-    if (!istZiffernfolge(g) || g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3)) return false;
-  }
-  return true;
-}
-
-namespace {
-
-const char* const kGuterWert = "letzterGuterWert";
-
-// The amount of a price text, without its points; none for a percentage.
-std::optional<double> betragVon(const QString& preis) {
-  if (preis.trimmed().endsWith(u'%')) return std::nullopt;
-  return zahlAusText(QString(preis).remove(u'.').trimmed());
-}
-
-}  // namespace
 
 void GutenWertMerken(QLineEdit& feld, std::function<bool(const QString&)> gut) {
   if (gut(feld.text())) GutenWertNehmen(feld);
@@ -217,8 +141,6 @@ void ZahlPruefen(double grenze1, double grenze2, QLineEdit& feld, bool wertGrenz
                    fehler);
   }
 }
-
-void setEanSuche(EanSuche suche) { installierteEanSuche() = std::move(suche); }
 
 bool ArtikelNrErmitteln(QLineEdit& feld) { return ArtikelNrErmitteln(feld, installierteEanSuche()); }
 
