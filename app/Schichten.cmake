@@ -6,7 +6,7 @@
 # every layer and is not looked into.
 set(vovida_darf_layout vovida_render vovida_artikel Qt6::Core Qt6::Gui kesto_activex)
 set(vovida_darf_render vovida_text kesto_activex Qt6::Core Qt6::Gui)
-set(vovida_darf_text Qt6::Core)
+set(vovida_darf_text Qt6::Core kesto_text)
 set(vovida_darf_artikel vovida_base)
 set(vovida_darf_base vovida_text Qt6::Core Qt6::Gui kesto_services kesto_registry kesto_automation)
 

@@ -18,7 +18,6 @@ class Zeitgeber {
 
   bool Enabled() const { return id_ != 0; }
   void setEnabled(bool an);
-  std::chrono::milliseconds Interval() const { return intervall_; }
 
  private:
   std::chrono::milliseconds intervall_;

@@ -13,6 +13,10 @@ Textausmass TextMessen(const QString& text, const kesto::activex::FontSpec& schr
   return {mass.width, mass.height};
 }
 
+kesto::activex::InkExtent TinteMessen(const QString& text, const kesto::activex::FontSpec& schrift) {
+  return kesto::activex::measureInk(schrift, text.toStdString());
+}
+
 kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname) {
   return {schriftname.toStdString(), *Schriftdefinitionen().schrift(slot).groesse, false};
 }

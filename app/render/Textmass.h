@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <activex/DrawState.h>
+#include <activex/Fonts.h>
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ struct Textausmass {
 // As the page sets the text in a box of the font; a size the page refuses (not above 0 or
 // beyond its largest) is refused here with the page's error.
 Textausmass TextMessen(const QString& text, const kesto::activex::FontSpec& schrift);
+
+// Where the letters of a one-line text are inked below the top of its line box.
+kesto::activex::InkExtent TinteMessen(const QString& text, const kesto::activex::FontSpec& schrift);
 
 // The font a slot sets in the named face: the slot's size, not bold.
 kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname);

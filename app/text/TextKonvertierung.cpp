@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <text/RtfEscape.h>
+
 #include <array>
 #include <utility>
 
@@ -30,21 +32,6 @@ constexpr std::array<Paar, 4> kSuchschluessel{{
     {u"Ü", u"UE"},
 }};
 
-// The rich-text markup characters come first, so that the escapes added later stay
-// intact; without them a typed brace or backslash would break the document.
-constexpr std::array<Paar, 10> kRichText{{
-    {u"\\", u"\\\\"},
-    {u"{", u"\\{"},
-    {u"}", u"\\}"},
-    {u"ä", u"\\'e4"},
-    {u"ö", u"\\'f6"},
-    {u"ü", u"\\'fc"},
-    {u"ß", u"\\'df"},
-    {u"Ä", u"\\'C4"},
-    {u"Ö", u"\\'d6"},
-    {u"Ü", u"\\'dc"},
-}};
-
 template <std::size_t N>
 QString ersetzeAlle(QString text, const std::array<Paar, N>& tabelle, bool rueckwaerts = false) {
   for (const auto& [links, rechts] : tabelle) {
@@ -53,6 +40,18 @@ QString ersetzeAlle(QString text, const std::array<Paar, N>& tabelle, bool rueck
     text = TextErsetzen(text, von, zu, true);
   }
   return text;
+}
+
+QString richText(const QString& text) {
+  QString ergebnis;
+  ergebnis.reserve(text.size());
+  for (QChar c : text) {
+    if (const char* escape = kesto::text::rtfEscape(c.unicode()))
+      ergebnis += QLatin1String(escape);
+    else
+      ergebnis += c;
+  }
+  return ergebnis;
 }
 
 QString gross(const QString& text) {
@@ -65,7 +64,7 @@ QString gross(const QString& text) {
 
 QString TextKonvertieren(const QString& text, const QString& modus, bool grossSchreiben) {
   const QString t = grossSchreiben ? gross(text) : text;
-  if (modus == u"RTF") return ersetzeAlle(t, kRichText);
+  if (modus == u"RTF") return richText(t);
   if (modus == u"FerrixSUCHE") return ersetzeAlle(t, kSuchschluessel);
   if (modus == u"Ferrix") return ersetzeAlle(t, kServerzeichen, true);
   if (modus == u"GUIFerrix") return ersetzeAlle(t, kServerzeichen);

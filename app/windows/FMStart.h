@@ -88,7 +88,6 @@ class FMStart : public QMainWindow {
   void OPlakatA3N_Click() { SchildartWaehlen(QStringLiteral("A3N")); }
   void OPlakatA4F_Click() { SchildartWaehlen(QStringLiteral("A4F")); }
   void OPlakatA3F_Click() { SchildartWaehlen(QStringLiteral("A3F")); }
-  void ORegalschild_Click() { SchildartWaehlen(QStringLiteral("SCHILD")); }
   // Ticks the kind chosen before the current one (A4N when there was none), once the
   // current handler is done: a kind whose editor did not open is not left chosen.
   void VorherigeSchildartWaehlen();

@@ -127,7 +127,6 @@ bool ArtikelSuchschritt() {
   return vollstaendig;
 }
 
-void LieferantenSuche() { fensterliste().holen<FMLnrsu>().suchen(); }
 void KundenSuche() { fensterliste().holen<FMKnrsu>().suchen(); }
 
 kesto::activex::Colour Zeilenfarbe(int zeile) {

@@ -54,8 +54,7 @@ bool ArtikelSuchschritt();
 
 // Shows FMLnrsu modally and gives the chosen supplier number, "" when none was chosen.
 QString LieferantenSuchDialog();
-// The searches of FMLnrsu and FMKnrsu over their search term and filter.
-void LieferantenSuche();
+// The search of FMKnrsu over its search term and filter.
 void KundenSuche();
 
 // What the search windows share.

@@ -44,67 +44,56 @@ void storeValue(Variant& value, VARTYPE wanted, void* out, d_Database* db) {
     *static_cast<VARIANT*>(out) = value.detach();
     return;
   }
-  switch (wanted) {
-    case VT_I2:
-    case VT_I4:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_ERROR:
-    case VT_BOOL:
-    case VT_UNKNOWN:
-    case VT_UI1:
-      break;
-    default:
-      return;  // a type that takes no value
-  }
   Variant v;
-  if (FAILED(VariantChangeType(v.get(), value.get(), 0, wanted))) raiseTypeMismatch();
-  const VARIANT& r = v.raw();
+  const auto as = [&]() -> const VARIANT& {
+    if (FAILED(VariantChangeType(v.get(), value.get(), 0, wanted))) raiseTypeMismatch();
+    return v.raw();
+  };
   switch (wanted) {
     case VT_I2:
-      put(out, r.iVal);
+      put(out, as().iVal);
       break;
     case VT_I4:
-      put(out, static_cast<std::int32_t>(r.lVal));
+      put(out, static_cast<std::int32_t>(as().lVal));
       break;
     case VT_R4:
-      put(out, r.fltVal);
+      put(out, as().fltVal);
       break;
     case VT_R8:
-      put(out, r.dblVal);
+      put(out, as().dblVal);
       break;
     case VT_DATE:
-      put(out, r.date);
+      put(out, as().date);
       break;
     case VT_CY:
-      put(out, r.cyVal);
+      put(out, as().cyVal);
       break;
     case VT_ERROR:
-      put(out, static_cast<std::int32_t>(r.scode));
+      put(out, static_cast<std::int32_t>(as().scode));
       break;
     case VT_BOOL:
-      put(out, r.boolVal != VARIANT_FALSE ? 1 : 0);
+      put(out, as().boolVal != VARIANT_FALSE ? 1 : 0);
       break;
     case VT_UI1:
-      put(out, r.bVal);
+      put(out, as().bVal);
       break;
-    case VT_BSTR:
+    case VT_BSTR: {
+      const VARIANT& r = as();
       *static_cast<std::string*>(out) =
           toAnsi(std::u16string_view(r.bstrVal ? r.bstrVal : u"", SysStringLen(r.bstrVal)));
       break;
-    case VT_UNKNOWN:
-      if (r.punkVal) r.punkVal->AddRef();
-      put(out, r.punkVal);
+    }
+    case VT_UNKNOWN: {
+      IUnknown* unknown = as().punkVal;
+      if (unknown) unknown->AddRef();
+      put(out, unknown);
       break;
+    }
     case VT_DISPATCH:
-      put(out, objectResult(r.pdispVal, db));
+      put(out, objectResult(as().pdispVal, db));
       break;
     default:
-      break;
+      break;  // a type that takes no value
   }
 }
 

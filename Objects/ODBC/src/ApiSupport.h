@@ -78,8 +78,7 @@ inline int copyText(std::u16string_view text, const TextForm& form, void* out, S
                                    : static_cast<std::size_t>(std::max<SQLLEN>(room, 0)) / 2;
   length = static_cast<SQLLEN>(form.width == Width::WideChars ? text.size() : text.size() * 2);
   if (!out || unitRoom == 0) return text.empty() ? 0 : 1;
-  std::size_t n = std::min(text.size(), unitRoom - 1);
-  if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+  const std::size_t n = wholeCharacters(text, unitRoom - 1);
   std::copy_n(text.data(), n, static_cast<char16_t*>(out));
   static_cast<char16_t*>(out)[n] = u'\0';
   return n < text.size() ? 1 : 0;

@@ -84,14 +84,7 @@ bool fromClient(std::string_view bytes, NarrowText page, std::u16string& out) {
 
 bool toClient(std::u16string_view wide, NarrowText page, std::string& out) {
   if (page == NarrowText::Windows1252) return !holdsUndefined(wide) && narrowTo(wide, out);
-  // A lone surrogate has no UTF-8 form.
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    const char16_t c = wide[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
-      ++i;
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      return false;
-  }
+  if (!text::isValidUtf16(wide)) return false;
   out = text::utf16ToUtf8(wide);
   return true;
 }
@@ -105,6 +98,10 @@ std::size_t wholeCharacters(std::string_view text, std::size_t room, NarrowText 
   if (room >= text.size()) return text.size();
   if (page == NarrowText::Windows1252) return room;
   return text::utf8Prefix(text, room).size();
+}
+
+std::size_t wholeCharacters(std::u16string_view text, std::size_t room) {
+  return text::utf16Prefix(text, room).size();
 }
 
 }  // namespace kesto::odbc

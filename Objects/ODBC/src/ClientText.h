@@ -32,5 +32,7 @@ std::string messageToClient(std::string_view utf8Text, NarrowText page);
 // How many bytes of `text` (the client's bytes) fit into `room` bytes without cutting a
 // character in two.
 std::size_t wholeCharacters(std::string_view text, std::size_t room, NarrowText page);
+// The same for UTF-16 units: never between the two halves of a surrogate pair.
+std::size_t wholeCharacters(std::u16string_view text, std::size_t room);
 
 }  // namespace kesto::odbc

@@ -51,7 +51,6 @@ class ReplyReader {
   bool step(std::size_t k);  // to element k (1-based); false past the end
   bool next();               // to the following element; false past the end
   bool atElement() const { return onElement_; }
-  std::size_t elementNumber() const { return number_; }
   const Element& current() const;
 
   std::int64_t readInteger() const;

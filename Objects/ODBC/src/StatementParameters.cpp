@@ -11,6 +11,7 @@
 #include <listvalue/Format.h>
 #include <listvalue/Text.h>
 #include <odbclink/Protocol.h>
+#include <text/CodePage.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -409,25 +410,18 @@ bool Statement::textPieceToWide(const char* data, std::size_t length, SQLSMALLIN
                                 std::u16string& wide) {
   // A character cut between two pieces waits for the next one.
   pieceCarry.append(data ? data : "", data ? length : 0);
-  std::size_t whole = pieceCarry.size();
+  std::size_t whole = 0;
   if (cType == SQL_C_WCHAR) {
-    whole -= whole % 2;
-    if (whole >= 2 && (static_cast<unsigned char>(pieceCarry[whole - 1]) & 0xFC) == 0xD8) whole -= 2;
-    wide.assign(reinterpret_cast<const char16_t*>(pieceCarry.data()), whole / 2);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(pieceCarry.data()),
+                                    pieceCarry.size() / 2);
+    wide.assign(text::completeUtf16(units));
+    whole = wide.size() * 2;
   } else {
-    if (connection->narrowText == NarrowText::Utf8) {
-      // Back to the start of the last character; keep it when its bytes are not all here.
-      std::size_t start = whole;
-      while (start > 0 && whole - start < 4 &&
-             (static_cast<unsigned char>(pieceCarry[start - 1]) & 0xC0) == 0x80)
-        --start;
-      if (start > 0) {
-        const auto lead = static_cast<unsigned char>(pieceCarry[start - 1]);
-        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (whole - (start - 1) < need) whole = start - 1;
-      }
-    }
-    if (!fromClient(std::string_view(pieceCarry.data(), whole), connection->narrowText, wide)) return false;
+    const std::string_view bytes(pieceCarry);
+    const std::string_view complete =
+        connection->narrowText == NarrowText::Utf8 ? text::completeUtf8(bytes) : bytes;
+    whole = complete.size();
+    if (!fromClient(complete, connection->narrowText, wide)) return false;
   }
   pieceCarry.erase(0, whole);
   return true;

@@ -130,4 +130,12 @@ Length textAdvance(const FontSpec& spec, std::string_view text) {
   return units(metrics.horizontalAdvance(toQString(text)));
 }
 
+InkExtent measureInk(const FontSpec& spec, std::string_view text) {
+  const QFontMetricsF metrics(makeFont(spec));
+  const QString line = toQString(text);
+  const double ascent = metrics.ascent();
+  return {units(ascent), units(ascent + metrics.tightBoundingRect(line).top()),
+          units(ascent + metrics.boundingRect(line).bottom())};
+}
+
 }  // namespace kesto::activex

@@ -26,7 +26,8 @@ constexpr qint64 maxFileSize = 16 * 1024 * 1024;
 constexpr double pageWidthCm = 21;
 constexpr double pixelsPerCm = 96 / 2.54;
 
-std::string defaultFileChooser(QWidget* parent, bool save, const std::string& current) {
+// A file to open (save false) or to save to; empty: cancelled.
+std::string chooseFile(QWidget* parent, bool save, const std::string& current) {
   const QString filter = QStringLiteral("RTF-Dateien (*.rtf);;Textdateien (*.txt);;Alle Dateien (*)");
   const QString start = QString::fromStdString(current);
   const QString chosen =
@@ -170,35 +171,24 @@ void RTFText2::newDocument() {
 }
 
 void RTFText2::openDocument() {
-  const std::string path =
-      fileChooser_ ? fileChooser_(false, fileName_) : defaultFileChooser(this, false, fileName_);
+  const std::string path = chooseFile(this, false, fileName_);
   if (path.empty() || Load(path) != 0) return;
   fileName_ = path;
   reportChange();
 }
 
 void RTFText2::saveDocument() {
-  const std::string path =
-      fileChooser_ ? fileChooser_(true, fileName_) : defaultFileChooser(this, true, fileName_);
+  const std::string path = chooseFile(this, true, fileName_);
   if (path.empty()) return;
   const bool plain = QString::fromStdString(path).endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
   if (Save(plain ? plainTextFormat : richTextFormat, path) == 0) fileName_ = path;
 }
 
 void RTFText2::chooseColour() {
-  const QColor current = editor_->textColor();
-  unsigned colour = static_cast<unsigned>(current.red()) | static_cast<unsigned>(current.green()) << 8 |
-                    static_cast<unsigned>(current.blue()) << 16;
-  if (colourChooser_) {
-    if (!colourChooser_(colour)) return;
-  } else {
-    const QColor chosen = QColorDialog::getColor(current, this, QStringLiteral("Schriftfarbe"));
-    if (!chosen.isValid()) return;
-    colour = static_cast<unsigned>(chosen.red()) | static_cast<unsigned>(chosen.green()) << 8 |
-             static_cast<unsigned>(chosen.blue()) << 16;
-  }
+  const QColor chosen = QColorDialog::getColor(editor_->textColor(), this, QStringLiteral("Schriftfarbe"));
+  if (!chosen.isValid()) return;
   QTextCharFormat format;
-  format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  format.setForeground(QColor(chosen.red(), chosen.green(), chosen.blue()));
   editor_->mergeCurrentCharFormat(format);
 }
 

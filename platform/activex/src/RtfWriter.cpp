@@ -3,6 +3,7 @@
 #include "activex/RichText.h"
 
 #include <text/CodePage.h>
+#include <text/RtfEscape.h>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,28 +16,6 @@
 namespace kesto::activex {
 
 namespace {
-
-// Umlauts as the application's own conversion to rich-text code spells them.
-const char* umlautEscape(char16_t c) {
-  switch (c) {
-    case u'ä':
-      return "\\'e4";
-    case u'ö':
-      return "\\'f6";
-    case u'ü':
-      return "\\'fc";
-    case u'ß':
-      return "\\'df";
-    case u'Ä':
-      return "\\'C4";
-    case u'Ö':
-      return "\\'d6";
-    case u'Ü':
-      return "\\'dc";
-    default:
-      return nullptr;
-  }
-}
 
 // The bullet hangs this far (twips) left of the text, as word processors write it.
 constexpr int bulletHang = 360;
@@ -129,9 +108,8 @@ std::string escapeRtfText(const QString& text) {
   for (QChar qc : text) {
     const char16_t c = qc.unicode();
     unsigned char byte = 0;
-    if (c == '\\' || c == '{' || c == '}') {
-      out += '\\';
-      out += static_cast<char>(c);
+    if (const char* escape = text::rtfEscape(c)) {
+      out += escape;
     } else if (c == '\t') {
       out += "\\tab ";
     } else if (c == 0x2028 || c == 0x2029 || c == '\n') {
@@ -140,8 +118,6 @@ std::string escapeRtfText(const QString& text) {
       out += "\\~";
     } else if (c < 0x80) {
       if (c >= 0x20) out += static_cast<char>(c);
-    } else if (const char* umlaut = umlautEscape(c)) {
-      out += umlaut;
     } else if (text::toNarrowChar(c, text::CodePage::Ansi, byte)) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\'%02x", byte);

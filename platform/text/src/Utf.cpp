@@ -6,6 +6,8 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Decodes one character at text[pos] and advances pos. An invalid sequence yields
 // U+FFFD and consumes its longest valid-looking prefix (at least one byte).
@@ -77,10 +79,9 @@ std::string utf16ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
       cp = kReplacement;
     }
     appendUtf8(out, cp);
@@ -93,6 +94,38 @@ std::string_view utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
   std::size_t n = maxBytes;
   while (n > 0 && isContinuation(static_cast<unsigned char>(utf8[n]))) --n;
   return utf8.substr(0, n);
+}
+
+std::u16string_view utf16Prefix(std::u16string_view text, std::size_t maxUnits) {
+  if (text.size() <= maxUnits) return text;
+  std::size_t n = maxUnits;
+  if (n > 0 && isHighSurrogate(text[n - 1])) --n;
+  return text.substr(0, n);
+}
+
+std::string_view completeUtf8(std::string_view utf8) {
+  // Back to the start of the last character; drop it when its bytes are not all here.
+  std::size_t start = utf8.size();
+  while (start > 0 && utf8.size() - start < 4 && isContinuation(static_cast<unsigned char>(utf8[start - 1])))
+    --start;
+  if (start == 0) return utf8;
+  const auto lead = static_cast<unsigned char>(utf8[start - 1]);
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return utf8.size() - (start - 1) < need ? utf8.substr(0, start - 1) : utf8;
+}
+
+std::u16string_view completeUtf16(std::u16string_view text) {
+  return !text.empty() && isHighSurrogate(text.back()) ? text.substr(0, text.size() - 1) : text;
+}
+
+bool isValidUtf16(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+      ++i;
+    else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
+      return false;
+  }
+  return true;
 }
 
 bool isValidUtf8(std::string_view bytes) {

@@ -2,7 +2,11 @@
 
 #include "text/CodePage.h"
 
+using kesto::text::completeUtf16;
+using kesto::text::completeUtf8;
+using kesto::text::isValidUtf16;
 using kesto::text::isValidUtf8;
+using kesto::text::utf16Prefix;
 using kesto::text::utf16ToUtf8;
 using kesto::text::utf8Prefix;
 using kesto::text::utf8ToUtf16;
@@ -53,4 +57,46 @@ TEST(Utf8Prefix, EndsBetweenCharacters) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(utf8Prefix(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
+}
+
+TEST(Utf16Prefix, NeverEndsBetweenTheHalvesOfAPair) {
+  const std::u16string smiley = u"a\U0001F600b";  // a, high, low, b
+  EXPECT_EQ(utf16Prefix(smiley, 9), smiley);
+  EXPECT_EQ(utf16Prefix(smiley, 1), u"a");
+  EXPECT_EQ(utf16Prefix(smiley, 2), u"a");
+  EXPECT_EQ(utf16Prefix(smiley, 3), u"a\U0001F600");
+  EXPECT_EQ(utf16Prefix(smiley, 0), u"");
+  EXPECT_EQ(utf16Prefix(u"\U0001F600", 1), u"");
+}
+
+TEST(CompleteText, DropsALastCharacterCutShort) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a\xC3", "a"},              // ä without its second byte
+      {"a\xC3\xA4", "a\xC3\xA4"},  // ä whole
+      {"a\xE2\x82", "a"},          // € cut after two of three bytes
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+      {"a\xF0\x9F\x98", "a"},  // four-byte character cut after three
+      {"a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80"},
+      {"a\x80\x80", "a\x80\x80"},  // stray continuation bytes are not waited on
+  };
+  for (const auto& c : cases) EXPECT_EQ(completeUtf8(c.text), c.expected) << c.text;
+
+  EXPECT_EQ(completeUtf16(u""), u"");
+  EXPECT_EQ(completeUtf16(u"ab"), u"ab");
+  const std::u16string high{u'a', char16_t(0xD83D)};
+  EXPECT_EQ(completeUtf16(high), u"a");
+  EXPECT_EQ(completeUtf16(u"a\U0001F600"), u"a\U0001F600");
+}
+
+TEST(IsValidUtf16, RefusesLoneSurrogates) {
+  EXPECT_TRUE(isValidUtf16(u"Größe \U0001F600"));
+  EXPECT_TRUE(isValidUtf16(u""));
+  EXPECT_FALSE(isValidUtf16(std::u16string{u'a', char16_t(0xD83D)}));
+  EXPECT_FALSE(isValidUtf16(std::u16string{char16_t(0xDE00), u'a'}));
+  EXPECT_FALSE(isValidUtf16(std::u16string{char16_t(0xD83D), u'a', char16_t(0xDE00)}));
 }

@@ -41,7 +41,6 @@ class Statements {
   void setReadOnly(bool on) { readOnly_ = on; }
   // Bytes of result rows the connection's statements hold at once; 0 = no limit.
   void setResultLimit(std::size_t bytes) { budget_.limit = bytes; }
-  std::size_t heldStatements() const { return held_.size(); }
   // Whether the client has gone or cancelled a statement, asked while a batch read ahead of it
   // is awaited.
   void setClientStops(ReadAhead::ClientStops stops) { reader_.setClientStops(std::move(stops)); }

@@ -52,11 +52,11 @@ frmArtikelauswahl::frmArtikelauswahl() {
   radio_A4->setChecked(true);
   fr_Papierart =
       rahmen(QStringLiteral(" Papierart "), "fr_Papierart", radio_Firmenpapier, radio_Normalpapier);
-  fr_PapierGröße = rahmen(QStringLiteral(" Papiergröße "), "fr_PapierGröße", radio_A3, radio_A4);
+  fr_PapierGroesse = rahmen(QStringLiteral(" Papiergröße "), "fr_PapierGröße", radio_A3, radio_A4);
 
   auto* unten = new QHBoxLayout;
   unten->addWidget(fr_Papierart);
-  unten->addWidget(fr_PapierGröße);
+  unten->addWidget(fr_PapierGroesse);
   unten->addStretch(1);
   auto* knoepfe = new QVBoxLayout;
   OKButton = benannt(new QPushButton(QStringLiteral("OK")), "OKButton");

@@ -30,7 +30,7 @@ class frmArtikelauswahl : public QWidget {
   QGroupBox* fr_Papierart;
   QRadioButton* radio_Firmenpapier;
   QRadioButton* radio_Normalpapier;
-  QGroupBox* fr_PapierGröße;
+  QGroupBox* fr_PapierGroesse;
   QRadioButton* radio_A3;
   QRadioButton* radio_A4;
   QPushButton* OKButton;

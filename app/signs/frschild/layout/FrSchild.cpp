@@ -11,8 +11,6 @@
 #include "Textsatz.h"
 #include "Zeichnen.h"
 
-#include <QFontMetricsF>
-
 #include <activex/Fonts.h>
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>
@@ -60,8 +58,7 @@ double tintenAbstand(const QString& t) {
   kesto::activex::FontSpec spec;
   spec.name = "Helvetica";
   spec.size = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
-  const QFontMetricsF fm(kesto::activex::makeFont(spec));
-  return std::max(0.0, fm.ascent() + fm.tightBoundingRect(t).top()) / kesto::activex::unitsPerMm;
+  return std::max(kesto::activex::Length{}, TinteMessen(t, spec).top).mm();
 }
 
 const QString kErstellt = QStringLiteral("Erstellt durch ");

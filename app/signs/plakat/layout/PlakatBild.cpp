@@ -2,13 +2,12 @@
 // frame, header picture, company logo and the headline.
 #include "Plakat.h"
 #include "TextaufDruckformular.h"
+#include "Textmass.h"
 #include "Textsatz.h"
 #include "Schriftdefinitionen.h"
 
 #include <algorithm>
 #include "Zeichnen.h"
-
-#include <QFontMetricsF>
 
 #include <activex/Fonts.h>
 #include <activex/Length.h>
@@ -72,11 +71,9 @@ double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double
                       mm(76 * s), mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
   // The letters' ink at the size they were set at: a descender may reach below the line.
-  const QFont schrift = kesto::activex::makeFont({"Kipp", vp.FontSize()});
-  const QFontMetricsF masse(schrift);
-  const double tinte = masse.ascent() + std::max(0.0, masse.boundingRect(ueberschrift).bottom());
+  const kesto::activex::InkExtent tinte = TinteMessen(ueberschrift, {"Kipp", vp.FontSize()});
   return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() +
-         tinte / kesto::activex::unitsPerMm;
+         std::max(tinte.baseline, tinte.bottom).mm();
 }
 
 }  // namespace vovida

@@ -37,4 +37,12 @@ TextExtent measureText(const FontSpec& spec, std::string_view text);
 // Advance of one line of text.
 Length textAdvance(const FontSpec& spec, std::string_view text);
 
+// The ink of one line of text, measured down from the top of its line box.
+struct InkExtent {
+  Length baseline;  // the font's ascent
+  Length top;       // where the letters' outlines begin
+  Length bottom;    // where their glyph boxes end: below the baseline for a descender
+};
+InkExtent measureInk(const FontSpec& spec, std::string_view text);
+
 }  // namespace kesto::activex

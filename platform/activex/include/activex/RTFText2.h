@@ -25,10 +25,6 @@ class RTFText2 : public QWidget {
   // once the event that made it is done; content set by a caller raises none.
   static constexpr int contentChanged = 11;
   using EventHandler = std::function<void(int event)>;
-  // Asked for a file to open (save false) or to save to; empty answer: cancelled.
-  using FileChooser = std::function<std::string(bool save, const std::string& current)>;
-  // Asked for a text colour (0x00BBGGRR from the current one); false: cancelled.
-  using ColourChooser = std::function<bool(unsigned& colour)>;
 
   // Content formats of Save.
   static constexpr int richTextFormat = 1;
@@ -86,8 +82,6 @@ class RTFText2 : public QWidget {
   void setRtf(std::string_view code);
 
   void setEventHandler(EventHandler handler) { eventHandler_ = std::move(handler); }
-  void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
-  void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
 
   QTextEdit* editor() const { return editor_; }
   QToolBar* toolbar() const;
@@ -119,8 +113,6 @@ class RTFText2 : public QWidget {
   bool replacing_ = false;  // content set by a caller, not edited
   bool changePending_ = false;
   EventHandler eventHandler_;
-  FileChooser fileChooser_;
-  ColourChooser colourChooser_;
 };
 
 }  // namespace kesto::activex

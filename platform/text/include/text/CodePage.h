@@ -35,7 +35,18 @@ std::string utf16ToUtf8(std::u16string_view text);
 
 bool isValidUtf8(std::string_view bytes);
 
+// False when a surrogate stands alone (such text has no UTF-8 form).
+bool isValidUtf16(std::u16string_view text);
+
 // The longest start of `utf8` of at most `maxBytes` bytes that ends between characters.
 std::string_view utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+// The same in UTF-16 units: never between the two halves of a surrogate pair.
+std::u16string_view utf16Prefix(std::u16string_view text, std::size_t maxUnits);
+
+// `utf8` without a last character whose bytes are not all there, as when a text arrives in
+// pieces cut anywhere.
+std::string_view completeUtf8(std::string_view utf8);
+// The same in UTF-16: without a high surrogate at the end.
+std::u16string_view completeUtf16(std::u16string_view text);
 
 }  // namespace kesto::text

@@ -6,6 +6,5 @@
 namespace kesto::controls {
 
 activex::ControlModule& kestoQueryModule();
-inline DWORD registerKestoQueryInProcess() { return kestoQueryModule().registerInProcess(); }
 
 }  // namespace kesto::controls
