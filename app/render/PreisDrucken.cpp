@@ -1,6 +1,7 @@
 // The new-style price label: info band on top, price band below, a rounded frame.
 #include "PreisDrucken.h"
 
+#include "AOBStandard.h"
 #include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
 
@@ -11,10 +12,13 @@ namespace vovida {
 
 using namespace preis;
 
-void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
+QString Etikettpreis(const QString& preis) { return preis.size() < 3 ? PreisFormatieren(preis) : preis; }
+
+PreisAusmass PreisDrucken(VSPrinter& vp, const Preisetikett& etikett) {
+  PreisAusmass ausmass;
   const std::optional<Anfang> anfang = anfangen(etikett);
-  if (!anfang) return;
-  QString& preisText = etikett.preis;
+  if (!anfang) return ausmass;
+  const QString& preisText = etikett.preis;
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
@@ -115,6 +119,7 @@ void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausm
   drucken(vp, info, gedreht(T, a, 0, -z.infotextHoehe), gesamt, breite);
 
   zuruecksetzen(vp);
+  return ausmass;
 }
 
 }  // namespace vovida

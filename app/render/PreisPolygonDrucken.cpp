@@ -20,13 +20,13 @@ constexpr double kBreitenFaktor = 1.1;
 
 }  // namespace
 
-void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
+PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
+  PreisAusmass ausmass;
   const std::optional<Anfang> anfang = anfangen(etikett);
-  if (!anfang) return;
-  QString& preisText = etikett.preis;
-  QString keinNebenpreis, keineNebenwaehrung;
-  QString& nebenpreis = etikett.nebenpreis ? *etikett.nebenpreis : keinNebenpreis;
-  QString& nebenwaehrung = etikett.nebenwaehrung ? *etikett.nebenwaehrung : keineNebenwaehrung;
+  if (!anfang) return ausmass;
+  const QString& preisText = etikett.preis;
+  QString nebenpreis = etikett.nebenpreis.value_or(QString());
+  QString nebenwaehrung = etikett.nebenwaehrung.value_or(QString());
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
@@ -176,6 +176,7 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
   drucken(vp, info, gedreht(B2, a, 0, z.infotextHoehe), gesamt, breite, imBand[1] ? 1 : kBreitenFaktor);
 
   zuruecksetzen(vp);
+  return ausmass;
 }
 
 }  // namespace vovida

@@ -1,6 +1,5 @@
 #include "Preisschritte.h"
 
-#include "AOBStandard.h"
 #include "Feldwerte.h"
 #include "Schriftdefinitionen.h"
 #include "TextKonvertierung.h"
@@ -20,11 +19,9 @@ Zusaetze zusaetzeVon(const Schriftslot& slot) {
 }
 
 std::optional<Anfang> anfangen(const Preisetikett& etikett) {
-  QString& preis = etikett.preis;
   const std::int16_t slot = etikett.slot;
   const double grad = etikett.optionen.winkel;
-  if (preis.isEmpty()) return std::nullopt;
-  if (preis.size() < 3) preis = PreisFormatieren(preis);
+  if (etikett.preis.isEmpty()) return std::nullopt;
   Anfang a;
   const Schriftslot& s = Schriftdefinitionen().schrift(slot);
   a.zusatz = zusaetzeVon(s);

@@ -32,8 +32,7 @@ struct Zusaetze {
 Zusaetze zusaetzeVon(const Schriftslot& slot);
 
 // What both routines start from, lengths in millimetres as the layout is worked out in
-// them. nullopt for an empty price, which draws nothing; a price of one or two characters
-// is formatted as a price first, in the caller's text.
+// them. nullopt for an empty price, which draws nothing.
 struct Anfang {
   Zusaetze zusatz;
   double groesse;        // the slot's size

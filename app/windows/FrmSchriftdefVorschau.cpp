@@ -63,21 +63,17 @@ void FrmSchriftdef::VorschauZeichnen() {
                        static_cast<std::int16_t>(n), QStringLiteral("Helvetica"), Vorschau, stil);
   } else if (art == u"P") {
     hintergrund();
-    QString preis = QStringLiteral("1.987.65");
     const Preisschriften schriften = PreisschriftenLesen();
-    PreisAusmass ausmass;
-    PreisDrucken(Vorschau,
-                 {.preis = preis,
-                  .waehrung = QStringLiteral("€"),
-                  .einheit = QStringLiteral("Stk"),
-                  .info = QStringLiteral("TEST"),
-                  .slot = static_cast<std::int16_t>(n),
-                  .x = mm(0),
-                  .y = mm(20),
-                  .breite = mm(static_cast<double>(breite)),
-                  .optionen = {.rahmen = true, .winkel = 8},
-                  .schriften = schriften},
-                 ausmass);
+    PreisDrucken(Vorschau, {.preis = QStringLiteral("1.987.65"),
+                            .waehrung = QStringLiteral("€"),
+                            .einheit = QStringLiteral("Stk"),
+                            .info = QStringLiteral("TEST"),
+                            .slot = static_cast<std::int16_t>(n),
+                            .x = mm(0),
+                            .y = mm(20),
+                            .breite = mm(static_cast<double>(breite)),
+                            .optionen = {.rahmen = true, .winkel = 8},
+                            .schriften = schriften});
   }
   Vorschau.EndDoc();
 }

@@ -109,10 +109,9 @@ void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauS
                        .slot = kSlotPreis,
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
-                       .nebenpreis = &p.umgerechnet,
-                       .nebenwaehrung = &p.umgerechnetZeichen,
+                       .nebenpreis = p.umgerechnet,
+                       .nebenwaehrung = p.umgerechnetZeichen,
                        .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
     if (!m.B_Z) {
@@ -123,12 +122,12 @@ void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauS
     }
     etikett.x = mm(x + p.dx);
     etikett.breite = mm(breite);
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
   } else {
     etikett.x = mm(g.L + p.dx);
     etikett.breite = mm(g.B);
     etikett.optionen.platzierung = eigenbauGlobale().EigenbauAusrichtung;
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   }
 }
 
@@ -137,23 +136,21 @@ void zusatzpreisDrucken(const Eigenbaudaten& u, const EigenbauSeite::Zusatzpreis
                         const PreisOptionen& optionen, VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
   EigenbauUmrechnen(z.preis, u, umgerechnet, umgerechnetZeichen);
-  QString preis = z.preis, zeichen = u.umfeld.waehrungen.NW;
-  const Preisetikett etikett{.preis = preis,
-                             .waehrung = zeichen,
+  const Preisetikett etikett{.preis = Etikettpreis(z.preis),
+                             .waehrung = u.umfeld.waehrungen.NW,
                              .einheit = z.per,
                              .info = z.info,
                              .slot = kSlotZusatzpreis,
                              .x = mm(x),
                              .y = mm(y),
                              .optionen = optionen,
-                             .nebenpreis = &umgerechnet,
-                             .nebenwaehrung = &umgerechnetZeichen,
+                             .nebenpreis = umgerechnet,
+                             .nebenwaehrung = umgerechnetZeichen,
                              .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (!u.umfeld.neuerStil) {
-    PreisPolygonDrucken(ziel, etikett, ausmass);
+    PreisPolygonDrucken(ziel, etikett);
   } else {
-    PreisDrucken(ziel, etikett, ausmass);
+    PreisDrucken(ziel, etikett);
   }
 }
 
@@ -341,9 +338,9 @@ void EigenbauUmrechnen(const QString& preis, const Eigenbaudaten& u, QString& um
 
 EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   EigenbauPreisblock p;
-  p.preis = s.preis;
+  p.preis = Etikettpreis(s.preis);
   p.zeichen = u.umfeld.waehrungen.NW;
-  EigenbauUmrechnen(p.preis, u, p.umgerechnet, p.umgerechnetZeichen);
+  EigenbauUmrechnen(s.preis, u, p.umgerechnet, p.umgerechnetZeichen);
   if (!u.umfeld.neuerStil) {
     p.sternHoehe = zahlWert(m.t_HöheStern);
     p.sternBreite = zahlWert(m.t_BreiteStern);
@@ -351,20 +348,18 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten
     // Measured on a preview of its own: nothing reaches the page.
     PreisAusmass ausmass;
     Probezeichnen([&](VSPrinter& messung) {
-      PreisPolygonDrucken(messung,
-                          {.preis = p.preis,
-                           .waehrung = p.zeichen,
-                           .einheit = s.per,
-                           .info = s.info,
-                           .slot = kSlotPreis,
-                           .x = mm(0),
-                           .y = mm(50),
-                           .breite = mm(210),
-                           .optionen = {.rahmen = false},
-                           .nebenpreis = &p.umgerechnet,
-                           .nebenwaehrung = &p.umgerechnetZeichen,
-                           .schriften = u.umfeld.preisschriften},
-                          ausmass);
+      ausmass = PreisPolygonDrucken(messung, {.preis = p.preis,
+                                              .waehrung = p.zeichen,
+                                              .einheit = s.per,
+                                              .info = s.info,
+                                              .slot = kSlotPreis,
+                                              .x = mm(0),
+                                              .y = mm(50),
+                                              .breite = mm(210),
+                                              .optionen = {.rahmen = false},
+                                              .nebenpreis = p.umgerechnet,
+                                              .nebenwaehrung = p.umgerechnetZeichen,
+                                              .schriften = u.umfeld.preisschriften});
     });
     p.sternBreite = ausmass.quer.mm();
     p.sternHoehe = ausmass.runter.mm();

@@ -201,27 +201,21 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const bool neu = u.umfeld.neuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
                   VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
-    Fliesenpreis q = p;
-    PreisAusmass ausmass;
     // The size of the large sign's price slot, also on small signs.
     vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(40).groesse));
     vp.setFontName("Kipp");
-    const Preisetikett etikett{.preis = q.preis,
-                               .waehrung = q.zeichen,
+    const Preisetikett etikett{.preis = Etikettpreis(p.preis),
+                               .waehrung = p.zeichen,
                                .einheit = einheit,
                                .slot = slot,
                                .x = x,
                                .y = y,
                                .breite = breite,
                                .optionen = optionen,
-                               .nebenpreis = &q.zweitpreis,
-                               .nebenwaehrung = &q.zweitzeichen,
+                               .nebenpreis = p.zweitpreis,
+                               .nebenwaehrung = p.zweitzeichen,
                                .schriften = schriften};
-    if (neu)
-      PreisDrucken(vp, etikett, ausmass);
-    else
-      PreisPolygonDrucken(vp, etikett, ausmass);
-    return ausmass;
+    return neu ? PreisDrucken(vp, etikett) : PreisPolygonDrucken(vp, etikett);
   };
   return h;
 }

@@ -87,21 +87,20 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QSt
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
   // Without the unit: the row's unit column shows it, and in a label of the row's size it
   // would lie on the currency mark.
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .slot = slot,
                              .x = mm(m.Zx[4]),
                              .y = mm(y),
                              .breite = mm(m.Zw[4]),
                              .optionen = {.unten = mm(TabellenUnten(m))},
-                             .nebenpreis = &p.zweitpreis,
-                             .nebenwaehrung = &p.zweitzeichen,
+                             .nebenpreis = p.zweitpreis,
+                             .nebenwaehrung = p.zweitzeichen,
                              .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
   if (m.Zw[5] > 0)
     Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.R2, m.basis + 7, "Helvetica", vp, {7, 0, 0, 0});
 }

@@ -187,25 +187,24 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                                           std::int16_t basis, double T) {
     kesto::activex::VSPrinter probe;
     const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
-    Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
-    PreisAusmass ausmass;
+    const Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
     const double x = m.X0 + 4 * m.g + m.Cw[1] + m.Cw[2], y = m.Yr + 4 * m.R1, breite = m.Cw[3] + m.Cw[4];
-    const Preisetikett etikett{.preis = p.preis,
+    const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                                .waehrung = p.zeichen,
                                .einheit = tileData().haupt(12),
                                .slot = slot,
                                .x = mm(x),
                                .y = mm(y),
                                .breite = mm(breite),
-                               .nebenpreis = &p.zweitpreis,
-                               .nebenwaehrung = &p.zweitzeichen,
+                               .nebenpreis = p.zweitpreis,
+                               .nebenwaehrung = p.zweitzeichen,
                                .schriften = u.umfeld.preisschriften};
     if (u.umfeld.neuerStil)
-      PreisDrucken(probe, etikett, ausmass);
+      PreisDrucken(probe, etikett);
     else
-      PreisPolygonDrucken(probe, etikett, ausmass);
+      PreisPolygonDrucken(probe, etikett);
     probe.EndDoc();
     return probe.pages()[0].ops;
   }

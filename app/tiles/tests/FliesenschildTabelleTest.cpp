@@ -148,22 +148,20 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
   const Fliesenmasse m = masse();
   kesto::activex::VSPrinter allein;
   allein.StartDoc();
-  QString preis = QStringLiteral("4,40"), zweit = QStringLiteral("   "), zweitzeichen;
-  const Preisetikett etikett{.preis = preis,
+  const Preisetikett etikett{.preis = QStringLiteral("4,40"),
                              .waehrung = u.umfeld.waehrungen.NW,
                              .einheit = QStringLiteral("ST"),
                              .slot = 45,
                              .x = mm(m.Zx[4]),
                              .y = mm(TabellenZeile(m, 1)),
                              .breite = mm(m.Zw[4]),
-                             .nebenpreis = &zweit,
-                             .nebenwaehrung = &zweitzeichen,
+                             .nebenpreis = QStringLiteral("   "),
+                             .nebenwaehrung = QString(),
                              .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
-    PreisDrucken(allein, etikett, ausmass);
+    PreisDrucken(allein, etikett);
   else
-    PreisPolygonDrucken(allein, etikett, ausmass);
+    PreisPolygonDrucken(allein, etikett);
   const size_t block = ohneTextfelder(allein.pages()[0].ops);
   ASSERT_GT(block, 0u);
   EXPECT_EQ(einPreis - ohnePreise, block);

@@ -82,13 +82,13 @@ Preisfeld preisfeld(const FrSchildSeite& s, double y0, bool neuerStil) {
 }
 
 // senken moves the label down from its place, mm.
-PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSeite& s, double y0,
+PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
                           const PreisOptionen& optionen, const Schildumfeld& u, VSPrinter& vp,
                           double senken = 0) {
   const bool neuerStil = u.neuerStil;
   Preisfeld f = preisfeld(s, y0, neuerStil);
   f.y += senken;
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .einheit = d.per,
                              .info = d.info,
@@ -97,15 +97,10 @@ PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSe
                              .y = mm(f.y),
                              .breite = mm(f.breite),
                              .optionen = optionen,
-                             .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen,
+                             .nebenpreis = p.zweiter,
+                             .nebenwaehrung = p.zweitesZeichen,
                              .schriften = u.preisschriften};
-  PreisAusmass ausmass;
-  if (neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
-  else
-    PreisPolygonDrucken(vp, etikett, ausmass);
-  return ausmass;
+  return neuerStil ? PreisDrucken(vp, etikett) : PreisPolygonDrucken(vp, etikett);
 }
 
 // The price label as it would be drawn, measured on a page of its own.

@@ -390,21 +390,17 @@ TEST_F(FrSchildLayout, FooterCreatorAndBasePriceLines) {
 PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0, double y, double breite) {
   kesto::activex::VSPrinter probe;
   probe.StartDoc();
-  QString p = preis;
   const Preisschriften schriften = PreisschriftenLesen();
-  PreisAusmass ausmass;
-  PreisDrucken(probe,
-               {.preis = p,
-                .waehrung = zeichen,
-                .einheit = QStringLiteral("per"),
-                .info = QString(),
-                .slot = 64,
-                .x = mm(x0),
-                .y = mm(y),
-                .breite = mm(breite),
-                .optionen = PreisOptionen{},
-                .schriften = schriften},
-               ausmass);
+  const PreisAusmass ausmass = PreisDrucken(probe, {.preis = Etikettpreis(preis),
+                                                    .waehrung = zeichen,
+                                                    .einheit = QStringLiteral("per"),
+                                                    .info = QString(),
+                                                    .slot = 64,
+                                                    .x = mm(x0),
+                                                    .y = mm(y),
+                                                    .breite = mm(breite),
+                                                    .optionen = PreisOptionen{},
+                                                    .schriften = schriften});
   probe.EndDoc();
   return ausmass;
 }

@@ -89,12 +89,11 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
 void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatrahmen& r, double fuss,
                   const Schildumfeld& umfeld, VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
-  Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
+  const Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
-  PreisAusmass ausmass;
   // Centred in the frame, the label with its own frame kept inside the poster's.
   const double rand = kRahmenabstand * seite.massstab;
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .einheit = f.per,
                              .info = f.info,
@@ -102,13 +101,13 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
                              .x = mm(r.links + rand),
                              .y = mm(oben),
                              .breite = mm(r.breite - 2 * rand),
-                             .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen,
+                             .nebenpreis = p.zweiter,
+                             .nebenwaehrung = p.zweitesZeichen,
                              .schriften = umfeld.preisschriften};
   if (umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
 }
 
 }  // namespace

@@ -132,10 +132,9 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0),
                      mm(0), 34, QStringLiteral("Arial"), vp, links);
 
-  Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
-  PreisAusmass ausmass;
+  const Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
   const Preisetikett etikett{
-      .preis = p.preis,
+      .preis = Etikettpreis(p.preis),
       .waehrung = p.zeichen,
       .einheit = t.per,
       .info = t.info,
@@ -144,13 +143,13 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
       .y = mm(oben + 15 + 0.45 * H),
       .breite = mm(0.49 * B),
       .optionen = {.hoechstquer = mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
-      .nebenpreis = &p.zweiter,
-      .nebenwaehrung = &p.zweitesZeichen,
+      .nebenpreis = p.zweiter,
+      .nebenwaehrung = p.zweitesZeichen,
       .schriften = d.umfeld.preisschriften};
   if (d.umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
 
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
 }
