@@ -12,6 +12,13 @@ namespace vovida {
 
 using namespace preis;
 
+namespace {
+
+// The slot whose size the frame's label takes.
+constexpr int kRahmenslot = 1;
+
+}  // namespace
+
 QString Etikettpreis(const QString& preis) { return preis.size() < 3 ? PreisFormatieren(preis) : preis; }
 
 PreisAusmass PreisDrucken(VSPrinter& vp, const Preisetikett& etikett) {
@@ -22,7 +29,7 @@ PreisAusmass PreisDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
-  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+  const Schriftslot& schrift = etikett.schrifttabelle.schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
                grenze = anfang->grenze;
   const Preisschriften& g = etikett.schriften;
@@ -93,10 +100,13 @@ PreisAusmass PreisDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   if (opt.rahmen) {
     band(vp, z.nebenwaehrungGroesse, g.NW, true, kGruen, zehntel, T, gesamt, Hi);
     band(vp, groesse, g.HW, false, kRot, zehntel, B1, gesamt, b.preisHoehe);
-    PreisRahmenZeichnen({T, B1, TR, B2, BR, a, m.rahmenmass, gesamt, g.NW}, vp);
+    PreisRahmenZeichnen({T, B1, TR, B2, BR, a, m.rahmenmass, gesamt, g.NW,
+                         etikett.schrifttabelle.schrift(kRahmenslot).groesse},
+                        vp);
   }
 
-  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, b.spalte, b.preisBreite, breite, 1, groesse, g.HW});
+  preisDurchgaenge(vp, schrift,
+                   {preisText, B1, a, zehntel, b.spalte, b.preisBreite, breite, 1, groesse, g.HW});
 
   const bool schwarz = !opt.rahmen || opt.schwarz;
   const Colour extrafarbe = schwarz ? kSchwarz : *schrift.schriftFarbe;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -52,13 +53,14 @@ QString Etikettpreis(const QString& preis);
 // currency, leaving it and its mark out where the price ends in "%"; without them it prints
 // an empty secondary line.
 struct Preisetikett {
-  QString preis;          // as printed (see Etikettpreis)
-  QString waehrung = {};  // the currency mark beside the price
-  QString einheit = {};   // the unit below the mark ("1 kg", "Stk")
-  QString info = {};      // the info text in its own band
-  std::int16_t slot;      // the "P" font slot
-  Length x{}, y{};        // the label's top-left corner
-  Length breite{};        // the width it is set in; 0: no width
+  QString preis;                         // as printed (see Etikettpreis)
+  QString waehrung = {};                 // the currency mark beside the price
+  QString einheit = {};                  // the unit below the mark ("1 kg", "Stk")
+  QString info = {};                     // the info text in its own band
+  std::int16_t slot;                     // the "P" font slot
+  const Schrifttabelle& schrifttabelle;  // its slots, and the new-style frame's
+  Length x{}, y{};                       // the label's top-left corner
+  Length breite{};                       // the width it is set in; 0: no width
   PreisOptionen optionen = {};
   std::optional<QString> nebenpreis = {};     // old style only
   std::optional<QString> nebenwaehrung = {};  // old style only

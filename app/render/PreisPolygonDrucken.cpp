@@ -30,7 +30,7 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
-  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+  const Schriftslot& schrift = etikett.schrifttabelle.schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
                grenze = anfang->grenze;
   const Preisschriften& g = etikett.schriften;
@@ -152,7 +152,8 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   }
 
   preisDurchgaenge(
-      vp, slot, {preisText, B1, a, zehntel, b.spalte, b.preisBreite, breite, kBreitenFaktor, groesse, g.HW});
+      vp, schrift,
+      {preisText, B1, a, zehntel, b.spalte, b.preisBreite, breite, kBreitenFaktor, groesse, g.HW});
 
   DruckerSchriftSetzen(vp, z.waehrungskzGroesse * b.massstab, g.PKZHW,
                        {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});

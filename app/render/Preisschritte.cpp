@@ -23,7 +23,7 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   const double grad = etikett.optionen.winkel;
   if (etikett.preis.isEmpty()) return std::nullopt;
   Anfang a;
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+  const Schriftslot& s = etikett.schrifttabelle.schrift(slot);
   a.zusatz = zusaetzeVon(s);
   a.groesse = *s.groesse;
   a.winkel = gradInBogen(grad);
@@ -67,8 +67,7 @@ void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colo
   vp.TextBox(" ", mm(p.x), mm(p.y), mm(breite), mm(hoehe), false, false, true);
 }
 
-void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+void preisDurchgaenge(VSPrinter& vp, const Schriftslot& s, const Preiszeile& z) {
   const int durchgaenge = *s.schattenFarbe != static_cast<Colour>(kKeineFarbe) ? 1 : 0;
   for (int p = durchgaenge; p >= 0; --p) {
     const Punkt punkt =

@@ -77,7 +77,7 @@ struct Preiszeile {
   double groesse;  // points: the slot's price size, or less where the label must keep to its width
   const QString& schrift;
 };
-void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z);
+void preisDurchgaenge(VSPrinter& vp, const Schriftslot& schrift, const Preiszeile& z);
 
 // The price with its currency mark and unit beside it, measured at a price size; the mark and
 // the unit follow the price's scale, and every width is taken times faktor.

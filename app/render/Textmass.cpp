@@ -13,8 +13,8 @@ Textausmass TextMessen(const QString& text, const kesto::activex::FontSpec& schr
   return {mass.width, mass.height};
 }
 
-kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname) {
-  return {schriftname.toStdString(), *Schriftdefinitionen().schrift(slot).groesse, false};
+kesto::activex::FontSpec Slotschrift(const Schriftslot& schrift, const QString& schriftname) {
+  return {schriftname.toStdString(), *schrift.groesse, false};
 }
 
 }  // namespace vovida

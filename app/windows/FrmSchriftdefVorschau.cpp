@@ -53,14 +53,14 @@ void FrmSchriftdef::VorschauZeichnen() {
   if (art == u"E") {
     hintergrund();
     Length textHoehe, summe;
-    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau,
-                        mm(0), mm(20), mm(210.0), textHoehe, summe, false);
+    TextGemessenDrucken(Vorschautext->text(), Schriftdefinitionen().schrift(n), QStringLiteral("Kipp"),
+                        Vorschau, mm(0), mm(20), mm(210.0), textHoehe, summe, false);
   } else if (art == u"B") {
     RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
     RahmenZeichnen(mm(20), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, kSchwarz, 0);
     TextboxStil stil{7, 1, 0, 0};
     SchriftTextDrucken(Vorschautext->text(), mm(20), mm(20), mm(breite - 40), mm(0),
-                       static_cast<std::int16_t>(n), QStringLiteral("Helvetica"), Vorschau, stil);
+                       Schriftdefinitionen().schrift(n), QStringLiteral("Helvetica"), Vorschau, stil);
   } else if (art == u"P") {
     hintergrund();
     const Preisschriften schriften = PreisschriftenLesen();
@@ -69,6 +69,7 @@ void FrmSchriftdef::VorschauZeichnen() {
                             .einheit = QStringLiteral("Stk"),
                             .info = QStringLiteral("TEST"),
                             .slot = static_cast<std::int16_t>(n),
+                            .schrifttabelle = Schriftdefinitionen(),
                             .x = mm(0),
                             .y = mm(20),
                             .breite = mm(static_cast<double>(breite)),

@@ -39,7 +39,7 @@ struct Masse {
 
 // Lines in the slot's style, with the sign layouts' fixed box settings; a line wider than
 // hoechstens (when given) is set smaller to keep to it.
-void zeile(const QString& text, double x, double y, std::int16_t slot, const char* schrift,
+void zeile(const QString& text, double x, double y, const Schriftslot& slot, const char* schrift,
            std::int32_t ausrichtung, VSPrinter& vp, double hoechstens = 0) {
   TextboxStil stil{ausrichtung, 0, 0, 0};
   const QString name = QString::fromUtf8(schrift);
@@ -75,15 +75,16 @@ struct Zeilen {
   const Masse& g;
   const EigenbauSeite& s;
   const EigenbauPreisblock& p;
+  const Schrifttabelle& tabelle;
 
   double links() const { return g.L + 2 * g.LR; }
   double breite() const { return innen(g).right() - links(); }
   void zeichnen(VSPrinter& vp) const {
-    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, kSlotGrundpreis, "Helvetica", 0,
-          vp, breite());
-    const double faktor = s.grundpreisZeile.isEmpty() ? 1.5 : 2.5;
-    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub, kSlotGrundpreis,
+    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, tabelle.schrift(kSlotGrundpreis),
           "Helvetica", 0, vp, breite());
+    const double faktor = s.grundpreisZeile.isEmpty() ? 1.5 : 2.5;
+    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub,
+          tabelle.schrift(kSlotGrundpreis), "Helvetica", 0, vp, breite());
   }
   // Where the lines with text lie.
   std::vector<QRectF> flaechen() const {
@@ -107,6 +108,7 @@ void hauptpreis(const EigenbauModell& m, const Eigenbaudaten& u, const EigenbauS
                        .einheit = s.per,
                        .info = s.info,
                        .slot = kSlotPreis,
+                       .schrifttabelle = u.umfeld.tabelle(),
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
                        .nebenpreis = p.umgerechnet,
@@ -141,6 +143,7 @@ void zusatzpreisDrucken(const Eigenbaudaten& u, const EigenbauSeite::Zusatzpreis
                              .einheit = z.per,
                              .info = z.info,
                              .slot = kSlotZusatzpreis,
+                             .schrifttabelle = u.umfeld.tabelle(),
                              .x = mm(x),
                              .y = mm(y),
                              .optionen = optionen,
@@ -353,6 +356,7 @@ EigenbauPreisblock EigenbauPreisBerechnen(EigenbauModell& m, const Eigenbaudaten
                                               .einheit = s.per,
                                               .info = s.info,
                                               .slot = kSlotPreis,
+                                              .schrifttabelle = u.umfeld.tabelle(),
                                               .x = mm(0),
                                               .y = mm(50),
                                               .breite = mm(210),
@@ -391,7 +395,7 @@ void EigenbauPreisPlatzieren(const EigenbauModell& m, const Eigenbaudaten& u, Ei
     s.infoZeile = QStringLiteral("ArtNr.: ") + nr + QStringLiteral(" Datum: ") + u.umfeld.datum();
   }
 
-  const Zeilen zeilen{g, s, p};
+  const Zeilen zeilen{g, s, p, u.umfeld.tabelle()};
   const std::vector<QRectF> linien = zeilen.flaechen();
   std::vector<QRectF> bilder;
   if (m.chk_Brisal == 1 && !u.SchildTamselBild.isNull()) bilder.push_back(Firmenzeichen(m));
@@ -461,7 +465,7 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const Eigenbaudaten& u, Eig
   const Masse g(m);
   if (m.c_Preis == 1) {
     hauptpreis(m, u, s, p, vp);
-    Zeilen{g, s, p}.zeichnen(vp);
+    Zeilen{g, s, p, u.umfeld.tabelle()}.zeichnen(vp);
   }
 
   for (std::size_t k = 0; k < 6; ++k) {
@@ -477,8 +481,8 @@ void EigenbauPreiseZeichnen(const EigenbauModell& m, const Eigenbaudaten& u, Eig
     zusatzpreisDrucken(u, z, optionen, vp, stelle.x(), stelle.y());
   }
 
-  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6,
-        vp);
+  zeile(QStringLiteral("Erstellt durch ") + u.umfeld.personalName, g.L + 1, g.T + 1,
+        u.umfeld.schrift(kSlotInfo), "Arial", 6, vp);
   schnittmarken(g, m, vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);

@@ -113,8 +113,8 @@ void kopf(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
   const double textmarke = zahlWert(m.t_HöheTextmarke);
   s.textOben = ou + oben + textmarke / 4;
   Length hoehe, summe;
-  TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(50), mm(50),
-                      std::nullopt, hoehe, summe, true);
+  TextGemessenDrucken(m.Ueberschrift, u.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), *u.vp, mm(50),
+                      mm(50), std::nullopt, hoehe, summe, true);
   if (m.c_Werbetext == 1) {
     double mitte = 0;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
@@ -138,8 +138,8 @@ void kopf(const EigenbauModell& m, const Eigenbaudaten& u, EigenbauSeite& s) {
       links = zahlWert(m.t_SrLinks) + lr + 1;
       breite = zahlWert(m.B) - 2 * lr - 2;
     }
-    TextGemessenDrucken(m.Ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), *u.vp, mm(links), mm(mitte),
-                        mm(breite), hoehe, summe, false);
+    TextGemessenDrucken(m.Ueberschrift, u.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), *u.vp,
+                        mm(links), mm(mitte), mm(breite), hoehe, summe, false);
   }
   if (s.textOben < oben) s.textOben = oben;
 }
@@ -211,7 +211,7 @@ QRectF Firmenzeichen(const EigenbauModell& m) {
 
 void EigenbauZeichnen(EigenbauModell& m, const Eigenbaudaten& u) {
   EigenbauSeite s;
-  s.abstand = Schriftdefinitionen().schrift(kSlotGrundpreis).abstand->mm();
+  s.abstand = u.umfeld.schrift(kSlotGrundpreis).abstand->mm();
   const auto n = m.ArtNr.List.size();
   // The design's orientation holds for its own pages only; every other sign kind finds
   // the preview upright again.

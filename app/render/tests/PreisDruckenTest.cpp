@@ -66,6 +66,7 @@ class PreisTest : public PreviewTest {
             .einheit = QStringLiteral("1 kg"),
             .info = info,
             .slot = 12,
+            .schrifttabelle = Schriftdefinitionen(),
             .x = mm(x),
             .y = mm(50),
             .breite = mm(breite),
@@ -96,11 +97,15 @@ class PreisTest : public PreviewTest {
 
 TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   vp.setFontName("Kipp");
-  const PreisAusmass neu = PreisDrucken(
-      vp, {.preis = QString(), .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial});
+  const PreisAusmass neu = PreisDrucken(vp, {.preis = QString(),
+                                             .waehrung = QStringLiteral("EUR"),
+                                             .slot = 12,
+                                             .schrifttabelle = Schriftdefinitionen(),
+                                             .schriften = kArial});
   const PreisAusmass alt = PreisPolygonDrucken(vp, {.preis = QString(),
                                                     .waehrung = QStringLiteral("EUR"),
                                                     .slot = 12,
+                                                    .schrifttabelle = Schriftdefinitionen(),
                                                     .nebenpreis = QStringLiteral("1,23"),
                                                     .nebenwaehrung = QStringLiteral("ATS"),
                                                     .schriften = kArial});
@@ -125,6 +130,7 @@ TEST_F(PreisTest, EachPartTakesTheFontTheCallerNames) {
                          .einheit = QStringLiteral("1 kg"),
                          .info = QStringLiteral("statt 19,99"),
                          .slot = 12,
+                         .schrifttabelle = Schriftdefinitionen(),
                          .y = mm(50),
                          .breite = mm(80),
                          .nebenpreis = QStringLiteral("172"),
@@ -147,7 +153,11 @@ TEST_F(PreisTest, ShortPriceIsFormattedFirst) {
   EXPECT_EQ(Etikettpreis(QStringLiteral("12,99")), QStringLiteral("12,99"));
   const QString preis = Etikettpreis(QStringLiteral("5"));
   EXPECT_EQ(preis, QStringLiteral("5,-"));
-  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial});
+  PreisDrucken(vp, {.preis = preis,
+                    .waehrung = QStringLiteral("EUR"),
+                    .slot = 12,
+                    .schrifttabelle = Schriftdefinitionen(),
+                    .schriften = kArial});
   EXPECT_EQ(texte().at(0).text, "5,-");
 }
 
@@ -402,6 +412,7 @@ TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
                     .einheit = QStringLiteral("Stk"),
                     .info = QStringLiteral("TEST"),
                     .slot = 27,
+                    .schrifttabelle = Schriftdefinitionen(),
                     .y = mm(20),
                     .breite = mm(210),
                     .optionen = {.rahmen = true, .winkel = 8},

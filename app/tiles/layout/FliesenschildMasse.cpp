@@ -37,7 +37,8 @@ Fliesenspalten FliesenspaltenBerechnen(double W, const QString& b1, const QStrin
 }
 
 Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,
-                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp) {
+                                   const Fliesenparameter& p, const Schrifttabelle& tabelle,
+                                   kesto::activex::VSPrinter& vp) {
   Fliesenmasse m;
   static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(W, p.B1, p.B2, p.B3);
   m.W = W;
@@ -50,7 +51,7 @@ Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, doubl
   for (int k = 1; k <= 6; ++k) {
     const int slot = basis + versatz[k];
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");
-    const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+    const Schriftslot& schrift = tabelle.schrift(slot);
     vp.setFontSize(static_cast<float>(*schrift.groesse));
     m.Sp[k] = schrift.abstand->mm();
     m.Ht[k] = vp.TextHeight(kFliesenMusterText).mm() + (k == 1 ? 2 : kZeilenluft) * m.u;

@@ -3,6 +3,8 @@
 // heights of the font slots and the row pitches derived from them.
 #pragma once
 
+#include "Schriftdefinitionen.h"
+
 #include <QString>
 
 #include <activex/VSPrinter.h>
@@ -55,10 +57,11 @@ struct Fliesenparameter {
   QString BH, B1, B2, B3, LogoQZM;  // "FSCHILD-BH", "-B1", "-B2", "-B3", "F-LOGO-QZM"
 };
 
-// The columns from the parameters; heights measured on vp. T is the caller's, as it
-// depends on the kind of sign.
+// The columns from the parameters; heights measured on vp in the table's slots. T is the
+// caller's, as it depends on the kind of sign.
 Fliesenmasse FliesenmasseBerechnen(double W, double H, std::int16_t basis, double T,
-                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp);
+                                   const Fliesenparameter& p, const Schrifttabelle& tabelle,
+                                   kesto::activex::VSPrinter& vp);
 
 // The fixed sample whose height sets the row heights.
 inline constexpr const char* kFliesenMusterText = "ÄBC 123";

@@ -77,7 +77,7 @@ void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSP
   vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
 
   // Its headline keeps inside the oval, not below 8 pt.
-  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"), oval,
+  UeberschriftImOval(u.Ueberschrift, u.umfeld.schrift(u.ueberschriftSlot), QStringLiteral("Helvetica"), oval,
                      0.9 * m.Y0 + m.T / 2, 8, QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 
@@ -101,17 +101,17 @@ std::array<Hauptzeile, 5> hauptzeilen(const Fliesendaten& d, const Fliesenschild
 // keep clear of.
 struct Belegung {
   VSPrinter& vp;
+  const Schrifttabelle& tabelle;
   bool nurMessen = false;
   std::vector<Hindernis> flaechen;
 
   void zelle(const QString& text, double x, double y, double breite, double hoehe, int slot,
              const char* schrift, TextboxStil stil = {}) {
     if (!nurMessen)
-      Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, stil);
+      Fliesenzelle(text, x, y, breite, hoehe, tabelle.schrift(slot), schrift, vp, stil);
     else if (!text.trimmed().isEmpty())
-      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe),
-                                     static_cast<std::int16_t>(slot), QString::fromUtf8(schrift),
-                                     stil.ausrichtung, vp));
+      flaechen.push_back(Textflaeche(text, mm(x), mm(y), mm(breite), mm(hoehe), tabelle.schrift(slot),
+                                     QString::fromUtf8(schrift), stil.ausrichtung, vp));
   }
 };
 
@@ -163,11 +163,13 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   // within the strip beside the sale sign.
   const QString ersteller = QStringLiteral(" Erstellt durch ") + u.umfeld.personalName + u' ';
   const QString arial = QStringLiteral("Arial");
-  const auto slot = static_cast<std::int16_t>(b + 11);
+  const int slot = b + 11;
+  const Schriftslot& schrift = u.umfeld.schrift(slot);
   if (beschriftung)
-    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3, Hoechstbreite(ersteller, slot, arial, vp, mm(m.W - 8)).mm(),
-                 0, slot, "Arial", {6, 0, 0, 0});
-  else if (Hoechstbreite(ersteller, slot, arial, vp, mm(m.S - m.g)) == Length())
+    belegt.zelle(ersteller, m.X0 + 4, m.Y0 + 2.3,
+                 Hoechstbreite(ersteller, schrift, arial, vp, mm(m.W - 8)).mm(), 0, slot, "Arial",
+                 {6, 0, 0, 0});
+  else if (Hoechstbreite(ersteller, schrift, arial, vp, mm(m.S - m.g)) == Length())
     belegt.zelle(ersteller, m.X0 + m.W + m.g, m.Y0 + 5, 0, 0, slot, "Arial", {6, 0, 0, 0});
   else
     // Too long for the strip's width: on two lines there, whole, rather than cut.
@@ -199,15 +201,18 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = mm(m.Cw[3] + m.Cw[4]);
   const bool neu = u.umfeld.neuerStil;
-  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
-                  VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
+  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften,
+               tabelle = &u.umfeld.tabelle()](VSPrinter& vp, Length x, Length y,
+                                              const PreisOptionen& optionen) {
     // The size of the large sign's price slot, also on small signs.
-    vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(40).groesse));
+    constexpr int kGrosserPreisslot = 40;
+    vp.setFontSize(static_cast<float>(*tabelle->schrift(kGrosserPreisslot).groesse));
     vp.setFontName("Kipp");
     const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                                .waehrung = p.zeichen,
                                .einheit = einheit,
                                .slot = slot,
+                               .schrifttabelle = *tabelle,
                                .x = x,
                                .y = y,
                                .breite = breite,
@@ -227,7 +232,7 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
                           const Hauptpreis& h, std::vector<Hindernis> belegt) {
   VSPrinter& vp = *u.vp;
   const QString helvetica = QStringLiteral("Helvetica");
-  const auto slot = static_cast<std::int16_t>(m.basis + 3);
+  const Schriftslot& slot = u.umfeld.schrift(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
       belegt.push_back(Textflaeche(text, mm(h.einheitX), mm(y), mm(30), mm(0), slot, helvetica,
@@ -250,7 +255,7 @@ Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliese
 std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& d,
                                            const Fliesenschilddaten& u, const Hauptpreis& preis) {
   const auto texte = [&](bool typWeit) {
-    Belegung gemessen{*u.vp, true, {}};
+    Belegung gemessen{*u.vp, u.umfeld.tabelle(), true, {}};
     hauptartikel(m, beschriftung, d, u, typWeit, gemessen);
     return std::move(gemessen.flaechen);
   };
@@ -354,8 +359,8 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
   VSPrinter& vp = *u.vp;
   const double T = beschriftung ? 0.25 * hoehe : logoVerhaeltnis(u.parameter.LogoQZM) * breite / 2;
   Seitenfolge folge(vp);
-  Fliesenmasse m =
-      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T, u.parameter, vp);
+  Fliesenmasse m = FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), T,
+                                         u.parameter, u.umfeld.tabelle(), vp);
   if (beschriftung) spaltenInsFeld(m);
   if (beschriftung)
     beschriftungsrahmen(m, u, vp);
@@ -363,12 +368,13 @@ QStringList FliesenschildZeichnen(double breite, double hoehe, std::int16_t vers
     verkaufsrahmen(m, u, vp);
   const Hauptpreis preis = hauptpreis(m, beschriftung, d, u);
   const auto [lage, typWeit] = hauptpreisPlatz(m, beschriftung, d, u, preis);
-  Belegung zeichnen{vp, false, {}};
+  Belegung zeichnen{vp, u.umfeld.tabelle(), false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u);
   preis.drucken(vp, mm(preis.x) + lage.dx, mm(preis.y) + lage.dy, lage.optionen);
-  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, m.basis + 3, "Helvetica", vp);
-  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, m.basis + 3, "Helvetica", vp);
+  const Schriftslot& einheit = u.umfeld.schrift(m.basis + 3);
+  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, 30, 0, einheit, "Helvetica", vp);
+  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, 30, 0, einheit, "Helvetica", vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
   if (auto fehler = folge.beenden(QStringLiteral("auf das Fliesenschild"))) throw *fehler;

@@ -186,7 +186,7 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
   std::vector<kesto::activex::DrawOp> amPlatzDerAnordnung(const Fliesenschilddaten& u, double W, double H,
                                                           std::int16_t basis, double T) {
     kesto::activex::VSPrinter probe;
-    const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, probe);
+    const Fliesenmasse m = FliesenmasseBerechnen(W, H, basis, T, u.parameter, u.umfeld.tabelle(), probe);
     const Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
@@ -195,6 +195,7 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                .waehrung = p.zeichen,
                                .einheit = tileData().haupt(12),
                                .slot = slot,
+                               .schrifttabelle = u.umfeld.tabelle(),
                                .x = mm(x),
                                .y = mm(y),
                                .breite = mm(breite),

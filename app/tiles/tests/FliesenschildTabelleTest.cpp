@@ -46,7 +46,7 @@ class FliesenschildTabelleTest : public TileLayoutTest {
   }
   Fliesenmasse masse() {
     const Fliesenparameter p = FliesenparameterLesen();
-    return FliesenmasseBerechnen(170, 240, 36, 0.3 * 170 / 2, p, start().VSPrinter1);
+    return FliesenmasseBerechnen(170, 240, 36, 0.3 * 170 / 2, p, Schriftdefinitionen(), start().VSPrinter1);
   }
   // The message boxes shown after the first vorher.
   std::vector<std::string> boxenSeit(size_t vorher) const {
@@ -152,6 +152,7 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
                              .waehrung = u.umfeld.waehrungen.NW,
                              .einheit = QStringLiteral("ST"),
                              .slot = 45,
+                             .schrifttabelle = Schriftdefinitionen(),
                              .x = mm(m.Zx[4]),
                              .y = mm(TabellenZeile(m, 1)),
                              .breite = mm(m.Zw[4]),

@@ -265,11 +265,11 @@ TEST_F(FliesenschildTest, RowPitchTieGoesToTheValueSlot) {
   schriften.setzen(37, 4, QStringLiteral("1"));
   schriften.setzen(38, 4, QStringLiteral("3"));
   const Fliesenparameter p = FliesenparameterLesen();
-  Fliesenmasse m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
+  Fliesenmasse m = FliesenmasseBerechnen(170, 240, 36, 0, p, Schriftdefinitionen(), start().VSPrinter1);
   EXPECT_DOUBLE_EQ(m.Ht[2], m.Ht[3]);
   EXPECT_EQ(m.Sp1, 3);
   schriften.setzen(37, 1, QStringLiteral("14"));
-  m = FliesenmasseBerechnen(170, 240, 36, 0, p, start().VSPrinter1);
+  m = FliesenmasseBerechnen(170, 240, 36, 0, p, Schriftdefinitionen(), start().VSPrinter1);
   EXPECT_GT(m.Ht[2], m.Ht[3]);
   EXPECT_EQ(m.Sp1, 1);
   EXPECT_EQ(m.R1, m.Ht[2]);
