@@ -40,50 +40,50 @@ void seiteAufzeichnen(VSPrinter& vp) {
   vp.StartDoc();
   const QString schrift = QStringLiteral("Arial");
   // Slot 1 to 3: headline, article and maker in boxes; 4 and 5 character by character.
-  SchriftTextDrucken(QStringLiteral("Wochenangebot"), mm(10), mm(10), mm(190), mm(0), 1, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Bio-Vollmilch 3,8 %"), mm(10), mm(40), mm(190), mm(0), 2, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), mm(10), mm(60), mm(190), mm(0), 3, schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Wochenangebot"), mm(10), mm(10), mm(190), mm(0),
+                     Schriftdefinitionen().schrift(1), schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Bio-Vollmilch 3,8 %"), mm(10), mm(40), mm(190), mm(0),
+                     Schriftdefinitionen().schrift(2), schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), mm(10), mm(60), mm(190), mm(0),
+                     Schriftdefinitionen().schrift(3), schrift, vp);
   Length hoehe, summe;
-  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), 4, schrift, vp, mm(10), mm(80), mm(190.0),
-                      hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), 5, schrift, vp, mm(10), mm(95),
-                      std::nullopt, hoehe, summe);
-  SchriftTextDrucken(QStringLiteral("Aktion"), mm(150), mm(110), mm(40), mm(12), 6, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), mm(10), mm(250), mm(90), mm(0), 7, schrift, vp);
-  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), mm(10), mm(265), mm(90), mm(0), 8, schrift,
-                     vp);
+  TextGemessenDrucken(QStringLiteral("frisch aus der Region"), Schriftdefinitionen().schrift(4), schrift, vp,
+                      mm(10), mm(80), mm(190.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), Schriftdefinitionen().schrift(5),
+                      schrift, vp, mm(10), mm(95), std::nullopt, hoehe, summe);
+  SchriftTextDrucken(QStringLiteral("Aktion"), mm(150), mm(110), mm(40), mm(12),
+                     Schriftdefinitionen().schrift(6), schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), mm(10), mm(250), mm(90), mm(0),
+                     Schriftdefinitionen().schrift(7), schrift, vp);
+  SchriftTextDrucken(QStringLiteral("Artikel 4711 - 1 l Flasche"), mm(10), mm(265), mm(90), mm(0),
+                     Schriftdefinitionen().schrift(8), schrift, vp);
   SchriftTextDrucken(QStringLiteral("Preise inkl. MwSt., gültig bis 31.12."), mm(10), mm(280), mm(190), mm(0),
-                     9, schrift, vp);
+                     Schriftdefinitionen().schrift(9), schrift, vp);
 
   const Preisschriften arial{schrift, schrift, schrift, schrift, schrift};
-  PreisAusmass aus;
-  QString preis = QStringLiteral("1,29");
-  PreisDrucken(vp,
-               {.preis = preis,
-                .waehrung = QStringLiteral("EUR"),
-                .einheit = QStringLiteral("1 l"),
-                .info = QStringLiteral("statt 1,79"),
-                .slot = 12,
-                .x = mm(15),
-                .y = mm(130),
-                .breite = mm(85),
-                .schriften = arial},
-               aus);
-  QString alt = QStringLiteral("17,80"), neben = QStringLiteral("1,29"), mark = QStringLiteral("EUR");
-  PreisPolygonDrucken(vp,
-                      {.preis = alt,
-                       .waehrung = QStringLiteral("ATS"),
-                       .einheit = QStringLiteral("1 l"),
-                       .info = QStringLiteral("statt 24,60"),
-                       .slot = 12,
-                       .x = mm(110),
-                       .y = mm(150),
-                       .breite = mm(85),
-                       .optionen = {.winkel = 0},
-                       .nebenpreis = &neben,
-                       .nebenwaehrung = &mark,
-                       .schriften = arial},
-                      aus);
+  PreisDrucken(vp, {.preis = QStringLiteral("1,29"),
+                    .waehrung = QStringLiteral("EUR"),
+                    .einheit = QStringLiteral("1 l"),
+                    .info = QStringLiteral("statt 1,79"),
+                    .slot = 12,
+                    .schrifttabelle = Schriftdefinitionen(),
+                    .x = mm(15),
+                    .y = mm(130),
+                    .breite = mm(85),
+                    .schriften = arial});
+  PreisPolygonDrucken(vp, {.preis = QStringLiteral("17,80"),
+                           .waehrung = QStringLiteral("ATS"),
+                           .einheit = QStringLiteral("1 l"),
+                           .info = QStringLiteral("statt 24,60"),
+                           .slot = 12,
+                           .schrifttabelle = Schriftdefinitionen(),
+                           .x = mm(110),
+                           .y = mm(150),
+                           .breite = mm(85),
+                           .optionen = {.winkel = 0},
+                           .nebenpreis = QStringLiteral("1,29"),
+                           .nebenwaehrung = QStringLiteral("EUR"),
+                           .schriften = arial});
 
   for (const Ecke ecke : {Ecke::LinksOben, Ecke::RechtsOben, Ecke::LinksUnten, Ecke::RechtsUnten}) {
     const bool rechts = querRichtung(ecke) > 0, unten = hochRichtung(ecke) > 0;

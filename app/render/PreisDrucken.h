@@ -6,12 +6,14 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
 #include <activex/VSPrinter.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vovida {
 
@@ -37,38 +39,40 @@ struct Preisschriften {
   QString INFO;   // the info text
 };
 
-// What the routines report of the label; an empty price leaves it untouched.
+// What the routines report of the label; all 0 for an empty price.
 struct PreisAusmass {
   Length quer{};                        // extent across
   Length runter{};                      // extent down
   Length rechtsObenX{}, rechtsObenY{};  // the label's top-right corner
 };
 
-// What a price label shows and where. The price text is the caller's: a price of one or two
-// characters is formatted there first. The old style also prints the price in the secondary
-// currency; a price ending in "%" blanks the caller's secondary price ("   ") and its mark
-// (""). Without them the old style prints an empty secondary line.
+// The price as a label shows it: one of one or two characters formatted as a price first.
+QString Etikettpreis(const QString& preis);
+
+// What a price label shows and where. The old style also prints the price in the secondary
+// currency, leaving it and its mark out where the price ends in "%"; without them it prints
+// an empty secondary line.
 struct Preisetikett {
-  QString& preis;
-  QString waehrung = {};  // the currency mark beside the price
-  QString einheit = {};   // the unit below the mark ("1 kg", "Stk")
-  QString info = {};      // the info text in its own band
-  std::int16_t slot;      // the "P" font slot
-  Length x{}, y{};        // the label's top-left corner
-  Length breite{};        // the width it is set in; 0: no width
+  QString preis;                         // as printed (see Etikettpreis)
+  QString waehrung = {};                 // the currency mark beside the price
+  QString einheit = {};                  // the unit below the mark ("1 kg", "Stk")
+  QString info = {};                     // the info text in its own band
+  std::int16_t slot;                     // the "P" font slot
+  const Schrifttabelle& schrifttabelle;  // its slots, and the new-style frame's
+  Length x{}, y{};                       // the label's top-left corner
+  Length breite{};                       // the width it is set in; 0: no width
   PreisOptionen optionen = {};
-  QString* nebenpreis = nullptr;     // old style only
-  QString* nebenwaehrung = nullptr;  // old style only
-  const Preisschriften& schriften;   // no default: every caller names its fonts
+  std::optional<QString> nebenpreis = {};     // old style only
+  std::optional<QString> nebenwaehrung = {};  // old style only
+  const Preisschriften& schriften;            // no default: every caller names its fonts
 };
 
-// An empty price draws nothing; otherwise ausmass receives the label's measures. A label
-// wider than its width (when above 0) or the limit sets its price, mark and unit smaller,
-// and an info text too wide for it smaller in its box.
-void PreisDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass);
+// An empty price draws nothing. A label wider than its width (when above 0) or the limit
+// sets its price, mark and unit smaller, and an info text too wide for it smaller in its box.
+PreisAusmass PreisDrucken(VSPrinter& vp, const Preisetikett& etikett);
 
 // Keeps to its width (when above 0) and to the limit as PreisDrucken does, the wedge and
 // the lines printed a tenth wider included. Always centred in breite.
-void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass);
+PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett);
 
 }  // namespace vovida

@@ -20,17 +20,17 @@ constexpr double kBreitenFaktor = 1.1;
 
 }  // namespace
 
-void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmass& ausmass) {
+PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
+  PreisAusmass ausmass;
   const std::optional<Anfang> anfang = anfangen(etikett);
-  if (!anfang) return;
-  QString& preisText = etikett.preis;
-  QString keinNebenpreis, keineNebenwaehrung;
-  QString& nebenpreis = etikett.nebenpreis ? *etikett.nebenpreis : keinNebenpreis;
-  QString& nebenwaehrung = etikett.nebenwaehrung ? *etikett.nebenwaehrung : keineNebenwaehrung;
+  if (!anfang) return ausmass;
+  const QString& preisText = etikett.preis;
+  QString nebenpreis = etikett.nebenpreis.value_or(QString());
+  QString nebenwaehrung = etikett.nebenwaehrung.value_or(QString());
   const QString &waehrung = etikett.waehrung, &einheit = etikett.einheit, &info = etikett.info;
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
-  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+  const Schriftslot& schrift = etikett.schrifttabelle.schrift(slot);
   const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
                grenze = anfang->grenze;
   const Preisschriften& g = etikett.schriften;
@@ -66,21 +66,21 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
     Senkrecht senkrecht;
   };
   const auto ausmessen = [&](const Anfang& an, double groesse) {
-    const auto& e = an.e;
+    const Zusaetze& z = an.zusatz;
     Mass m;
     m.an = an;
     m.groesse = groesse;
     m.b = preisblockMessen(vp, preisText, waehrung, einheit, an, groesse, 1);
-    const Ausdehnung neben = messen(vp, ganz, e[4], g.NW);
-    const double Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), e[8], g.NW).breite;
-    const Ausdehnung inf =
-        messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, e[8], g.INFO, {.fett = true});
-    const Ausdehnung gedruckt[2] = {messen(vp, nebenzeile, e[4], g.NW, {.fett = true}),
-                                    messen(vp, info, e[8], g.INFO)};
+    const Ausdehnung neben = messen(vp, ganz, z.nebenwaehrungGroesse, g.NW);
+    const double Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), z.infotextGroesse, g.NW).breite;
+    const Ausdehnung inf = messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, z.infotextGroesse,
+                                  g.INFO, {.fett = true});
+    const Ausdehnung gedruckt[2] = {messen(vp, nebenzeile, z.nebenwaehrungGroesse, g.NW, {.fett = true}),
+                                    messen(vp, info, z.infotextGroesse, g.INFO)};
     const double Ws = neben.breite, Wi = inf.breite;
     m.Hs = neben.hoehe;
     m.Hi = inf.hoehe;
-    m.H = m.Hs + m.b.Hp + m.Hi;
+    m.H = m.Hs + m.b.preisHoehe + m.Hi;
     // How far the wedge reaches past the label's right edge.
     const double keil =
         opt.rahmen ? std::max(m.Hi / 3 * (kosinus - sinus), m.Hi / 3 * (kosinus + sinus) - m.H * sinus) : 0;
@@ -115,26 +115,26 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
       return zentriert(dy, m.gesamt * (m.imBand[i] ? 1 : kBreitenFaktor), gedruckt[i].breite,
                        gedruckt[i].hoehe);
     };
-    m.senkrecht = senkrecht(
-        a, {{0, 0, m.gesamt, m.H},
-            zeile(0, -e[5]),
-            zeile(1, m.Hs + m.b.Hp + e[9]),
-            {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(), m.b.Wp, m.b.Hp}});
+    m.senkrecht = senkrecht(a, {{0, 0, m.gesamt, m.H},
+                                zeile(0, -z.nebenwaehrungHoehe),
+                                zeile(1, m.Hs + m.b.preisHoehe + z.infotextHoehe),
+                                {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(),
+                                 m.b.preisBreite, m.b.preisHoehe}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
   const Mass m = labelEinpassen(*anfang, y + schrift.topKorrektur->mm(), ausmessen);
-  const auto& e = m.an.e;
+  const Zusaetze& z = m.an.zusatz;
   const double groesse = m.groesse, Hs = m.Hs, Hi = m.Hi;
-  const auto& [k, Wp, Hp, Wc, Hc, Wu, abstand, spalte, block] = m.b;
+  const Preisblock& b = m.b;
   const double gesamt = m.gesamt, quer = m.quer;
   const bool* imBand = m.imBand;
   ausmass.quer = mm(quer);
 
   const Punkt T{(breite - quer) / 2 + x + schrift.randKorrektur->mm(), y + schrift.topKorrektur->mm()};
   const Punkt B1 = gedreht(T, a, 0, Hs);
-  const Punkt B2 = gedreht(B1, a, 0, Hp);
+  const Punkt B2 = gedreht(B1, a, 0, b.preisHoehe);
   const Punkt TR = gedreht(T, a, gesamt, 0);
   const Punkt BR = gedreht(B2, a, gesamt, Hi);
   ausmass.rechtsObenX = mm(TR.x);
@@ -146,29 +146,38 @@ void PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett, PreisAusmas
         vp, 1, QStringLiteral("Arial"),
         {.stiftfarbe = kSchwarz, .stiftstil = 0, .stiftbreite = 1, .pinselfarbe = kSchwarz, .pinselstil = 0});
     vp.Polygon(Seitenpunkte({TR, BR, gedreht(BR, a, Hi / 3, -Hi / 3), gedreht(TR, a, Hi / 3, Hi / 3), TR}));
-    band(vp, e[4], g.NW, false, kGruen, zehntel, T, gesamt, Hs);
-    band(vp, e[8], g.INFO, false, kGruen, zehntel, B2, gesamt, Hi);
-    band(vp, groesse, g.HW, false, kRot, zehntel, B1, gesamt, Hp);
+    band(vp, z.nebenwaehrungGroesse, g.NW, false, kGruen, zehntel, T, gesamt, Hs);
+    band(vp, z.infotextGroesse, g.INFO, false, kGruen, zehntel, B2, gesamt, Hi);
+    band(vp, groesse, g.HW, false, kRot, zehntel, B1, gesamt, b.preisHoehe);
   }
 
-  preisDurchgaenge(vp, slot, {preisText, B1, a, zehntel, spalte, Wp, breite, kBreitenFaktor, groesse, g.HW});
+  preisDurchgaenge(
+      vp, schrift,
+      {preisText, B1, a, zehntel, b.spalte, b.preisBreite, breite, kBreitenFaktor, groesse, g.HW});
 
-  DruckerSchriftSetzen(vp, e[2] * k, g.PKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
-  drucken(vp, waehrung, gedreht(B2, a, abstand, -Hc - 0.16 * Hp + e[3] * k), Wc, breite, kBreitenFaktor);
+  DruckerSchriftSetzen(vp, z.waehrungskzGroesse * b.massstab, g.PKZHW,
+                       {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
+  drucken(vp, waehrung,
+          gedreht(B2, a, b.abstand, -b.waehrungHoehe - 0.16 * b.preisHoehe + z.waehrungskzHoehe * b.massstab),
+          b.waehrungBreite, breite, kBreitenFaktor);
 
   const Colour farbe = !opt.rahmen || opt.schwarz ? kSchwarz : kWeiss;
-  DruckerSchriftSetzen(vp, e[6] * k, g.PER,
+  DruckerSchriftSetzen(vp, z.einheitGroesse * b.massstab, g.PER,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 6, .winkel = zehntel});
-  drucken(vp, einheit, gedreht(B1, a, abstand, 0.2 * Hp + e[7] * k), Wu, breite, kBreitenFaktor);
+  drucken(vp, einheit, gedreht(B1, a, b.abstand, 0.2 * b.preisHoehe + z.einheitHoehe * b.massstab),
+          b.einheitBreite, breite, kBreitenFaktor);
 
-  DruckerSchriftSetzen(vp, e[4], g.NW,
+  DruckerSchriftSetzen(vp, z.nebenwaehrungGroesse, g.NW,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
-  drucken(vp, nebenzeile, gedreht(T, a, 0, -e[5]), gesamt, breite, imBand[0] ? 1 : kBreitenFaktor);
+  drucken(vp, nebenzeile, gedreht(T, a, 0, -z.nebenwaehrungHoehe), gesamt, breite,
+          imBand[0] ? 1 : kBreitenFaktor);
 
-  DruckerSchriftSetzen(vp, e[8], g.INFO, {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
-  drucken(vp, info, gedreht(B2, a, 0, e[9]), gesamt, breite, imBand[1] ? 1 : kBreitenFaktor);
+  DruckerSchriftSetzen(vp, z.infotextGroesse, g.INFO,
+                       {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
+  drucken(vp, info, gedreht(B2, a, 0, z.infotextHoehe), gesamt, breite, imBand[1] ? 1 : kBreitenFaktor);
 
   zuruecksetzen(vp);
+  return ausmass;
 }
 
 }  // namespace vovida

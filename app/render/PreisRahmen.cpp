@@ -2,7 +2,6 @@
 #include "Zeichnen.h"
 
 #include "Feldwerte.h"
-#include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
 
 #include <cmath>
@@ -74,7 +73,7 @@ void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
   e.pinselfarbe = kGruen;
   e.pinselstil = 0;
   // The size as the font table holds it; not a number: the conversion error.
-  DruckerSchriftSetzen(vp, *Schriftdefinitionen().schrift(1).groesse, p.schrift, e);
+  DruckerSchriftSetzen(vp, *p.groesse, p.schrift, e);
 
   // The label is a green band at the split point; it goes on the control drawn on, so that
   // a preview other than the main window's gets its own. The band is all that shows of it:

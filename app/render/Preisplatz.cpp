@@ -125,11 +125,10 @@ Length Preisplatz(Length xl, Length yl, Length breitel, double winkel,
 }
 
 Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel,
-                      std::int16_t slot, const QString& schriftname, std::int32_t ausrichtung,
+                      const Schriftslot& schrift, const QString& schriftname, std::int32_t ausrichtung,
                       kesto::activex::VSPrinter& vp) {
   const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
-  const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
   vp.setFontSize(static_cast<float>(*schrift.groesse));
   const std::string utf8 = text.toStdString();
   const double links = x + schrift.randKorrektur->mm(), oben = y + schrift.topKorrektur->mm();

@@ -3,6 +3,7 @@
 
 #include "Drehung.h"
 #include "PreisDrucken.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -32,8 +33,9 @@ Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<co
 
 // Where SchriftTextDrucken sets the text with these values: its lines as the control fits
 // them into the box. Sets the slot's font on the control.
-Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe, std::int16_t slot,
-                      const QString& schriftname, std::int32_t ausrichtung, kesto::activex::VSPrinter& vp);
+Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe,
+                      const Schriftslot& schrift, const QString& schriftname, std::int32_t ausrichtung,
+                      kesto::activex::VSPrinter& vp);
 
 // The corners of the convex hull around what the ops draw (text boxes, lines, arcs,
 // rectangles, ellipses, polygons); empty when they draw nothing.

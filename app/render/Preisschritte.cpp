@@ -10,15 +10,22 @@
 
 namespace vovida::preis {
 
+Zusaetze zusaetzeVon(const Schriftslot& slot) {
+  const auto z = [&slot](Preiszusatz p) { return *slot.zusatz(p); };
+  return {z(Preiszusatz::Kommastellen),  z(Preiszusatz::KommastellenHoehe),
+          z(Preiszusatz::Waehrungskz),   z(Preiszusatz::WaehrungskzHoehe),
+          z(Preiszusatz::Nebenwaehrung), z(Preiszusatz::NebenwaehrungHoehe),
+          z(Preiszusatz::Einheit),       z(Preiszusatz::EinheitHoehe),
+          z(Preiszusatz::Infotext),      z(Preiszusatz::InfotextHoehe)};
+}
+
 std::optional<Anfang> anfangen(const Preisetikett& etikett) {
-  QString& preis = etikett.preis;
   const std::int16_t slot = etikett.slot;
   const double grad = etikett.optionen.winkel;
-  if (preis.isEmpty()) return std::nullopt;
-  if (preis.size() < 3) preis = PreisFormatieren(preis);
+  if (etikett.preis.isEmpty()) return std::nullopt;
   Anfang a;
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
-  for (std::size_t i = 0; i < a.e.size(); ++i) a.e[i] = *s.preisZusatz[i];
+  const Schriftslot& s = etikett.schrifttabelle.schrift(slot);
+  a.zusatz = zusaetzeVon(s);
   a.groesse = *s.groesse;
   a.winkel = gradInBogen(grad);
   a.zehntel = winkelZehntel(grad);
@@ -61,8 +68,7 @@ void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colo
   vp.TextBox(" ", mm(p.x), mm(p.y), mm(breite), mm(hoehe), false, false, true);
 }
 
-void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z) {
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+void preisDurchgaenge(VSPrinter& vp, const Schriftslot& s, const Preiszeile& z) {
   const int durchgaenge = *s.schattenFarbe != static_cast<Colour>(kKeineFarbe) ? 1 : 0;
   for (int p = durchgaenge; p >= 0; --p) {
     const Punkt punkt =
@@ -80,20 +86,21 @@ Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& 
                             const QString& einheit, const Anfang& anfang, double groesse, double faktor) {
   const Preisschriften& g = *anfang.schriften;
   Preisblock b;
-  b.k = groesse / anfang.groesse;
+  b.massstab = groesse / anfang.groesse;
   const Ausdehnung p = messen(vp, preis, groesse, g.HW);
-  const Ausdehnung mark =
-      messen(vp, waehrung, anfang.e[2] * b.k, g.PKZHW, {.textfarbe = kSchwarz, .ausrichtung = 6});
-  const Ausdehnung unit = messen(vp, einheit, anfang.e[6] * b.k, g.PER, {.fett = true});
-  b.Wp = faktor * p.breite;
-  b.Hp = p.hoehe;
-  b.Wc = faktor * mark.breite;
-  b.Hc = mark.hoehe;
-  b.Wu = faktor * unit.breite;
-  const double Wm = b.Wc >= b.Wu ? b.Wc : b.Wu;
-  b.abstand = 0.08 * b.Wp;
-  b.breite = b.Wp + 4 * b.abstand + Wm;
-  b.spalte = Wm + 2 * b.abstand;
+  const Ausdehnung mark = messen(vp, waehrung, anfang.zusatz.waehrungskzGroesse * b.massstab, g.PKZHW,
+                                 {.textfarbe = kSchwarz, .ausrichtung = 6});
+  const Ausdehnung unit =
+      messen(vp, einheit, anfang.zusatz.einheitGroesse * b.massstab, g.PER, {.fett = true});
+  b.preisBreite = faktor * p.breite;
+  b.preisHoehe = p.hoehe;
+  b.waehrungBreite = faktor * mark.breite;
+  b.waehrungHoehe = mark.hoehe;
+  b.einheitBreite = faktor * unit.breite;
+  const double spaltenbreite = b.waehrungBreite >= b.einheitBreite ? b.waehrungBreite : b.einheitBreite;
+  b.abstand = 0.08 * b.preisBreite;
+  b.breite = b.preisBreite + 4 * b.abstand + spaltenbreite;
+  b.spalte = spaltenbreite + 2 * b.abstand;
   return b;
 }
 
@@ -134,7 +141,9 @@ double senkrechtUeber(const Senkrecht& s, double y, double oben, double unten) {
 }
 
 Anfang skaliert(Anfang a, double f) {
-  for (const int i : {4, 5, 8, 9}) a.e[i] *= f;
+  for (double* z : {&a.zusatz.nebenwaehrungGroesse, &a.zusatz.nebenwaehrungHoehe, &a.zusatz.infotextGroesse,
+                    &a.zusatz.infotextHoehe})
+    *z *= f;
   return a;
 }
 

@@ -9,25 +9,38 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <utility>
 
+namespace vovida {
+struct Schriftslot;
+}
+
 namespace vovida::preis {
 
+// A "P" slot's price extras (see Preiszusatz): sizes in points, height corrections in
+// millimetres.
+struct Zusaetze {
+  double kommastellenGroesse, kommastellenHoehe;
+  double waehrungskzGroesse, waehrungskzHoehe;      // the currency mark
+  double nebenwaehrungGroesse, nebenwaehrungHoehe;  // the secondary line and its band
+  double einheitGroesse, einheitHoehe;              // the unit
+  double infotextGroesse, infotextHoehe;            // the info text and its band
+};
+Zusaetze zusaetzeVon(const Schriftslot& slot);
+
 // What both routines start from, lengths in millimetres as the layout is worked out in
-// them. nullopt for an empty price, which draws nothing; a price of one or two characters
-// is formatted as a price first, in the caller's text.
+// them. nullopt for an empty price, which draws nothing.
 struct Anfang {
-  std::array<double, 10> e;  // the "@"-separated extras of field 10
-  double groesse;            // field 1
-  double winkel;             // radians
-  std::int16_t zehntel;      // the same for the texts
-  double x, y, breite;       // the label's corner and width
-  double grenze;             // grenzeVon(breite, hoechstquer)
-  double oben, unten;        // the room up and down; 0: no limit
+  Zusaetze zusatz;
+  double groesse;        // the slot's size
+  double winkel;         // radians
+  std::int16_t zehntel;  // the same for the texts
+  double x, y, breite;   // the label's corner and width
+  double grenze;         // grenzeVon(breite, hoechstquer)
+  double oben, unten;    // the room up and down; 0: no limit
   const Preisschriften* schriften;
 };
 std::optional<Anfang> anfangen(const Preisetikett& etikett);
@@ -64,16 +77,18 @@ struct Preiszeile {
   double groesse;  // points: the slot's price size, or less where the label must keep to its width
   const QString& schrift;
 };
-void preisDurchgaenge(VSPrinter& vp, std::int16_t slot, const Preiszeile& z);
+void preisDurchgaenge(VSPrinter& vp, const Schriftslot& schrift, const Preiszeile& z);
 
 // The price with its currency mark and unit beside it, measured at a price size; the mark and
 // the unit follow the price's scale, and every width is taken times faktor.
 struct Preisblock {
-  double k;  // the price size over the slot's
-  double Wp, Hp, Wc, Hc, Wu;
-  double abstand;  // the gap around the column of mark and unit
-  double spalte;   // the price's left edge behind the block's start
-  double breite;   // of the whole block
+  double massstab;                       // k: the price size over the slot's
+  double preisBreite, preisHoehe;        // Wp, Hp
+  double waehrungBreite, waehrungHoehe;  // Wc, Hc: the currency mark
+  double einheitBreite;                  // Wu: the unit
+  double abstand;                        // the gap around the column of mark and unit
+  double spalte;                         // the price's left edge behind the block's start
+  double breite;                         // of the whole block
 };
 Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung,
                             const QString& einheit, const Anfang& anfang, double groesse, double faktor);

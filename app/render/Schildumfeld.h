@@ -1,15 +1,18 @@
 // The one environment of every sign kind, what a layout takes from outside its own editor:
-// the main window's switches, the price window's currencies, the price fonts, who is
+// the main window's switches, the price window's currencies, the font table, who is
 // logged in and the day. Each kind's record carries it beside its own values; read once as a run
 // starts, so that a layout draws from its record alone and a test builds one without any
 // window.
 #pragma once
 
 #include "PreisDrucken.h"
+#include "Schriftdefinitionen.h"
 
 #include <QDate>
 #include <QImage>
 #include <QString>
+
+#include <stdexcept>
 
 namespace vovida {
 
@@ -28,10 +31,16 @@ struct Schildumfeld {
   bool neuerStil = false;   // price labels in the new style
   Waehrungen waehrungen;
   Preisschriften preisschriften;
-  QString personalName;  // for "Erstellt durch ..."
-  QDate heute;           // the day the signs are made, for their date lines
+  QString personalName;                            // for "Erstellt durch ..."
+  QDate heute;                                     // the day the signs are made, for their date lines
+  const Schrifttabelle* schrifttabelle = nullptr;  // the slots every text is set in
 
   QString datum() const { return heute.toString(QStringLiteral("dd.MM.yyyy")); }
+  const Schrifttabelle& tabelle() const {
+    if (!schrifttabelle) throw std::logic_error("Schildumfeld ohne Schrifttabelle");
+    return *schrifttabelle;
+  }
+  const Schriftslot& schrift(int slot) const { return tabelle().schrift(slot); }
 };
 
 // The logo as the main window holds it, with its proportion: what badges and slips print.

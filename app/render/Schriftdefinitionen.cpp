@@ -109,6 +109,39 @@ void Schrifttabelle::leeren() {
     slots_[static_cast<std::size_t>(slot - 1)] = SchriftslotLesen(slot, {});
 }
 
+namespace {
+
+template <class T>
+Schriftwert<T> mal(const Schriftwert<T>& wert, double faktor) {
+  return wert.gueltig() ? Schriftwert<T>(*wert * faktor) : wert;
+}
+
+}  // namespace
+
+Schriftslot skaliert(Schriftslot s, double faktor) {
+  s.groesse = mal(s.groesse, faktor);
+  s.abstand = mal(s.abstand, faktor);
+  s.randKorrektur = mal(s.randKorrektur, faktor);
+  s.topKorrektur = mal(s.topKorrektur, faktor);
+  // A text box keeps its brush colour where the others keep the horizontal shadow.
+  if (s.art != u"B") {
+    s.schattenHor = mal(s.schattenHor, faktor);
+    s.schattenVer = mal(s.schattenVer, faktor);
+  }
+  if (s.art == u"P")
+    for (Schriftwert<double>& z : s.preisZusatz) z = mal(z, faktor);
+  return s;
+}
+
+Schrifttabelle skaliert(const Schrifttabelle& tabelle, std::initializer_list<int> nummern, double faktor) {
+  Schrifttabelle t = tabelle;
+  for (const int slot : nummern) {
+    const std::size_t i = index(slot, 1, kSchriftSlots, "slot");
+    t.slots_[i] = skaliert(t.slots_[i], faktor);
+  }
+  return t;
+}
+
 Schrifttabelle& Schriftdefinitionen() {
   static Schrifttabelle tabelle;
   return tabelle;

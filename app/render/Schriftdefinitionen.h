@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 namespace vovida {
@@ -94,11 +95,23 @@ class Schrifttabelle {
   const Schriftslot& schrift(int slot) const;
   void leeren();
 
+  friend Schrifttabelle skaliert(const Schrifttabelle& tabelle, std::initializer_list<int> nummern,
+                                 double faktor);
+
  private:
   std::array<Schrifttexte, kSchriftSlots> texte_;
   std::array<Schriftslot, kSchriftSlots> slots_;
 };
 
+// The slot set smaller or larger by faktor, keeping its look: its size, every correction in
+// millimetres and, in a price slot, the extras. A field that is no number keeps its error.
+Schriftslot skaliert(Schriftslot slot, double faktor);
+
+// The table with the slots numbered scaled (as above), for drawing: its stored texts stay the
+// original's.
+Schrifttabelle skaliert(const Schrifttabelle& tabelle, std::initializer_list<int> nummern, double faktor);
+
+// The table the program loads and edits; layouts read the one their record carries.
 Schrifttabelle& Schriftdefinitionen();
 
 }  // namespace vovida

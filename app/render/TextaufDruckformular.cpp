@@ -41,27 +41,25 @@ std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, double
 }
 
 // The slot's corrections are added in millimetres, as the font table holds them.
-double oben(std::int16_t slot, double y) {
-  return y + Schriftdefinitionen().schrift(slot).topKorrektur->mm();
-}
+double oben(const Schriftslot& schrift, double y) { return y + schrift.topKorrektur->mm(); }
 
 }  // namespace
 
 void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp, TextboxStil& stil) {
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
+                        const Schriftslot& schrift, const QString& schriftname, VSPrinter& vp,
+                        TextboxStil& stil) {
   if (stil.stiftbreite == 0) stil.stiftbreite = 1;
   if (stil.stiftstil == 0) stil.stiftstil = 5;
-  if (*s.pinselFarbe == kKeine) stil.pinselstil = 1;
-  if (*s.schattenFarbe == kKeine) stil.stiftstil = 5;
+  if (*schrift.pinselFarbe == kKeine) stil.pinselstil = 1;
+  if (*schrift.schattenFarbe == kKeine) stil.stiftstil = 5;
 
-  const bool kontur = *s.kontur;
-  const double links = xl.mm() + s.randKorrektur->mm();
-  const double y = oben(slot, yl.mm());
+  const bool kontur = *schrift.kontur;
+  const double links = xl.mm() + schrift.randKorrektur->mm();
+  const double y = oben(schrift, yl.mm());
 
   vp.setTextAlign(stil.ausrichtung);
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(stil.groesse > 0 ? stil.groesse : *s.groesse);
+  vp.setFontSize(stil.groesse > 0 ? stil.groesse : *schrift.groesse);
 
   const std::string utf8 = text.toStdString();
   if (breite == Length()) {
@@ -73,43 +71,43 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
     hoehe = vp.TextHei();
   }
 
-  vp.setTextColor(*s.schriftFarbe);
+  vp.setTextColor(*schrift.schriftFarbe);
   vp.setPenStyle(stil.stiftstil);
-  vp.setPenColor(*s.schattenFarbe);
+  vp.setPenColor(*schrift.schattenFarbe);
   vp.setPenWidth(units(stil.stiftbreite));
-  vp.setBrushColor(*s.pinselFarbe);
+  vp.setBrushColor(*schrift.pinselFarbe);
   vp.setBrushStyle(stil.pinselstil);
 
   vp.TextBox(utf8, mm(links), mm(y), breite, hoehe, false, false, kontur);
 }
 
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp) {
+                        const Schriftslot& schrift, const QString& schriftname, VSPrinter& vp) {
   TextboxStil stil;
-  SchriftTextDrucken(text, x, y, breite, hoehe, slot, schriftname, vp, stil);
+  SchriftTextDrucken(text, x, y, breite, hoehe, schrift, schriftname, vp, stil);
 }
 
-Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                     Length hoechstens) {
+Length Hoechstbreite(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                     VSPrinter& vp, Length hoechstens) {
   vp.setFontName(schriftname.toStdString());
-  vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(slot).groesse));
+  vp.setFontSize(static_cast<float>(*schrift.groesse));
   return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
-void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                         Length xl, Length yl, std::optional<Length> band, Length& hoehe,
+void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> band, Length& hoehe,
                          Length& breitenSumme, bool nurMessen, std::optional<Colour> hintergrund) {
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
-  const int durchgaenge = *s.schattenFarbe != kKeine ? 1 : 0;
+  const int durchgaenge = *schrift.schattenFarbe != kKeine ? 1 : 0;
   const double x = xl.mm();
   breitenSumme = Length();
-  const double y1 = oben(slot, yl.mm());
+  const double y1 = oben(schrift, yl.mm());
   // Whole points; sizes up to three digits, as the editor lets them be typed.
-  std::int16_t groesse = ganzzahl16(*s.groesse);
-  const double abstand = s.abstand->mm();
-  const Colour textfarbe = hintergrund ? LesbareFarbe(*s.schriftFarbe, *hintergrund) : *s.schriftFarbe;
-  const Colour schattenfarbe = *s.schattenFarbe;
-  const bool kontur = *s.kontur;
+  std::int16_t groesse = ganzzahl16(*schrift.groesse);
+  const double abstand = schrift.abstand->mm();
+  const Colour textfarbe =
+      hintergrund ? LesbareFarbe(*schrift.schriftFarbe, *hintergrund) : *schrift.schriftFarbe;
+  const Colour schattenfarbe = *schrift.schattenFarbe;
+  const bool kontur = *schrift.kontur;
   // Characters are whole code points, so that no surrogate pair is split.
   const QList<uint> zeichen = text.toUcs4();
 
@@ -123,11 +121,11 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
     messen(vp, text.toStdString());
     versatz = (band->mm() - vp.TextWid().mm() - zwischenraum) / 2;
   }
-  const double x1 = x + versatz + s.randKorrektur->mm();
+  const double x1 = x + versatz + schrift.randKorrektur->mm();
 
   for (int p = durchgaenge; p >= 0; --p) {
-    const double dx = s.schattenHor->mm() * p;
-    const double dy = s.schattenVer->mm() * p;
+    const double dx = schrift.schattenHor->mm() * p;
+    const double dy = schrift.schattenVer->mm() * p;
     const Colour farbe = p == 1 ? schattenfarbe : textfarbe;
     vp.setTextAlign(9);
     vp.setCurrentY(mm(y1 + dy));
@@ -161,14 +159,13 @@ void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& 
   }
 }
 
-std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname,
+std::int16_t GemessenGroesse(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                              VSPrinter& vp, Length breite) {
   vp.setFontName(schriftname.toStdString());
-  const Schriftslot& s = Schriftdefinitionen().schrift(slot);
-  const double zwischenraum = s.abstand->mm() * (text.toUcs4().size() - 1);
-  return gemessenEinpassen(text, ganzzahl16(*s.groesse), zwischenraum, vp, breite.mm());
+  const double zwischenraum = schrift.abstand->mm() * (text.toUcs4().size() - 1);
+  return gemessenEinpassen(text, ganzzahl16(*schrift.groesse), zwischenraum, vp, breite.mm());
 }
 
-Length TextGemessenOben(std::int16_t slot, Length y) { return mm(oben(slot, y.mm())); }
+Length TextGemessenOben(const Schriftslot& schrift, Length y) { return mm(oben(schrift, y.mm())); }
 
 }  // namespace vovida

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -29,15 +30,16 @@ struct TextboxStil {
 
 // The text in a box; a width or height of 0 is measured from the text.
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp, TextboxStil& stil);
+                        const Schriftslot& schrift, const QString& schriftname, VSPrinter& vp,
+                        TextboxStil& stil);
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
-                        std::int16_t slot, const QString& schriftname, VSPrinter& vp);
+                        const Schriftslot& schrift, const QString& schriftname, VSPrinter& vp);
 
 // The width to give SchriftTextDrucken for a text that may take at most `hoechstens`:
 // 0 (the box measures the text) while it fits, else the limit, in which the box sets the
 // text smaller. Sets the slot's font on the control.
-Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                     Length hoechstens);
+Length Hoechstbreite(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                     VSPrinter& vp, Length hoechstens);
 
 // The text character by character, centred in breite when one is given; a text wider
 // than breite is set smaller, whole points, until it fits. hoehe receives the height of
@@ -45,15 +47,15 @@ Length Hoechstbreite(const QString& text, std::int16_t slot, const QString& schr
 // widths of every character printed in every pass. With nurMessen the normal print is left
 // out; a contour is printed all the same. On a filled background (hintergrund) the text
 // colour gives way to white or black where it would not stand out.
-void TextGemessenDrucken(const QString& text, std::int16_t slot, const QString& schriftname, VSPrinter& vp,
-                         Length x, Length y, std::optional<Length> breite, Length& hoehe,
+void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                         VSPrinter& vp, Length x, Length y, std::optional<Length> breite, Length& hoehe,
                          Length& breitenSumme, bool nurMessen = false,
                          std::optional<kesto::activex::Colour> hintergrund = {});
 // The whole-point size TextGemessenDrucken sets the text at within breite. Sets the font
 // on the control.
-std::int16_t GemessenGroesse(const QString& text, std::int16_t slot, const QString& schriftname,
+std::int16_t GemessenGroesse(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                              VSPrinter& vp, Length breite);
 // The top of the line TextGemessenDrucken sets when given y.
-Length TextGemessenOben(std::int16_t slot, Length y);
+Length TextGemessenOben(const Schriftslot& schrift, Length y);
 
 }  // namespace vovida

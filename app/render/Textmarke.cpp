@@ -16,10 +16,10 @@ double Oval::sehne(double y1, double y2) const {
   return d >= 1 ? 0 : 2 * a * std::sqrt(1 - d * d);
 }
 
-void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& schriftname, const Oval& oval,
-                        double y, double boden, const QString& wo, kesto::activex::VSPrinter& vp,
-                        std::optional<kesto::activex::Colour> hintergrund) {
-  const double oben = TextGemessenOben(slot, mm(y)).mm();
+void UeberschriftImOval(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                        const Oval& oval, double y, double boden, const QString& wo,
+                        kesto::activex::VSPrinter& vp, std::optional<kesto::activex::Colour> hintergrund) {
+  const double oben = TextGemessenOben(schrift, mm(y)).mm();
   // Found again as the line is set smaller: a lower line has a wider chord.
   double breite = oval.rechts - oval.links;
   // The line is as high as its last character at the size it is set at in the band.
@@ -27,7 +27,7 @@ void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& s
   for (int schritt = 0; schritt < 4; ++schritt) {
     Length hoehe;
     if (!zeichen.isEmpty()) {
-      const double groesse = GemessenGroesse(text, slot, schriftname, vp, mm(breite));
+      const double groesse = GemessenGroesse(text, schrift, schriftname, vp, mm(breite));
       const QString letztes = QString::fromUcs4(reinterpret_cast<const char32_t*>(&zeichen.back()), 1);
       hoehe = TextMessen(letztes, {schriftname.toStdString(), groesse, false}).hoehe;
     }
@@ -35,14 +35,14 @@ void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& s
     if (sehne >= breite) break;
     breite = sehne;
   }
-  boden = std::min(boden, *Schriftdefinitionen().schrift(slot).groesse);
-  if (breite <= 0 || GemessenGroesse(text, slot, schriftname, vp, mm(breite)) < boden) {
+  boden = std::min(boden, *schrift.groesse);
+  if (breite <= 0 || GemessenGroesse(text, schrift, schriftname, vp, mm(breite)) < boden) {
     const Satzfeld feld{QStringLiteral("Überschrift"), text};
     passtNicht({&feld, 1}, boden, wo, QStringLiteral("Bitte kürzen Sie die Überschrift."));
   }
   const double mitte = (oval.links + oval.rechts) / 2;
   Length hoehe, summe;
-  TextGemessenDrucken(text, slot, schriftname, vp, mm(mitte - breite / 2), mm(y), mm(breite), hoehe, summe,
+  TextGemessenDrucken(text, schrift, schriftname, vp, mm(mitte - breite / 2), mm(y), mm(breite), hoehe, summe,
                       false, hintergrund);
 }
 

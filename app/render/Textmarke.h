@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -22,8 +23,8 @@ struct Oval {
 // Draws the headline centred in the oval at y (as TextGemessenDrucken takes it). A headline
 // that would be set below `boden` points to keep inside is refused with a message that
 // names it and says where (wo: "auf das Regaletikett").
-void UeberschriftImOval(const QString& text, std::int16_t slot, const QString& schriftname, const Oval& oval,
-                        double y, double boden, const QString& wo, kesto::activex::VSPrinter& vp,
-                        std::optional<kesto::activex::Colour> hintergrund);
+void UeberschriftImOval(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                        const Oval& oval, double y, double boden, const QString& wo,
+                        kesto::activex::VSPrinter& vp, std::optional<kesto::activex::Colour> hintergrund);
 
 }  // namespace vovida

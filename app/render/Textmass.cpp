@@ -17,8 +17,8 @@ kesto::activex::InkExtent TinteMessen(const QString& text, const kesto::activex:
   return kesto::activex::measureInk(schrift, text.toStdString());
 }
 
-kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname) {
-  return {schriftname.toStdString(), *Schriftdefinitionen().schrift(slot).groesse, false};
+kesto::activex::FontSpec Slotschrift(const Schriftslot& schrift, const QString& schriftname) {
+  return {schriftname.toStdString(), *schrift.groesse, false};
 }
 
 }  // namespace vovida

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -26,6 +27,6 @@ Textausmass TextMessen(const QString& text, const kesto::activex::FontSpec& schr
 kesto::activex::InkExtent TinteMessen(const QString& text, const kesto::activex::FontSpec& schrift);
 
 // The font a slot sets in the named face: the slot's size, not bold.
-kesto::activex::FontSpec Slotschrift(std::int16_t slot, const QString& schriftname);
+kesto::activex::FontSpec Slotschrift(const Schriftslot& schrift, const QString& schriftname);
 
 }  // namespace vovida

@@ -6,6 +6,7 @@
 
 #include "Drehung.h"
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 #include <QStringView>
@@ -67,6 +68,7 @@ struct PreisRahmen {
   double mass = 0;                 // frame measure r, mm
   double beschriftungsbreite = 0;  // mm
   QString schrift;                 // the label's font
+  Schriftwert<double> groesse;     // and its size, points
 };
 void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 

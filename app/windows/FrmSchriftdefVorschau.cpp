@@ -53,31 +53,28 @@ void FrmSchriftdef::VorschauZeichnen() {
   if (art == u"E") {
     hintergrund();
     Length textHoehe, summe;
-    TextGemessenDrucken(Vorschautext->text(), static_cast<std::int16_t>(n), QStringLiteral("Kipp"), Vorschau,
-                        mm(0), mm(20), mm(210.0), textHoehe, summe, false);
+    TextGemessenDrucken(Vorschautext->text(), Schriftdefinitionen().schrift(n), QStringLiteral("Kipp"),
+                        Vorschau, mm(0), mm(20), mm(210.0), textHoehe, summe, false);
   } else if (art == u"B") {
     RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
     RahmenZeichnen(mm(20), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, kSchwarz, 0);
     TextboxStil stil{7, 1, 0, 0};
     SchriftTextDrucken(Vorschautext->text(), mm(20), mm(20), mm(breite - 40), mm(0),
-                       static_cast<std::int16_t>(n), QStringLiteral("Helvetica"), Vorschau, stil);
+                       Schriftdefinitionen().schrift(n), QStringLiteral("Helvetica"), Vorschau, stil);
   } else if (art == u"P") {
     hintergrund();
-    QString preis = QStringLiteral("1.987.65");
     const Preisschriften schriften = PreisschriftenLesen();
-    PreisAusmass ausmass;
-    PreisDrucken(Vorschau,
-                 {.preis = preis,
-                  .waehrung = QStringLiteral("€"),
-                  .einheit = QStringLiteral("Stk"),
-                  .info = QStringLiteral("TEST"),
-                  .slot = static_cast<std::int16_t>(n),
-                  .x = mm(0),
-                  .y = mm(20),
-                  .breite = mm(static_cast<double>(breite)),
-                  .optionen = {.rahmen = true, .winkel = 8},
-                  .schriften = schriften},
-                 ausmass);
+    PreisDrucken(Vorschau, {.preis = QStringLiteral("1.987.65"),
+                            .waehrung = QStringLiteral("€"),
+                            .einheit = QStringLiteral("Stk"),
+                            .info = QStringLiteral("TEST"),
+                            .slot = static_cast<std::int16_t>(n),
+                            .schrifttabelle = Schriftdefinitionen(),
+                            .x = mm(0),
+                            .y = mm(20),
+                            .breite = mm(static_cast<double>(breite)),
+                            .optionen = {.rahmen = true, .winkel = 8},
+                            .schriften = schriften});
   }
   Vorschau.EndDoc();
 }

@@ -118,7 +118,6 @@ std::int16_t preisAusrichtung(const EigenbauModell& m, bool neuerStil) {
 Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuellen& q) {
   Eigenbaudaten d;
   d.umfeld = q.umfeld;
-  d.schriften = &Schriftdefinitionen();
   d.kopfbild = q.SchildBild;
   d.firmenzeichen = q.SchildTamselBild;
   d.hoch = m.O_Hoch;

@@ -37,7 +37,7 @@ struct Masse {
 
 // Lines in the slot's style, with the sign layouts' fixed box settings; a line wider than
 // hoechstens (when given) is set smaller to keep to it.
-void zeile(const QString& text, double x, double y, std::int16_t slot, const char* schrift,
+void zeile(const QString& text, double x, double y, const Schriftslot& slot, const char* schrift,
            std::int32_t ausrichtung, VSPrinter& vp, double hoechstens = 0) {
   TextboxStil stil{ausrichtung, 0, 0, 0};
   const QString name = QString::fromUtf8(schrift);
@@ -73,15 +73,16 @@ struct Zeilen {
   const Masse& g;
   const EigenbauLage& s;
   const EigenbauPreisblock& p;
+  const Schrifttabelle& tabelle;
 
   double links() const { return g.L + 2 * g.LR; }
   double breite() const { return innen(g).right() - links(); }
   void zeichnen(VSPrinter& vp) const {
-    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, kSlotGrundpreis, "Helvetica", 0,
-          vp, breite());
-    const double faktor = s.grundpreisZeile.isEmpty() ? 1.5 : 2.5;
-    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub, kSlotGrundpreis,
+    zeile(s.grundpreisZeile, links(), p.preisOben - 1.5 * s.abstand - p.hub, tabelle.schrift(kSlotGrundpreis),
           "Helvetica", 0, vp, breite());
+    const double faktor = s.grundpreisZeile.isEmpty() ? 1.5 : 2.5;
+    zeile(s.infoZeile, links(), p.preisOben - faktor * s.abstand - s.versatz - p.hub,
+          tabelle.schrift(kSlotGrundpreis), "Helvetica", 0, vp, breite());
   }
   // Where the lines with text lie.
   std::vector<QRectF> flaechen() const {
@@ -104,12 +105,12 @@ void hauptpreis(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisbloc
                        .einheit = s.seite->per,
                        .info = s.seite->info,
                        .slot = kSlotPreis,
+                       .schrifttabelle = d.umfeld.tabelle(),
                        .y = mm(y),
                        .optionen = {.hoechstquer = p.hoechstquer},
-                       .nebenpreis = &p.umgerechnet,
-                       .nebenwaehrung = &p.umgerechnetZeichen,
+                       .nebenpreis = p.umgerechnet,
+                       .nebenwaehrung = p.umgerechnetZeichen,
                        .schriften = d.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (!d.umfeld.neuerStil) {
     double x = g.L + g.B - p.sternBreite, breite = 0;
     if (d.preisAusrichtung == 2) {
@@ -120,12 +121,12 @@ void hauptpreis(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisbloc
     }
     etikett.x = mm(x + p.dx);
     etikett.breite = mm(breite);
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
   } else {
     etikett.x = mm(g.L + p.dx);
     etikett.breite = mm(g.B);
     etikett.optionen.platzierung = d.preisAusrichtung;
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   }
 }
 
@@ -134,23 +135,22 @@ void zusatzpreisDrucken(const Eigenbaudaten& d, const Eigenbauzusatzpreis& z, co
                         VSPrinter& ziel, double x, double y) {
   QString umgerechnet, umgerechnetZeichen;
   EigenbauUmrechnen(z.preis, d.umfeld.waehrungen, umgerechnet, umgerechnetZeichen);
-  QString preis = z.preis, zeichen = d.umfeld.waehrungen.NW;
-  const Preisetikett etikett{.preis = preis,
-                             .waehrung = zeichen,
+  const Preisetikett etikett{.preis = Etikettpreis(z.preis),
+                             .waehrung = d.umfeld.waehrungen.NW,
                              .einheit = z.per,
                              .info = z.info,
                              .slot = kSlotZusatzpreis,
+                             .schrifttabelle = d.umfeld.tabelle(),
                              .x = mm(x),
                              .y = mm(y),
                              .optionen = optionen,
-                             .nebenpreis = &umgerechnet,
-                             .nebenwaehrung = &umgerechnetZeichen,
+                             .nebenpreis = umgerechnet,
+                             .nebenwaehrung = umgerechnetZeichen,
                              .schriften = d.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (!d.umfeld.neuerStil) {
-    PreisPolygonDrucken(ziel, etikett, ausmass);
+    PreisPolygonDrucken(ziel, etikett);
   } else {
-    PreisDrucken(ziel, etikett, ausmass);
+    PreisDrucken(ziel, etikett);
   }
 }
 
@@ -324,9 +324,9 @@ void EigenbauUmrechnen(const QString& preis, const Waehrungen& w, QString& umger
 
 EigenbauPreisblock EigenbauPreisBerechnen(const Eigenbaudaten& d, const EigenbauLage& s) {
   EigenbauPreisblock p;
-  p.preis = s.seite->preis;
+  p.preis = Etikettpreis(s.seite->preis);
   p.zeichen = d.umfeld.waehrungen.NW;
-  EigenbauUmrechnen(p.preis, d.umfeld.waehrungen, p.umgerechnet, p.umgerechnetZeichen);
+  EigenbauUmrechnen(s.seite->preis, d.umfeld.waehrungen, p.umgerechnet, p.umgerechnetZeichen);
   if (!d.umfeld.neuerStil) {
     p.sternHoehe = d.sternHoehe.mm();
     p.sternBreite = d.sternBreite.mm();
@@ -334,20 +334,19 @@ EigenbauPreisblock EigenbauPreisBerechnen(const Eigenbaudaten& d, const Eigenbau
     // Measured on a preview of its own: nothing reaches the page.
     PreisAusmass ausmass;
     Probezeichnen([&](VSPrinter& messung) {
-      PreisPolygonDrucken(messung,
-                          {.preis = p.preis,
-                           .waehrung = p.zeichen,
-                           .einheit = s.seite->per,
-                           .info = s.seite->info,
-                           .slot = kSlotPreis,
-                           .x = mm(0),
-                           .y = mm(50),
-                           .breite = mm(210),
-                           .optionen = {.rahmen = false},
-                           .nebenpreis = &p.umgerechnet,
-                           .nebenwaehrung = &p.umgerechnetZeichen,
-                           .schriften = d.umfeld.preisschriften},
-                          ausmass);
+      ausmass = PreisPolygonDrucken(messung, {.preis = p.preis,
+                                              .waehrung = p.zeichen,
+                                              .einheit = s.seite->per,
+                                              .info = s.seite->info,
+                                              .slot = kSlotPreis,
+                                              .schrifttabelle = d.umfeld.tabelle(),
+                                              .x = mm(0),
+                                              .y = mm(50),
+                                              .breite = mm(210),
+                                              .optionen = {.rahmen = false},
+                                              .nebenpreis = p.umgerechnet,
+                                              .nebenwaehrung = p.umgerechnetZeichen,
+                                              .schriften = d.umfeld.preisschriften});
     });
     p.sternBreite = ausmass.quer.mm();
     p.sternHoehe = ausmass.runter.mm();
@@ -371,7 +370,7 @@ void EigenbauPreisPlatzieren(const Eigenbaudaten& d, EigenbauLage& s, EigenbauPr
     s.infoZeile =
         QStringLiteral("ArtNr.: ") + s.seite->artikelNr + QStringLiteral(" Datum: ") + d.umfeld.datum();
 
-  const Zeilen zeilen{g, s, p};
+  const Zeilen zeilen{g, s, p, d.umfeld.tabelle()};
   const std::vector<QRectF> linien = zeilen.flaechen();
   std::vector<QRectF> bilder;
   if (d.marke && !d.firmenzeichen.isNull()) bilder.push_back(Firmenzeichen(d));
@@ -439,7 +438,7 @@ void EigenbauPreiseZeichnen(const Eigenbaudaten& d, const EigenbauLage& s, Eigen
   const Masse g(d);
   if (d.preisZeigen) {
     hauptpreis(d, s, p, vp);
-    Zeilen{g, s, p}.zeichnen(vp);
+    Zeilen{g, s, p, d.umfeld.tabelle()}.zeichnen(vp);
   }
 
   for (std::size_t k = 0; k < 6; ++k) {
@@ -455,8 +454,8 @@ void EigenbauPreiseZeichnen(const Eigenbaudaten& d, const EigenbauLage& s, Eigen
     zusatzpreisDrucken(d, z, optionen, vp, stelle.x(), stelle.y());
   }
 
-  zeile(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, g.L + 1, g.T + 1, kSlotInfo, "Arial", 6,
-        vp);
+  zeile(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, g.L + 1, g.T + 1,
+        d.umfeld.schrift(kSlotInfo), "Arial", 6, vp);
   schnittmarken(g, d, vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
   PolygonZeichnen(mm(g.L), mm(g.T), mm(g.B), mm(g.H), vp, 0, 2, 1, 0, 1);

@@ -31,8 +31,8 @@ void kopf(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
   const double textmarke = d.textmarkeHoehe.mm();
   s.textOben = ou + oben + textmarke / 4;
   Length hoehe, summe;
-  TextGemessenDrucken(d.ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), vp, mm(50), mm(50),
-                      std::nullopt, hoehe, summe, true);
+  TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp, mm(50),
+                      mm(50), std::nullopt, hoehe, summe, true);
   if (d.ueberschriftZeigen) {
     double mitte = 0;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
@@ -56,8 +56,8 @@ void kopf(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
       links = d.links.mm() + lr + 1;
       breite = d.breite.mm() - 2 * lr - 2;
     }
-    TextGemessenDrucken(d.ueberschrift, kSlotWerbetext, QStringLiteral("Kipp"), vp, mm(links), mm(mitte),
-                        mm(breite), hoehe, summe, false);
+    TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp,
+                        mm(links), mm(mitte), mm(breite), hoehe, summe, false);
   }
   if (s.textOben < oben) s.textOben = oben;
 }
@@ -99,7 +99,7 @@ void koerper(const Eigenbaudaten& d, const EigenbauLage& s, const EigenbauPreisb
 // The pages in one run; what the new style measures goes into ergebnis as it comes.
 void seitenZeichnen(const Eigenbaudaten& d, VSPrinter& vp, Eigenbauergebnis& ergebnis) {
   EigenbauLage s;
-  s.abstand = d.schriften->schrift(kSlotGrundpreis).abstand->mm();
+  s.abstand = d.umfeld.schrift(kSlotGrundpreis).abstand->mm();
   // The design's orientation holds for its own pages only; every other sign kind finds
   // the preview upright again.
   vp.setOrientation(d.quer ? 1 : 0);

@@ -72,7 +72,6 @@ struct Eigenbaudaten {
 
   QImage kopfbild, firmenzeichen;  // of the store-brand layout
   Schildumfeld umfeld;
-  const Schrifttabelle* schriften = nullptr;
 };
 
 // What a run measured and where it stopped.

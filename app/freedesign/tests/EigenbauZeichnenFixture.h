@@ -8,6 +8,7 @@
 #include "EigenbaudatenFuellen.h"
 #include "PageOps.h"
 #include "SchildumfeldLesen.h"
+#include "Schriftdefinitionen.h"
 #include "Startglobale.h"
 
 #include <activex/VSPrinter.h>
@@ -46,6 +47,7 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
     u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
     u.umfeld.preisschriften = PreisschriftenLesen();
+    u.umfeld.schrifttabelle = &Schriftdefinitionen();
     u.umfeld.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }

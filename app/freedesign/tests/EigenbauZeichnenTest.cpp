@@ -343,7 +343,6 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
 TEST_F(EigenbauZeichnenTest, ARecordBuiltWithoutTheEditorPrintsEachPage) {
   Eigenbaudaten d;
   d.umfeld = u.umfeld;
-  d.schriften = &Schriftdefinitionen();
   d.links = d.oben = mm(15);
   d.breite = mm(95);
   d.hoehe = mm(120);

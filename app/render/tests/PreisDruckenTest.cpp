@@ -59,13 +59,14 @@ class PreisTest : public PreviewTest {
   }
 
   // A label of slot 12 priced in "EUR" per "1 kg" at (x, 50).
-  static Preisetikett etikett(QString& preis, const QString& info, double x, double breite,
+  static Preisetikett etikett(const QString& preis, const QString& info, double x, double breite,
                               const PreisOptionen& opt) {
     return {.preis = preis,
             .waehrung = QStringLiteral("EUR"),
             .einheit = QStringLiteral("1 kg"),
             .info = info,
             .slot = 12,
+            .schrifttabelle = Schriftdefinitionen(),
             .x = mm(x),
             .y = mm(50),
             .breite = mm(breite),
@@ -75,9 +76,7 @@ class PreisTest : public PreviewTest {
 
   PreisAusmass neu(QString preis, const PreisOptionen& opt,
                    const QString& info = QStringLiteral("statt 19,99"), double x = 100, double breite = 0) {
-    PreisAusmass aus;
-    PreisDrucken(vp, etikett(preis, info, x, breite, opt), aus);
-    return aus;
+    return PreisDrucken(vp, etikett(preis, info, x, breite, opt));
   }
 
   // A new-style label at (20, 40) and an old-style one at (20, 120), both 80 mm wide.
@@ -89,31 +88,33 @@ class PreisTest : public PreviewTest {
     Preisetikett hinten = etikett(alt, QStringLiteral("statt 199,-"), 20, 80, opt);
     hinten.y = mm(120);
     hinten.waehrung = QStringLiteral("ATS");
-    hinten.nebenpreis = &neben;
-    hinten.nebenwaehrung = &mark;
-    PreisAusmass aus;
-    PreisDrucken(vp, vorn, aus);
-    PreisPolygonDrucken(vp, hinten, aus);
+    hinten.nebenpreis = neben;
+    hinten.nebenwaehrung = mark;
+    PreisDrucken(vp, vorn);
+    PreisPolygonDrucken(vp, hinten);
   }
 };
 
 TEST_F(PreisTest, EmptyPriceDrawsAndWritesNothing) {
   vp.setFontName("Kipp");
-  QString preis, neben = QStringLiteral("1,23"), mark = QStringLiteral("ATS");
-  PreisAusmass aus{mm(1), mm(2), mm(3), mm(4)};
-  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial}, aus);
-  PreisPolygonDrucken(vp,
-                      {.preis = preis,
-                       .waehrung = QStringLiteral("EUR"),
-                       .slot = 12,
-                       .nebenpreis = &neben,
-                       .nebenwaehrung = &mark,
-                       .schriften = kArial},
-                      aus);
+  const PreisAusmass neu = PreisDrucken(vp, {.preis = QString(),
+                                             .waehrung = QStringLiteral("EUR"),
+                                             .slot = 12,
+                                             .schrifttabelle = Schriftdefinitionen(),
+                                             .schriften = kArial});
+  const PreisAusmass alt = PreisPolygonDrucken(vp, {.preis = QString(),
+                                                    .waehrung = QStringLiteral("EUR"),
+                                                    .slot = 12,
+                                                    .schrifttabelle = Schriftdefinitionen(),
+                                                    .nebenpreis = QStringLiteral("1,23"),
+                                                    .nebenwaehrung = QStringLiteral("ATS"),
+                                                    .schriften = kArial});
   EXPECT_EQ(opCount(), 0u);
-  EXPECT_EQ(aus.quer, mm(1));
-  EXPECT_EQ(aus.rechtsObenY, mm(4));
-  EXPECT_EQ(neben, QStringLiteral("1,23"));
+  for (const PreisAusmass& aus : {neu, alt}) {
+    EXPECT_EQ(aus.quer, Length());
+    EXPECT_EQ(aus.runter, Length());
+    EXPECT_EQ(aus.rechtsObenY, Length());
+  }
   EXPECT_EQ(vp.FontName(), "Kipp");
 }
 
@@ -124,19 +125,18 @@ TEST_F(PreisTest, EachPartTakesTheFontTheCallerNames) {
   for (const bool neu : {true, false}) {
     SCOPED_TRACE(neu);
     if (!neu) vp.NewPage();
-    QString preis = QStringLiteral("12,50"), neben = QStringLiteral("172"), mark = QStringLiteral("ATS");
-    PreisAusmass aus;
-    const Preisetikett e{.preis = preis,
+    const Preisetikett e{.preis = QStringLiteral("12,50"),
                          .waehrung = QStringLiteral("EUR"),
                          .einheit = QStringLiteral("1 kg"),
                          .info = QStringLiteral("statt 19,99"),
                          .slot = 12,
+                         .schrifttabelle = Schriftdefinitionen(),
                          .y = mm(50),
                          .breite = mm(80),
-                         .nebenpreis = &neben,
-                         .nebenwaehrung = &mark,
+                         .nebenpreis = QStringLiteral("172"),
+                         .nebenwaehrung = QStringLiteral("ATS"),
                          .schriften = schriften};
-    neu ? PreisDrucken(vp, e, aus) : PreisPolygonDrucken(vp, e, aus);
+    neu ? PreisDrucken(vp, e) : PreisPolygonDrucken(vp, e);
     std::map<std::string, std::string> schrift;
     for (const TextBoxOp& t : texte()) schrift[t.text] = t.style.font.name;
     EXPECT_EQ(schrift["12,50"], "Kipp");
@@ -150,10 +150,14 @@ TEST_F(PreisTest, EachPartTakesTheFontTheCallerNames) {
 }
 
 TEST_F(PreisTest, ShortPriceIsFormattedFirst) {
-  QString preis = QStringLiteral("5");
-  PreisAusmass aus;
-  PreisDrucken(vp, {.preis = preis, .waehrung = QStringLiteral("EUR"), .slot = 12, .schriften = kArial}, aus);
+  EXPECT_EQ(Etikettpreis(QStringLiteral("12,99")), QStringLiteral("12,99"));
+  const QString preis = Etikettpreis(QStringLiteral("5"));
   EXPECT_EQ(preis, QStringLiteral("5,-"));
+  PreisDrucken(vp, {.preis = preis,
+                    .waehrung = QStringLiteral("EUR"),
+                    .slot = 12,
+                    .schrifttabelle = Schriftdefinitionen(),
+                    .schriften = kArial});
   EXPECT_EQ(texte().at(0).text, "5,-");
 }
 
@@ -275,14 +279,13 @@ class PreisPolygonTest : public PreisTest {
  protected:
   // Wide enough for every label drawn here: the label keeps the slot's sizes.
   static constexpr double kBreite = 100;
-  PreisAusmass alt(QString preis, QString& neben, QString& mark, const PreisOptionen& opt = {.winkel = 0}) {
-    PreisAusmass aus;
+  PreisAusmass alt(const QString& preis, const QString& neben, const QString& mark,
+                   const PreisOptionen& opt = {.winkel = 0}) {
     Preisetikett e = etikett(preis, QStringLiteral("statt"), 100, kBreite, opt);
     e.waehrung = QStringLiteral("ATS");
-    e.nebenpreis = &neben;
-    e.nebenwaehrung = &mark;
-    PreisPolygonDrucken(vp, e, aus);
-    return aus;
+    e.nebenpreis = neben;
+    e.nebenwaehrung = mark;
+    return PreisPolygonDrucken(vp, e);
   }
 };
 
@@ -321,8 +324,6 @@ TEST_F(PreisPolygonTest, BandsWedgeAndSecondaryLine) {
 TEST_F(PreisPolygonTest, PercentPriceBlanksTheSecondaryPrice) {
   QString neben = QStringLiteral("12,34"), mark = QStringLiteral("EUR");
   alt(QStringLiteral("20%"), neben, mark);
-  EXPECT_EQ(neben, QStringLiteral("   "));
-  EXPECT_EQ(mark, QString());
   EXPECT_EQ(texte().at(3).text, "     ");
 }
 
@@ -406,19 +407,16 @@ TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
   setSlot(27, {"P", "160", "255", "False", "0", "0", "0", "0", "1", "1", "80@0@48@0@28@0@20@0@20@0"});
   const Preisschriften schriften{QStringLiteral("Kipp"), QStringLiteral("Helvetica"), QStringLiteral("Kipp"),
                                  QStringLiteral("Helvetica"), QStringLiteral("Arial")};
-  QString preis = QStringLiteral("1.987.65");
-  PreisAusmass aus;
-  PreisDrucken(vp,
-               {.preis = preis,
-                .waehrung = QStringLiteral("€"),
-                .einheit = QStringLiteral("Stk"),
-                .info = QStringLiteral("TEST"),
-                .slot = 27,
-                .y = mm(20),
-                .breite = mm(210),
-                .optionen = {.rahmen = true, .winkel = 8},
-                .schriften = schriften},
-               aus);
+  PreisDrucken(vp, {.preis = QStringLiteral("1.987.65"),
+                    .waehrung = QStringLiteral("€"),
+                    .einheit = QStringLiteral("Stk"),
+                    .info = QStringLiteral("TEST"),
+                    .slot = 27,
+                    .schrifttabelle = Schriftdefinitionen(),
+                    .y = mm(20),
+                    .breite = mm(210),
+                    .optionen = {.rahmen = true, .winkel = 8},
+                    .schriften = schriften});
   const std::vector<TextBoxOp> alleTexte = texte();
   const auto preisText = std::find_if(alleTexte.begin(), alleTexte.end(),
                                       [](const TextBoxOp& t) { return t.text == "1.987.65"; });
@@ -449,9 +447,8 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.preis);
     vp.StartDoc();
-    PreisAusmass aus;
-    QString preis = QString::fromUtf8(f.preis);
-    PreisDrucken(vp, etikett(preis, QString::fromUtf8(f.info), 10, f.breite, f.opt), aus);
+    const PreisAusmass aus =
+        PreisDrucken(vp, etikett(QString::fromUtf8(f.preis), QString::fromUtf8(f.info), 10, f.breite, f.opt));
     const double grenze =
         f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
     EXPECT_LE(aus.quer.mm(), grenze + 0.01);
@@ -502,14 +499,11 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.preis) + " / " + f.neben + " / " + f.info);
     vp.StartDoc();
-    PreisAusmass aus;
-    QString preis = QString::fromUtf8(f.preis), neben = QString::fromUtf8(f.neben),
-            mark = QStringLiteral("EUR");
-    Preisetikett e = etikett(preis, QString::fromUtf8(f.info), 10, f.breite, f.opt);
+    Preisetikett e = etikett(QString::fromUtf8(f.preis), QString::fromUtf8(f.info), 10, f.breite, f.opt);
     e.waehrung = QStringLiteral("ATS");
-    e.nebenpreis = &neben;
-    e.nebenwaehrung = &mark;
-    PreisPolygonDrucken(vp, e, aus);
+    e.nebenpreis = QString::fromUtf8(f.neben);
+    e.nebenwaehrung = QStringLiteral("EUR");
+    const PreisAusmass aus = PreisPolygonDrucken(vp, e);
     const double grenze =
         f.opt.hoechstquer > Length() ? std::min(f.breite, f.opt.hoechstquer.mm()) : f.breite;
     EXPECT_LE(aus.quer.mm(), grenze + 0.01);
@@ -532,16 +526,14 @@ TEST_F(PreisPolygonTest, OldLabelKeepsToItsWidthAndLimit) {
 TEST_F(PreisTest, BothStylesKeepBetweenTheirHighestAndLowestLine) {
   const auto zeichnen = [&](bool neuerStil, const PreisOptionen& opt) {
     vp.StartDoc();
-    PreisAusmass aus;
-    QString preis = QStringLiteral("12.345,67"), neben = QStringLiteral("169.880,12"),
-            mark = QStringLiteral("ATS");
-    Preisetikett e = etikett(preis, QStringLiteral("Statt 14.999,99 EUR im Frühjahrskatalog"), 10, 150, opt);
-    e.nebenpreis = &neben;
-    e.nebenwaehrung = &mark;
+    Preisetikett e = etikett(QStringLiteral("12.345,67"),
+                             QStringLiteral("Statt 14.999,99 EUR im Frühjahrskatalog"), 10, 150, opt);
+    e.nebenpreis = QStringLiteral("169.880,12");
+    e.nebenwaehrung = QStringLiteral("ATS");
     if (neuerStil)
-      PreisDrucken(vp, e, aus);
+      PreisDrucken(vp, e);
     else
-      PreisPolygonDrucken(vp, e, aus);
+      PreisPolygonDrucken(vp, e);
     return texte();
   };
   struct Fall {

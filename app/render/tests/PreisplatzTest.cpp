@@ -116,10 +116,11 @@ TEST_F(Textflaeche, HoldsTheInkOfTheBoxAsDrawn) {
     vp.StartDoc();
     const QString text = QString::fromUtf8(f.text);
     const QString arial = QStringLiteral("Arial");
-    const Hindernis flaeche =
-        vovida::Textflaeche(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, f.ausrichtung, vp);
+    const Hindernis flaeche = vovida::Textflaeche(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe),
+                                                  Schriftdefinitionen().schrift(5), arial, f.ausrichtung, vp);
     TextboxStil stil{f.ausrichtung};
-    SchriftTextDrucken(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), 5, arial, vp, stil);
+    SchriftTextDrucken(text, mm(10), mm(20), mm(f.breite), mm(f.hoehe), Schriftdefinitionen().schrift(5),
+                       arial, vp, stil);
     const auto tinte = kesto::test::areas(vp.pages().back().ops);
     ASSERT_FALSE(tinte.empty());
     QRectF alle;

@@ -169,3 +169,37 @@ TEST(Schrifttabelle, ASetFieldIsReadAtOnceAndEmptyFieldsAreNoNumbers) {
   EXPECT_THROW(t.schrift(73), std::out_of_range);
   EXPECT_THROW(t.setzen(1, 11, QString()), std::out_of_range);
 }
+
+// A smaller slot is a value: its size, its corrections and a price's extras scale, its colours
+// and a text box's brush do not, a field that is no number keeps its error, and the table it
+// came from stays as it was.
+TEST(Skaliert, ScalesSizesAndCorrectionsOfACopy) {
+  const Schriftslot preis = SchriftslotLesen(12, preisslot());
+  const Schriftslot halb = skaliert(preis, 0.5);
+  EXPECT_DOUBLE_EQ(*halb.groesse, 6.25);
+  EXPECT_EQ(*halb.abstand, mm(0.75));
+  EXPECT_EQ(*halb.randKorrektur, mm(-1));
+  EXPECT_EQ(*halb.topKorrektur, mm(0.25));
+  EXPECT_EQ(*halb.schattenHor, mm(0.15));
+  EXPECT_EQ(*halb.schattenVer, mm(0.2));
+  EXPECT_EQ(*halb.schriftFarbe, 255u);
+  EXPECT_DOUBLE_EQ(*halb.zusatz(Preiszusatz::Waehrungskz), 4);
+  EXPECT_DOUBLE_EQ(*halb.zusatz(Preiszusatz::InfotextHoehe), -0.75);
+  EXPECT_DOUBLE_EQ(*preis.groesse, 12.5);
+
+  Schrifttexte box = preisslot();
+  box[0] = QStringLiteral("B");
+  box[8] = QStringLiteral("12632256");
+  box[1] = QStringLiteral("zwölf");
+  const Schriftslot b = skaliert(SchriftslotLesen(3, box), 0.5);
+  EXPECT_EQ(*b.pinselFarbe, 12632256u);
+  EXPECT_EQ(fehler(b.groesse).second, fehler(SchriftslotLesen(3, box).groesse).second);
+
+  Schrifttabelle tabelle;
+  for (int feld = 0; feld < kSchriftFelder; ++feld)
+    tabelle.setzen(12, feld, preisslot()[static_cast<std::size_t>(feld)]);
+  const Schrifttabelle kleiner = skaliert(tabelle, {12}, 0.5);
+  EXPECT_DOUBLE_EQ(*kleiner.schrift(12).groesse, 6.25);
+  EXPECT_DOUBLE_EQ(*tabelle.schrift(12).groesse, 12.5);
+  EXPECT_THROW(skaliert(tabelle, {73}, 0.5), std::out_of_range);
+}

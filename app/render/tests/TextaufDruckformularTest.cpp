@@ -30,7 +30,8 @@ class TextTest : public PreviewTest {
 };
 
 TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
-  SchriftTextDrucken(QStringLiteral("Agfa 12"), mm(10), mm(20), mm(0), mm(0), 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("Agfa 12"), mm(10), mm(20), mm(0), mm(0),
+                     Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp);
   const auto boxen = opsOf<TextBoxOp>();
   ASSERT_EQ(boxen.size(), 1u);
   const TextSize m = textSize(QStringLiteral("Agfa 12"), 12);
@@ -43,7 +44,8 @@ TEST_F(TextTest, SchriftTextDruckenMeasuresABoxLeftAtZero) {
   EXPECT_EQ(boxen[0].style.align, 11);
   EXPECT_FALSE(boxen[0].frame);
 
-  SchriftTextDrucken(QStringLiteral("x"), mm(10), mm(20), mm(30), mm(8), 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("x"), mm(10), mm(20), mm(30), mm(8), Schriftdefinitionen().schrift(5),
+                     QStringLiteral("Arial"), vp);
   EXPECT_NEAR(opsOf<TextBoxOp>()[1].box.width.mm(), 30, kGenau);
   EXPECT_NEAR(opsOf<TextBoxOp>()[1].box.height.mm(), 8, kGenau);
 }
@@ -63,8 +65,8 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     Schriftdefinitionen().setzen(5, 8, QString::fromUtf8(f.pinsel));
     TextboxStil stil = f.gegeben;
     vp.StartDoc();
-    SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp,
-                       stil);
+    SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), Schriftdefinitionen().schrift(5),
+                       QStringLiteral("Arial"), vp, stil);
     EXPECT_EQ(stil.ausrichtung, f.soll.ausrichtung);
     EXPECT_EQ(stil.stiftbreite, f.soll.stiftbreite);
     EXPECT_EQ(stil.pinselstil, f.soll.pinselstil) << f.stift << " " << f.pinsel;
@@ -75,7 +77,8 @@ TEST_F(TextTest, SchriftTextDruckenWritesBackTheStylesItUsed) {
     EXPECT_EQ(box.pen.width, units(f.soll.stiftbreite));
   }
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
-  SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), 5, QStringLiteral("Arial"), vp);
+  SchriftTextDrucken(QStringLiteral("Box"), mm(0), mm(0), mm(20), mm(5), Schriftdefinitionen().schrift(5),
+                     QStringLiteral("Arial"), vp);
   EXPECT_TRUE(opsOf<TextBoxOp>().back().frame);
 }
 
@@ -91,7 +94,9 @@ TEST_F(TextTest, HoechstbreiteIsZeroWhileTheTextFitsElseTheLimit) {
   } faelle[] = {{breite + mm(1), Length()}, {breite, Length()}, {breite - mm(1), breite - mm(1)}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.hoechstens.mm());
-    EXPECT_EQ(Hoechstbreite(QStringLiteral("Agfa 12"), 5, QStringLiteral("Arial"), vp, f.hoechstens), f.soll);
+    EXPECT_EQ(Hoechstbreite(QStringLiteral("Agfa 12"), Schriftdefinitionen().schrift(5),
+                            QStringLiteral("Arial"), vp, f.hoechstens),
+              f.soll);
     EXPECT_EQ(vp.FontSize(), 12);
   }
 }
@@ -101,8 +106,8 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen().setzen(5, 8, QStringLiteral("1"));
   Schriftdefinitionen().setzen(5, 9, QStringLiteral("0,5"));
   Length hoehe = mm(-1), summe = mm(99);
-  TextGemessenDrucken(QStringLiteral("AW"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
-                      hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("AW"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                      mm(10), mm(20), std::nullopt, hoehe, summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 4u);
   const TextSize a = textSize(QStringLiteral("A"), 12), w = textSize(QStringLiteral("W"), 12);
@@ -124,10 +129,10 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   Schriftdefinitionen().setzen(5, 4, QStringLiteral("2"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
-                      hoehe, summe);
-  TextGemessenDrucken(QStringLiteral("A"), 5, QStringLiteral("Arial"), vp, mm(10), mm(40), mm(50.0), hoehe,
-                      summe);
+  TextGemessenDrucken(QStringLiteral("AB"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                      mm(10), mm(20), std::nullopt, hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("A"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                      mm(10), mm(40), mm(50.0), hoehe, summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 3u);
   const TextSize a = textSize(QStringLiteral("A"), 12);
@@ -137,8 +142,8 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   EXPECT_NEAR(texte[2].at.x.mm(), 10 + (50 - a.width) / 2 + 1.5, 1e-3);
 
   vp.StartDoc();
-  TextGemessenDrucken(QStringLiteral("AB"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(50.0), hoehe,
-                      summe);
+  TextGemessenDrucken(QStringLiteral("AB"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                      mm(10), mm(20), mm(50.0), hoehe, summe);
   const TextSize ab = textSize(QStringLiteral("AB"), 12);
   EXPECT_NEAR(opsOf<TextOp>()[0].at.x.mm(), 10 + (50 - ab.width - 2) / 2 + 1.5, 1e-3);
 }
@@ -147,8 +152,8 @@ TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("60"));
   Schriftdefinitionen().setzen(5, 5, QStringLiteral("0"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), 5, QStringLiteral("Arial"), vp,
-                      mm(10), mm(20), mm(100.0), hoehe, summe);
+  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), Schriftdefinitionen().schrift(5),
+                      QStringLiteral("Arial"), vp, mm(10), mm(20), mm(100.0), hoehe, summe);
   const auto texte = opsOf<TextOp>();
   ASSERT_FALSE(texte.empty());
   EXPECT_LT(texte[0].style.font.size, 60);
@@ -163,8 +168,8 @@ TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("25"));
   Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("Hi"), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), std::nullopt,
-                      hoehe, summe, true);
+  TextGemessenDrucken(QStringLiteral("Hi"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                      mm(10), mm(20), std::nullopt, hoehe, summe, true);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 2u);
   for (const auto& t : texte) {
@@ -179,7 +184,8 @@ TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
 
 TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
   Length hoehe = mm(7), summe = mm(3);
-  TextGemessenDrucken(QString(), 5, QStringLiteral("Arial"), vp, mm(10), mm(20), mm(40.0), hoehe, summe);
+  TextGemessenDrucken(QString(), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp, mm(10),
+                      mm(20), mm(40.0), hoehe, summe);
   EXPECT_EQ(opCount(), 0u);
   EXPECT_EQ(summe.mm(), 0);
   EXPECT_EQ(hoehe, mm(7));
@@ -187,28 +193,28 @@ TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
 
 TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
   Length hoehe = mm(0), summe = mm(0);
-  EXPECT_THROW(
-      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 0, QStringLiteral("Arial"), vp),
-      std::out_of_range);
-  EXPECT_THROW(
-      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 73, QStringLiteral("Arial"), vp),
-      std::out_of_range);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0),
+                                  Schriftdefinitionen().schrift(0), QStringLiteral("Arial"), vp),
+               std::out_of_range);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0),
+                                  Schriftdefinitionen().schrift(73), QStringLiteral("Arial"), vp),
+               std::out_of_range);
   Schriftdefinitionen().setzen(5, 6, QStringLiteral("zwei"));
-  EXPECT_THROW(
-      SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0), 5, QStringLiteral("Arial"), vp),
-      RuntimeError);
+  EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0),
+                                  Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp),
+               RuntimeError);
   Schriftdefinitionen().setzen(5, 6, QStringLiteral("2"));
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("vielleicht"));
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
-                                   std::nullopt, hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
+                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe),
                RuntimeError);
   // Sizes of three digits are fine; the 16-bit range is not.
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("False"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("300"));
-  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
-                                      std::nullopt, hoehe, summe));
+  EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
+                                      QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("40000"));
-  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), 5, QStringLiteral("Arial"), vp, mm(0), mm(0),
-                                   std::nullopt, hoehe, summe),
+  EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
+                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe),
                RuntimeError);
 }

@@ -28,9 +28,11 @@ TEST_F(TextmassTest, MeasuresAsTheBoxOnThePage) {
   for (const char* schrift : {"Arial", "Helvetica", "Kipp"})
     for (const QString& text : texte) {
       SCOPED_TRACE(std::string(schrift) + ": " + text.toStdString());
-      SchriftTextDrucken(text, mm(0), mm(0), mm(0), mm(0), 5, QString::fromLatin1(schrift), vp);
+      SchriftTextDrucken(text, mm(0), mm(0), mm(0), mm(0), Schriftdefinitionen().schrift(5),
+                         QString::fromLatin1(schrift), vp);
       const TextBoxOp box = opsOf<TextBoxOp>().back();
-      const Textausmass mass = TextMessen(text, Slotschrift(5, QString::fromLatin1(schrift)));
+      const Textausmass mass =
+          TextMessen(text, Slotschrift(Schriftdefinitionen().schrift(5), QString::fromLatin1(schrift)));
       EXPECT_EQ(mass.breite, box.box.width);
       EXPECT_EQ(mass.hoehe, box.box.height);
       EXPECT_GT(mass.breite, mm(0));

@@ -216,24 +216,38 @@ TEST_F(ZeichnenTest, DruckerSchriftSetzenSetsEveryPropertyWithDefaults) {
   EXPECT_EQ(vp.TextAngle(), -150);
 }
 
+namespace {
+
+// A 40 x 20 mm frame of measure r, split at 10 mm, its label in slot 1's size.
+PreisRahmen rahmen(double r) {
+  return {{10, 10},
+          {10, 20},
+          {50, 10},
+          {10, 30},
+          {50, 30},
+          0,
+          r,
+          30,
+          QStringLiteral("Arial"),
+          Schriftdefinitionen().schrift(1).groesse};
+}
+
+}  // namespace
+
 // The frame takes its font size from the font table's text, a decimal comma included; a
 // size that is no number there is the conversion error.
 TEST_F(ZeichnenTest, PreisRahmenZeichnenTakesTheTablesFontSize) {
   setSlot(1, {"E", "10,5"});
-  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30, QStringLiteral("Arial")},
-                      vp);
+  PreisRahmenZeichnen(rahmen(2), vp);
   EXPECT_EQ(vp.FontSize(), 10.5);
   setSlot(1, {"E", "zwölf"});
-  EXPECT_THROW(PreisRahmenZeichnen(
-                   {{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, 2, 30, QStringLiteral("Arial")}, vp),
-               RuntimeError);
+  EXPECT_THROW(PreisRahmenZeichnen(rahmen(2), vp), RuntimeError);
 }
 
 TEST_F(ZeichnenTest, PreisRahmenZeichnenFramesTheLabelOutsideItsCorners) {
   setSlot(1, {"E", "12"});
   const double r = 2;
-  PreisRahmenZeichnen({{10, 10}, {10, 20}, {50, 10}, {10, 30}, {50, 30}, 0, r, 30, QStringLiteral("Arial")},
-                      vp);
+  PreisRahmenZeichnen(rahmen(r), vp);
 
   const auto boegen = opsOf<ArcOp>();
   ASSERT_EQ(boegen.size(), 8u);

@@ -38,7 +38,8 @@ Fliesenspalten FliesenspaltenBerechnen(Length breite, const QString& b1, const Q
 }
 
 Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t basis, Length band,
-                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp) {
+                                   const Fliesenparameter& p, const Schrifttabelle& tabelle,
+                                   kesto::activex::VSPrinter& vp) {
   Fliesenmasse m;
   static_cast<Fliesenspalten&>(m) = FliesenspaltenBerechnen(breite, p.B1, p.B2, p.B3);
   m.breite = breite;
@@ -51,7 +52,7 @@ Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t bas
   for (int k = 1; k <= 6; ++k) {
     const int slot = basis + versatz[k];
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");
-    const Schriftslot& schrift = Schriftdefinitionen().schrift(slot);
+    const Schriftslot& schrift = tabelle.schrift(slot);
     vp.setFontSize(static_cast<float>(*schrift.groesse));
     m.abstand[k] = *schrift.abstand;
     m.texthoehe[k] = vp.TextHeight(kFliesenMusterText) + m.u * (k == 1 ? 2 : kZeilenluft);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Laenge.h"
+#include "Schriftdefinitionen.h"
 
 #include <QString>
 
@@ -60,10 +61,11 @@ struct Fliesenparameter {
   QString BH, B1, B2, B3, LogoQZM;  // "FSCHILD-BH", "-B1", "-B2", "-B3", "F-LOGO-QZM"
 };
 
-// The columns from the parameters; heights measured on vp. The band is the caller's, as it
-// depends on the kind of sign.
+// The columns from the parameters; heights measured on vp in the table's slots. The band is
+// the caller's, as it depends on the kind of sign.
 Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t basis, Length band,
-                                   const Fliesenparameter& p, kesto::activex::VSPrinter& vp);
+                                   const Fliesenparameter& p, const Schrifttabelle& tabelle,
+                                   kesto::activex::VSPrinter& vp);
 
 // The fixed sample whose height sets the row heights.
 inline constexpr const char* kFliesenMusterText = "ÄBC 123";

@@ -6,15 +6,14 @@
 
 namespace vovida {
 
-inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
-                         const char* schrift, VSPrinter& vp, TextboxStil stil) {
-  SchriftTextDrucken(text, x, y, breite, hoehe, static_cast<std::int16_t>(slot), QString::fromUtf8(schrift),
-                     vp, stil);
+inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe,
+                         const Schriftslot& slot, const char* schrift, VSPrinter& vp, TextboxStil stil) {
+  SchriftTextDrucken(text, x, y, breite, hoehe, slot, QString::fromUtf8(schrift), vp, stil);
 }
 
 // The same with the routine's own defaults for the options.
-inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
-                         const char* schrift, VSPrinter& vp) {
+inline void Fliesenzelle(const QString& text, Length x, Length y, Length breite, Length hoehe,
+                         const Schriftslot& slot, const char* schrift, VSPrinter& vp) {
   Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, TextboxStil{});
 }
 

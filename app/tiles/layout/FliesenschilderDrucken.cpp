@@ -85,7 +85,7 @@ void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSP
   vp.DrawEllipse(links, oben, rechts, unten);
 
   // Its headline keeps inside the oval, not below 8 pt.
-  UeberschriftImOval(u.Ueberschrift, u.ueberschriftSlot, QStringLiteral("Helvetica"),
+  UeberschriftImOval(u.Ueberschrift, u.umfeld.schrift(u.ueberschriftSlot), QStringLiteral("Helvetica"),
                      Oval{links.mm(), oben.mm(), rechts.mm(), unten.mm()}, (m.Y0 * 0.9 + m.band / 2).mm(), 8,
                      QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
@@ -110,15 +110,16 @@ std::array<Hauptzeile, 5> hauptzeilen(const Fliesendaten& d, const Fliesenschild
 // keep clear of.
 struct Belegung {
   VSPrinter& vp;
+  const Schrifttabelle& tabelle;
   bool nurMessen = false;
   std::vector<Hindernis> flaechen;
 
   void zelle(const QString& text, Length x, Length y, Length breite, Length hoehe, int slot,
              const char* schrift, TextboxStil stil = {}) {
     if (!nurMessen)
-      Fliesenzelle(text, x, y, breite, hoehe, slot, schrift, vp, stil);
+      Fliesenzelle(text, x, y, breite, hoehe, tabelle.schrift(slot), schrift, vp, stil);
     else if (!text.trimmed().isEmpty())
-      flaechen.push_back(Textflaeche(text, x, y, breite, hoehe, static_cast<std::int16_t>(slot),
+      flaechen.push_back(Textflaeche(text, x, y, breite, hoehe, tabelle.schrift(slot),
                                      QString::fromUtf8(schrift), stil.ausrichtung, vp));
   }
 };
@@ -176,12 +177,13 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   // within the strip beside the sale sign.
   const QString ersteller = QStringLiteral(" Erstellt durch ") + u.umfeld.personalName + u' ';
   const QString arial = QStringLiteral("Arial");
-  const auto slot = static_cast<std::int16_t>(b + 11);
+  const int slot = b + 11;
+  const Schriftslot& schrift = u.umfeld.schrift(slot);
   if (beschriftung)
     belegt.zelle(ersteller, m.X0 + kTextRand, m.Y0 + mm(2.3),
-                 Hoechstbreite(ersteller, slot, arial, vp, m.breite - kTextRand * 2), Length(), slot, "Arial",
+                 Hoechstbreite(ersteller, schrift, arial, vp, m.breite - kTextRand * 2), Length(), slot, "Arial",
                  {6, 0, 0, 0});
-  else if (Hoechstbreite(ersteller, slot, arial, vp, m.streifen - m.g) == Length())
+  else if (Hoechstbreite(ersteller, schrift, arial, vp, m.streifen - m.g) == Length())
     belegt.zelle(ersteller, m.X0 + m.breite + m.g, m.Y0 + mm(5), Length(), Length(), slot, "Arial",
                  {6, 0, 0, 0});
   else
@@ -214,29 +216,26 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   const auto slot = static_cast<std::int16_t>(m.basis + 4);
   const Length breite = m.Cw[3] + m.Cw[4];
   const bool neu = u.umfeld.neuerStil;
-  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften](
-                  VSPrinter& vp, Length x, Length y, const PreisOptionen& optionen) {
-    Fliesenpreis q = p;
-    PreisAusmass ausmass;
+  h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften,
+               tabelle = &u.umfeld.tabelle()](VSPrinter& vp, Length x, Length y,
+                                              const PreisOptionen& optionen) {
     // The size of the large sign's price slot, also on small signs.
-    vp.setFontSize(static_cast<float>(*Schriftdefinitionen().schrift(40).groesse));
+    constexpr int kGrosserPreisslot = 40;
+    vp.setFontSize(static_cast<float>(*tabelle->schrift(kGrosserPreisslot).groesse));
     vp.setFontName("Kipp");
-    const Preisetikett etikett{.preis = q.preis,
-                               .waehrung = q.zeichen,
+    const Preisetikett etikett{.preis = Etikettpreis(p.preis),
+                               .waehrung = p.zeichen,
                                .einheit = einheit,
                                .slot = slot,
+                               .schrifttabelle = *tabelle,
                                .x = x,
                                .y = y,
                                .breite = breite,
                                .optionen = optionen,
-                               .nebenpreis = &q.zweitpreis,
-                               .nebenwaehrung = &q.zweitzeichen,
+                               .nebenpreis = p.zweitpreis,
+                               .nebenwaehrung = p.zweitzeichen,
                                .schriften = schriften};
-    if (neu)
-      PreisDrucken(vp, etikett, ausmass);
-    else
-      PreisPolygonDrucken(vp, etikett, ausmass);
-    return ausmass;
+    return neu ? PreisDrucken(vp, etikett) : PreisPolygonDrucken(vp, etikett);
   };
   return h;
 }
@@ -244,10 +243,10 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
 // Where the main price goes among the texts of the main block, the unit line and the shelf
 // line: the sale sign's label stays above the sub-article table, the tile label's inside
 // its white field.
-Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Hauptpreis& h,
-                          std::vector<Hindernis> belegt, VSPrinter& vp) {
+Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliesenschilddaten& u,
+                          const Hauptpreis& h, std::vector<Hindernis> belegt, VSPrinter& vp) {
   const QString helvetica = QStringLiteral("Helvetica");
-  const auto slot = static_cast<std::int16_t>(m.basis + 3);
+  const Schriftslot& slot = u.umfeld.schrift(m.basis + 3);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
       belegt.push_back(Textflaeche(text, h.einheitX, y, kEinheitBreite, Length(), slot, helvetica,
@@ -271,17 +270,17 @@ std::pair<Preislage, bool> hauptpreisPlatz(const Fliesenmasse& m, bool beschrift
                                            const Fliesenschilddaten& u, const Hauptpreis& preis,
                                            VSPrinter& vp) {
   const auto texte = [&](bool typWeit) {
-    Belegung gemessen{vp, true, {}};
+    Belegung gemessen{vp, u.umfeld.tabelle(), true, {}};
     hauptartikel(m, beschriftung, d, u, typWeit, gemessen);
     return std::move(gemessen.flaechen);
   };
   const std::vector<Hindernis> weitTexte = texte(true);
-  const Preislage weit = preisPlatzieren(m, beschriftung, preis, weitTexte, vp);
+  const Preislage weit = preisPlatzieren(m, beschriftung, u, preis, weitTexte, vp);
   if (weit.verdeckt == 0 && weit.optionen.hoechstquer == Length()) return {weit, true};
   // A tile type that fits its column anyway gives no more room.
   const std::vector<Hindernis> schmalTexte = texte(false);
   if (schmalTexte == weitTexte) return {weit, true};
-  const Preislage schmal = preisPlatzieren(m, beschriftung, preis, schmalTexte, vp);
+  const Preislage schmal = preisPlatzieren(m, beschriftung, u, preis, schmalTexte, vp);
   // hoechstquer 0 is the full size.
   const auto groesse = [](const Preislage& l) {
     return l.optionen.hoechstquer > Length() ? l.optionen.hoechstquer
@@ -342,8 +341,8 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
                                   const Fliesendaten& d, const Fliesenschilddaten& u, VSPrinter& vp) {
   const Length band = beschriftung ? hoehe * 0.25 : breite * logoVerhaeltnis(u.parameter.LogoQZM) / 2;
   Seitenfolge folge(vp);
-  Fliesenmasse m =
-      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), band, u.parameter, vp);
+  Fliesenmasse m = FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), band,
+                                         u.parameter, u.umfeld.tabelle(), vp);
   if (beschriftung) spaltenInsFeld(m);
   if (beschriftung)
     beschriftungsrahmen(m, u, vp);
@@ -351,14 +350,13 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
     verkaufsrahmen(m, u, vp);
   const Hauptpreis preis = hauptpreis(m, beschriftung, d, u);
   const auto [lage, typWeit] = hauptpreisPlatz(m, beschriftung, d, u, preis, vp);
-  Belegung zeichnen{vp, false, {}};
+  Belegung zeichnen{vp, u.umfeld.tabelle(), false, {}};
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u, vp);
   preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
-  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), m.basis + 3,
-               "Helvetica", vp);
-  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), m.basis + 3,
-               "Helvetica", vp);
+  const Schriftslot& einheit = u.umfeld.schrift(m.basis + 3);
+  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), einheit, "Helvetica", vp);
+  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), einheit, "Helvetica", vp);
   RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
   if (auto fehler = folge.beenden(QStringLiteral("auf das Fliesenschild"))) throw *fehler;

@@ -3,7 +3,6 @@
 #include "Fliesendaten.h"
 #include "FliesenschilderDrucken.h"
 #include "FliesenschildZelle.h"
-#include "NumberText.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Zeichnen.h"
@@ -11,8 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace vovida {
 
@@ -44,68 +41,31 @@ double zeilenmassstab(const Fliesenmasse& m, const Fliesendaten& d) {
   return std::max(platz / noetig, kKleinsterMassstab);
 }
 
-// The font slots of the rows set smaller while the table is drawn, and put back after it
-// (also when drawing fails): every size and every correction in millimetres of a slot
-// scales, so that a row keeps its look at a smaller size.
-class KleinereSchriften {
- public:
-  KleinereSchriften(std::initializer_list<int> nummern, double massstab) {
-    if (massstab >= 1) return;
-    Schrifttabelle& t = Schriftdefinitionen();
-    alt_ = t;
-    for (const int slot : nummern) {
-      const QString art = t(slot, 0);
-      // A text box's field 8 is its brush colour; field 10 holds a price's extras.
-      std::vector<int> masse{1, 4, 5, 6};
-      if (art != u"B") masse.insert(masse.end(), {8, 9});
-      for (const int f : masse) t.setzen(slot, f, mal(t(slot, f), massstab));
-      if (art == u"P") {
-        QStringList stuecke = t(slot, 10).split(u'@');
-        for (QString& s : stuecke) s = mal(s, massstab);
-        t.setzen(slot, 10, stuecke.join(u'@'));
-      }
-    }
-  }
-  ~KleinereSchriften() {
-    if (alt_) Schriftdefinitionen() = *alt_;
-  }
-  KleinereSchriften(const KleinereSchriften&) = delete;
-  KleinereSchriften& operator=(const KleinereSchriften&) = delete;
-
- private:
-  // A text that is no number stays as it is: the drawing reports it as it would anyway.
-  static QString mal(const QString& text, double massstab) {
-    const std::optional<double> zahl = zahlAusText(text);
-    return zahl ? zahlText(*zahl * massstab) : text;
-  }
-  std::optional<Schrifttabelle> alt_;
-};
-
-void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const QString& eingabe, Length y,
-                   VSPrinter& vp) {
+void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const Schrifttabelle& tabelle,
+                   const QString& eingabe, Length y, VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
   const auto slot = static_cast<std::int16_t>(m.basis + 9);
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
   // Without the unit: the row's unit column shows it, and in a label of the row's size it
   // would lie on the currency mark.
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .slot = slot,
+                             .schrifttabelle = tabelle,
                              .x = m.Zx[4],
                              .y = y,
                              .breite = m.Zw[4],
                              .optionen = {.unten = TabellenUnten(m)},
-                             .nebenpreis = &p.zweitpreis,
-                             .nebenwaehrung = &p.zweitzeichen,
+                             .nebenpreis = p.zweitpreis,
+                             .nebenwaehrung = p.zweitzeichen,
                              .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
   if (m.Zw[5] > Length())
-    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, m.basis + 7, "Helvetica", vp,
+    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, tabelle.schrift(m.basis + 7), "Helvetica", vp,
                  {7, 0, 0, 0});
 }
 
@@ -142,13 +102,18 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
   Fliesenmasse m = masse;
   m.unterzeilenhoehe = m.unterzeilenhoehe * massstab;
   m.unterzeilenabstand = m.unterzeilenabstand * massstab;
-  const KleinereSchriften schriften({b + 7, b + 8, b + 9, b + 10, b + 11}, massstab);
+  // The rows' slots at the same scale: every size and every correction, so that a row keeps
+  // its look at a smaller size.
+  const Schrifttabelle& tabelle = u.umfeld.tabelle();
+  const Schrifttabelle kleiner =
+      massstab < 1 ? skaliert(tabelle, {b + 7, b + 8, b + 9, b + 10, b + 11}, massstab) : tabelle;
+  const auto schrift = [&](int slot) -> const Schriftslot& { return kleiner.schrift(slot); };
 
-  auto spalte = [&](const QString& text, int j, Length y, int slot, const char* schrift, TextboxStil stil) {
-    Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, slot, schrift, vp, stil);
+  auto spalte = [&](const QString& text, int j, Length y, int slot, const char* name, TextboxStil stil) {
+    Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, schrift(slot), name, vp, stil);
   };
   auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
-    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], b + 6, "Helvetica", vp,
+    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], schrift(b + 6), "Helvetica", vp,
                  {ausrichtung, 0, 0, 0});
   };
   kopf("Zusatz", 1, 3);
@@ -177,7 +142,7 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
       spalte(f(9), 2, notiz, b + 10, "Arial", {6, 0, 0, 0});
     else
       Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz,
-                   m.breite - m.Zw[2], m.unterzeilenhoehe, b + 10, "Arial", vp, {6, 0, 0, 0});
+                   m.breite - m.Zw[2], m.unterzeilenhoehe, schrift(b + 10), "Arial", vp, {6, 0, 0, 0});
     if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {6, 0, 0, 0});
 
     spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
@@ -185,14 +150,14 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     if (m.Zw[7] > Length()) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
     // A row without a price gets no price band of blanks, nor does a row without a
     // number: the editor leaves its price box's "0,00" there.
-    if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, f(5), y, vp);
+    if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, kleiner, f(5), y, vp);
     spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())
       Fliesenzelle(
           QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) + QStringLiteral(" VRM: ") +
               f(13) + QStringLiteral(" VPM: ") + f(14) + QStringLiteral(" LoB: ") + f(15),
-          m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, b + 11, "Arial", vp, {6, 0, 1, 2});
+          m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, schrift(b + 11), "Arial", vp, {6, 0, 1, 2});
   }
   return weggelassen;
 }

@@ -187,28 +187,28 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                                           double schildhoehe, std::int16_t basis,
                                                           double band) {
     kesto::activex::VSPrinter probe;
-    const Fliesenmasse m =
-        FliesenmasseBerechnen(mm(schildbreite), mm(schildhoehe), basis, mm(band), u.parameter, probe);
-    Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
-    PreisAusmass ausmass;
+    const Fliesenmasse m = FliesenmasseBerechnen(mm(schildbreite), mm(schildhoehe), basis, mm(band), u.parameter,
+                                                 u.umfeld.tabelle(), probe);
+    const Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);
     const Length x = m.X0 + m.g * 4 + m.Cw[1] + m.Cw[2], y = m.zeilenanfang + m.zeilenhoehe * 4,
                  breite = m.Cw[3] + m.Cw[4];
-    const Preisetikett etikett{.preis = p.preis,
+    const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                                .waehrung = p.zeichen,
                                .einheit = tileData().haupt(12),
                                .slot = slot,
+                               .schrifttabelle = u.umfeld.tabelle(),
                                .x = x,
                                .y = y,
                                .breite = breite,
-                               .nebenpreis = &p.zweitpreis,
-                               .nebenwaehrung = &p.zweitzeichen,
+                               .nebenpreis = p.zweitpreis,
+                               .nebenwaehrung = p.zweitzeichen,
                                .schriften = u.umfeld.preisschriften};
     if (u.umfeld.neuerStil)
-      PreisDrucken(probe, etikett, ausmass);
+      PreisDrucken(probe, etikett);
     else
-      PreisPolygonDrucken(probe, etikett, ausmass);
+      PreisPolygonDrucken(probe, etikett);
     probe.EndDoc();
     return probe.pages()[0].ops;
   }

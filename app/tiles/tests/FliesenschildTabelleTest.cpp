@@ -46,7 +46,7 @@ class FliesenschildTabelleTest : public TileLayoutTest {
   }
   Fliesenmasse masse() {
     const Fliesenparameter p = FliesenparameterLesen();
-    return FliesenmasseBerechnen(mm(170), mm(240), 36, mm(0.3 * 170 / 2), p, start().VSPrinter1);
+    return FliesenmasseBerechnen(mm(170), mm(240), 36, mm(0.3 * 170 / 2), p, Schriftdefinitionen(), start().VSPrinter1);
   }
   // The message boxes shown after the first vorher.
   std::vector<std::string> boxenSeit(size_t vorher) const {
@@ -149,22 +149,21 @@ TEST_F(FliesenschildTabelleTest, EmptyRowsDrawNoPriceBand) {
   const Fliesenmasse m = masse();
   kesto::activex::VSPrinter allein;
   allein.StartDoc();
-  QString preis = QStringLiteral("4,40"), zweit = QStringLiteral("   "), zweitzeichen;
-  const Preisetikett etikett{.preis = preis,
+  const Preisetikett etikett{.preis = QStringLiteral("4,40"),
                              .waehrung = u.umfeld.waehrungen.NW,
                              .einheit = QStringLiteral("ST"),
                              .slot = 45,
+                             .schrifttabelle = Schriftdefinitionen(),
                              .x = m.Zx[4],
                              .y = TabellenZeile(m, 1),
                              .breite = m.Zw[4],
-                             .nebenpreis = &zweit,
-                             .nebenwaehrung = &zweitzeichen,
+                             .nebenpreis = QStringLiteral("   "),
+                             .nebenwaehrung = QString(),
                              .schriften = u.umfeld.preisschriften};
-  PreisAusmass ausmass;
   if (u.umfeld.neuerStil)
-    PreisDrucken(allein, etikett, ausmass);
+    PreisDrucken(allein, etikett);
   else
-    PreisPolygonDrucken(allein, etikett, ausmass);
+    PreisPolygonDrucken(allein, etikett);
   const size_t block = ohneTextfelder(allein.pages()[0].ops);
   ASSERT_GT(block, 0u);
   EXPECT_EQ(einPreis - ohnePreise, block);

@@ -21,6 +21,9 @@ namespace {
 using kesto::activex::mm;
 
 constexpr double kUntereHaelfte = 148.5;  // half the A4 height
+// The slip's font slots.
+constexpr int kSlotTitel = 19;
+constexpr int kSlotZeilen = 23;  // the two description lines
 const QString kWo = QStringLiteral("auf den Ausfolgeschein");
 
 void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, double y, double breite,
@@ -33,7 +36,7 @@ void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, d
 void passtPruefen(const Ausfolgescheindaten& d, const kesto::activex::TextStyle& stil) {
   const std::array<Satzfeld, 2> felder{
       {{QStringLiteral("Bezeichnung 1"), d.Bez1}, {QStringLiteral("Bezeichnung 2"), d.Bez2}}};
-  const double groesse = *Schriftdefinitionen().schrift(23).groesse;
+  const double groesse = *d.umfeld.schrift(kSlotZeilen).groesse;
   const double boden = kesto::activex::floorSize(groesse);
   std::vector<Satzfeld> zuLang;
   for (const Satzfeld& f : felder)
@@ -52,7 +55,7 @@ void passtPruefen(const Ausfolgescheindaten& d, const kesto::activex::TextStyle&
 }  // namespace
 
 void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
-  const double zeilenabstand = Schriftdefinitionen().schrift(23).abstand->mm();
+  const double zeilenabstand = d.umfeld.schrift(kSlotZeilen).abstand->mm();
 
   // The same slip twice, in the upper and the lower half of one sheet.
   Seitenfolge folge(vp, 2);
@@ -62,14 +65,14 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     bildZeichnen(vp, d.bild, 15, v + 57, 42.75, 57);
 
     TextboxStil titel{0, 0, 0, 0};
-    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0), 19,
-                       QStringLiteral("KIPP"), vp, titel);
+    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0),
+                       d.umfeld.schrift(kSlotTitel), QStringLiteral("KIPP"), vp, titel);
     TextboxStil zeile1{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), 23, QStringLiteral("Helvetica"), vp,
-                       zeile1);
+    SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), d.umfeld.schrift(kSlotZeilen),
+                       QStringLiteral("Helvetica"), vp, zeile1);
     TextboxStil zeile2{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0), 23,
-                       QStringLiteral("Helvetica"), vp, zeile2);
+    SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0),
+                       d.umfeld.schrift(kSlotZeilen), QStringLiteral("Helvetica"), vp, zeile2);
 
     // The rich text is set in the font the lines leave behind.
     if (haelfte == 0) {

@@ -11,6 +11,7 @@
 #include "Bilder.h"
 #include "Firmenlogo.h"
 #include "Textsatz.h"
+#include "Schriftdefinitionen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -36,6 +37,7 @@ TEST_F(AusfolgescheinGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsHalf) 
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     Ausfolgescheindaten d;
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     d.Bez1 = QString::fromStdString(*kesto::test::germanText(60));
     d.Bez2 = QString::fromStdString(*kesto::test::germanText(60));
     const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 600));

@@ -103,6 +103,7 @@ class AusfolgescheinTest : public MainWindowTest {
   // template and the logo.
   static Ausfolgescheindaten demoschein(const QString& nummer) {
     Ausfolgescheindaten d;
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     Artikeldaten artikel;
     ArtikelLesen(nummer, Hauptwaehrung(), artikel);
     d.Bez1 = artikel.Bez1;
@@ -351,6 +352,7 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
 
 TEST_F(AusfolgescheinTest, LogoRatioOfNoneGivesNoLogo) {
   Ausfolgescheindaten d;
+  d.umfeld.schrifttabelle = &Schriftdefinitionen();
   d.logo.bild = demoschein(QStringLiteral("100001")).logo.bild;
   const auto ohne = opsOf<PictureOp>(zeichnen(d));
   EXPECT_EQ(ohne.size(), 0u);  // no logo; no picture or bar code either

@@ -227,7 +227,9 @@ void frmFrSchild::ArtNr_Click() {
   ArtNr_Enter();
   int jeSeite = 0;
   try {
-    jeSeite = FrSchildSeiteBerechnen(mmAusText(breite_), mmAusText(hoehe_), kestoapi().PersonalName).jeSeite;
+    jeSeite = FrSchildSeiteBerechnen(mmAusText(breite_), mmAusText(hoehe_), kestoapi().PersonalName,
+                                     Schriftdefinitionen())
+                  .jeSeite;
   } catch (const std::runtime_error&) {
     return;  // the layout reports the size; the page stays
   }

@@ -37,27 +37,27 @@ constexpr std::int16_t kSlotText = 65;
 constexpr std::int16_t kSlotErsteller = 66;
 constexpr std::int16_t kSlotFuss = 67;
 
-void text(const QString& t, double x, double y, double breite, std::int16_t slot, const char* schrift,
+void text(const QString& t, double x, double y, double breite, const Schriftslot& slot, const char* schrift,
           std::int32_t code, VSPrinter& vp) {
   TextboxStil stil{code, 0, 0, 0};
   SchriftTextDrucken(t, mm(x), mm(y), mm(breite), mm(0), slot, QString::fromLatin1(schrift), vp, stil);
 }
 
-double zeilenabstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
+double zeilenabstand(const Schriftslot& slot) { return slot.abstand->mm(); }
 
-double textHoehe(const QString& t, std::int16_t slot, const char* schrift) {
+double textHoehe(const QString& t, const Schriftslot& slot, const char* schrift) {
   return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).hoehe.mm();
 }
 
-double textBreite(const QString& t, std::int16_t slot, const char* schrift) {
+double textBreite(const QString& t, const Schriftslot& slot, const char* schrift) {
   return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).breite.mm();
 }
 
 // How far below the top of its box a footer line's ink begins.
-double tintenAbstand(const QString& t) {
+double tintenAbstand(const QString& t, const Schriftslot& slot) {
   kesto::activex::FontSpec spec;
   spec.name = "Helvetica";
-  spec.size = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
+  spec.size = *slot.groesse;
   return std::max(kesto::activex::Length{}, TinteMessen(t, spec).top).mm();
 }
 
@@ -79,30 +79,26 @@ Preisfeld preisfeld(const FrSchildSeite& s, double y0, bool neuerStil) {
 }
 
 // senken moves the label down from its place, mm.
-PreisAusmass preisDrucken(Schildpreise p, const Schildtexte& d, const FrSchildSeite& s, double y0,
+PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
                           const PreisOptionen& optionen, const Schildumfeld& u, VSPrinter& vp,
                           double senken = 0) {
   const bool neuerStil = u.neuerStil;
   Preisfeld f = preisfeld(s, y0, neuerStil);
   f.y += senken;
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .einheit = d.per,
                              .info = d.info,
                              .slot = kSlotPreis,
+                             .schrifttabelle = u.tabelle(),
                              .x = mm(f.x),
                              .y = mm(f.y),
                              .breite = mm(f.breite),
                              .optionen = optionen,
-                             .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen,
+                             .nebenpreis = p.zweiter,
+                             .nebenwaehrung = p.zweitesZeichen,
                              .schriften = u.preisschriften};
-  PreisAusmass ausmass;
-  if (neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
-  else
-    PreisPolygonDrucken(vp, etikett, ausmass);
-  return ausmass;
+  return neuerStil ? PreisDrucken(vp, etikett) : PreisPolygonDrucken(vp, etikett);
 }
 
 // The price label as it would be drawn, measured on a page of its own.
@@ -135,10 +131,10 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
   const double links = f.x + (f.breite - frei.quer.mm()) / 2 - 2, rechts = links + frei.quer.mm() + 4;
   for (const Fusszeile& z : fuss) {
     if (z.text.isEmpty()) continue;
-    const double w = std::min(z.breite, textBreite(z.text, kSlotFuss, "Helvetica"));
+    const double w = std::min(z.breite, textBreite(z.text, u.schrift(kSlotFuss), "Helvetica"));
     const double von = z.code == 3 ? z.x : z.x + z.breite - w;
     if (von < rechts && von + w > links)
-      grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text)));
+      grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text, u.schrift(kSlotFuss))));
   }
   return grenzen;
 }
@@ -160,7 +156,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
                     VSPrinter& vp) {
   const Schildumfeld& u = daten.umfeld;
   const double x0 = s.x0, B = s.breite, H = s.hoehe;
-  const double s65 = zeilenabstand(kSlotText), s67 = zeilenabstand(kSlotFuss);
+  const double s65 = zeilenabstand(u.schrift(kSlotText)), s67 = zeilenabstand(u.schrift(kSlotFuss));
 
   PolygonZeichnen(mm(x0), mm(y0), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
   PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
@@ -175,12 +171,14 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
-  const double oben = std::max(y0 + 0.05 * H, y0 + 2 + textHoehe(ersteller, kSlotErsteller, "Arial"));
+  const double oben =
+      std::max(y0 + 0.05 * H, y0 + 2 + textHoehe(ersteller, u.schrift(kSlotErsteller), "Arial"));
   const QString* zeilen[3] = {&d.bez1, &d.bez2, &d.bez3};
   const double links = x0 + 10;
   double breiten[3];
   for (int j = 0; j < 3; ++j)
-    breiten[j] = zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], kSlotText, "Helvetica");
+    breiten[j] =
+        zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], u.schrift(kSlotText), "Helvetica");
   // The share of its size each line could keep beside a label measured so; the three keep
   // the least of them.
   const auto anteile = [&](const PreisAusmass& probe) {
@@ -188,7 +186,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     for (int j = 0; j < 3; ++j) {
       double rechts = x0 + B - 4;
       if (probe.runter.mm() > 0) {
-        const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], kSlotText, "Helvetica");
+        const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], u.schrift(kSlotText), "Helvetica");
         const double lauf =
             (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
         if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
@@ -209,7 +207,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     // Beside the label the descriptions would turn small: the label goes down below them
     // instead, set smaller as a whole where the room down to the footer asks for it.
     const double unterDenZeilen =
-        oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica") + kLuft;
+        oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), u.schrift(kSlotText), "Helvetica") + kLuft;
     const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
     PreisOptionen darunter = grenzen;
     darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
@@ -227,7 +225,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   }
   // Not below the readable floor on one line each: where the sign is high enough, the lines
   // wrap at the sign's full width, one size for all, and the label goes below them.
-  const double groesse = *Schriftdefinitionen().schrift(kSlotText).groesse;
+  const double groesse = *u.schrift(kSlotText).groesse;
   const double boden = std::min(kBodenText, groesse);
   std::optional<Zeilenplan> umbruch;
   if (massstab * groesse < boden && neben.runter.mm() > 0) {
@@ -238,7 +236,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     std::optional<Zeilenplan> plan;
     if (raum > s65) {
       try {
-        plan = ZeilenPlanen(felder, Slotschrift(kSlotText, QStringLiteral("Helvetica")), oben, s65,
+        plan = ZeilenPlanen(felder, Slotschrift(u.schrift(kSlotText), QStringLiteral("Helvetica")), oben, s65,
                             x0 + B - 4 - links, raum, boden, kWo);
       } catch (const Passfehler&) {
         // Not even wrapped: the message below names the lines.
@@ -267,7 +265,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   }
   if (grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
-    const double fussGroesse = *Schriftdefinitionen().schrift(kSlotFuss).groesse;
+    const double fussGroesse = *u.schrift(kSlotFuss).groesse;
     TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse},
                 {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
@@ -276,48 +274,51 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     for (std::size_t j = 0; j < 3; ++j) {
       TextboxStil stil{0, 0, 0, 0, satz.groesse};
       SchriftTextDrucken(satz.texte[j], mm(links), mm(umbruch->oben[j]), mm(x0 + B - 4 - links),
-                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), kSlotText, QStringLiteral("Helvetica"),
-                         vp, stil);
+                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), u.schrift(kSlotText),
+                         QStringLiteral("Helvetica"), vp, stil);
     }
   } else {
     for (int j = 0; j < 3; ++j)
-      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, kSlotText,
+      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, u.schrift(kSlotText),
            "Helvetica", 0, vp);
   }
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
-    text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, kSlotFuss, "Helvetica", fuss[i].code, vp);
+    text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, u.schrift(kSlotFuss), "Helvetica", fuss[i].code,
+         vp);
 
   const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, u, vp, senken);
   if (u.neuerStil) pfeilZeichnen(ausmass, s, daten.pfeil, vp);
 
-  text(ersteller, x0 + 3, y0 + 2, 0, kSlotErsteller, "Arial", 0, vp);
+  text(ersteller, x0 + 3, y0 + 2, 0, u.schrift(kSlotErsteller), "Arial", 0, vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.raster ? 1 : 0);
 }
 
 }  // namespace
 
-double FrSchildMindesthoehe(const QString& personalName) {
-  const double ersteller = textHoehe(kErstellt + personalName, kSlotErsteller, "Arial");
-  const double zeile = textHoehe(QStringLiteral("ÄAgy"), kSlotText, "Helvetica");
+double FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle) {
+  const double ersteller = textHoehe(kErstellt + personalName, tabelle.schrift(kSlotErsteller), "Arial");
+  const double zeile = textHoehe(QStringLiteral("ÄAgy"), tabelle.schrift(kSlotText), "Helvetica");
   // The creator line, three description lines, the base-price and the footer line, and a
   // little air between the descriptions and the base price.
-  return std::ceil(2 + ersteller + 2 * zeilenabstand(kSlotText) + zeile + 2 * zeilenabstand(kSlotFuss) + 0.5);
+  return std::ceil(2 + ersteller + 2 * zeilenabstand(tabelle.schrift(kSlotText)) + zeile +
+                   2 * zeilenabstand(tabelle.schrift(kSlotFuss)) + 0.5);
 }
 
 FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
-                                     const QString& personalName) {
+                                     const QString& personalName, const Schrifttabelle& tabelle) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
   if (!breite) throw std::runtime_error("Ungültige Schildbreite");
   const double b = breite->mm();
   const double x0 = rundenGerade((kSeitenbreite - b) / 2);
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
-  const double mindestens = FrSchildMindesthoehe(personalName);
+  const double mindestens = FrSchildMindesthoehe(personalName, tabelle);
   if (h.mm < mindestens) return {b, mindestens, x0, SchilderJeSeite(mindestens)};
   return {b, h.mm, x0, h.jeSeite};
 }
 
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
-  const FrSchildSeite s = FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName);
+  const FrSchildSeite s =
+      FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName, d.umfeld.tabelle());
 
   Seitenfolge folge(vp, s.jeSeite);
   for (const Schildtexte& t : d.schilder)

@@ -39,11 +39,11 @@ struct FrSchildSeite {
   int jeSeite = 1;
 };
 FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
-                                     const QString& personalName);
+                                     const QString& personalName, const Schrifttabelle& tabelle);
 
 // The lowest sign that holds its lines (creator with the person's name, three
 // descriptions, base price, footer) in the fonts of the font table, mm, whole.
-double FrSchildMindesthoehe(const QString& personalName);
+double FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle);
 
 // The layout entry: one ended document of every sign of the record. A size that
 // FrSchildSeiteBerechnen refuses raises its error before the document starts.

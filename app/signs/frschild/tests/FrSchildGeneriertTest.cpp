@@ -10,6 +10,7 @@
 
 #include "FrSchild.h"
 #include "SchildumfeldLesen.h"
+#include "Schriftdefinitionen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -47,6 +48,7 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
                            QStringLiteral("€"),   !d.umfeld.neuerStil,       QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {

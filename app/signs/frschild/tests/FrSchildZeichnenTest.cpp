@@ -11,6 +11,7 @@
 #include "PreisDrucken.h"
 #include "Schildhoehe.h"
 #include "SchildumfeldLesen.h"
+#include "Schriftdefinitionen.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,7 @@ class FrSchildLayout : public OutdoorSignDayTest {
         QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     return d;
   }
@@ -168,7 +170,7 @@ TEST_F(FrSchildLayout, EverythingStaysOnItsSignAndNoTextCoversAnother) {
 // allow.
 TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight) {
   FrSchilddaten d = angebote();
-  const double mindestens = FrSchildMindesthoehe(d.umfeld.personalName);
+  const double mindestens = FrSchildMindesthoehe(d.umfeld.personalName, Schriftdefinitionen());
   ASSERT_GT(mindestens, 20);
   ASSERT_LT(mindestens, 50);
   for (const bool neuerStil : {false, true})
@@ -309,21 +311,24 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
   const QString name = QStringLiteral("Demo Benutzer");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.b) + "@" + f.h);
-    const FrSchildSeite s =
-        FrSchildSeiteBerechnen(mmAusText(QString::fromUtf8(f.b)), mmAusText(QString::fromUtf8(f.h)), name);
+    const FrSchildSeite s = FrSchildSeiteBerechnen(
+        mmAusText(QString::fromUtf8(f.b)), mmAusText(QString::fromUtf8(f.h)), name, Schriftdefinitionen());
     EXPECT_DOUBLE_EQ(s.x0, f.x0);
     EXPECT_EQ(s.jeSeite, f.jeSeite);
   }
   // A height too low for the sign's lines gives the lowest sign that holds them.
-  const double mindestens = FrSchildMindesthoehe(name);
+  const double mindestens = FrSchildMindesthoehe(name, Schriftdefinitionen());
   for (const char* h : {"1", "0,6"}) {
-    const FrSchildSeite s = FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name);
+    const FrSchildSeite s = FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name,
+                                                   Schriftdefinitionen());
     EXPECT_EQ(s.hoehe, mindestens) << h;
     EXPECT_EQ(s.jeSeite, 267 / static_cast<int>(mindestens)) << h;
   }
-  EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"x"), mmAusText(u"62"), name), std::runtime_error);
+  EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"x"), mmAusText(u"62"), name, Schriftdefinitionen()),
+               std::runtime_error);
   for (const char* h : {"x", "", "0", "0,4", "-5"})
-    EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name),
+    EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name,
+                                        Schriftdefinitionen()),
                  SchildhoeheUngueltig)
         << h;
 
@@ -390,21 +395,18 @@ TEST_F(FrSchildLayout, FooterCreatorAndBasePriceLines) {
 PreisAusmass preisMessen(const QString& preis, const QString& zeichen, double x0, double y, double breite) {
   kesto::activex::VSPrinter probe;
   probe.StartDoc();
-  QString p = preis;
   const Preisschriften schriften = PreisschriftenLesen();
-  PreisAusmass ausmass;
-  PreisDrucken(probe,
-               {.preis = p,
-                .waehrung = zeichen,
-                .einheit = QStringLiteral("per"),
-                .info = QString(),
-                .slot = 64,
-                .x = mm(x0),
-                .y = mm(y),
-                .breite = mm(breite),
-                .optionen = PreisOptionen{},
-                .schriften = schriften},
-               ausmass);
+  const PreisAusmass ausmass = PreisDrucken(probe, {.preis = Etikettpreis(preis),
+                                                    .waehrung = zeichen,
+                                                    .einheit = QStringLiteral("per"),
+                                                    .info = QString(),
+                                                    .slot = 64,
+                                                    .schrifttabelle = Schriftdefinitionen(),
+                                                    .x = mm(x0),
+                                                    .y = mm(y),
+                                                    .breite = mm(breite),
+                                                    .optionen = PreisOptionen{},
+                                                    .schriften = schriften});
   probe.EndDoc();
   return ausmass;
 }

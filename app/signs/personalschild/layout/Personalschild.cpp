@@ -71,14 +71,14 @@ void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, s
   // The name set smaller in its box down to half its size and broken at syllables; what
   // would still be cut is refused.
   const Satzfeld feld{QStringLiteral("Name"), name};
-  const double groesse = *Schriftdefinitionen().schrift(kNamensschrift).groesse;
+  const double groesse = *d.umfeld.schrift(kNamensschrift).groesse;
   TexteSetzen({&feld, 1}, {"Helvetica", groesse},
               {mm(b), mm((h - 2 * kEinheit) - logoHoehe), kesto::activex::floorSize(groesse),
                QStringLiteral("auf das Personalschild")});
   TextboxStil stil{7, 5, 0, 0};
   SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
-                     mm((h - 2 * kEinheit) - logoHoehe), kNamensschrift, QStringLiteral("Helvetica"), vp,
-                     stil);
+                     mm((h - 2 * kEinheit) - logoHoehe), d.umfeld.schrift(kNamensschrift),
+                     QStringLiteral("Helvetica"), vp, stil);
 
   if (logoHoehe > 0 && !d.logo.bild.isNull())
     vp.DrawPicture(d.logo.bild, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));

@@ -12,6 +12,7 @@
 #include "Firmenlogo.h"
 #include "Personalschild.h"
 #include "Textsatz.h"
+#include "Schriftdefinitionen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -31,6 +32,7 @@ TEST_F(PersonalschildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsBadge)
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     Personalschilddaten d;
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     d.breite = mm(*rc::gen::inRange(40, 93));
     d.hoehe = mm(*rc::gen::inRange(20, 34));
     d.logo.bild = logo;

@@ -58,6 +58,7 @@ class PersonalschildLayout : public BadgeTest {
  protected:
   void SetUp() override {
     BadgeTest::SetUp();
+    d.umfeld.schrifttabelle = &Schriftdefinitionen();
     d.anzahl = 1;
     d.breite = mm(92);
     d.hoehe = mm(33);

@@ -53,27 +53,25 @@ double PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, double
   rahmen();
   bildZeichnen(vp, d.schildBild, 581.4 * s, 581.4 * s, 10830 * s, 3455.136966 * s);
   bildZeichnen(vp, d.tamselBild, 627 * s, (281.5 - unterrand) * 57 * s, 5244 * s, 854.7787839586032 * s);
-  const int slot = d.ueberschriftSlot + seite.versatz;
+  const Schriftslot& slot = d.umfeld.schrift(d.ueberschriftSlot + seite.versatz);
   Length hoehe;
   Length summe;
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const double rand = (10 + kRahmenabstand) * s;
   // Not below a readable floor (24 pt on A4): a headline that would need it is refused.
-  const double boden = std::min(24 * s, *Schriftdefinitionen().schrift(slot).groesse);
-  if (GemessenGroesse(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp,
-                      mm(seite.breite - 2 * rand)) < boden) {
+  const double boden = std::min(24 * s, *slot.groesse);
+  if (GemessenGroesse(ueberschrift, slot, QStringLiteral("Kipp"), vp, mm(seite.breite - 2 * rand)) < boden) {
     const Satzfeld feld{QStringLiteral("Überschrift"), ueberschrift};
     passtNicht({&feld, 1}, boden, QStringLiteral("auf das Plakat"),
                QStringLiteral("Bitte kürzen Sie die Überschrift."));
   }
-  TextGemessenDrucken(ueberschrift, static_cast<std::int16_t>(slot), QStringLiteral("Kipp"), vp, mm(rand),
-                      mm(76 * s), mm(seite.breite - 2 * rand), hoehe, summe);
+  TextGemessenDrucken(ueberschrift, slot, QStringLiteral("Kipp"), vp, mm(rand), mm(76 * s),
+                      mm(seite.breite - 2 * rand), hoehe, summe);
   rahmen();
   // The letters' ink at the size they were set at: a descender may reach below the line.
   const kesto::activex::InkExtent tinte = TinteMessen(ueberschrift, {"Kipp", vp.FontSize()});
-  return TextGemessenOben(static_cast<std::int16_t>(slot), mm(76 * s)).mm() +
-         std::max(tinte.baseline, tinte.bottom).mm();
+  return TextGemessenOben(slot, mm(76 * s)).mm() + std::max(tinte.baseline, tinte.bottom).mm();
 }
 
 }  // namespace vovida

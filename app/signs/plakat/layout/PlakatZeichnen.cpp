@@ -38,24 +38,21 @@ constexpr double kBodenFuss = 8;
 // Returns the top of the footer line.
 // The descriptions begin below the headline's letters (kopfUnten, mm).
 double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, double kopfUnten,
-                    int ausrichtung, bool mitGrundpreis, const QString& personalName, const QString& datum,
-                    VSPrinter& vp) {
+                    int ausrichtung, const Schildumfeld& umfeld, VSPrinter& vp) {
   const double s = seite.massstab;
   const int a = seite.versatz;
   const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
-  const double d = Schriftdefinitionen().schrift(19 + a).abstand->mm();
+  const auto slot = [&](int a4) -> const Schriftslot& { return umfeld.schrift(a4 + a); };
+  const double d = slot(19).abstand->mm();
   const double x = 34 * s;
   const double breite = 142 * s;
   const QString helvetica = QStringLiteral("Helvetica");
   const QString wo = QStringLiteral("auf das Plakat");
-  const auto schrift = [&](int slot) {
-    return kesto::activex::FontSpec{helvetica.toStdString(),
-                                    *Schriftdefinitionen().schrift(slot + a).groesse};
-  };
-  const auto zeile = [&](const QString& text, double y, int slot, const Gesetzt& satz, std::size_t i) {
+  const auto schrift = [&](int a4) { return Slotschrift(slot(a4), helvetica); };
+  const auto zeile = [&](const QString& text, double y, int a4, const Gesetzt& satz, std::size_t i) {
     TextboxStil st{ausrichtung, 0, 0, 0, satz.groesse};
-    SchriftTextDrucken(text, mm(x), mm(y), mm(breite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0),
-                       static_cast<std::int16_t>(slot + a), helvetica, vp, st);
+    SchriftTextDrucken(text, mm(x), mm(y), mm(breite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0), slot(a4),
+                       helvetica, vp, st);
   };
   // The three lines of one article at one size; a line too long for the width at the floor
   // wraps, the three within the room they have at the font's size.
@@ -76,39 +73,39 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
     unten = oben + satz.hoehe(0).mm();
     return oben;
   };
-  if (mitGrundpreis) fusszeile(QStringLiteral("Grundpreis"), f.grundpreis, y0 + 3 * d);
-  const double fuss =
-      fusszeile(QStringLiteral("ArtNr."),
-                QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + datum, y0 + 4 * d);
+  if (umfeld.grundpreis) fusszeile(QStringLiteral("Grundpreis"), f.grundpreis, y0 + 3 * d);
+  const double fuss = fusszeile(
+      QStringLiteral("ArtNr."),
+      QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + umfeld.datum(), y0 + 4 * d);
   TextboxStil ersteller{6, 0, 0, 0};
-  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + personalName + u' ', mm(10 * s), mm(6 * s), mm(0),
-                     mm(0), static_cast<std::int16_t>(31 + a), QStringLiteral("Arial"), vp, ersteller);
+  SchriftTextDrucken(QStringLiteral("Erstellt durch ") + umfeld.personalName + u' ', mm(10 * s), mm(6 * s),
+                     mm(0), mm(0), slot(31), QStringLiteral("Arial"), vp, ersteller);
   return fuss;
 }
 
 void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatrahmen& r, double fuss,
                   const Schildumfeld& umfeld, VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
-  Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
+  const Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
   const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
-  PreisAusmass ausmass;
   // Centred in the frame, the label with its own frame kept inside the poster's.
   const double rand = kRahmenabstand * seite.massstab;
-  const Preisetikett etikett{.preis = p.preis,
+  const Preisetikett etikett{.preis = Etikettpreis(p.preis),
                              .waehrung = p.zeichen,
                              .einheit = f.per,
                              .info = f.info,
                              .slot = slot,
+                             .schrifttabelle = umfeld.tabelle(),
                              .x = mm(r.links + rand),
                              .y = mm(oben),
                              .breite = mm(r.breite - 2 * rand),
-                             .nebenpreis = &p.zweiter,
-                             .nebenwaehrung = &p.zweitesZeichen,
+                             .nebenpreis = p.zweiter,
+                             .nebenwaehrung = p.zweitesZeichen,
                              .schriften = umfeld.preisschriften};
   if (umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
 }
 
 }  // namespace
@@ -131,8 +128,7 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
     if (seiten == 1 && !d.bild.isNull())
       vp.DrawPicture(d.bild, Length::fromUnits(d.bildLinks * 57.0), Length::fromUnits(d.bildOben * 57.0),
                      Percent{double(d.bildBreite)}, Percent{double(d.bildHoehe)});
-    const double fuss = texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld.grundpreis,
-                                     d.umfeld.personalName, d.umfeld.datum(), vp);
+    const double fuss = texteDrucken(f, seite, stil, kopfUnten, d.ausrichtung, d.umfeld, vp);
     preisDrucken(f, seite, rahmen, fuss, d.umfeld, vp);
     RasterZeichnen(mm(seite.breite), mm(seite.hoehe), vp, mm(10), d.umfeld.raster ? 1 : 0);
   }

@@ -40,7 +40,11 @@ double zahl(std::optional<Length> wert) {
   return wert->mm();
 }
 
-double abstand(int slot) { return Schriftdefinitionen().schrift(slot).abstand->mm(); }
+// The label's font slots.
+constexpr int kSlotBeschreibung = 22;  // the description lines
+constexpr int kSlotFuss = 26;          // article number, date and base price
+constexpr int kSlotPreis = 30;
+constexpr int kSlotErsteller = 34;  // "Erstellt durch ..."
 
 struct Lauf {
   const Regalschilddaten& d;
@@ -49,19 +53,20 @@ struct Lauf {
   double B;
   double H;
 
+  const Schriftslot& slot(int nummer) const { return d.umfeld.schrift(nummer); }
   void etikett(const Schildtexte& t, const QString& ean, double oben);
   double preisUnterArtNr(const QString& artNr, double oben);
 };
 
 // The widest price label whose turned top edge stays below the article-number line.
 double Lauf::preisUnterArtNr(const QString& artNr, double oben) {
-  const Textausmass text = TextMessen(artNr, Slotschrift(26, QStringLiteral("Helvetica")));
+  const Textausmass text = TextMessen(artNr, Slotschrift(slot(kSlotFuss), QStringLiteral("Helvetica")));
   const double textbreite = text.breite.mm();
   const double textLinks = 20 + 0.76 * B + (0.2 * B - textbreite) / 2;
-  const double textOben = oben + 15 + 0.24 * H + Schriftdefinitionen().schrift(26).topKorrektur->mm();
+  const double textOben = oben + 15 + 0.24 * H + slot(kSlotFuss).topKorrektur->mm();
   const Hindernis zeile{mm(textLinks), mm(textOben), mm(textLinks + textbreite),
                         mm(textOben + text.hoehe.mm())};
-  const double preisOben = oben + 15 + 0.45 * H + Schriftdefinitionen().schrift(30).topKorrektur->mm();
+  const double preisOben = oben + 15 + 0.45 * H + slot(kSlotPreis).topKorrektur->mm();
   return Preisplatz(mm(20 + 0.48 * B), mm(preisOben), mm(0.49 * B), 8, {&zeile, 1}).mm();
 }
 
@@ -80,37 +85,35 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
 
   const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
   const QString wo = QStringLiteral("auf das Regaletikett");
-  UeberschriftImOval(t.ueberschrift, ueberschrift, QStringLiteral("Kipp"), oval, oben + 21,
+  UeberschriftImOval(t.ueberschrift, slot(ueberschrift), QStringLiteral("Kipp"), oval, oben + 21,
                      kBodenUeberschrift, wo, vp, d.textMarkeFarbe);
 
-  const double zeile = abstand(22);
+  const double zeile = slot(kSlotBeschreibung).abstand->mm();
   const double zeile1 = oben + 15 + 0.44 * H;
   const QString helvetica = QStringLiteral("Helvetica");
   // The descriptions end where the price's slot begins: one size for the three lines, wrapped
   // within their room where one is too long at the floor.
   const double textbreite = 0.48 * B - 17;
-  const auto schrift = [&](std::int16_t slot) {
-    return kesto::activex::FontSpec{helvetica.toStdString(), *Schriftdefinitionen().schrift(slot).groesse};
-  };
-  const auto beschreibung = [&](const QString& text, double y, std::int16_t slot, const Gesetzt& satz,
+  const auto schrift = [&](int nummer) { return Slotschrift(slot(nummer), helvetica); };
+  const auto beschreibung = [&](const QString& text, double y, int nummer, const Gesetzt& satz,
                                 std::size_t i) {
     TextboxStil links{9, 1, 1, 5, satz.groesse};  // the text starts at the box's left edge
-    SchriftTextDrucken(text, mm(35), mm(y), mm(textbreite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0), slot,
-                       helvetica, vp, links);
+    SchriftTextDrucken(text, mm(35), mm(y), mm(textbreite), satz.zeilen[i] > 1 ? satz.hoehe(i) : mm(0),
+                       slot(nummer), helvetica, vp, links);
   };
   const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), t.bez1},
                                         {QStringLiteral("Bezeichnung 2"), t.bez2},
                                         {QStringLiteral("Bezeichnung 3"), t.bez3}}};
-  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(22)).hoehe.mm();
-  const Zeilenplan plan = ZeilenPlanen(felder, schrift(22), zeile1, zeile, textbreite,
+  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(kSlotBeschreibung)).hoehe.mm();
+  const Zeilenplan plan = ZeilenPlanen(felder, schrift(kSlotBeschreibung), zeile1, zeile, textbreite,
                                        3 * std::max(zeile, zeilenhoehe), kBodenText, wo);
   for (std::size_t i = 0; i < felder.size(); ++i)
-    beschreibung(plan.satz.texte[i], plan.oben[i], 22, plan.satz, i);
+    beschreibung(plan.satz.texte[i], plan.oben[i], kSlotBeschreibung, plan.satz, i);
   if (d.umfeld.grundpreis) {
     const Satzfeld feld{QStringLiteral("Grundpreis"), t.grundpreis};
     const Gesetzt satz =
-        TexteSetzen({&feld, 1}, schrift(26), {mm(textbreite), Length(), kBodenGrundpreis, wo});
-    beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), 26, satz, 0);
+        TexteSetzen({&feld, 1}, schrift(kSlotFuss), {mm(textbreite), Length(), kBodenGrundpreis, wo});
+    beschreibung(satz.texte[0], std::max(zeile1 + 3 * zeile, plan.unten), kSlotFuss, satz, 0);
   }
 
   if (letzterStrichcode) *letzterStrichcode = ean;
@@ -124,33 +127,34 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
 
   TextboxStil mitte{4};
   SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20 + 0.76 * B), mm(oben + 15 + 0.24 * H),
-                     mm(0.2 * B), mm(0), 26, helvetica, vp, mitte);
+                     mm(0.2 * B), mm(0), slot(kSlotFuss), helvetica, vp, mitte);
   TextboxStil rechts{5};
-  SchriftTextDrucken(QStringLiteral("Datum: ") + d.umfeld.datum(), mm(20), mm(oben + 15 + H - abstand(26)),
-                     mm(B - 4), mm(0), 26, helvetica, vp, rechts);
+  SchriftTextDrucken(QStringLiteral("Datum: ") + d.umfeld.datum(), mm(20),
+                     mm(oben + 15 + H - slot(kSlotFuss).abstand->mm()), mm(B - 4), mm(0), slot(kSlotFuss),
+                     helvetica, vp, rechts);
   TextboxStil links{0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), mm(oben + 17), mm(0),
-                     mm(0), 34, QStringLiteral("Arial"), vp, links);
+                     mm(0), slot(kSlotErsteller), QStringLiteral("Arial"), vp, links);
 
-  Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
-  PreisAusmass ausmass;
+  const Schildpreise p = SchildpreiseWaehlen(t, d.umfeld.waehrungen);
   const Preisetikett etikett{
-      .preis = p.preis,
+      .preis = Etikettpreis(p.preis),
       .waehrung = p.zeichen,
       .einheit = t.per,
       .info = t.info,
-      .slot = 30,
+      .slot = kSlotPreis,
+      .schrifttabelle = d.umfeld.tabelle(),
       .x = mm(20 + 0.48 * B),
       .y = mm(oben + 15 + 0.45 * H),
       .breite = mm(0.49 * B),
       .optionen = {.hoechstquer = mm(preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben))},
-      .nebenpreis = &p.zweiter,
-      .nebenwaehrung = &p.zweitesZeichen,
+      .nebenpreis = p.zweiter,
+      .nebenwaehrung = p.zweitesZeichen,
       .schriften = d.umfeld.preisschriften};
   if (d.umfeld.neuerStil)
-    PreisDrucken(vp, etikett, ausmass);
+    PreisDrucken(vp, etikett);
   else
-    PreisPolygonDrucken(vp, etikett, ausmass);
+    PreisPolygonDrucken(vp, etikett);
 
   RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
 }

@@ -220,6 +220,19 @@ TEST_F(RegalTest, HeadlineStyleFollowsTheOptionForEveryLabel) {
   }
 }
 
+// A label is set in the font table its record carries, not in the one the program loaded.
+TEST_F(RegalTest, LabelsTakeTheFontTableOfTheirRecord) {
+  Schrifttabelle eigene = Schriftdefinitionen();
+  eigene.setzen(26, 1, QStringLiteral("17"));  // the article number and the date
+  ASSERT_NE(*Schriftdefinitionen().schrift(26).groesse, 17);
+  Regalschilddaten d = queued(1);
+  d.umfeld.schrifttabelle = &eigene;
+  draw(d);
+  const kesto::activex::TextBoxOp* datum = kesto::test::textBoxStarting(vorschau().pages()[0].ops, "Datum: ");
+  ASSERT_NE(datum, nullptr);
+  EXPECT_DOUBLE_EQ(datum->style.font.size, 17);
+}
+
 // The old style prints the second currency only while "ZweiPreise" is ticked; the stored
 // euro price gives the schilling price through the factor.
 TEST_F(RegalTest, SecondCurrencyFollowsTheTwoPricesBox) {
