@@ -1,7 +1,7 @@
 // The new-style price label: info band on top, price band below, a rounded frame.
 #include "PreisDrucken.h"
 
-#include "AOBStandard.h"
+#include "Preistext.h"
 #include "Schriftdefinitionen.h"
 #include "Preisschritte.h"
 

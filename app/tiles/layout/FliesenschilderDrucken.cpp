@@ -181,8 +181,8 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
   const Schriftslot& schrift = u.umfeld.schrift(slot);
   if (beschriftung)
     belegt.zelle(ersteller, m.X0 + kTextRand, m.Y0 + mm(2.3),
-                 Hoechstbreite(ersteller, schrift, arial, vp, m.breite - kTextRand * 2), Length(), slot, "Arial",
-                 {6, 0, 0, 0});
+                 Hoechstbreite(ersteller, schrift, arial, vp, m.breite - kTextRand * 2), Length(), slot,
+                 "Arial", {6, 0, 0, 0});
   else if (Hoechstbreite(ersteller, schrift, arial, vp, m.streifen - m.g) == Length())
     belegt.zelle(ersteller, m.X0 + m.breite + m.g, m.Y0 + mm(5), Length(), Length(), slot, "Arial",
                  {6, 0, 0, 0});
@@ -355,8 +355,10 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u, vp);
   preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
   const Schriftslot& einheit = u.umfeld.schrift(m.basis + 3);
-  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), einheit, "Helvetica", vp);
-  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), einheit, "Helvetica", vp);
+  Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), einheit, "Helvetica",
+               vp);
+  Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), einheit, "Helvetica",
+               vp);
   RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), u.umfeld.raster ? 1 : 0);
   // Ended here: the main window does not end the document.
   if (auto fehler = folge.beenden(QStringLiteral("auf das Fliesenschild"))) throw *fehler;

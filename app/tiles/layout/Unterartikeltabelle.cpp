@@ -65,8 +65,8 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const Sch
   else
     PreisPolygonDrucken(vp, etikett);
   if (m.Zw[5] > Length())
-    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, tabelle.schrift(m.basis + 7), "Helvetica", vp,
-                 {7, 0, 0, 0});
+    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, tabelle.schrift(m.basis + 7),
+                 "Helvetica", vp, {7, 0, 0, 0});
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, schrift(slot), name, vp, stil);
   };
   auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
-    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], schrift(b + 6), "Helvetica", vp,
-                 {ausrichtung, 0, 0, 0});
+    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], schrift(b + 6), "Helvetica",
+                 vp, {ausrichtung, 0, 0, 0});
   };
   kopf("Zusatz", 1, 3);
   kopf("Bezeichnung", 2, 3);
@@ -154,10 +154,11 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())
-      Fliesenzelle(
-          QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) + QStringLiteral(" VRM: ") +
-              f(13) + QStringLiteral(" VPM: ") + f(14) + QStringLiteral(" LoB: ") + f(15),
-          m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, schrift(b + 11), "Arial", vp, {6, 0, 1, 2});
+      Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) +
+                       QStringLiteral(" VRM: ") + f(13) + QStringLiteral(" VPM: ") + f(14) +
+                       QStringLiteral(" LoB: ") + f(15),
+                   m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, schrift(b + 11), "Arial",
+                   vp, {6, 0, 1, 2});
   }
   return weggelassen;
 }

@@ -187,8 +187,8 @@ class FliesenPreislage : public TileLayoutTest, public ::testing::WithParamInter
                                                           double schildhoehe, std::int16_t basis,
                                                           double band) {
     kesto::activex::VSPrinter probe;
-    const Fliesenmasse m = FliesenmasseBerechnen(mm(schildbreite), mm(schildhoehe), basis, mm(band), u.parameter,
-                                                 u.umfeld.tabelle(), probe);
+    const Fliesenmasse m = FliesenmasseBerechnen(mm(schildbreite), mm(schildhoehe), basis, mm(band),
+                                                 u.parameter, u.umfeld.tabelle(), probe);
     const Fliesenpreis p = FliesenpreisBerechnen(tileData().haupt(10), u.umfeld.waehrungen);
     probe.StartDoc();
     const auto slot = static_cast<std::int16_t>(basis + 4);

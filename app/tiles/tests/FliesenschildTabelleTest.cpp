@@ -46,7 +46,8 @@ class FliesenschildTabelleTest : public TileLayoutTest {
   }
   Fliesenmasse masse() {
     const Fliesenparameter p = FliesenparameterLesen();
-    return FliesenmasseBerechnen(mm(170), mm(240), 36, mm(0.3 * 170 / 2), p, Schriftdefinitionen(), start().VSPrinter1);
+    return FliesenmasseBerechnen(mm(170), mm(240), 36, mm(0.3 * 170 / 2), p, Schriftdefinitionen(),
+                                 start().VSPrinter1);
   }
   // The message boxes shown after the first vorher.
   std::vector<std::string> boxenSeit(size_t vorher) const {

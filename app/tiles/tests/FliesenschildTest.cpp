@@ -265,7 +265,8 @@ TEST_F(FliesenschildTest, RowPitchTieGoesToTheValueSlot) {
   schriften.setzen(37, 4, QStringLiteral("1"));
   schriften.setzen(38, 4, QStringLiteral("3"));
   const Fliesenparameter p = FliesenparameterLesen();
-  Fliesenmasse m = FliesenmasseBerechnen(mm(170), mm(240), 36, Length(), p, Schriftdefinitionen(), start().VSPrinter1);
+  Fliesenmasse m =
+      FliesenmasseBerechnen(mm(170), mm(240), 36, Length(), p, Schriftdefinitionen(), start().VSPrinter1);
   EXPECT_EQ(m.texthoehe[2], m.texthoehe[3]);
   EXPECT_EQ(m.zeilenabstand, mm(3));
   schriften.setzen(37, 1, QStringLiteral("14"));
