@@ -63,7 +63,12 @@ void ReadAhead::fill(std::uint32_t statement, Queue& queue, Read read) {
 void ReadAhead::run() {
   t_stop = &stop_;
   std::unique_lock lock(mutex_);
-  while (wanted_ && !queue_->ended && queue_->batches.size() < kDepth) {
+  const auto roomOrStop = [&] { return !wanted_ || queue_->batches.size() < kDepth; };
+  while (wanted_ && !queue_->ended) {
+    if (!roomOrStop()) {
+      if (!room_.wait_for(lock, kRoomWait, roomOrStop)) break;
+      continue;
+    }
     lock.unlock();
     Batch batch;
     const bool more = read_(batch);
@@ -91,6 +96,7 @@ std::optional<ReadAhead::Batch> ReadAhead::take(Queue& queue) {
   if (queue.batches.empty()) return std::nullopt;
   Batch batch = std::move(queue.batches.front());
   queue.batches.pop_front();
+  room_.notify_one();
   return batch;
 }
 
@@ -100,6 +106,7 @@ void ReadAhead::pause() {
     std::unique_lock lock(mutex_);
     // The batch being read is finished: the cursor stays where the queued batches end.
     wanted_ = false;
+    room_.notify_one();
     waitWatching(lock, [&] { return !running_; });
     ended = std::move(thread_);
   }

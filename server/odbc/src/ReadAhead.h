@@ -7,6 +7,7 @@
 #include "Replies.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ class ReadAhead {
 
   // Batches read ahead of the one the client has.
   static constexpr std::size_t kDepth = 2;
+  // How long a thread with a full queue waits for room before it ends: a client that reads on
+  // takes a batch well within it, so its cursor keeps one thread; one that stops frees it.
+  static constexpr std::chrono::milliseconds kRoomWait{20};
 
   ReadAhead() = default;
   ~ReadAhead();
@@ -69,7 +73,8 @@ class ReadAhead {
 
   ClientStops clientStops_;
   std::mutex mutex_;
-  std::condition_variable ready_;
+  std::condition_variable ready_;  // a batch is queued, or the thread ended
+  std::condition_variable room_;   // a batch was taken, or reading is to stop
   std::thread thread_;
   // Guarded by mutex_: whether the thread is to read on, and whether it still does.
   bool wanted_ = false;
