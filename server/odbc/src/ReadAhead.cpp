@@ -32,13 +32,7 @@ void ReadAhead::waitWatching(std::unique_lock<std::mutex>& lock, Done done) {
 }
 
 void ReadAhead::fill(std::uint32_t statement, Queue& queue, Read read) {
-  {
-    std::lock_guard lock(mutex_);
-    if (running_ && queue_ == &queue) {
-      wanted_ = true;
-      return;
-    }
-  }
+  if (readsOn(queue)) return;
   pause();
   std::unique_lock lock(mutex_);
   if (queue.ended || queue.batches.size() >= kDepth) return;
@@ -63,6 +57,8 @@ void ReadAhead::fill(std::uint32_t statement, Queue& queue, Read read) {
 void ReadAhead::run() {
   t_stop = &stop_;
   std::unique_lock lock(mutex_);
+  // Room is looked at when the worker asks for more (readsOn), after the batch it took went out:
+  // reading then does not compete with that batch's sending.
   const auto roomOrStop = [&] { return !wanted_ || queue_->batches.size() < kDepth; };
   while (wanted_ && !queue_->ended) {
     if (!roomOrStop()) {
@@ -88,6 +84,14 @@ bool ReadAhead::reads(const Queue& queue) {
   return running_ && queue_ == &queue;
 }
 
+bool ReadAhead::readsOn(const Queue& queue) {
+  std::lock_guard lock(mutex_);
+  if (!running_ || queue_ != &queue) return false;
+  wanted_ = true;
+  room_.notify_one();
+  return true;
+}
+
 std::optional<ReadAhead::Batch> ReadAhead::take(Queue& queue) {
   // Another cursor's reading stops first: one connection runs one statement at a time.
   if (!reads(queue)) pause();
@@ -96,7 +100,6 @@ std::optional<ReadAhead::Batch> ReadAhead::take(Queue& queue) {
   if (queue.batches.empty()) return std::nullopt;
   Batch batch = std::move(queue.batches.front());
   queue.batches.pop_front();
-  room_.notify_one();
   return batch;
 }
 

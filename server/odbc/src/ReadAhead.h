@@ -50,6 +50,9 @@ class ReadAhead {
   void setClientStops(ClientStops stops) { clientStops_ = std::move(stops); }
   // Whether a thread reads into `queue` now.
   bool reads(const Queue& queue);
+  // The same, and that thread reads on as soon as the queue has room: called once the batch
+  // taken from it went out, so that reading does not compete with its sending.
+  bool readsOn(const Queue& queue);
   // Fills `queue` up to kDepth batches with `read`: on a thread while one is to be had (a
   // bounded number for the whole process), else one batch now.
   void fill(std::uint32_t statement, Queue& queue, Read read);

@@ -495,7 +495,7 @@ ReplyOut Statements::nextBatch(Held& h) {
 
 void Statements::prepareNextBatch(std::uint32_t statement) {
   Held* h = find(statement);
-  if (!h || reader_.reads(h->ahead)) return;
+  if (!h || reader_.readsOn(h->ahead)) return;
   // Long values travel as references that hold until the next fetch: those rows wait for it.
   if (!h->rows || h->fixedRows || !h->streams.empty()) return;
   for (const auto& c : h->columns)
