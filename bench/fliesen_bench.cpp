@@ -70,9 +70,9 @@ void datenSetzen() {
   }
 }
 
-Fliesenschilddaten umfeld(kesto::activex::VSPrinter& vp) {
+Fliesenschilddaten umfeld() {
   Fliesenschilddaten u;
-  u.vp = &vp;
+  u.umfeld.schrifttabelle = &Schriftdefinitionen();
   u.Plakatart = QStringLiteral("FVK");
   u.parameter = {QStringLiteral("170@240@170@120"), QStringLiteral("20@30@20@25@"),
                  QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"), QStringLiteral("0,3")};
@@ -96,9 +96,9 @@ class Verkaufsschild : public benchmark::Fixture {
   void SetUp(const benchmark::State&) override {
     schriftenSetzen();
     datenSetzen();
-    u = umfeld(vp);
+    u = umfeld();
   }
-  void zeichnen() { FliesenschilderDrucken(fliesendaten(), u); }
+  void zeichnen() { FliesenschilderDrucken(fliesendaten(), u, vp); }
   kesto::activex::VSPrinter vp;
   Fliesenschilddaten u;
 };
