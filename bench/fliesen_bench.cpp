@@ -98,7 +98,7 @@ class Verkaufsschild : public benchmark::Fixture {
     datenSetzen();
     u = umfeld();
   }
-  void zeichnen() { FliesenschilderDrucken(fliesendaten(), u, vp); }
+  void zeichnen() { benchmark::DoNotOptimize(FliesenschilderDrucken(fliesendaten(), u, vp)); }
   kesto::activex::VSPrinter vp;
   Fliesenschilddaten u;
 };

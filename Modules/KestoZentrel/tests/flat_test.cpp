@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ struct Lines {
   std::vector<const char16_t*> pointers;
 };
 
+// A stored line state: the count, a zero byte, then the kinds. Sized once, as GCC's
+// optimizer reads a growing insert here as an overrun.
 std::vector<std::uint8_t> state(std::initializer_list<std::uint8_t> kinds) {
-  std::vector<std::uint8_t> b{static_cast<std::uint8_t>(kinds.size()), 0};
-  b.insert(b.end(), kinds);
+  std::vector<std::uint8_t> b(kinds.size() + 2);
+  b[0] = static_cast<std::uint8_t>(kinds.size());
+  std::copy(kinds.begin(), kinds.end(), b.begin() + 2);
   return b;
 }
 
