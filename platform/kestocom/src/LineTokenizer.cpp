@@ -105,6 +105,9 @@ constexpr std::uint64_t kApart = 1ull << kString | 1ull << kSemicolon | 1ull << 
 // What ends a step of the walk in segment(): those and a blank.
 constexpr std::uint64_t kStops = kApart | 1ull << kBlank;
 bool isDigit(char16_t c) { return charKind(c) == kDigits; }
+// The same two tests without the table, for the runs that most characters belong to.
+bool isAsciiLetter(char16_t c) { return static_cast<char16_t>((c | 0x20) - u'a') < 26; }
+bool isAsciiDigit(char16_t c) { return static_cast<char16_t>(c - u'0') < 10; }
 
 // Walks one line; `pos` is the next character to classify.
 class Tokenizer {
@@ -258,8 +261,10 @@ class Tokenizer {
       out->begin = static_cast<std::uint32_t>(pos);
       ++out;
       ++pos;
-      if (kind == kName || kind == kDigits)
-        while (pos < n && charKind(s[pos]) == kind) ++pos;
+      if (kind == kName)
+        while (pos < n && isAsciiLetter(s[pos])) ++pos;
+      else if (kind == kDigits)
+        while (pos < n && isAsciiDigit(s[pos])) ++pos;
     }
     pos_ = pos;
     count_ = static_cast<std::size_t>(out - at_);
