@@ -40,12 +40,15 @@ void Scanner::reload() {
   ++asked_;
   if (!view_) return;
   const ScannerView& view = *view_;
-  at_ = {*view.place, view.kind, view.offset, view.state};
   line_ = view.line;
   text_ = view.text;
   length_ = view.length;
   direct_ = view.direct;
   tokens_ = view.tokens;
+  own_ = {static_cast<std::uint16_t>(view.kind), static_cast<std::uint32_t>(view.offset)};
+  objectToken_ = view.place->token;
+  const ScannerPlace& place = *view.place;
+  at_ = {direct_ ? tokens_ + place.token : &own_, place.markLine, place.markBegin, place.markEnd, view.state};
   words_ = view.words;
   wordCount_ = view.wordCount;
 }
@@ -82,12 +85,10 @@ std::int32_t Scanner::colourRest(std::uint32_t attribute) {
     // place goes to the line's end token (the raw region it is bracketed with for comments
     // changes nothing else).
     colourRestHere(attribute);
-    std::uint32_t at = at_.place.token;
-    while (tokens_[at].kind != 2) ++at;
-    if (at != at_.place.token) {
-      at_.place.token = at;
-      at_.kind = 2;
-      at_.offset = static_cast<std::int32_t>(tokens_[at].begin);
+    const ScannerToken* end = at_.token;
+    while (end->kind != 2) ++end;
+    if (end != at_.token) {
+      at_.token = end;
       at_.state = 0;
     }
     return 0;

@@ -52,7 +52,7 @@ class Scanner {
   void rewindDeferred() { at_ = deferredPlace_; }
   void dropDeferred() { deferredTarget_ = nullptr; }
   // Where the deferred checkpoint was taken, on the line this wrapper still stands on.
-  std::int32_t deferredOffset() const { return deferredPlace_.offset; }
+  std::int32_t deferredOffset() const { return static_cast<std::int32_t>(deferredPlace_.token->begin); }
   std::uint32_t deferredState() const { return deferredPlace_.state; }
   // A deferred checkpoint that outlives the steps it was deferred for (a look-ahead's, which
   // a parser checkpoint shares) waits apart, so that the scanner steps on and defers the next
@@ -96,86 +96,79 @@ class Scanner {
   // asked once whether it does.
   void markBegin() {
     // The object's mark, set as its TokenBegin sets it, and the marked line's text.
-    at_.place.markLine = static_cast<std::uint32_t>(line_ - 1);
-    at_.place.markBegin = at_.place.markEnd = static_cast<std::uint32_t>(at_.offset);
+    at_.markLine = static_cast<std::uint32_t>(line_ - 1);
+    at_.markBegin = at_.markEnd = at_.token->begin;
     markText_ = text_;
   }
   void markEnd() {
-    const bool sameLine = static_cast<std::int32_t>(at_.place.markLine) == line_ - 1;
-    at_.place.markEnd = sameLine ? static_cast<std::uint32_t>(at_.offset) : at_.place.markBegin;
+    const bool sameLine = static_cast<std::int32_t>(at_.markLine) == line_ - 1;
+    at_.markEnd = sameLine ? at_.token->begin : at_.markBegin;
   }
   // After markBegin() and steps within the same line only: the mark ends here, its text, and
   // its colouring, with no question of which line the mark is on.
   TokenText markToHere() {
-    at_.place.markEnd = static_cast<std::uint32_t>(at_.offset);
-    return {markText_ + at_.place.markBegin, markText_ + at_.offset};
+    at_.markEnd = at_.token->begin;
+    return {markText_ + at_.markBegin, markText_ + at_.markEnd};
   }
-  void colourToHere(std::uint32_t attribute) {
-    colourWords(at_.place.markBegin, static_cast<std::uint32_t>(at_.offset), attribute);
-  }
+  void colourToHere(std::uint32_t attribute) { colourWords(at_.markBegin, at_.token->begin, attribute); }
   TokenText marked() const {
-    return {markText_ + at_.place.markBegin, markText_ + std::max(at_.place.markBegin, at_.place.markEnd)};
+    return {markText_ + at_.markBegin, markText_ + std::max(at_.markBegin, at_.markEnd)};
   }
   // colourToken() while a checkpoint is deferred: the view is there and the mark, set since,
   // is on this line.
   HRESULT colourMarkedHere(std::uint32_t attribute) {
     if (attribute > 0x3DFF) return askColourToken(attribute);
-    colourWords(at_.place.markBegin, static_cast<std::uint32_t>(at_.offset), attribute);
+    colourWords(at_.markBegin, at_.token->begin, attribute);
     return S_OK;
   }
   // Whether the place kept here answers line() and offset(), without asking the object.
   bool answersPlace() const { return view_ != nullptr; }
-  std::uint32_t kindHere() const { return at_.kind; }
+  std::uint32_t kindHere() const { return at_.token->kind; }
   std::uint32_t placeState() const { return at_.state; }
-  std::int32_t offsetHere() const { return at_.offset; }
+  std::int32_t offsetHere() const { return static_cast<std::int32_t>(at_.token->begin); }
   std::int32_t lineHere() const { return line_; }
   std::int32_t colourRest(std::uint32_t attribute);
   // What colourRest() colours, from where the scanner stands, without moving it: only while
   // steppable, with an attribute of this language.
-  void colourRestHere(std::uint32_t attribute) {
-    colourWords(static_cast<std::uint32_t>(at_.offset), length_, attribute);
-  }
+  void colourRestHere(std::uint32_t attribute) { colourWords(at_.token->begin, length_, attribute); }
   // Position questions are answered from the place kept here when the object offers a view.
-  std::uint32_t tokenKind() { return view_ ? at_.kind : askTokenKind(); }
+  std::uint32_t tokenKind() { return view_ ? kindHere() : askTokenKind(); }
   std::int32_t line() { return view_ ? line_ : askLine(); }
-  std::int32_t offset() { return view_ ? at_.offset : askOffset(); }
+  std::int32_t offset() { return view_ ? offsetHere() : askOffset(); }
   HRESULT colourToken(std::uint32_t attribute) {
     if (!view_ || attribute > 0x3DFF) return askColourToken(attribute);
     // The object's colouring: the marked characters of this line up to the current token.
-    if (static_cast<std::int32_t>(at_.place.markLine) != line_ - 1) return S_OK;
-    colourWords(at_.place.markBegin, static_cast<std::uint32_t>(at_.offset), attribute);
+    if (static_cast<std::int32_t>(at_.markLine) != line_ - 1) return S_OK;
+    colourWords(at_.markBegin, at_.token->begin, attribute);
     return S_OK;
   }
   // Steps within the line may be taken directly, and no checkpoint waits to be taken.
   bool steppable() const { return direct_ && !deferredTarget_; }
+  // Whether the object lets this wrapper step at all (no embedded section is open).
+  bool direct() const { return direct_; }
   // The kind of the raw token after the current one, which is not the line's end; only
   // while steppable.
-  std::uint32_t kindAfter() const { return tokens_[at_.place.token + 1].kind; }
+  std::uint32_t kindAfter() const { return at_.token[1].kind; }
   // A step within a line moves the place kept here; anything else asks the object.
   std::uint32_t advance() {
-    if (direct_ && tokens_[at_.place.token].kind != 2) return step();
+    if (direct_ && at_.token->kind != 2) return step();
     return askAdvance();
   }
   // One step within the line: only while direct and not on the line's end token.
   std::uint32_t step() {
-    const ScannerToken* t = tokens_ + at_.place.token + 1;
-    ++at_.place.token;
-    at_.kind = t->kind;
-    at_.offset = static_cast<std::int32_t>(t->begin);
+    ++at_.token;
     at_.state = 0;
-    return at_.kind;
+    return at_.token->kind;
   }
   // Steps once, then on while `part` takes the kind stepped to: the place is stored once,
   // at the end. The line's end token must be one `part` refuses.
   template <typename Part>
   std::uint32_t stepOver(Part part) {
-    const ScannerToken* t = tokens_ + at_.place.token + 1;
+    const ScannerToken* t = at_.token + 1;
     while (part(t->kind)) ++t;
-    at_.place.token = static_cast<std::uint32_t>(t - tokens_);
-    at_.kind = t->kind;
-    at_.offset = static_cast<std::int32_t>(t->begin);
+    at_.token = t;
     at_.state = 0;
-    return at_.kind;
+    return t->kind;
   }
   TokenText tokenText() {
     if (!view_) return askTokenText();
@@ -183,17 +176,17 @@ class Scanner {
   }
   char16_t currentChar() {
     if (!view_) return askCurrentChar();
-    const auto at = static_cast<std::uint32_t>(at_.offset);
+    const std::uint32_t at = at_.token->begin;
     return at < length_ ? text_[at] : u'\0';
   }
   // Within the line the tokens answer: the token after the current one, none after the end.
   std::uint32_t nextKind() {
     if (!direct_) return askNextKind();
-    const ScannerToken* t = tokens_ + at_.place.token;
+    const ScannerToken* t = at_.token;
     return t->kind == 2 ? 2u : t[1].kind;
   }
   std::uint32_t positionState() { return view_ ? at_.state : askPositionState(); }
-  bool atLineEnd() { return view_ ? at_.kind == 2 : askAtLineEnd(); }
+  bool atLineEnd() { return view_ ? kindHere() == 2 : askAtLineEnd(); }
   const std::uint8_t* lineState(std::int32_t line);
   HRESULT storeLineStates(std::int32_t first, std::int32_t count, const std::uint8_t* const* states);
   HRESULT recover();
@@ -239,11 +232,12 @@ class Scanner {
     }
   }
 
-  // The object's place and the answers its view gives about it.
+  // The object's place: its token, whose kind and begin answer the view's questions, its
+  // mark and its position state. While the object is direct the token is one of the line's;
+  // otherwise it is own_, what the view said, and the object's index waits in objectToken_.
   struct Place {
-    ScannerPlace place;
-    std::uint32_t kind;
-    std::int32_t offset;
+    const ScannerToken* token;
+    std::uint32_t markLine, markBegin, markEnd;
     std::uint32_t state;
   };
 
@@ -252,7 +246,7 @@ class Scanner {
   // equal notes mean nothing has moved, coloured or asked in between.
   struct Note {
     Place at;
-    std::int32_t line;
+    std::int64_t line;
     std::uint64_t coloured, asked;
     // Compared as bytes: a few wide compares instead of one a field.
     bool operator==(const Note& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
@@ -266,9 +260,10 @@ class Scanner {
  private:
   // The object takes `p` as its place, through its view.
   void put(const Place& p) {
-    *view_->place = p.place;
-    view_->kind = p.kind;
-    view_->offset = p.offset;
+    const auto token = p.token == &own_ ? objectToken_ : static_cast<std::uint32_t>(p.token - tokens_);
+    *view_->place = {token, p.markLine, p.markBegin, p.markEnd};
+    view_->kind = p.token->kind;
+    view_->offset = static_cast<std::int32_t>(p.token->begin);
     view_->state = p.state;
   }
   // Every call to the object goes through here: a deferred checkpoint is taken and the
@@ -299,7 +294,9 @@ class Scanner {
   ScannerView* view_ = nullptr;
   // While the object offers a view, its place lives here and the object is given it before
   // each call; what the view tells of the line is kept beside it.
-  Place at_{};
+  ScannerToken own_{0, 0};
+  std::uint32_t objectToken_ = 0;
+  Place at_{&own_, 0, 0, 0, 0};
   std::int32_t line_ = 0;
   const char16_t* text_ = nullptr;
   std::uint32_t length_ = 0;
@@ -311,9 +308,9 @@ class Scanner {
   std::int32_t blockOpenLine_ = -1;
   std::uint8_t blockOpenFlag_ = 0;
   ScannerCheckpoint* deferredTarget_ = nullptr;
-  Place deferredPlace_{};
+  Place deferredPlace_{&own_, 0, 0, 0, 0};
   ScannerCheckpoint* parkedTarget_ = nullptr;
-  Place parkedPlace_{};
+  Place parkedPlace_{&own_, 0, 0, 0, 0};
   std::uint64_t coloured_ = 0;  // colourings through the view
   std::uint64_t asked_ = 0;     // calls to the object, which may colour or move it
 };

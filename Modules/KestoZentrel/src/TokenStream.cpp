@@ -35,8 +35,9 @@ void TokenStream::fail(std::int32_t site, std::int32_t kind) {
 // The part of peek that reads: the held token cannot be taken as it is.
 std::uint32_t TokenStream::read(std::uint32_t flags) {
   // Most reads start on a token that no separator goes before, with nothing held back, while
-  // the scanner steps within its line: the general way below, asked once.
-  if (!lookahead_ && !(flags & peek::kSingleRaw) && scanner_.steppable()) {
+  // the scanner steps within its line: the general way below, asked once. Only a look-ahead
+  // defers a checkpoint, so with none held a direct scanner is steppable.
+  if (!lookahead_ && !(flags & peek::kSingleRaw) && scanner_.direct()) {
     const std::uint32_t first = scanner_.kindHere();
     if (first < 64 && (kPlain >> first & 1)) return readPlain(flags, first);
     if (first == tok::kBlank) {
