@@ -123,7 +123,7 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
       (flags & peek::kSingleRaw) ? peek::kSingleRaw : ((flags & ~peek::kDotLevel) | 7);
   // Reading the held token again from its checkpoint gives what the last read gave, as long
   // as the scanner still stands where that read left it and no flag that shaped it differs.
-  if (held_ && lookahead_ && scanner_.line() == readEndLine_ && scanner_.offset() == readEndOffset_ &&
+  if (held_ && lookahead_ && scanner_.line() == tokenLine_ && scanner_.offset() == readEndOffset_ &&
       (readFlags == readFlags_ || readsAlike(readFlags)))
     return holdAgain(flags, readFlags);
   if (!lookahead_ && scanner_.tokenKind() == tok::kEndOfLine) return readLineEnd(flags);
@@ -159,7 +159,6 @@ std::uint32_t TokenStream::readApart(std::uint32_t flags) {
     tokenLine_ = line;
     normalState_ = state == 1;
     readFlags_ = readFlags;
-    readEndLine_ = scanner_.line();
     readEndOffset_ = scanner_.offset();
   } else {
     kind_ = tok::kEndOfLine;
@@ -282,7 +281,6 @@ std::uint32_t TokenStream::readGlued(std::uint32_t flags, std::uint32_t first) {
   tokenLine_ = scanner_.lineHere();
   normalState_ = scanner_.deferredState() == 1;
   readFlags_ = (flags & ~peek::kDotLevel) | 7;
-  readEndLine_ = scanner_.lineHere();
   readEndOffset_ = scanner_.offsetHere();
   held_ = true;
   if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;

@@ -31,7 +31,7 @@ class TokenStream {
         return flags;
       // Read again under the flags it was read with, from where that read left the scanner:
       // the same token, nothing to read (the general case is read's).
-      if (lookahead_ && !(flags & peek::kSingleRaw) && scanner_.line() == readEndLine_ &&
+      if (lookahead_ && !(flags & peek::kSingleRaw) && scanner_.line() == tokenLine_ &&
           scanner_.offset() == readEndOffset_) {
         if (((flags & ~peek::kDotLevel) | 7) != readFlags_) return rereadApart(flags);
         previousKind_ = kind_;
@@ -185,10 +185,10 @@ class TokenStream {
   std::int32_t tokenOffset_ = 0;
   std::int32_t tokenLine_ = 0;
   bool normalState_ = false;
-  // The flags the held token was read under and where that read left the scanner.
+  // The flags the held token was read under and where that read left the scanner: on the
+  // token's line, as no read steps past a line's end.
   std::uint32_t readFlags_ = 0;
   std::int32_t readFirst_ = 0;  // the raw kind the held token began with
-  std::int32_t readEndLine_ = 0;
   std::int32_t readEndOffset_ = 0;
   std::vector<Record> records_;  // in creation order
   // The look-ahead's record lives apart: nearly every token takes one and gives it back.
