@@ -84,7 +84,7 @@ bool anyContext(const std::vector<std::unique_ptr<BlockContext>>& contexts, Quer
 
 }  // namespace
 
-bool Parser::restricted() const {
+bool Parser::anyLineContext() const {
   return anyContext(contexts_, [](const BlockContext& c) { return c.isLineContext(); });
 }
 bool Parser::inLoop() const {

@@ -74,7 +74,8 @@ class Parser {
   void pushContext(std::uint32_t mode, std::unique_ptr<BlockContext> context);
   void closeBlock(std::uint32_t mode);
   void endOfLineContexts();
-  bool restricted() const;
+  // Most lines open no context: that is answered here, without a call.
+  bool restricted() const { return !contexts_.empty() && anyLineContext(); }
   bool inLoop() const;
   bool inRoutineBody() const;
   bool inBraceBlock() const;
@@ -119,6 +120,7 @@ class Parser {
 
  private:
   friend class NestingGuard;
+  bool anyLineContext() const;
   void parseLabelHeader();
   void parseFormalList();
   ParseNode* parseArgument(std::int32_t id, std::uint32_t mode);
