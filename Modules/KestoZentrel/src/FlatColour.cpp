@@ -92,9 +92,12 @@ class AttributeLines {
     const std::uint16_t* words = nullptr;
     std::int32_t n = 0;
     if (FAILED(source_->LineAttributes(static_cast<std::int32_t>(i + 1), &words, &n)) || n < 0) n = 0;
-    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), lengths_[i]);
+    const std::size_t length = lengths_[i];
+    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), length);
     attributesOf(words, written, data);
-    std::memset(data + written, 0, std::size_t{lengths_[i]} + 2 - written);
+    // Nearly always only the two zero bytes behind the line are left.
+    if (written < length) std::memset(data + written, 0, length - written);
+    data[length] = data[length + 1] = 0;
   }
 
   ITextSourceInfo* source_;
