@@ -555,6 +555,12 @@ void LineNodes::release() noexcept {
   if (allocator)
     for (void* block : blocks_) allocator->Free(block);
   blocks_.clear();
+  // A line whose nodes fit one chunk starts that chunk again, as taking it back would.
+  if (chunks_ && !linkOf(chunks_)) {
+    cursor_ = static_cast<std::byte*>(chunks_) + kChunkHeader;
+    left_ = kChunkBytes - kChunkHeader;
+    return;
+  }
   while (void* chunk = chunks_) {
     chunks_ = linkOf(chunk);
     setLink(chunk, spare_);
