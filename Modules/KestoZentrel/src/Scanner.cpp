@@ -203,10 +203,7 @@ std::u16string Scanner::sourceName() const {
   return name;
 }
 
-void Scanner::settle() {
-  if (parkedTarget_) settleParked();
-  if (deferredTarget_) saveAt(std::exchange(deferredTarget_, nullptr), deferredPlace_);
-}
+void Scanner::settleDeferred() { saveAt(std::exchange(deferredTarget_, nullptr), deferredPlace_); }
 
 void Scanner::settleParked() { saveAt(std::exchange(parkedTarget_, nullptr), parkedPlace_); }
 

@@ -74,7 +74,11 @@ class Scanner {
     deferredTarget_ = std::exchange(parkedTarget_, nullptr);
     deferredPlace_ = parkedPlace_;
   }
-  void settle();
+  // Saves what waits; most calls find nothing waiting.
+  void settle() {
+    if (parkedTarget_) settleParked();
+    if (deferredTarget_) settleDeferred();
+  }
   // A checkpoint of the object where this wrapper stands, and the way back to one.
   void save(ScannerCheckpoint& checkpoint);
   void restore(ScannerCheckpoint& checkpoint);
@@ -287,6 +291,7 @@ class Scanner {
   }
 
   void settleParked();
+  void settleDeferred();
   void saveAt(ScannerCheckpoint* target, const Place& place);
 
   ISourceScanner* object_;

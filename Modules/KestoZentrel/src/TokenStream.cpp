@@ -750,7 +750,7 @@ void TokenStream::commentRest() {
 
 bool TokenStream::nextLine() {
   held_ = false;
-  releaseLookahead(false);
+  if (lookahead_) releaseLookahead(false);
   kind_ = tok::kEndOfLine;
   while (scanner_.tokenKind() != tok::kEndOfLine) scanner_.advance();
   const std::int32_t line = scanner_.line();
