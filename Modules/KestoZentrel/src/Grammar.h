@@ -41,7 +41,13 @@ enum RefClass : std::uint8_t {
 };
 
 // ---- expressions ----
-ParseNode* objectChain(Parser& parser, ParseNode* object);
+// One member after `object`, the "." held: a property, or a method and its parameters.
+ParseNode* objectMember(Parser& parser, ParseNode* object);
+// `object` and the members that follow it. Inline: after most elements no "." follows.
+inline ParseNode* objectChain(Parser& parser, ParseNode* object) {
+  while (parser.tokens().look(peek::kAdjacent) == tok::kDot) object = objectMember(parser, object);
+  return object;
+}
 // The node when it can be assigned by SET (and as READ, FOR, MERGE targets); else error 11.
 ParseNode* checkSetTarget(Parser& parser, ParseNode* node, bool forbidZObjMod = false);
 // A list item holding one argument.

@@ -124,25 +124,19 @@ bool continuesExpression(std::int32_t kind) { return kind == tok::kAt || isOpera
 
 ParseNode* wrap(ParseNode* node) { return makeNode(node::ExprElement, {node}); }
 
-ParseNode* objectChain(Parser& parser, ParseNode* object) {
+ParseNode* objectMember(Parser& parser, ParseNode* object) {
   TokenStream& tokens = parser.tokens();
-  while (tokens.look(peek::kAdjacent) == tok::kDot) {
-    tokens.expect(attr::ObjectDot);
-    const std::int32_t n = tokens.look(peek::kAdjacent);
-    if (n != tok::kName && n != tok::kPercent) parser.fail(350, 11, kFile);
-    const bool call = tokens.scanner().tokenKind() == tok::kLParen;
-    tokens.expect(call ? attr::ObjectMethod : attr::ObjectAttribute);
-    if (!call) {
-      object = makeNode(node::VarObject, {object}, 0, kProperty);
-      continue;
-    }
-    tokens.look(peek::kAdjacent);  // holds "(": the raw token behind it tells an empty list
-    const bool empty = tokens.scanner().tokenKind() == tok::kRParen;
-    parser.parseActualParameters();
-    object = empty ? makeNode(node::VarMethod, {object}, 0, kMethod)
-                   : makeNode(node::VarMethodOrMDP, {object}, 0, kMethodWithArgs);
-  }
-  return object;
+  tokens.expect(attr::ObjectDot);
+  const std::int32_t n = tokens.look(peek::kAdjacent);
+  if (n != tok::kName && n != tok::kPercent) parser.fail(350, 11, kFile);
+  const bool call = tokens.scanner().tokenKind() == tok::kLParen;
+  tokens.expect(call ? attr::ObjectMethod : attr::ObjectAttribute);
+  if (!call) return makeNode(node::VarObject, {object}, 0, kProperty);
+  tokens.look(peek::kAdjacent);  // holds "(": the raw token behind it tells an empty list
+  const bool empty = tokens.scanner().tokenKind() == tok::kRParen;
+  parser.parseActualParameters();
+  return empty ? makeNode(node::VarMethod, {object}, 0, kMethod)
+               : makeNode(node::VarMethodOrMDP, {object}, 0, kMethodWithArgs);
 }
 
 ParseNode* parseFormReference(Parser& parser) {
