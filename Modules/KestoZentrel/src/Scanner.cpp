@@ -41,6 +41,7 @@ void Scanner::reload() {
   if (!view_) return;
   const ScannerView& view = *view_;
   line_ = view.line;
+  lineIndex_ = static_cast<std::uint32_t>(line_ - 1);
   text_ = view.text;
   length_ = view.length;
   direct_ = view.direct;

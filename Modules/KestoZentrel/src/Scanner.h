@@ -100,12 +100,12 @@ class Scanner {
   // asked once whether it does.
   void markBegin() {
     // The object's mark, set as its TokenBegin sets it, and the marked line's text.
-    at_.markLine = static_cast<std::uint32_t>(line_ - 1);
+    at_.markLine = lineIndex_;
     at_.markBegin = at_.markEnd = at_.token->begin;
     markText_ = text_;
   }
   void markEnd() {
-    const bool sameLine = static_cast<std::int32_t>(at_.markLine) == line_ - 1;
+    const bool sameLine = at_.markLine == lineIndex_;
     at_.markEnd = sameLine ? at_.token->begin : at_.markBegin;
   }
   // After markBegin() and steps within the same line only: the mark ends here, its text, and
@@ -142,7 +142,7 @@ class Scanner {
   HRESULT colourToken(std::uint32_t attribute) {
     if (!view_ || attribute > 0x3DFF) return askColourToken(attribute);
     // The object's colouring: the marked characters of this line up to the current token.
-    if (static_cast<std::int32_t>(at_.markLine) != line_ - 1) return S_OK;
+    if (at_.markLine != lineIndex_) return S_OK;
     colourWords(at_.markBegin, at_.token->begin, attribute);
     return S_OK;
   }
@@ -303,6 +303,7 @@ class Scanner {
   std::uint32_t objectToken_ = 0;
   Place at_{&own_, 0, 0, 0, 0};
   std::int32_t line_ = 0;
+  std::uint32_t lineIndex_ = ~0u;  // line_ counted from 0, as the object's mark counts it
   const char16_t* text_ = nullptr;
   std::uint32_t length_ = 0;
   bool direct_ = false;
