@@ -145,10 +145,7 @@ ParseNode* parseFor(Parser& parser, std::uint32_t mode) {
 
 }  // namespace
 
-bool Parser::argumentFollows() { return tokens_->look(peek::kArgument) != tok::kEndOfLine; }
-
-void Parser::parsePostconditional() {
-  if (tokens_->look(peek::kAdjacent) != tok::kColon) return;
+void Parser::parsePostcondition() {
   tokens_->expect(attr::Delimiter);
   parseExpression(peek::kAdjacent);
 }

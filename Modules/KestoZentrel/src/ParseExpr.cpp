@@ -77,11 +77,6 @@ int binaryKind(std::int32_t k) {
   }
 }
 
-bool isOperatorKind(std::int32_t k) {
-  return (k >= tok::kApostrophe && k <= tok::kPlus) || (k >= tok::kStar && k <= tok::kQuestion) ||
-         (k >= tok::kAndAnd && k <= tok::kSortsAfterOrEqual);
-}
-
 ParseNode* parseParenthesised(Parser& parser) {
   TokenStream& tokens = parser.tokens();
   tokens.expect(attr::Delimiter);
@@ -120,7 +115,7 @@ ParseNode* parseRelativeMember(Parser& parser) {
 
 namespace grammar {
 
-bool continuesExpression(std::int32_t kind) { return kind == tok::kAt || isOperatorKind(kind); }
+bool continuesExpression(std::int32_t kind) { return kind == tok::kAt || tok::isOperator(kind); }
 
 ParseNode* wrap(ParseNode* node) { return makeNode(node::ExprElement, {node}); }
 
@@ -162,14 +157,10 @@ ParseNode* parseFormReference(Parser& parser) {
 
 }  // namespace grammar
 
-bool Parser::operatorFollows() {
-  std::int32_t k = tokens_->look(peek::kAdjacent);
-  if (k == tok::kAmpersand && mac_) {
-    if (embeddedBlockFollows(*this)) return false;
-    // The look-ahead went back to its checkpoint and let go of the "&": read it again.
-    k = tokens_->look(peek::kAdjacent);
-  }
-  return isOperatorKind(k);
+bool Parser::operatorAfterAmpersand() {
+  if (embeddedBlockFollows(*this)) return false;
+  // The look-ahead went back to its checkpoint and let go of the "&": read it again.
+  return tok::isOperator(tokens_->look(peek::kAdjacent));
 }
 
 ParseNode* Parser::parseExpression(std::uint32_t mode) {

@@ -102,7 +102,12 @@ class Parser {
   // Expressions and variables.
   ParseNode* parseExpression(std::uint32_t mode);
   ParseNode* parseElement(std::uint32_t mode);
-  bool operatorFollows();
+  // Whether a binary operator follows: asked after every element, so inline.
+  bool operatorFollows() {
+    const std::int32_t k = tokens_->look(peek::kAdjacent);
+    if (k == tok::kAmpersand && mac_) return operatorAfterAmpersand();
+    return tok::isOperator(k);
+  }
   ParseNode* parseVariable(std::uint32_t mode);
   ParseNode* parseGlobal(std::uint32_t mode);
   ParseNode* parseIndirection(std::uint32_t mode);
@@ -114,13 +119,19 @@ class Parser {
   // Commands.
   void parseCommand(bool first);
   ParseNode* parseCommandBody(std::int32_t id);
-  bool argumentFollows();
-  void parsePostconditional();
+  bool argumentFollows() { return tokens_->look(peek::kArgument) != tok::kEndOfLine; }
+  // A ":" and its condition after a command word, when one follows.
+  void parsePostconditional() {
+    if (tokens_->look(peek::kAdjacent) == tok::kColon) parsePostcondition();
+  }
   void parseConditionList();
 
  private:
   friend class NestingGuard;
   bool anyLineContext() const;
+  // An "&" after an element: an embedded block, or an operator as usual.
+  bool operatorAfterAmpersand();
+  void parsePostcondition();
   void parseLabelHeader();
   void parseFormalList();
   ParseNode* parseArgument(std::int32_t id, std::uint32_t mode);

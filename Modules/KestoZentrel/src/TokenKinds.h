@@ -39,6 +39,12 @@ enum : std::int32_t {
   kArgumentWord = 32792,
 };
 
+// Whether a token of kind `k` is a binary operator.
+constexpr bool isOperator(std::int32_t k) {
+  return (k >= kApostrophe && k <= kPlus) || (k >= kStar && k <= kQuestion) ||
+         (k >= kAndAnd && k <= kSortsAfterOrEqual);
+}
+
 }  // namespace kesto::zentrel::tok
 
 namespace kesto::zentrel::peek {
