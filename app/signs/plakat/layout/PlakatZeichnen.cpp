@@ -23,6 +23,12 @@ namespace {
 using kesto::activex::Length;
 using kesto::activex::Percent;
 
+// The poster's font slots on A4; A3 uses the same ones shifted by the page's offset.
+constexpr int kSlotBezeichnung = 19;  // the three description lines
+constexpr int kSlotFuss = 23;         // base price, article number and date
+constexpr int kSlotPreis = 27;
+constexpr int kSlotErsteller = 31;  // "Erstellt durch ..."
+
 constexpr double kPreisOben = 195;
 // The price keeps at least the A4 poster's distance below the footer line, so that on A3,
 // where the texts move down with the page, it does not cover them.
@@ -43,7 +49,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   const int a = seite.versatz;
   const double y0 = std::max((93 + stil / 2.0) * s, kopfUnten);
   const auto slot = [&](int a4) -> const Schriftslot& { return umfeld.schrift(a4 + a); };
-  const double d = slot(19).abstand->mm();
+  const double d = slot(kSlotBezeichnung).abstand->mm();
   const double x = 34 * s;
   const double breite = 142 * s;
   const QString helvetica = QStringLiteral("Helvetica");
@@ -59,17 +65,19 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
   const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), f.bez1},
                                         {QStringLiteral("Bezeichnung 2"), f.bez2},
                                         {QStringLiteral("Bezeichnung 3"), f.bez3}}};
-  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(19)).hoehe.mm();
-  const Zeilenplan plan = ZeilenPlanen(felder, schrift(19), y0, d, breite, 3 * std::max(d, zeilenhoehe),
-                                       kBodenBezeichnung * s, wo);
-  for (std::size_t i = 0; i < felder.size(); ++i) zeile(plan.satz.texte[i], plan.oben[i], 19, plan.satz, i);
+  const double zeilenhoehe = TextMessen(QStringLiteral("X"), schrift(kSlotBezeichnung)).hoehe.mm();
+  const Zeilenplan plan = ZeilenPlanen(felder, schrift(kSlotBezeichnung), y0, d, breite,
+                                       3 * std::max(d, zeilenhoehe), kBodenBezeichnung * s, wo);
+  for (std::size_t i = 0; i < felder.size(); ++i)
+    zeile(plan.satz.texte[i], plan.oben[i], kSlotBezeichnung, plan.satz, i);
   // The footer lines below the last line's bottom, also where that reaches past the spacing.
   double unten = plan.unten;
   const auto fusszeile = [&](const QString& name, const QString& text, double y) {
     const Satzfeld feld{name, text};
-    const Gesetzt satz = TexteSetzen({&feld, 1}, schrift(23), {mm(breite), Length(), kBodenFuss * s, wo});
+    const Gesetzt satz =
+        TexteSetzen({&feld, 1}, schrift(kSlotFuss), {mm(breite), Length(), kBodenFuss * s, wo});
     const double oben = std::max(y, unten);
-    zeile(satz.texte[0], oben, 23, satz, 0);
+    zeile(satz.texte[0], oben, kSlotFuss, satz, 0);
     unten = oben + satz.hoehe(0).mm();
     return oben;
   };
@@ -79,7 +87,7 @@ double texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, d
       QStringLiteral("ArtNr.: ") + f.artNr + QStringLiteral(" Datum: ") + umfeld.datum(), y0 + 4 * d);
   TextboxStil ersteller{6, 0, 0, 0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + umfeld.personalName + u' ', mm(10 * s), mm(6 * s),
-                     mm(0), mm(0), slot(31), QStringLiteral("Arial"), vp, ersteller);
+                     mm(0), mm(0), slot(kSlotErsteller), QStringLiteral("Arial"), vp, ersteller);
   return fuss;
 }
 
@@ -87,7 +95,7 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
                   const Schildumfeld& umfeld, VSPrinter& vp) {
   const double oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
   const Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
-  const auto slot = static_cast<std::int16_t>(27 + seite.versatz);
+  const auto slot = static_cast<std::int16_t>(kSlotPreis + seite.versatz);
   // Centred in the frame, the label with its own frame kept inside the poster's.
   const double rand = kRahmenabstand * seite.massstab;
   const Preisetikett etikett{.preis = Etikettpreis(p.preis),
