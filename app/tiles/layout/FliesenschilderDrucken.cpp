@@ -87,7 +87,7 @@ void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSP
 
   // Its headline keeps inside the oval, not below 8 pt.
   UeberschriftImOval(u.Ueberschrift, u.umfeld.schrift(u.ueberschriftSlot), QStringLiteral("Helvetica"),
-                     Oval{links.mm(), oben.mm(), rechts.mm(), unten.mm()}, (m.Y0 * 0.9 + m.band / 2).mm(), 8,
+                     Oval{links, oben, rechts, unten}, m.Y0 * 0.9 + m.band / 2, 8,
                      QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 

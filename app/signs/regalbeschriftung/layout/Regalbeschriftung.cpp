@@ -80,12 +80,12 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, double oben) {
   vp.setBrushStyle(0);
   vp.setBrushColor(d.textMarkeFarbe);
   vp.setPenWidth(units(12));
-  const Oval oval{1596 / 57.0, oben + 1083 / 57.0, 20 + 0.68 * B, oben + 15 + 0.44 * H};
-  vp.DrawEllipse(mm(oval.links), mm(oval.oben), mm(oval.rechts), mm(oval.unten));
+  const Oval oval{mm(1596 / 57.0), mm(oben + 1083 / 57.0), mm(20 + 0.68 * B), mm(oben + 15 + 0.44 * H)};
+  vp.DrawEllipse(oval.links, oval.oben, oval.rechts, oval.unten);
 
   const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
   const QString wo = QStringLiteral("auf das Regaletikett");
-  UeberschriftImOval(t.ueberschrift, slot(ueberschrift), QStringLiteral("Kipp"), oval, oben + 21,
+  UeberschriftImOval(t.ueberschrift, slot(ueberschrift), QStringLiteral("Kipp"), oval, mm(oben + 21),
                      kBodenUeberschrift, wo, vp, d.textMarkeFarbe);
 
   const double zeile = slot(kSlotBeschreibung).abstand->mm();
