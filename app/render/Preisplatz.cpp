@@ -18,8 +18,10 @@ using kesto::activex::Box;
 using kesto::activex::DrawOp;
 
 constexpr double kAbstand = 0.5;  // mm kept clear of a text
+constexpr Length kFrei = mm(kAbstand);
 
-// A rectangle in millimetres, in which the search is worked out.
+// A rectangle in millimetres, in which the search for a place clear of the texts is worked
+// out: its geometry multiplies lengths, which a page length does not.
 struct Rechteck {
   double links, oben, rechts, unten;
 };
@@ -33,13 +35,13 @@ std::vector<Rechteck> inMm(std::span<const Hindernis> hindernisse) {
   return r;
 }
 
-bool frei(double q, double x, double y, double breite, double steigung, const Rechteck& h) {
-  const double links = x + (breite - q) / 2, rechts = links + q;
-  if (rechts <= h.links - kAbstand || links >= h.rechts + kAbstand) return true;
-  if (h.unten > y - kAbstand) return false;  // beside the label's body
+bool frei(Length q, Length x, Length y, Length breite, double steigung, const Hindernis& h) {
+  const Length links = x + (breite - q) / 2, rechts = links + q;
+  if (rechts <= h.links - kFrei || links >= h.rechts + kFrei) return true;
+  if (h.unten > y - kFrei) return false;  // beside the label's body
   // The top edge is highest where the label runs under the obstacle's right end.
-  const double bis = std::min(h.rechts, rechts);
-  return y - (bis - links) * steigung >= h.unten + kAbstand;
+  const Length bis = std::min(h.rechts, rechts);
+  return y - (bis - links) * steigung >= h.unten + kFrei;
 }
 
 // The corners of a box turned by zehntel tenths of a degree about its top-left corner.
@@ -106,45 +108,40 @@ bool ueberschneidet(std::span<const Achse> achsen, const Rechteck& r, double dx,
 
 }  // namespace
 
-Length Preisplatz(Length xl, Length yl, Length breitel, double winkel,
-                  std::span<const Hindernis> hindernisse) {
-  const double x = xl.mm(), y = yl.mm(), breite = breitel.mm();
-  const std::vector<Rechteck> rechtecke = inMm(hindernisse);
+Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<const Hindernis> hindernisse) {
   const double steigung = std::tan(winkel * std::numbers::pi / 180);
-  const auto passt = [&](double q) {
-    return std::all_of(rechtecke.begin(), rechtecke.end(),
-                       [&](const Rechteck& h) { return frei(q, x, y, breite, steigung, h); });
+  const auto passt = [&](Length q) {
+    return std::all_of(hindernisse.begin(), hindernisse.end(),
+                       [&](const Hindernis& h) { return frei(q, x, y, breite, steigung, h); });
   };
-  if (passt(breite)) return breitel;
-  double lo = 0, hi = breite;
-  while (hi - lo > 0.05) {
-    const double mitte = (lo + hi) / 2;
+  if (passt(breite)) return breite;
+  Length lo, hi = breite;
+  while (hi - lo > mm(0.05)) {
+    const Length mitte = (lo + hi) / 2;
     (passt(mitte) ? lo : hi) = mitte;
   }
-  return mm(std::max(1.0, lo));
+  return std::max(mm(1), lo);
 }
 
-Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel,
+Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe,
                       const Schriftslot& schrift, const QString& schriftname, std::int32_t ausrichtung,
                       kesto::activex::VSPrinter& vp) {
-  const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(*schrift.groesse));
   const std::string utf8 = text.toStdString();
-  const double links = x + schrift.randKorrektur->mm(), oben = y + schrift.topKorrektur->mm();
+  const Length links = x + *schrift.randKorrektur, oben = y + *schrift.topKorrektur;
   // The box as SchriftTextDrucken gives it, set as the control sets it.
-  const Length b = breitel > Length() ? breitel : vp.TextWidth(utf8);
-  const Length h = hoehel > Length() ? hoehel : vp.TextHeight(utf8);
+  const Length b = breite > Length() ? breite : vp.TextWidth(utf8);
+  const Length h = hoehe > Length() ? hoehe : vp.TextHeight(utf8);
   const kesto::activex::TextStyle stil{{vp.FontName(), vp.FontSize(), vp.FontBold()}, 0, ausrichtung, 0};
   const kesto::activex::FittedText f = kesto::activex::fitText(utf8, stil, b, h);
-  if (f.lines.empty()) return {mm(links), mm(oben), mm(links), mm(oben)};
-  Rechteck r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-             std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  if (f.lines.empty()) return {links, oben, links, oben};
+  const Length weit = kesto::activex::units(std::numeric_limits<double>::max());
+  Hindernis r{weit, weit, -weit, -weit};
   for (const kesto::activex::FittedLine& z : f.lines)
-    r = {std::min(r.links, links + z.left.mm()), std::min(r.oben, oben + z.top.mm()),
-         std::max(r.rechts, links + (z.left + z.width).mm()),
-         std::max(r.unten, oben + (z.top + f.inkHeight).mm())};
-  return {mm(r.links), mm(r.oben), mm(r.rechts), mm(r.unten)};
+    r = {std::min(r.links, links + z.left), std::min(r.oben, oben + z.top),
+         std::max(r.rechts, links + (z.left + z.width)), std::max(r.unten, oben + (z.top + f.inkHeight))};
+  return r;
 }
 
 namespace {
