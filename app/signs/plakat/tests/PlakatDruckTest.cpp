@@ -37,8 +37,8 @@ TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
   const Plakatrahmen r = PlakatrahmenZu(seite);
   constexpr double linie = 0.2;
   const std::vector<kesto::test::Outline> felder{
-      {r.links - linie, r.oben - linie, r.breite + 2 * linie, r.hoehe + 2 * linie},
-      {0, 0, seite.breite, r.oben}};
+      {r.links.mm() - linie, r.oben.mm() - linie, r.breite.mm() + 2 * linie, r.hoehe.mm() + 2 * linie},
+      {0, 0, seite.breite.mm(), r.oben.mm()}};
   EXPECT_THAT(kesto::test::checkPrint(pages(), {texte}, {felder},
                                       std::string("Plakat_") + art + "_" + nr + (neu ? "_Neu" : "_Alt")),
               ::testing::IsEmpty());

@@ -46,7 +46,8 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
     const Plakatseite seite = PlakatseiteZu(d.plakatart);
     const Plakatrahmen r = PlakatrahmenZu(seite);
     const std::vector<kesto::test::Outline> felder{
-        {r.links - 0.2, r.oben - 0.2, r.breite + 0.4, r.hoehe + 0.4}, {0, 0, seite.breite, r.oben}};
+        {r.links.mm() - 0.2, r.oben.mm() - 0.2, r.breite.mm() + 0.4, r.hoehe.mm() + 0.4},
+        {0, 0, seite.breite.mm(), r.oben.mm()}};
     RC_ASSERT(pages().size() == d.schilder.size());
     std::vector<std::vector<std::string>> texte;
     for (std::size_t i = 0; i < d.schilder.size(); ++i) {

@@ -55,8 +55,9 @@ TEST_F(PlakatPassform, ALongDescriptionKeepsEveryWordInsideTheFrame) {
   d.umfeld.grundpreis = true;
   draw(d);
   const Plakatrahmen r = PlakatrahmenZu(PlakatseiteZu(QStringLiteral("A4N")));
-  const std::vector<kesto::test::Outline> felder{{r.links - 0.2, r.oben - 0.2, r.breite + 0.4, r.hoehe + 0.4},
-                                                 {0, 0, 210, r.oben}};
+  const std::vector<kesto::test::Outline> felder{
+      {r.links.mm() - 0.2, r.oben.mm() - 0.2, r.breite.mm() + 0.4, r.hoehe.mm() + 0.4},
+      {0, 0, 210, r.oben.mm()}};
   EXPECT_THAT(kesto::test::checkPrint(pages(),
                                       {{kLang.toStdString(), t.bez2.toStdString(), t.bez3.toStdString(),
                                         t.grundpreis.toStdString(), "ArtNr.: 100050"}},
