@@ -114,17 +114,17 @@ Length breiteHoechstens(Length grenze, Length hoehe, double winkel, Length rand)
   return std::max(Length(), (grenze - hoehe * std::sin(winkel) - rand * 2) / std::cos(winkel));
 }
 
-Kasten zentriert(Length dy, Length feld, Length breite, Length hoehe) {
+Box zentriert(Length dy, Length feld, Length breite, Length hoehe) {
   const Length b = std::min(breite, feld);
   return {(feld - b) / 2, dy, b, hoehe};
 }
 
-Senkrecht senkrecht(double winkel, std::initializer_list<Kasten> kaesten) {
+Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten) {
   Senkrecht s;
-  for (const Kasten& k : kaesten)
-    if (k.breite > Length() && k.hoehe > Length())  // an empty line has no ink
-      for (const Length dx : {k.dx, k.dx + k.breite})
-        for (const Length dy : {k.dy, k.dy + k.hoehe}) {
+  for (const Box& k : kaesten)
+    if (k.width > Length() && k.height > Length())  // an empty line has no ink
+      for (const Length dx : {k.left, k.left + k.width})
+        for (const Length dy : {k.top, k.top + k.height}) {
           const Length y = gedreht(Point{}, winkel, dx, dy).y;
           s.auf = std::max(s.auf, -y);
           s.ab = std::max(s.ab, y);

@@ -128,20 +128,17 @@ auto einpassen(double groesse, Grenze grenze, Ausmessen ausmessen)
   return {groesse, m};
 }
 
-// A box in a label's own frame: its offset from the label's top-left corner, its width and
-// height.
-struct Kasten {
-  Length dx, dy, breite, hoehe;
-};
+// A box in a label's own frame: its corner is the offset from the label's top-left corner.
+using kesto::activex::Box;
 // A line `breite` wide set centred in a box `feld` wide at dy: the part its ink may take.
-Kasten zentriert(Length dy, Length feld, Length breite, Length hoehe);
+Box zentriert(Length dy, Length feld, Length breite, Length hoehe);
 
 // How far a label reaches above (auf) and below (ab) its top-left corner on the page.
 struct Senkrecht {
   Length auf, ab;
 };
 // Of boxes turned by winkel (radians) about the label's top-left corner.
-Senkrecht senkrecht(double winkel, std::initializer_list<Kasten> kaesten);
+Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten);
 
 // How many times a label at y reaches further than the room up to oben and down to unten
 // allows; 1 or less where it fits. A limit of 0, or one with no room left, counts as none.

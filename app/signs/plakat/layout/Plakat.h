@@ -31,10 +31,7 @@ Plakatseite PlakatseiteZu(const QString& code);
 inline constexpr Length kPlakatunterrand = mm(10);
 // The frame of a poster: 10 mm in from the sheet's edges, its bottom raised by the raise
 // given. The letterhead kinds print in the same place.
-struct Plakatrahmen {
-  Length links, oben, breite, hoehe;
-};
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, Length unterrand = kPlakatunterrand);
+kesto::activex::Box PlakatrahmenZu(const Plakatseite& seite, Length unterrand = kPlakatunterrand);
 // How far headline and price keep inside the frame's line on A4.
 inline constexpr Length kRahmenabstand = mm(2);
 

@@ -16,6 +16,7 @@ namespace vovida {
 
 namespace {
 
+using kesto::activex::Box;
 using kesto::activex::Length;
 using kesto::activex::units;
 
@@ -38,7 +39,7 @@ Plakatseite PlakatseiteZu(const QString& code) {
   return seite;
 }
 
-Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, Length unterrand) {
+Box PlakatrahmenZu(const Plakatseite& seite, Length unterrand) {
   const double s = seite.massstab;
   return {mm(10 * s), mm(10 * s), mm(190 * s), (mm(287) - unterrand) * s};
 }
@@ -46,8 +47,8 @@ Plakatrahmen PlakatrahmenZu(const Plakatseite& seite, Length unterrand) {
 Length PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, Length unterrand,
                           const QString& ueberschrift, VSPrinter& vp) {
   const double s = seite.massstab;
-  const Plakatrahmen r = PlakatrahmenZu(seite, unterrand);
-  const auto rahmen = [&] { PolygonZeichnen(r.links, r.oben, r.breite, r.hoehe, vp, 0, 0, 12, 0, 1); };
+  const Box r = PlakatrahmenZu(seite, unterrand);
+  const auto rahmen = [&] { PolygonZeichnen(r.left, r.top, r.width, r.height, vp, 0, 0, 12, 0, 1); };
   rahmen();
   // Header picture and logo keep the places and sizes they were given in page units.
   bildZeichnen(vp, d.schildBild, units(581.4) * s, units(581.4) * s, units(10830) * s,

@@ -90,7 +90,7 @@ Length texteDrucken(const Plakatfelder& f, const Plakatseite& seite, int stil, L
   return fuss;
 }
 
-void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatrahmen& r, Length fuss,
+void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const kesto::activex::Box& r, Length fuss,
                   const Schildumfeld& umfeld, VSPrinter& vp) {
   const Length oben = std::max(kPreisOben, fuss + kPreisUnterFuss);
   const Schildpreise p = SchildpreiseWaehlen(f, umfeld.waehrungen);
@@ -103,9 +103,9 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const Plakatr
                              .info = f.info,
                              .slot = slot,
                              .schrifttabelle = umfeld.tabelle(),
-                             .x = r.links + rand,
+                             .x = r.left + rand,
                              .y = oben,
-                             .breite = r.breite - rand * 2,
+                             .breite = r.width - rand * 2,
                              .nebenpreis = p.zweiter,
                              .nebenwaehrung = p.zweitesZeichen,
                              .schriften = umfeld.preisschriften};
@@ -126,7 +126,7 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   Seitenfolge folge(vp);
   // The frame is the same on every page.
   const Length unterrand = d.unterrand;
-  const Plakatrahmen rahmen = PlakatrahmenZu(seite, unterrand);
+  const kesto::activex::Box rahmen = PlakatrahmenZu(seite, unterrand);
   for (std::size_t i = 0; i < seiten; ++i) {
     folge.naechster();
     const Plakatfelder& f = d.schilder[i];
