@@ -1,5 +1,5 @@
-// Points on the page in millimetres, and turning an offset about a point: the sign
-// layouts lay prices and frames out as if upright and then tilt them.
+// Turning an offset about a point: the sign layouts lay prices and frames out as if
+// upright and then tilt them. Points are the page's (lengths), or plain millimetres.
 #pragma once
 
 #include <cmath>
@@ -18,8 +18,9 @@ struct Punkt {
 };
 
 // p moved by (dx, dy) in a frame turned by winkel (radians, counter-clockwise on the
-// page, whose y runs downwards).
-inline Punkt gedreht(Punkt p, double winkel, double dx, double dy) {
+// page, whose y runs downwards); the offsets are of the point's own kind.
+template <class P>
+P gedreht(P p, double winkel, decltype(P::x) dx, decltype(P::y) dy) {
   return {p.x + dx * std::cos(winkel) + dy * std::sin(winkel),
           p.y - dx * std::sin(winkel) + dy * std::cos(winkel)};
 }

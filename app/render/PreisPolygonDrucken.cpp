@@ -31,8 +31,8 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   const PreisOptionen& opt = etikett.optionen;
   const std::int16_t slot = etikett.slot, zehntel = anfang->zehntel;
   const Schriftslot& schrift = etikett.schrifttabelle.schrift(slot);
-  const double a = anfang->winkel, x = anfang->x, y = anfang->y, breite = anfang->breite,
-               grenze = anfang->grenze;
+  const double a = anfang->winkel;
+  const Length x = anfang->x, y = anfang->y, breite = anfang->breite, grenze = anfang->grenze;
   const Preisschriften& g = etikett.schriften;
 
   if (preisText.endsWith(u'%')) {
@@ -60,7 +60,7 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
     Anfang an;
     double groesse = 0;
     Preisblock b;
-    double Hs = 0, Hi = 0, H = 0, gesamt = 0, quer = 0, reichweite = 0;
+    Length Hs, Hi, H, gesamt, quer, reichweite;
     // The secondary line and the info set in the label's width rather than a tenth wider.
     bool imBand[2] = {false, false};
     Senkrecht senkrecht;
@@ -72,74 +72,76 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
     m.groesse = groesse;
     m.b = preisblockMessen(vp, preisText, waehrung, einheit, an, groesse, 1);
     const Ausdehnung neben = messen(vp, ganz, z.nebenwaehrungGroesse, g.NW);
-    const double Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), z.infotextGroesse, g.NW).breite;
+    const Length Wx = messen(vp, nebenwaehrung + QStringLiteral("XX"), z.infotextGroesse, g.NW).breite;
     const Ausdehnung inf = messen(vp, info.isEmpty() ? QStringLiteral("Ag12X") : info, z.infotextGroesse,
                                   g.INFO, {.fett = true});
     const Ausdehnung gedruckt[2] = {messen(vp, nebenzeile, z.nebenwaehrungGroesse, g.NW, {.fett = true}),
                                     messen(vp, info, z.infotextGroesse, g.INFO)};
-    const double Ws = neben.breite, Wi = inf.breite;
+    const Length Ws = neben.breite, Wi = inf.breite;
     m.Hs = neben.hoehe;
     m.Hi = inf.hoehe;
     m.H = m.Hs + m.b.preisHoehe + m.Hi;
     // How far the wedge reaches past the label's right edge.
-    const double keil =
-        opt.rahmen ? std::max(m.Hi / 3 * (kosinus - sinus), m.Hi / 3 * (kosinus + sinus) - m.H * sinus) : 0;
+    const Length keil =
+        opt.rahmen ? std::max(m.Hi / 3 * (kosinus - sinus), m.Hi / 3 * (kosinus + sinus) - m.H * sinus)
+                   : Length();
     // The info text or the secondary line may be wider than the price block. Where the label
     // must keep to its limit, they widen it only up to there, and a line that would reach
     // past the label's right edge is set in the label's width, its box setting it smaller.
-    const auto auslegen = [&](double hoechstens, bool eng) {
+    const auto auslegen = [&](Length hoechstens, bool eng) {
       m.gesamt = m.b.breite;
       m.quer = m.H * sinus + m.gesamt * kosinus;
-      for (const double w : {std::min(Wi, hoechstens), std::min(Wx + Ws, hoechstens)}) {
-        const double kandidat = m.H * sinus + w * kosinus;
+      for (const Length w : {std::min(Wi, hoechstens), std::min(Wx + Ws, hoechstens)}) {
+        const Length kandidat = m.H * sinus + w * kosinus;
         if (kandidat > m.quer) {
           m.quer = kandidat;
           m.gesamt = w;
         }
       }
       // Centred, what reaches past the right edge needs as much room on the left.
-      double ueber = keil;
+      Length ueber = keil;
       for (int i = 0; i < 2; ++i) {
-        const double rest = (std::min(gedruckt[i].breite, kBreitenFaktor * m.gesamt) / 2 -
-                             (1 - kBreitenFaktor / 2) * m.gesamt) *
+        const Length rest = (std::min(gedruckt[i].breite, m.gesamt * kBreitenFaktor) / 2 -
+                             m.gesamt * (1 - kBreitenFaktor / 2)) *
                             kosinus;
-        m.imBand[i] = eng && rest > 0;
+        m.imBand[i] = eng && rest > Length();
         if (!m.imBand[i]) ueber = std::max(ueber, rest);
       }
-      m.reichweite = m.quer + 2 * std::max(0.0, ueber);
+      m.reichweite = m.quer + std::max(Length(), ueber) * 2;
     };
-    auslegen(std::numeric_limits<double>::infinity(), false);
-    if (grenze > 0 && m.reichweite > grenze) auslegen(breiteHoechstens(grenze, m.H, a, keil), true);
+    auslegen(kesto::activex::units(std::numeric_limits<double>::infinity()), false);
+    if (grenze > Length() && m.reichweite > grenze) auslegen(breiteHoechstens(grenze, m.H, a, keil), true);
     // The wedge lies within the bands' height; the lines may stand out above and below them.
-    const auto zeile = [&](int i, double dy) {
+    const auto zeile = [&](int i, Length dy) {
       return zentriert(dy, m.gesamt * (m.imBand[i] ? 1 : kBreitenFaktor), gedruckt[i].breite,
                        gedruckt[i].hoehe);
     };
-    m.senkrecht = senkrecht(a, {{0, 0, m.gesamt, m.H},
+    m.senkrecht = senkrecht(a, {{Length(), Length(), m.gesamt, m.H},
                                 zeile(0, -z.nebenwaehrungHoehe),
                                 zeile(1, m.Hs + m.b.preisHoehe + z.infotextHoehe),
-                                {m.b.spalte + schrift.schattenHor->mm(), m.Hs - schrift.schattenVer->mm(),
+                                {m.b.spalte + *schrift.schattenHor, m.Hs - *schrift.schattenVer,
                                  m.b.preisBreite, m.b.preisHoehe}});
     return m;
   };
   // A price too wide for the width given is set smaller, so that the label keeps to its slot;
   // a label too high for the room up and down is set smaller as a whole.
-  const Mass m = labelEinpassen(*anfang, y + schrift.topKorrektur->mm(), ausmessen);
+  const Mass m = labelEinpassen(*anfang, y + *schrift.topKorrektur, ausmessen);
   const Zusaetze& z = m.an.zusatz;
-  const double groesse = m.groesse, Hs = m.Hs, Hi = m.Hi;
+  const double groesse = m.groesse;
+  const Length Hs = m.Hs, Hi = m.Hi;
   const Preisblock& b = m.b;
-  const double gesamt = m.gesamt, quer = m.quer;
+  const Length gesamt = m.gesamt, quer = m.quer;
   const bool* imBand = m.imBand;
-  ausmass.quer = mm(quer);
+  ausmass.quer = quer;
 
-  const Punkt T{(breite - quer) / 2 + x + schrift.randKorrektur->mm(), y + schrift.topKorrektur->mm()};
-  const Punkt B1 = gedreht(T, a, 0, Hs);
-  const Punkt B2 = gedreht(B1, a, 0, b.preisHoehe);
-  const Punkt TR = gedreht(T, a, gesamt, 0);
-  const Punkt BR = gedreht(B2, a, gesamt, Hi);
-  ausmass.rechtsObenX = mm(TR.x);
-  ausmass.rechtsObenY = mm(TR.y);
-  ausmass.runter = mm((BR.y - TR.y) + (T.y - TR.y));
+  const Point T{(breite - quer) / 2 + x + *schrift.randKorrektur, y + *schrift.topKorrektur};
+  const Point B1 = gedreht(T, a, Length(), Hs);
+  const Point B2 = gedreht(B1, a, Length(), b.preisHoehe);
+  const Point TR = gedreht(T, a, gesamt, Length());
+  const Point BR = gedreht(B2, a, gesamt, Hi);
+  ausmass.rechtsObenX = TR.x;
+  ausmass.rechtsObenY = TR.y;
+  ausmass.runter = (BR.y - TR.y) + (T.y - TR.y);
 
   if (opt.rahmen) {
     DruckerSchriftSetzen(
@@ -158,23 +160,24 @@ PreisAusmass PreisPolygonDrucken(VSPrinter& vp, const Preisetikett& etikett) {
   DruckerSchriftSetzen(vp, z.waehrungskzGroesse * b.massstab, g.PKZHW,
                        {.textfarbe = kSchwarz, .ausrichtung = 6, .winkel = zehntel});
   drucken(vp, waehrung,
-          gedreht(B2, a, b.abstand, -b.waehrungHoehe - 0.16 * b.preisHoehe + z.waehrungskzHoehe * b.massstab),
+          gedreht(B2, a, b.abstand, -b.waehrungHoehe - b.preisHoehe * 0.16 + z.waehrungskzHoehe * b.massstab),
           b.waehrungBreite, breite, kBreitenFaktor);
 
   const Colour farbe = !opt.rahmen || opt.schwarz ? kSchwarz : kWeiss;
   DruckerSchriftSetzen(vp, z.einheitGroesse * b.massstab, g.PER,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 6, .winkel = zehntel});
-  drucken(vp, einheit, gedreht(B1, a, b.abstand, 0.2 * b.preisHoehe + z.einheitHoehe * b.massstab),
+  drucken(vp, einheit, gedreht(B1, a, b.abstand, b.preisHoehe * 0.2 + z.einheitHoehe * b.massstab),
           b.einheitBreite, breite, kBreitenFaktor);
 
   DruckerSchriftSetzen(vp, z.nebenwaehrungGroesse, g.NW,
                        {.fett = true, .textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
-  drucken(vp, nebenzeile, gedreht(T, a, 0, -z.nebenwaehrungHoehe), gesamt, breite,
+  drucken(vp, nebenzeile, gedreht(T, a, Length(), -z.nebenwaehrungHoehe), gesamt, breite,
           imBand[0] ? 1 : kBreitenFaktor);
 
   DruckerSchriftSetzen(vp, z.infotextGroesse, g.INFO,
                        {.textfarbe = farbe, .ausrichtung = 7, .winkel = zehntel});
-  drucken(vp, info, gedreht(B2, a, 0, z.infotextHoehe), gesamt, breite, imBand[1] ? 1 : kBreitenFaktor);
+  drucken(vp, info, gedreht(B2, a, Length(), z.infotextHoehe), gesamt, breite,
+          imBand[1] ? 1 : kBreitenFaktor);
 
   zuruecksetzen(vp);
   return ausmass;

@@ -16,47 +16,39 @@ namespace {
 
 using kesto::activex::Box;
 using kesto::activex::DrawOp;
+using kesto::activex::Point;
 
-constexpr double kAbstand = 0.5;  // mm kept clear of a text
+constexpr Length kAbstand = mm(0.5);  // kept clear of a text
 
-// A rectangle in millimetres, in which the search is worked out.
-struct Rechteck {
-  double links, oben, rechts, unten;
-};
+// The outline's geometry multiplies lengths (areas, projections); those products are
+// worked out in square page units.
+double mal(Length a, Length b) { return a.units() * b.units(); }
 
-Rechteck inMm(const Hindernis& h) { return {h.links.mm(), h.oben.mm(), h.rechts.mm(), h.unten.mm()}; }
-
-std::vector<Rechteck> inMm(std::span<const Hindernis> hindernisse) {
-  std::vector<Rechteck> r;
-  r.reserve(hindernisse.size());
-  for (const Hindernis& h : hindernisse) r.push_back(inMm(h));
-  return r;
-}
-
-bool frei(double q, double x, double y, double breite, double steigung, const Rechteck& h) {
-  const double links = x + (breite - q) / 2, rechts = links + q;
+bool frei(Length q, Length x, Length y, Length breite, double steigung, const Hindernis& h) {
+  const Length links = x + (breite - q) / 2, rechts = links + q;
   if (rechts <= h.links - kAbstand || links >= h.rechts + kAbstand) return true;
   if (h.unten > y - kAbstand) return false;  // beside the label's body
   // The top edge is highest where the label runs under the obstacle's right end.
-  const double bis = std::min(h.rechts, rechts);
+  const Length bis = std::min(h.rechts, rechts);
   return y - (bis - links) * steigung >= h.unten + kAbstand;
 }
 
 // The corners of a box turned by zehntel tenths of a degree about its top-left corner.
-void ecken(std::vector<Punkt>& punkte, const Box& b, double breite, double hoehe, int zehntel) {
-  const Punkt lo{b.left.mm(), b.top.mm()};
+void ecken(std::vector<Point>& punkte, const Box& b, Length breite, Length hoehe, int zehntel) {
+  const Point lo{b.left, b.top};
   const double a = gradInBogen(zehntel / 10.0);
-  for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {breite, 0.0}, {0.0, hoehe}, {breite, hoehe}})
+  for (const auto& [dx, dy] :
+       {std::pair{Length(), Length()}, {breite, Length()}, {Length(), hoehe}, {breite, hoehe}})
     punkte.push_back(gedreht(lo, a, dx, dy));
 }
 
-double kreuz(Punkt o, Punkt a, Punkt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double kreuz(Point o, Point a, Point b) { return mal(a.x - o.x, b.y - o.y) - mal(a.y - o.y, b.x - o.x); }
 
 // Monotone chain; the corners in order round the hull.
-std::vector<Punkt> huelle(std::vector<Punkt> p) {
-  std::sort(p.begin(), p.end(), [](Punkt a, Punkt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+std::vector<Point> huelle(std::vector<Point> p) {
+  std::sort(p.begin(), p.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
-  std::vector<Punkt> h(2 * p.size());
+  std::vector<Point> h(2 * p.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
     while (k >= 2 && kreuz(h[k - 2], h[k - 1], p[i]) <= 0) --k;
@@ -70,19 +62,23 @@ std::vector<Punkt> huelle(std::vector<Punkt> p) {
   return h;
 }
 
-// One edge's axis of a convex outline and the outline's span along it.
+// One edge's axis of a convex outline (its normal) and the outline's span along it.
 struct Achse {
-  double nx, ny, von, bis;
+  Point normale;
+  double von, bis;
+  // Where (x, y) lies along the axis.
+  double entlang(Length x, Length y) const { return mal(x, normale.x) + mal(y, normale.y); }
 };
 
-std::vector<Achse> achsen(std::span<const Punkt> p) {
+std::vector<Achse> achsen(std::span<const Point> p) {
   std::vector<Achse> out;
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
-    const Punkt a = p[i], b = p[(i + 1) % p.size()];
-    Achse k{a.y - b.y, b.x - a.x, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
-    for (const Punkt& q : p) {
-      const double w = q.x * k.nx + q.y * k.ny;
+    const Point a = p[i], b = p[(i + 1) % p.size()];
+    Achse k{
+        {a.y - b.y, b.x - a.x}, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const Point& q : p) {
+      const double w = k.entlang(q.x, q.y);
       k.von = std::min(k.von, w);
       k.bis = std::max(k.bis, w);
     }
@@ -93,12 +89,13 @@ std::vector<Achse> achsen(std::span<const Punkt> p) {
 
 // Whether the convex outline, moved by (dx, dy), overlaps the rectangle: no separating
 // axis among the outline's edges (the caller has tried the rectangle's sides).
-bool ueberschneidet(std::span<const Achse> achsen, const Rechteck& r, double dx, double dy) {
-  const double mx = (r.links + r.rechts) / 2, my = (r.oben + r.unten) / 2;
-  const double hx = (r.rechts - r.links) / 2, hy = (r.unten - r.oben) / 2;
+bool ueberschneidet(std::span<const Achse> achsen, const Hindernis& r, Length dx, Length dy) {
+  const Length mx = (r.links + r.rechts) / 2, my = (r.oben + r.unten) / 2;
+  const Length hx = (r.rechts - r.links) / 2, hy = (r.unten - r.oben) / 2;
   for (const Achse& k : achsen) {
-    const double mitte = mx * k.nx + my * k.ny, halb = hx * std::abs(k.nx) + hy * std::abs(k.ny);
-    const double schub = dx * k.nx + dy * k.ny;
+    const double mitte = k.entlang(mx, my);
+    const double halb = std::abs(mal(hx, k.normale.x)) + std::abs(mal(hy, k.normale.y));
+    const double schub = k.entlang(dx, dy);
     if (k.bis + schub <= mitte - halb || mitte + halb <= k.von + schub) return false;
   }
   return true;
@@ -106,75 +103,70 @@ bool ueberschneidet(std::span<const Achse> achsen, const Rechteck& r, double dx,
 
 }  // namespace
 
-Length Preisplatz(Length xl, Length yl, Length breitel, double winkel,
-                  std::span<const Hindernis> hindernisse) {
-  const double x = xl.mm(), y = yl.mm(), breite = breitel.mm();
-  const std::vector<Rechteck> rechtecke = inMm(hindernisse);
+Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<const Hindernis> hindernisse) {
   const double steigung = std::tan(winkel * std::numbers::pi / 180);
-  const auto passt = [&](double q) {
-    return std::all_of(rechtecke.begin(), rechtecke.end(),
-                       [&](const Rechteck& h) { return frei(q, x, y, breite, steigung, h); });
+  const auto passt = [&](Length q) {
+    return std::all_of(hindernisse.begin(), hindernisse.end(),
+                       [&](const Hindernis& h) { return frei(q, x, y, breite, steigung, h); });
   };
-  if (passt(breite)) return breitel;
-  double lo = 0, hi = breite;
-  while (hi - lo > 0.05) {
-    const double mitte = (lo + hi) / 2;
+  if (passt(breite)) return breite;
+  Length lo, hi = breite;
+  while (hi - lo > mm(0.05)) {
+    const Length mitte = (lo + hi) / 2;
     (passt(mitte) ? lo : hi) = mitte;
   }
-  return mm(std::max(1.0, lo));
+  return std::max(mm(1), lo);
 }
 
-Hindernis Textflaeche(const QString& text, Length xl, Length yl, Length breitel, Length hoehel,
+Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe,
                       const Schriftslot& schrift, const QString& schriftname, std::int32_t ausrichtung,
                       kesto::activex::VSPrinter& vp) {
-  const double x = xl.mm(), y = yl.mm();
   vp.setFontName(schriftname.toStdString());
   vp.setFontSize(static_cast<float>(*schrift.groesse));
   const std::string utf8 = text.toStdString();
-  const double links = x + schrift.randKorrektur->mm(), oben = y + schrift.topKorrektur->mm();
+  const Length links = x + *schrift.randKorrektur, oben = y + *schrift.topKorrektur;
   // The box as SchriftTextDrucken gives it, set as the control sets it.
-  const Length b = breitel > Length() ? breitel : vp.TextWidth(utf8);
-  const Length h = hoehel > Length() ? hoehel : vp.TextHeight(utf8);
+  const Length b = breite > Length() ? breite : vp.TextWidth(utf8);
+  const Length h = hoehe > Length() ? hoehe : vp.TextHeight(utf8);
   const kesto::activex::TextStyle stil{{vp.FontName(), vp.FontSize(), vp.FontBold()}, 0, ausrichtung, 0};
   const kesto::activex::FittedText f = kesto::activex::fitText(utf8, stil, b, h);
-  if (f.lines.empty()) return {mm(links), mm(oben), mm(links), mm(oben)};
-  Rechteck r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-             std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  if (f.lines.empty()) return {links, oben, links, oben};
+  const Length weit = kesto::activex::units(std::numeric_limits<double>::max());
+  Hindernis r{weit, weit, -weit, -weit};
   for (const kesto::activex::FittedLine& z : f.lines)
-    r = {std::min(r.links, links + z.left.mm()), std::min(r.oben, oben + z.top.mm()),
-         std::max(r.rechts, links + (z.left + z.width).mm()),
-         std::max(r.unten, oben + (z.top + f.inkHeight).mm())};
-  return {mm(r.links), mm(r.oben), mm(r.rechts), mm(r.unten)};
+    r = {std::min(r.links, links + z.left), std::min(r.oben, oben + z.top),
+         std::max(r.rechts, links + (z.left + z.width)), std::max(r.unten, oben + (z.top + f.inkHeight))};
+  return r;
 }
 
 namespace {
 
-std::vector<Punkt> umrissMm(std::span<const DrawOp> ops) {
-  std::vector<Punkt> punkte;
+std::vector<Point> umriss(std::span<const DrawOp> ops) {
+  std::vector<Point> punkte;
   for (const DrawOp& op : ops) {
     if (const auto* t = std::get_if<kesto::activex::TextBoxOp>(&op)) {
-      double b = t->box.width.mm(), h = t->box.height.mm();
-      if (h <= 0) {
+      Length b = t->box.width, h = t->box.height;
+      if (h <= Length()) {
         if (t->text.find_first_not_of(' ') == std::string::npos) continue;
         const kesto::activex::FittedText f = kesto::activex::fitText(*t);
         if (f.lines.empty()) continue;
-        h = (f.lineSpacing * static_cast<double>(f.lines.size() - 1) + f.inkHeight).mm();
-        if (b <= 0)
-          for (const auto& z : f.lines) b = std::max(b, (z.left + z.width).mm());
+        h = f.lineSpacing * static_cast<double>(f.lines.size() - 1) + f.inkHeight;
+        if (b <= Length())
+          for (const auto& z : f.lines) b = std::max(b, z.left + z.width);
       }
       ecken(punkte, t->box, b, h, t->style.angle);
     } else if (const auto* l = std::get_if<kesto::activex::LineOp>(&op)) {
-      punkte.push_back({l->from.x.mm(), l->from.y.mm()});
-      punkte.push_back({l->to.x.mm(), l->to.y.mm()});
+      punkte.push_back(l->from);
+      punkte.push_back(l->to);
     } else if (const auto* a = std::get_if<kesto::activex::ArcOp>(&op)) {
-      const double r = a->radius.mm();
-      ecken(punkte, {a->centre.x - a->radius, a->centre.y - a->radius, {}, {}}, 2 * r, 2 * r, 0);
+      const Length r = a->radius;
+      ecken(punkte, {a->centre.x - r, a->centre.y - r, {}, {}}, r * 2, r * 2, 0);
     } else if (const auto* r = std::get_if<kesto::activex::RectangleOp>(&op)) {
-      ecken(punkte, r->box, r->box.width.mm(), r->box.height.mm(), 0);
+      ecken(punkte, r->box, r->box.width, r->box.height, 0);
     } else if (const auto* e = std::get_if<kesto::activex::EllipseOp>(&op)) {
-      ecken(punkte, e->box, e->box.width.mm(), e->box.height.mm(), 0);
+      ecken(punkte, e->box, e->box.width, e->box.height, 0);
     } else if (const auto* p = std::get_if<kesto::activex::PolygonOp>(&op)) {
-      for (const auto& q : p->points) punkte.push_back({q.x.mm(), q.y.mm()});
+      punkte.insert(punkte.end(), p->points.begin(), p->points.end());
     }
   }
   return huelle(std::move(punkte));
@@ -182,33 +174,27 @@ std::vector<Punkt> umrissMm(std::span<const DrawOp> ops) {
 
 // Ausweichen; without zaehlen a place that is not clear counts as covering one text, which
 // spares counting them all where only a clear place matters.
-// A move found, in millimetres.
-struct Zug {
-  double dx = 0, dy = 0;
-  int verdeckt = 0;
-};
-
-std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich,
-                          std::span<const Rechteck> hindernisse, double schritt, bool zaehlen) {
-  if (umriss.empty()) return Zug{};
-  Rechteck rand{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-  for (const Punkt& p : umriss)
+std::optional<Verschiebung> suchen(std::span<const Point> umriss, const Hindernis& bereich,
+                                   std::span<const Hindernis> hindernisse, Length schritt, bool zaehlen) {
+  if (umriss.empty()) return Verschiebung{};
+  const Length weit = kesto::activex::units(std::numeric_limits<double>::max());
+  Hindernis rand{weit, weit, -weit, -weit};
+  for (const Point& p : umriss)
     rand = {std::min(rand.links, p.x), std::min(rand.oben, p.y), std::max(rand.rechts, p.x),
             std::max(rand.unten, p.y)};
-  const double dxVon = bereich.links - rand.links, dxBis = bereich.rechts - rand.rechts;
-  const double dyVon = bereich.oben - rand.oben, dyBis = bereich.unten - rand.unten;
+  const Length dxVon = bereich.links - rand.links, dxBis = bereich.rechts - rand.rechts;
+  const Length dyVon = bereich.oben - rand.oben, dyBis = bereich.unten - rand.unten;
   if (dxVon > dxBis || dyVon > dyBis) return std::nullopt;
 
-  std::vector<Rechteck> weit;
-  weit.reserve(hindernisse.size());
-  for (const Rechteck& h : hindernisse)
-    weit.push_back({h.links - kAbstand, h.oben - kAbstand, h.rechts + kAbstand, h.unten + kAbstand});
+  std::vector<Hindernis> breiter;
+  breiter.reserve(hindernisse.size());
+  for (const Hindernis& h : hindernisse)
+    breiter.push_back({h.links - kAbstand, h.oben - kAbstand, h.rechts + kAbstand, h.unten + kAbstand});
   const std::vector<Achse> kanten = achsen(umriss);
   // Obstacles covered at (dx, dy), counted up to grenze.
-  const auto verdeckt = [&](double dx, double dy, int grenze) {
+  const auto verdeckt = [&](Length dx, Length dy, int grenze) {
     int n = 0;
-    for (const Rechteck& h : weit) {
+    for (const Hindernis& h : breiter) {
       if (h.rechts <= rand.links + dx || h.links >= rand.rechts + dx || h.unten <= rand.oben + dy ||
           h.oben >= rand.unten + dy)
         continue;
@@ -216,26 +202,28 @@ std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich
     }
     return n;
   };
-  if (dxVon <= 0 && 0 <= dxBis && dyVon <= 0 && 0 <= dyBis && verdeckt(0, 0, 1) == 0) return Zug{};
+  const Length null;
+  if (dxVon <= null && null <= dxBis && dyVon <= null && null <= dyBis && verdeckt(null, null, 1) == 0)
+    return Verschiebung{};
 
   // The steps inside [von, bis], and its ends.
-  const auto stufen = [schritt](double von, double bis) {
-    std::vector<double> s{von, bis};
-    for (double k = std::ceil(von / schritt); k * schritt < bis; ++k) s.push_back(k * schritt);
+  const auto stufen = [schritt](Length von, Length bis) {
+    std::vector<Length> s{von, bis};
+    for (double k = std::ceil(von / schritt); schritt * k < bis; ++k) s.push_back(schritt * k);
     return s;
   };
-  std::optional<Zug> beste;
+  std::optional<Verschiebung> beste;
   double besteWeite = 0;
-  for (const double dx : stufen(dxVon, dxBis))
-    for (const double dy : stufen(dyVon, dyBis)) {
-      const double weite = dx * dx + dy * dy;
+  for (const Length dx : stufen(dxVon, dxBis))
+    for (const Length dy : stufen(dyVon, dyBis)) {
+      const double weite = mal(dx, dx) + mal(dy, dy);
       if (beste && beste->verdeckt == 0 && weite >= besteWeite) continue;
       const int n = verdeckt(dx, dy,
                              !zaehlen ? 1
                              : beste  ? beste->verdeckt + 1
                                       : std::numeric_limits<int>::max());
       if (!beste || n < beste->verdeckt || (n == beste->verdeckt && weite < besteWeite)) {
-        beste = Zug{dx, dy, n};
+        beste = Verschiebung{dx, dy, n};
         besteWeite = weite;
       }
     }
@@ -244,26 +232,16 @@ std::optional<Zug> suchen(std::span<const Punkt> umriss, const Rechteck& bereich
 
 }  // namespace
 
-std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const DrawOp> ops) {
-  std::vector<kesto::activex::Point> punkte;
-  for (const Punkt& p : umrissMm(ops)) punkte.push_back({mm(p.x), mm(p.y)});
-  return punkte;
-}
+std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const DrawOp> ops) { return umriss(ops); }
 
 std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss,
                                        const Hindernis& bereich, std::span<const Hindernis> hindernisse,
                                        Length schritt) {
-  std::vector<Punkt> punkte;
-  for (const kesto::activex::Point& p : umriss) punkte.push_back({p.x.mm(), p.y.mm()});
-  const std::optional<Zug> z = suchen(punkte, inMm(bereich), inMm(hindernisse), schritt.mm(), true);
-  if (!z) return std::nullopt;
-  return Verschiebung{mm(z->dx), mm(z->dy), z->verdeckt};
+  return suchen(umriss, bereich, hindernisse, schritt, true);
 }
 
-Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
-                          std::span<const Hindernis> hindernisseL) {
-  const Rechteck bereich = inMm(bereichL);
-  const std::vector<Rechteck> hindernisse = inMm(hindernisseL);
+Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereich,
+                          std::span<const Hindernis> hindernisse) {
   std::optional<Preislage> beste;
   // Whether the label finds room with these options; the best place so far is kept.
   const auto versuchen = [&](const PreisOptionen& optionen, bool zaehlen, Length* quer = nullptr) {
@@ -271,10 +249,9 @@ Preislage PreislageSuchen(const Preisdruck& drucken, const Hindernis& bereichL,
     const std::vector<DrawOp> ops =
         Probezeichnen([&](VSPrinter& probe) { ausmass = drucken(probe, Length(), Length(), optionen); });
     if (quer) *quer = ausmass.quer;
-    const std::vector<Punkt> umriss = umrissMm(ops);
-    const std::optional<Zug> v = suchen(umriss, bereich, hindernisse, kSuchschritt.mm(), zaehlen);
+    const std::optional<Verschiebung> v = suchen(umriss(ops), bereich, hindernisse, kSuchschritt, zaehlen);
     if (v && (!beste || v->verdeckt < beste->verdeckt))
-      beste = Preislage{mm(v->dx), mm(v->dy), optionen, v->verdeckt};
+      beste = Preislage{v->dx, v->dy, optionen, v->verdeckt};
     return v && v->verdeckt == 0;
   };
   // Where no size finds a place inside the area, the label stays at the anchor.

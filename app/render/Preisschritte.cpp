@@ -12,11 +12,13 @@ namespace vovida::preis {
 
 Zusaetze zusaetzeVon(const Schriftslot& slot) {
   const auto z = [&slot](Preiszusatz p) { return *slot.zusatz(p); };
-  return {z(Preiszusatz::Kommastellen),  z(Preiszusatz::KommastellenHoehe),
-          z(Preiszusatz::Waehrungskz),   z(Preiszusatz::WaehrungskzHoehe),
-          z(Preiszusatz::Nebenwaehrung), z(Preiszusatz::NebenwaehrungHoehe),
-          z(Preiszusatz::Einheit),       z(Preiszusatz::EinheitHoehe),
-          z(Preiszusatz::Infotext),      z(Preiszusatz::InfotextHoehe)};
+  // The table holds the height corrections in millimetres.
+  const auto h = [&z](Preiszusatz p) { return mm(z(p)); };
+  return {z(Preiszusatz::Kommastellen),  h(Preiszusatz::KommastellenHoehe),
+          z(Preiszusatz::Waehrungskz),   h(Preiszusatz::WaehrungskzHoehe),
+          z(Preiszusatz::Nebenwaehrung), h(Preiszusatz::NebenwaehrungHoehe),
+          z(Preiszusatz::Einheit),       h(Preiszusatz::EinheitHoehe),
+          z(Preiszusatz::Infotext),      h(Preiszusatz::InfotextHoehe)};
 }
 
 std::optional<Anfang> anfangen(const Preisetikett& etikett) {
@@ -29,12 +31,12 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   a.groesse = *s.groesse;
   a.winkel = gradInBogen(grad);
   a.zehntel = winkelZehntel(grad);
-  a.x = etikett.x.mm();
-  a.y = etikett.y.mm();
-  a.breite = etikett.breite.mm();
-  a.grenze = grenzeVon(a.breite, etikett.optionen.hoechstquer.mm());
-  a.oben = etikett.optionen.oben.mm();
-  a.unten = etikett.optionen.unten.mm();
+  a.x = etikett.x;
+  a.y = etikett.y;
+  a.breite = etikett.breite;
+  a.grenze = grenzeVon(a.breite, etikett.optionen.hoechstquer);
+  a.oben = etikett.optionen.oben;
+  a.unten = etikett.optionen.unten;
   a.schriften = &etikett.schriften;
   return a;
 }
@@ -45,17 +47,16 @@ Ausdehnung messen(VSPrinter& vp, const QString& text, double groesse, const QStr
                   const SchriftEinstellung& e) {
   DruckerSchriftSetzen(vp, groesse, schrift, e);
   const std::string utf8 = text.toStdString();
-  return {vp.TextWidth(utf8).mm(), vp.TextHeight(utf8).mm()};
+  return {vp.TextWidth(utf8), vp.TextHeight(utf8)};
 }
 
-void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, double ersatzbreite,
-             double faktor) {
-  const double b = (breiteMm == 0 ? ersatzbreite : breiteMm) * faktor;
-  vp.TextBox(text.toStdString(), mm(p.x), mm(p.y), mm(b), mm(0), false, false, false);
+void drucken(VSPrinter& vp, const QString& text, Point p, Length breite, Length ersatzbreite, double faktor) {
+  const Length b = (breite == Length() ? ersatzbreite : breite) * faktor;
+  vp.TextBox(text.toStdString(), p.x, p.y, b, Length(), false, false, false);
 }
 
 void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
-          Punkt p, double breite, double hoehe) {
+          Point p, Length breite, Length hoehe) {
   SchriftEinstellung e;
   e.fett = fett;
   e.winkel = winkel;
@@ -65,14 +66,13 @@ void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colo
   e.pinselfarbe = farbe;
   e.pinselstil = 0;
   DruckerSchriftSetzen(vp, groesse, schrift, e);
-  vp.TextBox(" ", mm(p.x), mm(p.y), mm(breite), mm(hoehe), false, false, true);
+  vp.TextBox(" ", p.x, p.y, breite, hoehe, false, false, true);
 }
 
 void preisDurchgaenge(VSPrinter& vp, const Schriftslot& s, const Preiszeile& z) {
   const int durchgaenge = *s.schattenFarbe != static_cast<Colour>(kKeineFarbe) ? 1 : 0;
   for (int p = durchgaenge; p >= 0; --p) {
-    const Punkt punkt =
-        gedreht(z.bandstart, z.winkel, z.spalte + p * s.schattenHor->mm(), -p * s.schattenVer->mm());
+    const Point punkt = gedreht(z.bandstart, z.winkel, z.spalte + *s.schattenHor * p, -*s.schattenVer * p);
     SchriftEinstellung e;
     e.textfarbe = p == 1 ? *s.schattenFarbe : *s.schriftFarbe;  // shadow colour in the shadow pass
     e.ausrichtung = 6;
@@ -92,58 +92,59 @@ Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& 
                                  {.textfarbe = kSchwarz, .ausrichtung = 6});
   const Ausdehnung unit =
       messen(vp, einheit, anfang.zusatz.einheitGroesse * b.massstab, g.PER, {.fett = true});
-  b.preisBreite = faktor * p.breite;
+  b.preisBreite = p.breite * faktor;
   b.preisHoehe = p.hoehe;
-  b.waehrungBreite = faktor * mark.breite;
+  b.waehrungBreite = mark.breite * faktor;
   b.waehrungHoehe = mark.hoehe;
-  b.einheitBreite = faktor * unit.breite;
-  const double spaltenbreite = b.waehrungBreite >= b.einheitBreite ? b.waehrungBreite : b.einheitBreite;
-  b.abstand = 0.08 * b.preisBreite;
-  b.breite = b.preisBreite + 4 * b.abstand + spaltenbreite;
-  b.spalte = spaltenbreite + 2 * b.abstand;
+  b.einheitBreite = unit.breite * faktor;
+  const Length spaltenbreite = std::max(b.waehrungBreite, b.einheitBreite);
+  b.abstand = b.preisBreite * 0.08;
+  b.breite = b.preisBreite + b.abstand * 4 + spaltenbreite;
+  b.spalte = spaltenbreite + b.abstand * 2;
   return b;
 }
 
-double grenzeVon(double breite, double hoechstquer) {
-  const double grenze = breite > 0 ? breite : 0;
-  if (hoechstquer <= 0) return grenze;
-  return grenze > 0 ? std::min(grenze, hoechstquer) : hoechstquer;
+Length grenzeVon(Length breite, Length hoechstquer) {
+  const Length grenze = std::max(breite, Length());
+  if (hoechstquer <= Length()) return grenze;
+  return grenze > Length() ? std::min(grenze, hoechstquer) : hoechstquer;
 }
 
-double breiteHoechstens(double grenze, double hoehe, double winkel, double rand) {
-  return std::max(0.0, (grenze - hoehe * std::sin(winkel) - 2 * rand) / std::cos(winkel));
+Length breiteHoechstens(Length grenze, Length hoehe, double winkel, Length rand) {
+  return std::max(Length(), (grenze - hoehe * std::sin(winkel) - rand * 2) / std::cos(winkel));
 }
 
-Kasten zentriert(double dy, double feld, double breite, double hoehe) {
-  const double b = std::min(breite, feld);
+Box zentriert(Length dy, Length feld, Length breite, Length hoehe) {
+  const Length b = std::min(breite, feld);
   return {(feld - b) / 2, dy, b, hoehe};
 }
 
-Senkrecht senkrecht(double winkel, std::initializer_list<Kasten> kaesten) {
+Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten) {
   Senkrecht s;
-  const Punkt null{0, 0};
-  for (const Kasten& k : kaesten)
-    if (k.breite > 0 && k.hoehe > 0)  // an empty line has no ink
-      for (const double dx : {k.dx, k.dx + k.breite})
-        for (const double dy : {k.dy, k.dy + k.hoehe}) {
-          const double y = gedreht(null, winkel, dx, dy).y;
+  for (const Box& k : kaesten)
+    if (k.width > Length() && k.height > Length())  // an empty line has no ink
+      for (const Length dx : {k.left, k.left + k.width})
+        for (const Length dy : {k.top, k.top + k.height}) {
+          const Length y = gedreht(Point{}, winkel, dx, dy).y;
           s.auf = std::max(s.auf, -y);
           s.ab = std::max(s.ab, y);
         }
   return s;
 }
 
-double senkrechtUeber(const Senkrecht& s, double y, double oben, double unten) {
+double senkrechtUeber(const Senkrecht& s, Length y, Length oben, Length unten) {
   double ueber = 0;
-  if (unten > 0 && unten > y) ueber = std::max(ueber, s.ab / (unten - y));
-  if (oben > 0 && oben < y) ueber = std::max(ueber, s.auf / (y - oben));
+  if (unten > Length() && unten > y) ueber = std::max(ueber, s.ab / (unten - y));
+  if (oben > Length() && oben < y) ueber = std::max(ueber, s.auf / (y - oben));
   return ueber;
 }
 
 Anfang skaliert(Anfang a, double f) {
-  for (double* z : {&a.zusatz.nebenwaehrungGroesse, &a.zusatz.nebenwaehrungHoehe, &a.zusatz.infotextGroesse,
-                    &a.zusatz.infotextHoehe})
-    *z *= f;
+  Zusaetze& z = a.zusatz;
+  z.nebenwaehrungGroesse *= f;
+  z.nebenwaehrungHoehe = z.nebenwaehrungHoehe * f;
+  z.infotextGroesse *= f;
+  z.infotextHoehe = z.infotextHoehe * f;
   return a;
 }
 

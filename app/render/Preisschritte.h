@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <activex/Length.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -20,27 +22,32 @@ struct Schriftslot;
 
 namespace vovida::preis {
 
-// A "P" slot's price extras (see Preiszusatz): sizes in points, height corrections in
-// millimetres.
+using kesto::activex::Point;
+
+// A "P" slot's price extras (see Preiszusatz): sizes in points and height corrections.
 struct Zusaetze {
-  double kommastellenGroesse, kommastellenHoehe;
-  double waehrungskzGroesse, waehrungskzHoehe;      // the currency mark
-  double nebenwaehrungGroesse, nebenwaehrungHoehe;  // the secondary line and its band
-  double einheitGroesse, einheitHoehe;              // the unit
-  double infotextGroesse, infotextHoehe;            // the info text and its band
+  double kommastellenGroesse;
+  Length kommastellenHoehe;
+  double waehrungskzGroesse;  // the currency mark
+  Length waehrungskzHoehe;
+  double nebenwaehrungGroesse;  // the secondary line and its band
+  Length nebenwaehrungHoehe;
+  double einheitGroesse;  // the unit
+  Length einheitHoehe;
+  double infotextGroesse;  // the info text and its band
+  Length infotextHoehe;
 };
 Zusaetze zusaetzeVon(const Schriftslot& slot);
 
-// What both routines start from, lengths in millimetres as the layout is worked out in
-// them. nullopt for an empty price, which draws nothing.
+// What both routines start from. nullopt for an empty price, which draws nothing.
 struct Anfang {
   Zusaetze zusatz;
   double groesse;        // the slot's size
   double winkel;         // radians
   std::int16_t zehntel;  // the same for the texts
-  double x, y, breite;   // the label's corner and width
-  double grenze;         // grenzeVon(breite, hoechstquer)
-  double oben, unten;    // the room up and down; 0: no limit
+  Length x, y, breite;   // the label's corner and width
+  Length grenze;         // grenzeVon(breite, hoechstquer)
+  Length oben, unten;    // the room up and down; 0: no limit
   const Preisschriften* schriften;
 };
 std::optional<Anfang> anfangen(const Preisetikett& etikett);
@@ -49,30 +56,30 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett);
 std::int16_t winkelZehntel(double grad);
 
 struct Ausdehnung {
-  double breite = 0, hoehe = 0;  // mm
+  Length breite, hoehe;
 };
 // Sets the font, then measures the text.
 Ausdehnung messen(VSPrinter& vp, const QString& text, double groesse, const QString& schrift,
                   const SchriftEinstellung& e = {});
 
-// One line at p, widthMm wide (the label's width parameter when 0, times faktor).
-void drucken(VSPrinter& vp, const QString& text, Punkt p, double breiteMm, double ersatzbreite,
+// One line at p, breite wide (ersatzbreite, the label's width, when 0), times faktor.
+void drucken(VSPrinter& vp, const QString& text, Point p, Length breite, Length ersatzbreite,
              double faktor = 1);
 
 // A filled band under the texts, drawn as an empty framed text box.
 void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
-          Punkt p, double breite, double hoehe);
+          Point p, Length breite, Length hoehe);
 
 // The price, first as its shadow (when the slot has a shadow colour), then in the text
 // colour, with its left edge spalte behind the band's start.
 struct Preiszeile {
   const QString& preis;
-  Punkt bandstart;
+  Point bandstart;
   double winkel;         // radians
   std::int16_t zehntel;  // the same angle for the text, tenths of a degree
-  double spalte;
-  double breite;
-  double ersatzbreite;
+  Length spalte;
+  Length breite;
+  Length ersatzbreite;
   double faktor;
   double groesse;  // points: the slot's price size, or less where the label must keep to its width
   const QString& schrift;
@@ -83,61 +90,59 @@ void preisDurchgaenge(VSPrinter& vp, const Schriftslot& schrift, const Preiszeil
 // the unit follow the price's scale, and every width is taken times faktor.
 struct Preisblock {
   double massstab;                       // k: the price size over the slot's
-  double preisBreite, preisHoehe;        // Wp, Hp
-  double waehrungBreite, waehrungHoehe;  // Wc, Hc: the currency mark
-  double einheitBreite;                  // Wu: the unit
-  double abstand;                        // the gap around the column of mark and unit
-  double spalte;                         // the price's left edge behind the block's start
-  double breite;                         // of the whole block
+  Length preisBreite, preisHoehe;        // Wp, Hp
+  Length waehrungBreite, waehrungHoehe;  // Wc, Hc: the currency mark
+  Length einheitBreite;                  // Wu: the unit
+  Length abstand;                        // the gap around the column of mark and unit
+  Length spalte;                         // the price's left edge behind the block's start
+  Length breite;                         // of the whole block
 };
 Preisblock preisblockMessen(VSPrinter& vp, const QString& preis, const QString& waehrung,
                             const QString& einheit, const Anfang& anfang, double groesse, double faktor);
 
 // The most a label may extend across: its width and the caller's limit, whichever is
 // smaller where both are set; 0 for no limit.
-double grenzeVon(double breite, double hoechstquer);
+Length grenzeVon(Length breite, Length hoechstquer);
 
 // The widest a label's body may be so that, with its height and turned by winkel, it keeps
 // to grenze across. Centred, what reaches `rand` past the body's right edge needs as much
 // room on the left.
-double breiteHoechstens(double grenze, double hoehe, double winkel, double rand = 0);
+Length breiteHoechstens(Length grenze, Length hoehe, double winkel, Length rand = {});
 
 // How far the new style's frame, drawn with this measure round a label turned by winkel
 // (radians), reaches across past the label's side.
-double rahmenUeberstand(double mass, double winkel);
+Length rahmenUeberstand(Length mass, double winkel);
 
 // The price size at which a label keeps to grenze (0: no limit), with the label's measures
 // there: the size given where the label fits, else smaller. ausmessen(groesse) measures the
-// label at a price size; its `reichweite` is how far across the label then reaches.
-template <class Ausmessen>
-auto einpassen(double groesse, double grenze, Ausmessen ausmessen)
+// label at a price size; its `reichweite` is how far across the label then reaches (of
+// grenze's kind: a length, or a share).
+template <class Grenze, class Ausmessen>
+auto einpassen(double groesse, Grenze grenze, Ausmessen ausmessen)
     -> std::pair<double, decltype(ausmessen(groesse))> {
   auto m = ausmessen(groesse);
-  for (int i = 0; i < 40 && grenze > 0 && m.reichweite > grenze; ++i) {
+  for (int i = 0; i < 40 && grenze > Grenze{} && m.reichweite > grenze; ++i) {
     groesse *= std::min(0.97, grenze / m.reichweite);
     m = ausmessen(groesse);
   }
   return {groesse, m};
 }
 
-// A box in a label's own frame: its offset from the label's top-left corner, its width and
-// height, mm.
-struct Kasten {
-  double dx, dy, breite, hoehe;
-};
+// A box in a label's own frame: its corner is the offset from the label's top-left corner.
+using kesto::activex::Box;
 // A line `breite` wide set centred in a box `feld` wide at dy: the part its ink may take.
-Kasten zentriert(double dy, double feld, double breite, double hoehe);
+Box zentriert(Length dy, Length feld, Length breite, Length hoehe);
 
 // How far a label reaches above (auf) and below (ab) its top-left corner on the page.
 struct Senkrecht {
-  double auf = 0, ab = 0;
+  Length auf, ab;
 };
 // Of boxes turned by winkel (radians) about the label's top-left corner.
-Senkrecht senkrecht(double winkel, std::initializer_list<Kasten> kaesten);
+Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten);
 
 // How many times a label at y reaches further than the room up to oben and down to unten
 // allows; 1 or less where it fits. A limit of 0, or one with no room left, counts as none.
-double senkrechtUeber(const Senkrecht& s, double y, double oben, double unten);
+double senkrechtUeber(const Senkrecht& s, Length y, Length oben, Length unten);
 
 // The extras that do not follow the price's size (the secondary line's and the info's sizes
 // and offsets), times f.
@@ -147,7 +152,7 @@ Anfang skaliert(Anfang a, double f);
 // the label's measures there. ausmessen(f) measures the label with its price and extras times
 // f; its `senkrecht` is how far it then reaches up and down from y.
 template <class Ausmessen>
-auto senkrechtEinpassen(double y, double oben, double unten, Ausmessen ausmessen)
+auto senkrechtEinpassen(Length y, Length oben, Length unten, Ausmessen ausmessen)
     -> std::pair<double, decltype(ausmessen(1.0))> {
   using Mass = decltype(ausmessen(1.0));
   struct Stufe {
@@ -167,7 +172,7 @@ auto senkrechtEinpassen(double y, double oben, double unten, Ausmessen ausmessen
 // whole label. ausmessen(anfang, groesse) measures the label with those extras at a price
 // size; what it gives has `groesse`, `reichweite` and `senkrecht`.
 template <class Ausmessen>
-auto labelEinpassen(const Anfang& anfang, double y, Ausmessen ausmessen) -> decltype(ausmessen(anfang, 1.0)) {
+auto labelEinpassen(const Anfang& anfang, Length y, Ausmessen ausmessen) -> decltype(ausmessen(anfang, 1.0)) {
   const auto breit = einpassen(anfang.groesse, anfang.grenze, [&](double groesse) {
                        return ausmessen(anfang, groesse);
                      }).second;
@@ -178,7 +183,7 @@ auto labelEinpassen(const Anfang& anfang, double y, Ausmessen ausmessen) -> decl
 }
 
 // How far the new style's frame reaches past the bands in any direction.
-double rahmenAussen(double mass);
+Length rahmenAussen(Length mass);
 
 // Font "Arial" size 1, angle 0, everything else at the defaults.
 void zuruecksetzen(VSPrinter& vp);

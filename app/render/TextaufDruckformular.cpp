@@ -24,28 +24,27 @@ void messen(VSPrinter& vp, const std::string& text) {
 
 // The whole-point size at which the text with its spacing fits the band: a headline wider
 // than its band is set smaller rather than running past it.
-std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, double zwischenraum, VSPrinter& vp,
-                               double breite) {
+std::int16_t gemessenEinpassen(const QString& text, std::int16_t groesse, Length zwischenraum, VSPrinter& vp,
+                               Length breite) {
   const auto textbreite = [&] {
     vp.setFontSize(groesse);
     messen(vp, text.toStdString());
-    return vp.TextWid().mm();
+    return vp.TextWid();
   };
-  double tw = textbreite();
+  Length tw = textbreite();
   while (groesse > 1 && tw + zwischenraum > breite) {
     groesse = static_cast<std::int16_t>(
-        std::clamp<int>(static_cast<int>(groesse * (breite - zwischenraum) / tw), 1, groesse - 1));
+        std::clamp<int>(static_cast<int>((breite - zwischenraum) * groesse / tw), 1, groesse - 1));
     tw = textbreite();
   }
   return groesse;
 }
 
-// The slot's corrections are added in millimetres, as the font table holds them.
-double oben(const Schriftslot& schrift, double y) { return y + schrift.topKorrektur->mm(); }
+Length oben(const Schriftslot& schrift, Length y) { return y + *schrift.topKorrektur; }
 
 }  // namespace
 
-void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite, Length hoehe,
+void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
                         const Schriftslot& schrift, const QString& schriftname, VSPrinter& vp,
                         TextboxStil& stil) {
   if (stil.stiftbreite == 0) stil.stiftbreite = 1;
@@ -54,8 +53,8 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
   if (*schrift.schattenFarbe == kKeine) stil.stiftstil = 5;
 
   const bool kontur = *schrift.kontur;
-  const double links = xl.mm() + schrift.randKorrektur->mm();
-  const double y = oben(schrift, yl.mm());
+  const Length links = x + *schrift.randKorrektur;
+  const Length top = oben(schrift, y);
 
   vp.setTextAlign(stil.ausrichtung);
   vp.setFontName(schriftname.toStdString());
@@ -78,7 +77,7 @@ void SchriftTextDrucken(const QString& text, Length xl, Length yl, Length breite
   vp.setBrushColor(*schrift.pinselFarbe);
   vp.setBrushStyle(stil.pinselstil);
 
-  vp.TextBox(utf8, mm(links), mm(y), breite, hoehe, false, false, kontur);
+  vp.TextBox(utf8, links, top, breite, hoehe, false, false, kontur);
 }
 
 void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, Length hoehe,
@@ -95,15 +94,14 @@ Length Hoechstbreite(const QString& text, const Schriftslot& schrift, const QStr
 }
 
 void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const QString& schriftname,
-                         VSPrinter& vp, Length xl, Length yl, std::optional<Length> band, Length& hoehe,
+                         VSPrinter& vp, Length x, Length y, std::optional<Length> band, Length& hoehe,
                          Length& breitenSumme, bool nurMessen, std::optional<Colour> hintergrund) {
   const int durchgaenge = *schrift.schattenFarbe != kKeine ? 1 : 0;
-  const double x = xl.mm();
   breitenSumme = Length();
-  const double y1 = oben(schrift, yl.mm());
+  const Length y1 = oben(schrift, y);
   // Whole points; sizes up to three digits, as the editor lets them be typed.
   std::int16_t groesse = ganzzahl16(*schrift.groesse);
-  const double abstand = schrift.abstand->mm();
+  const Length abstand = *schrift.abstand;
   const Colour textfarbe =
       hintergrund ? LesbareFarbe(*schrift.schriftFarbe, *hintergrund) : *schrift.schriftFarbe;
   const Colour schattenfarbe = *schrift.schattenFarbe;
@@ -113,31 +111,31 @@ void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const 
 
   vp.setFontName(schriftname.toStdString());
 
-  double versatz = 0;
+  Length versatz;
   if (band) {
-    const double zwischenraum = abstand * (zeichen.size() - 1);
-    groesse = gemessenEinpassen(text, groesse, zwischenraum, vp, band->mm());
+    const Length zwischenraum = abstand * static_cast<double>(zeichen.size() - 1);
+    groesse = gemessenEinpassen(text, groesse, zwischenraum, vp, *band);
     vp.setFontSize(groesse);
     messen(vp, text.toStdString());
-    versatz = (band->mm() - vp.TextWid().mm() - zwischenraum) / 2;
+    versatz = (*band - vp.TextWid() - zwischenraum) / 2;
   }
-  const double x1 = x + versatz + schrift.randKorrektur->mm();
+  const Length x1 = x + versatz + *schrift.randKorrektur;
 
   for (int p = durchgaenge; p >= 0; --p) {
-    const double dx = schrift.schattenHor->mm() * p;
-    const double dy = schrift.schattenVer->mm() * p;
+    const Length dx = *schrift.schattenHor * p;
+    const Length dy = *schrift.schattenVer * p;
     const Colour farbe = p == 1 ? schattenfarbe : textfarbe;
     vp.setTextAlign(9);
-    vp.setCurrentY(mm(y1 + dy));
+    vp.setCurrentY(y1 + dy);
     vp.setTextColor(farbe);
     vp.setFontSize(groesse);
     bool erstes = true;
     for (const uint c : zeichen) {
       const std::string z = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString();
       if (erstes)
-        vp.setCurrentX(mm(x1 + dx));
+        vp.setCurrentX(x1 + dx);
       else
-        vp.setCurrentX(vp.CurrentX() + mm(abstand));  // already behind the previous character
+        vp.setCurrentX(vp.CurrentX() + abstand);  // already behind the previous character
       erstes = false;
       if (kontur) {
         const Length merkeX = vp.CurrentX();
@@ -162,10 +160,10 @@ void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const 
 std::int16_t GemessenGroesse(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                              VSPrinter& vp, Length breite) {
   vp.setFontName(schriftname.toStdString());
-  const double zwischenraum = schrift.abstand->mm() * (text.toUcs4().size() - 1);
-  return gemessenEinpassen(text, ganzzahl16(*schrift.groesse), zwischenraum, vp, breite.mm());
+  const Length zwischenraum = *schrift.abstand * static_cast<double>(text.toUcs4().size() - 1);
+  return gemessenEinpassen(text, ganzzahl16(*schrift.groesse), zwischenraum, vp, breite);
 }
 
-Length TextGemessenOben(const Schriftslot& schrift, Length y) { return mm(oben(schrift, y.mm())); }
+Length TextGemessenOben(const Schriftslot& schrift, Length y) { return oben(schrift, y); }
 
 }  // namespace vovida

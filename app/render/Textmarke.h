@@ -15,16 +15,16 @@
 namespace vovida {
 
 struct Oval {
-  double links, oben, rechts, unten;  // mm
+  Length links, oben, rechts, unten;
   // Its width over the whole height from y1 to y2; 0 where that reaches past it.
-  double sehne(double y1, double y2) const;
+  Length sehne(Length y1, Length y2) const;
 };
 
 // Draws the headline centred in the oval at y (as TextGemessenDrucken takes it). A headline
 // that would be set below `boden` points to keep inside is refused with a message that
 // names it and says where (wo: "auf das Regaletikett").
 void UeberschriftImOval(const QString& text, const Schriftslot& schrift, const QString& schriftname,
-                        const Oval& oval, double y, double boden, const QString& wo,
+                        const Oval& oval, Length y, double boden, const QString& wo,
                         kesto::activex::VSPrinter& vp, std::optional<kesto::activex::Colour> hintergrund);
 
 }  // namespace vovida

@@ -73,10 +73,10 @@ std::optional<Gesetzt> groessteGroesse(const std::vector<QString>& texte, const 
 }
 
 // The bottom of the last field that shows something; the top where none does.
-double unterkante(std::span<const Satzfeld> felder, const Zeilenplan& plan) {
-  double unten = plan.oben.empty() ? 0 : plan.oben.front();
+Length unterkante(std::span<const Satzfeld> felder, const Zeilenplan& plan) {
+  Length unten = plan.oben.empty() ? Length() : plan.oben.front();
   for (std::size_t i = 0; i < felder.size(); ++i)
-    if (!felder[i].text.trimmed().isEmpty()) unten = plan.oben[i] + plan.satz.hoehe(i).mm();
+    if (!felder[i].text.trimmed().isEmpty()) unten = plan.oben[i] + plan.satz.hoehe(i);
   return unten;
 }
 
@@ -172,23 +172,23 @@ void AbgeschnitteneTexteMelden(std::span<const kesto::activex::Page> seiten, con
   passtNicht({&feld, 1}, schnitt->second, wo);
 }
 
-Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const FontSpec& schrift, double y0, double abstand,
-                        double breite, double hoehe, double boden, const QString& wo) {
+Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const FontSpec& schrift, Length y0, Length abstand,
+                        Length breite, Length hoehe, double boden, const QString& wo) {
   Zeilenplan plan;
   // One line each, at the given spacing.
-  if (auto g = TexteEinpassen(felder, schrift, {mm(breite), Length(), boden, wo})) {
-    double y = y0;
+  if (auto g = TexteEinpassen(felder, schrift, {breite, Length(), boden, wo})) {
+    Length y = y0;
     for (std::size_t i = 0; i < felder.size(); ++i, y += abstand) plan.oben.push_back(y);
     plan.satz = *g;
     plan.unten = unterkante(felder, plan);
-    if (plan.unten - y0 <= hoehe + 0.05) return plan;
+    if (plan.unten - y0 <= hoehe + mm(0.05)) return plan;
     plan.oben.clear();
   }
-  plan.satz = TexteSetzen(felder, schrift, {mm(breite), mm(hoehe), boden, wo});
-  double y = y0;
+  plan.satz = TexteSetzen(felder, schrift, {breite, hoehe, boden, wo});
+  Length y = y0;
   for (std::size_t i = 0; i < felder.size(); ++i) {
     plan.oben.push_back(y);
-    y += plan.satz.hoehe(i).mm();
+    y += plan.satz.hoehe(i);
   }
   plan.unten = unterkante(felder, plan);
   return plan;

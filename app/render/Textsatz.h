@@ -77,10 +77,10 @@ bool TextAbgeschnitten(std::span<const kesto::activex::Page> seiten);
 // box of the last field with text, which may reach past the next spacing.
 struct Zeilenplan {
   Gesetzt satz;
-  std::vector<double> oben;  // mm
-  double unten = 0;          // mm
+  std::vector<Length> oben;
+  Length unten;
 };
-Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const kesto::activex::FontSpec& schrift, double y0,
-                        double abstand, double breite, double hoehe, double boden, const QString& wo);
+Zeilenplan ZeilenPlanen(std::span<const Satzfeld> felder, const kesto::activex::FontSpec& schrift, Length y0,
+                        Length abstand, Length breite, Length hoehe, double boden, const QString& wo);
 
 }  // namespace vovida

@@ -13,18 +13,14 @@ using kesto::activex::units;
 
 namespace {
 
-Length koordinate(double mmWert) {
-  const double u = mmWert * 57;
+Length koordinate(Length l) {
+  const double u = l.units();
   if (u == 0) return units(0);  // also for -0
   // Rounded as the point-list text the control was once handed, so that pages stay the same.
   const std::string text = QString::number(u, 'g', 15).toStdString();
   double gerundet = u;
   std::from_chars(text.data(), text.data() + text.size(), gerundet);
   return units(gerundet);
-}
-
-void zeichneLinie(VSPrinter& vp, double x1, double y1, double x2, double y2) {
-  vp.DrawLine(mm(x1), mm(y1), mm(x2), mm(y2));
 }
 
 // Whole millimetres of the grid, as the 16-bit number it was always handed.
@@ -43,17 +39,16 @@ Ecke eckeAusCode(QStringView code) {
                               "\" (one of LO, RO, LU, RU)");
 }
 
-std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<Punkt> punkteMm) {
-  std::vector<kesto::activex::Point> punkte;
-  punkte.reserve(punkteMm.size());
-  for (const Punkt& p : punkteMm) punkte.push_back({koordinate(p.x), koordinate(p.y)});
-  return punkte;
+std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<kesto::activex::Point> punkte) {
+  std::vector<kesto::activex::Point> gerundet;
+  gerundet.reserve(punkte.size());
+  for (const kesto::activex::Point& p : punkte) gerundet.push_back({koordinate(p.x), koordinate(p.y)});
+  return gerundet;
 }
 
-void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrinter& vp, Colour stiftfarbe,
+void PolygonZeichnen(Length x, Length y, Length breite, Length hoehe, VSPrinter& vp, Colour stiftfarbe,
                      std::int32_t stiftstil, std::uint8_t stiftbreite, Colour pinselfarbe,
                      std::int32_t pinselstil) {
-  const double x = xl.mm(), y = yl.mm(), breite = breitel.mm(), hoehe = hoehel.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   vp.setBrushColor(pinselfarbe);
@@ -62,23 +57,21 @@ void PolygonZeichnen(Length xl, Length yl, Length breitel, Length hoehel, VSPrin
   vp.Polygon(Seitenpunkte({{x, y}, {x + breite, y}, {x + breite, y + hoehe}, {x, y + hoehe}, {x, y}}));
 }
 
-void RahmenZeichnen(Length xl, Length yl, Length laengel, Length abstandl, Ecke ecke, VSPrinter& vp,
+void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke, VSPrinter& vp,
                     Colour stiftfarbe, std::int32_t stiftstil, std::uint8_t stiftbreite) {
-  const double x = xl.mm(), y = yl.mm(), laenge = laengel.mm(), abstand = abstandl.mm();
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   // The brush is handed an empty value here, which leaves it as it is.
   vp.setPenWidth(units(stiftbreite));
   const int h = querRichtung(ecke);
   const int v = hochRichtung(ecke);
-  zeichneLinie(vp, x + h * abstand, y, x + h * (abstand + laenge), y);
-  zeichneLinie(vp, x, y + v * abstand, x, y + v * (abstand + laenge));
+  vp.DrawLine(x + abstand * h, y, x + (abstand + laenge) * h, y);
+  vp.DrawLine(x, y + abstand * v, x, y + (abstand + laenge) * v);
 }
 
-void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke, VSPrinter& vp,
-                  double teiler, Length stiftbreite, Colour stiftfarbe, std::int32_t stiftstil) {
-  const double x = xl.mm(), y = yl.mm(), radius = radiusl.mm();
-  const double versatz = radius / teiler;
+void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
+                  Length stiftbreite, Colour stiftfarbe, std::int32_t stiftstil) {
+  const Length versatz = radius / teiler;
   vp.setPenColor(stiftfarbe);
   vp.setPenStyle(stiftstil);
   vp.setBrushColor(1);
@@ -91,9 +84,9 @@ void EckeZeichnen(Length xl, Length yl, double winkel, Length radiusl, Ecke ecke
   static constexpr Bogen boegen[] = {{90, 180}, {0, 90}, {180, 270}, {270, 0}};
   const Bogen& b = boegen[static_cast<int>(ecke)];
   // The centre lies inside the rectangle, away from the corner.
-  const Punkt mitte = gedreht({x, y}, winkel, -querRichtung(ecke) * versatz, -hochRichtung(ecke) * versatz);
-  vp.DrawCircle(mm(mitte.x), mm(mitte.y), mm(radius), gradInBogen(b.anfang) + winkel,
-                gradInBogen(b.ende) + winkel);
+  const kesto::activex::Point mitte = gedreht(kesto::activex::Point{x, y}, winkel,
+                                              versatz * -querRichtung(ecke), versatz * -hochRichtung(ecke));
+  vp.DrawCircle(mitte.x, mitte.y, radius, gradInBogen(b.anfang) + winkel, gradInBogen(b.ende) + winkel);
 }
 
 void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schrittl, std::int16_t schalter) {

@@ -28,9 +28,9 @@ inline constexpr Colour kGruen = 65280;
 inline constexpr Colour kGelb = 65535;
 inline constexpr Colour kWeiss = 16777215;
 
-// Points in millimetres as points on the page, to 15 significant digits and -0 as 0: as
-// they always reached the control, so that pages stay as they were.
-std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<Punkt> punkteMm);
+// Points as the control takes them for a polygon: page units to 15 significant digits and
+// -0 as 0, as they always reached it, so that pages stay as they were.
+std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<kesto::activex::Point> punkte);
 
 // A corner of a rectangle; for a corner mark, where its arms run from its point: to the left
 // or right across, upwards or downwards.
@@ -63,12 +63,12 @@ void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, V
 // The two-line rounded frame of a new-style price: red outside, inside green above the
 // split point and red below, with the small green label at the split point.
 struct PreisRahmen {
-  Punkt lo, split, ro, lu, ru;
-  double winkel = 0;               // radians
-  double mass = 0;                 // frame measure r, mm
-  double beschriftungsbreite = 0;  // mm
-  QString schrift;                 // the label's font
-  Schriftwert<double> groesse;     // and its size, points
+  kesto::activex::Point lo, split, ro, lu, ru;
+  double winkel = 0;            // radians
+  Length mass;                  // frame measure r
+  Length beschriftungsbreite;   // of the label
+  QString schrift;              // the label's font
+  Schriftwert<double> groesse;  // and its size, points
 };
 void PreisRahmenZeichnen(const PreisRahmen& rahmen, VSPrinter& vp);
 

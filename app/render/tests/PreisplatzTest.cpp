@@ -31,7 +31,8 @@ std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte
 }
 
 // A 10 x 10 mm square with its top-left corner at the anchor.
-const std::vector<Point> kQuadrat = Seitenpunkte({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+const std::vector<Point> kQuadrat =
+    Seitenpunkte({{mm(0), mm(0)}, {mm(10), mm(0)}, {mm(10), mm(10)}, {mm(0), mm(10)}});
 
 TEST(Ausweichen, NearestClearMoveInsideTheArea) {
   struct Fall {
@@ -66,9 +67,9 @@ TEST(Ausweichen, OutlineLargerThanTheAreaFindsNoPlace) {
 // The turned outline, not its bounding box: a text under the raised right end stays clear.
 TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
   const double a = gradInBogen(8);
-  const Punkt lo{0, 0};
-  const std::vector<Point> schraeg =
-      Seitenpunkte({lo, gedreht(lo, a, 40, 0), gedreht(lo, a, 40, 10), gedreht(lo, a, 0, 10)});
+  const Point lo{mm(0), mm(0)};
+  const std::vector<Point> schraeg = Seitenpunkte(
+      {lo, gedreht(lo, a, mm(40), mm(0)), gedreht(lo, a, mm(40), mm(10)), gedreht(lo, a, mm(0), mm(10))});
   // Right of the bottom-left corner, below the label's raised bottom edge near its end.
   const Hindernis text = H(30, 8, 38, 9);
   const std::optional<Verschiebung> v = Ausweichen(schraeg, H(-50, -50, 50, 50), {{text}});

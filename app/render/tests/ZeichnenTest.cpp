@@ -38,7 +38,7 @@ using ZeichnenTest = PreviewTest;
 
 TEST_F(ZeichnenTest, PolygonZeichnenSendsFiveClosedPointsWithPenAndBrush) {
   // Page units to 15 significant digits (0.3 mm x 57 is 17.099999999999998), -0 as 0.
-  const std::vector<Point> punkte = Seitenpunkte({{10, 20}, {10.5, -0.0}, {0.3, 0.1}});
+  const std::vector<Point> punkte = Seitenpunkte({P(10, 20), P(10.5, -0.0), P(0.3, 0.1)});
   ASSERT_EQ(punkte.size(), 3u);
   EXPECT_EQ(punkte[0], (Point{units(570), units(1140)}));
   EXPECT_EQ(punkte[1], (Point{units(598.5), units(0)}));
@@ -220,14 +220,14 @@ namespace {
 
 // A 40 x 20 mm frame of measure r, split at 10 mm, its label in slot 1's size.
 PreisRahmen rahmen(double r) {
-  return {{10, 10},
-          {10, 20},
-          {50, 10},
-          {10, 30},
-          {50, 30},
+  return {P(10, 10),
+          P(10, 20),
+          P(50, 10),
+          P(10, 30),
+          P(50, 30),
           0,
-          r,
-          30,
+          mm(r),
+          mm(30),
           QStringLiteral("Arial"),
           Schriftdefinitionen().schrift(1).groesse};
 }

@@ -48,7 +48,13 @@ Fliesenmasse FliesenmasseBerechnen(Length breite, Length hoehe, std::int16_t bas
   m.band = band;
   m.basis = basis;
 
-  constexpr std::array<int, 7> versatz{0, 0, 1, 2, 6, 7, 8};
+  constexpr std::array<int, 7> versatz{0,
+                                       kVersatzAlias,
+                                       kVersatzMarke,
+                                       kVersatzWert,
+                                       kVersatzTabellenkopf,
+                                       kVersatzUnterzusatz,
+                                       kVersatzUnterbezeichnung};
   for (int k = 1; k <= 6; ++k) {
     const int slot = basis + versatz[k];
     vp.setFontName(k == 1 ? "Kipp" : "Helvetica");

@@ -3,6 +3,7 @@
 // slots and the row pitches derived from them.
 #pragma once
 
+#include "Fliesenslots.h"
 #include "Laenge.h"
 #include "Schriftdefinitionen.h"
 
@@ -43,9 +44,9 @@ Fliesenspalten FliesenspaltenBerechnen(Length breite, const QString& b1, const Q
 struct Fliesenmasse : Fliesenspalten {
   Length breite, hoehe;  // W, H
   Length X0 = kFliesenRandLinks, Y0 = kFliesenRandOben;
-  Length streifen;          // S: room right of the sign on an A4 page
-  Length band;              // T: height of the top band (logo or oval)
-  std::int16_t basis = 36;  // first font slot of the sign
+  Length streifen;                          // S: room right of the sign on an A4 page
+  Length band;                              // T: height of the top band (logo or oval)
+  std::int16_t basis = kFliesenErsterSlot;  // first font slot of the sign
   // Ht(k), Sp(k) for k = 1..6: the measured text height of slot k and its spacing.
   std::array<Length, 7> texthoehe{}, abstand{};
   Length zeilenhoehe, zeilenabstand;            // R1, Sp1: the main rows

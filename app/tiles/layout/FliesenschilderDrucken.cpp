@@ -3,6 +3,7 @@
 #include "Schriftdefinitionen.h"
 #include "Fliesendaten.h"
 #include "FliesenschildMasse.h"
+#include "Fliesenslots.h"
 #include "FliesenschildZelle.h"
 #include "NumberText.h"
 #include "PreisDrucken.h"
@@ -86,7 +87,7 @@ void beschriftungsrahmen(const Fliesenmasse& m, const Fliesenschilddaten& u, VSP
 
   // Its headline keeps inside the oval, not below 8 pt.
   UeberschriftImOval(u.Ueberschrift, u.umfeld.schrift(u.ueberschriftSlot), QStringLiteral("Helvetica"),
-                     Oval{links.mm(), oben.mm(), rechts.mm(), unten.mm()}, (m.Y0 * 0.9 + m.band / 2).mm(), 8,
+                     Oval{links, oben, rechts, unten}, m.Y0 * 0.9 + m.band / 2, 8,
                      QStringLiteral("auf das Fliesenschild"), vp, u.textmarkeFarbe);
 }
 
@@ -130,54 +131,54 @@ void hauptartikel(const Fliesenmasse& m, bool beschriftung, const Fliesendaten& 
                   const Fliesenschilddaten& u, bool typWeit, Belegung& belegt) {
   VSPrinter& vp = belegt.vp;
   const int b = m.basis;
-  belegt.zelle(d.haupt(1), m.X0 + m.g * 2, m.Y0 + m.u * 4 + m.band, m.breite - m.g * 4, m.texthoehe[1], b,
-               "KIPP", {7, 10, 0, 0});
+  belegt.zelle(d.haupt(1), m.X0 + m.g * 2, m.Y0 + m.u * 4 + m.band, m.breite - m.g * 4, m.texthoehe[1],
+               b + kVersatzAlias, "KIPP", {7, 10, 0, 0});
 
   const QString satz = u.hauptErklaerung ? Verpackungserklaerung(d.haupt(14), d.haupt(15), d.haupt(16),
                                                                  d.haupt(17), d.haupt(12))
                                          : QString();
   if (beschriftung)
     belegt.zelle(satz, m.X0 + kTextRand, m.Y0 + m.hoehe - kFeldRand - kFusszeile, m.breite - kTextRand * 2,
-                 kFusszeile, b + 10, "Arial", {7, 0, 1, 5});
+                 kFusszeile, b + kVersatzErklaerung, "Arial", {7, 0, 1, 5});
   else
     belegt.zelle(satz, m.X0 + m.g * 2.1, m.Y0 + m.u * 4 + m.band + m.texthoehe[1], m.breite - m.g * 4,
-                 m.g * 0.6, b + 10, "Arial", {7, 0, 1, 5});
+                 m.g * 0.6, b + kVersatzErklaerung, "Arial", {7, 0, 1, 5});
 
   const std::array<Hauptzeile, 5> zeilen = hauptzeilen(d, u);
   for (int n = 0; n < 5; ++n) {
     const auto& z = zeilen[n];
     const Length y = m.zeile(n);
-    belegt.zelle(QString::fromUtf8(z.marke1), m.Cx[1], y, m.Cw[1], m.zeilenhoehe, b + 1, "Helvetica",
-                 {6, 0, 0, 0});
+    belegt.zelle(QString::fromUtf8(z.marke1), m.Cx[1], y, m.Cw[1], m.zeilenhoehe, b + kVersatzMarke,
+                 "Helvetica", {6, 0, 0, 0});
     const Length breite = n == 3 && typWeit ? m.Cw[2] + m.Cw[3] + m.Cw[4] : m.Cw[2];
-    belegt.zelle(z.wert1, m.Cx[2], y, breite, m.zeilenhoehe, b + 2, "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(z.wert1, m.Cx[2], y, breite, m.zeilenhoehe, b + kVersatzWert, "Helvetica", {6, 0, 0, 0});
     if (!z.marke2) continue;
-    belegt.zelle(QString::fromUtf8(z.marke2), m.Cx[3], y, m.Cw[3], m.zeilenhoehe, b + 1, "Helvetica",
-                 {6, 0, 0, 0});
-    belegt.zelle(z.wert2, m.Cx[4], y, m.Cw[4], m.zeilenhoehe, b + 2, "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(QString::fromUtf8(z.marke2), m.Cx[3], y, m.Cw[3], m.zeilenhoehe, b + kVersatzMarke,
+                 "Helvetica", {6, 0, 0, 0});
+    belegt.zelle(z.wert2, m.Cx[4], y, m.Cw[4], m.zeilenhoehe, b + kVersatzWert, "Helvetica", {6, 0, 0, 0});
   }
 
   const QString verpackung[] = {QStringLiteral("VKE: ") + d.haupt(14), QStringLiteral("VPI: ") + d.haupt(15),
                                 QStringLiteral("VRM: ") + d.haupt(16), QStringLiteral("VPM: ") + d.haupt(17)};
   if (!beschriftung) {
     for (int n = 0; n < 4; ++n)
-      belegt.zelle(verpackung[n], m.X0 + m.breite + m.g, m.zeile(n), m.streifen - m.g, m.zeilenhoehe, b + 3,
-                   "Arial");
+      belegt.zelle(verpackung[n], m.X0 + m.breite + m.g, m.zeile(n), m.streifen - m.g, m.zeilenhoehe,
+                   b + kVersatzEinheit, "Arial");
   } else if (!(d.haupt(14) + d.haupt(15) + d.haupt(16) + d.haupt(17)).trimmed().isEmpty()) {
     // The label has no strip beside it, and nothing may print past its cut marks: the
     // figures go on one line at the foot of its white field, above the explanation.
     const QString zeile =
         QStringList(std::begin(verpackung), std::end(verpackung)).join(QStringLiteral("  "));
     const Length y = m.Y0 + m.hoehe - kFeldRand - kFusszeile * (satz.isEmpty() ? 1 : 2);
-    belegt.zelle(zeile, m.X0 + kTextRand, y, m.breite - kTextRand * 2, kFusszeile, b + 3, "Arial",
-                 {6, 0, 1, 5});
+    belegt.zelle(zeile, m.X0 + kTextRand, y, m.breite - kTextRand * 2, kFusszeile, b + kVersatzEinheit,
+                 "Arial", {6, 0, 1, 5});
   }
 
   // The creator line keeps inside the label's inner frame (its line runs at Y0 + 2) and
   // within the strip beside the sale sign.
   const QString ersteller = QStringLiteral(" Erstellt durch ") + u.umfeld.personalName + u' ';
   const QString arial = QStringLiteral("Arial");
-  const int slot = b + 11;
+  const int slot = b + kVersatzKlein;
   const Schriftslot& schrift = u.umfeld.schrift(slot);
   if (beschriftung)
     belegt.zelle(ersteller, m.X0 + kTextRand, m.Y0 + mm(2.3),
@@ -213,14 +214,14 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
   h.regalzeile = d.haupt(13) + (d.haupt(18).isEmpty() ? QString() : QStringLiteral(" R:")) + d.haupt(18);
   const Fliesenpreis p = FliesenpreisBerechnen(d.haupt(10).isEmpty() ? QStringLiteral("0,00") : d.haupt(10),
                                                u.umfeld.waehrungen);
-  const auto slot = static_cast<std::int16_t>(m.basis + 4);
+  const auto slot = static_cast<std::int16_t>(m.basis + kVersatzPreis);
   const Length breite = m.Cw[3] + m.Cw[4];
   const bool neu = u.umfeld.neuerStil;
   h.drucken = [p, slot, breite, neu, einheit = h.einheit, schriften = u.umfeld.preisschriften,
                tabelle = &u.umfeld.tabelle()](VSPrinter& vp, Length x, Length y,
                                               const PreisOptionen& optionen) {
     // The size of the large sign's price slot, also on small signs.
-    constexpr int kGrosserPreisslot = 40;
+    constexpr int kGrosserPreisslot = kFliesenErsterSlot + kVersatzPreis;
     vp.setFontSize(static_cast<float>(*tabelle->schrift(kGrosserPreisslot).groesse));
     vp.setFontName("Kipp");
     const Preisetikett etikett{.preis = Etikettpreis(p.preis),
@@ -246,7 +247,7 @@ Hauptpreis hauptpreis(const Fliesenmasse& m, bool beschriftung, const Fliesendat
 Preislage preisPlatzieren(const Fliesenmasse& m, bool beschriftung, const Fliesenschilddaten& u,
                           const Hauptpreis& h, std::vector<Hindernis> belegt, VSPrinter& vp) {
   const QString helvetica = QStringLiteral("Helvetica");
-  const Schriftslot& slot = u.umfeld.schrift(m.basis + 3);
+  const Schriftslot& slot = u.umfeld.schrift(m.basis + kVersatzEinheit);
   for (const auto& [text, y] : {std::pair{h.einheit, h.einheitY}, {h.regalzeile, h.regalY}})
     if (!text.trimmed().isEmpty())
       belegt.push_back(Textflaeche(text, h.einheitX, y, kEinheitBreite, Length(), slot, helvetica,
@@ -341,8 +342,9 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
                                   const Fliesendaten& d, const Fliesenschilddaten& u, VSPrinter& vp) {
   const Length band = beschriftung ? hoehe * 0.25 : breite * logoVerhaeltnis(u.parameter.LogoQZM) / 2;
   Seitenfolge folge(vp);
-  Fliesenmasse m = FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(36 + versatz), band,
-                                         u.parameter, u.umfeld.tabelle(), vp);
+  Fliesenmasse m =
+      FliesenmasseBerechnen(breite, hoehe, static_cast<std::int16_t>(kFliesenErsterSlot + versatz), band,
+                            u.parameter, u.umfeld.tabelle(), vp);
   if (beschriftung) spaltenInsFeld(m);
   if (beschriftung)
     beschriftungsrahmen(m, u, vp);
@@ -354,7 +356,7 @@ QStringList FliesenschildZeichnen(Length breite, Length hoehe, std::int16_t vers
   hauptartikel(m, beschriftung, d, u, typWeit, zeichnen);
   const QStringList weggelassen = beschriftung ? QStringList() : UnterartikeltabelleZeichnen(m, d, u, vp);
   preis.drucken(vp, preis.x + lage.dx, preis.y + lage.dy, lage.optionen);
-  const Schriftslot& einheit = u.umfeld.schrift(m.basis + 3);
+  const Schriftslot& einheit = u.umfeld.schrift(m.basis + kVersatzEinheit);
   Fliesenzelle(preis.einheit, preis.einheitX, preis.einheitY, kEinheitBreite, Length(), einheit, "Helvetica",
                vp);
   Fliesenzelle(preis.regalzeile, preis.einheitX, preis.regalY, kEinheitBreite, Length(), einheit, "Helvetica",

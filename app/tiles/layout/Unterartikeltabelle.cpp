@@ -3,6 +3,7 @@
 #include "Fliesendaten.h"
 #include "FliesenschilderDrucken.h"
 #include "FliesenschildZelle.h"
+#include "Fliesenslots.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
 #include "Zeichnen.h"
@@ -45,7 +46,7 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const Sch
                    const QString& eingabe, Length y, VSPrinter& vp) {
   Fliesenpreis p = FliesenpreisBerechnen(eingabe, u.umfeld.waehrungen);
   if (!u.umfeld.waehrungen.zweiPreise) p.zeichen = u.umfeld.waehrungen.NW;
-  const auto slot = static_cast<std::int16_t>(m.basis + 9);
+  const auto slot = static_cast<std::int16_t>(m.basis + kVersatzUnterpreis);
   // The label of the last row keeps above the table's lower edge, set smaller if need be.
   // Without the unit: the row's unit column shows it, and in a label of the row's size it
   // would lie on the currency mark.
@@ -65,8 +66,8 @@ void preisZeichnen(const Fliesenmasse& m, const Fliesenschilddaten& u, const Sch
   else
     PreisPolygonDrucken(vp, etikett);
   if (m.Zw[5] > Length())
-    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe, tabelle.schrift(m.basis + 7),
-                 "Helvetica", vp, {7, 0, 0, 0});
+    Fliesenzelle(p.zeichen, m.Zx[5], y, m.Zw[5], m.unterzeilenhoehe,
+                 tabelle.schrift(m.basis + kVersatzUnterzusatz), "Helvetica", vp, {7, 0, 0, 0});
 }
 
 }  // namespace
@@ -106,15 +107,19 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
   // its look at a smaller size.
   const Schrifttabelle& tabelle = u.umfeld.tabelle();
   const Schrifttabelle kleiner =
-      massstab < 1 ? skaliert(tabelle, {b + 7, b + 8, b + 9, b + 10, b + 11}, massstab) : tabelle;
+      massstab < 1 ? skaliert(tabelle,
+                              {b + kVersatzUnterzusatz, b + kVersatzUnterbezeichnung, b + kVersatzUnterpreis,
+                               b + kVersatzErklaerung, b + kVersatzKlein},
+                              massstab)
+                   : tabelle;
   const auto schrift = [&](int slot) -> const Schriftslot& { return kleiner.schrift(slot); };
 
   auto spalte = [&](const QString& text, int j, Length y, int slot, const char* name, TextboxStil stil) {
     Fliesenzelle(text, m.Zx[j], y, m.Zw[j], m.unterzeilenhoehe, schrift(slot), name, vp, stil);
   };
   auto kopf = [&](const char* text, int j, std::int32_t ausrichtung) {
-    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4], schrift(b + 6), "Helvetica",
-                 vp, {ausrichtung, 0, 0, 0});
+    Fliesenzelle(QString::fromUtf8(text), m.Zx[j], oben, m.Zw[j], m.texthoehe[4],
+                 schrift(b + kVersatzTabellenkopf), "Helvetica", vp, {ausrichtung, 0, 0, 0});
   };
   kopf("Zusatz", 1, 3);
   kopf("Bezeichnung", 2, 3);
@@ -136,29 +141,31 @@ QStringList UnterartikeltabelleZeichnen(const Fliesenmasse& masse, const Fliesen
     }
 
     // A line text repeated from the row above is printed once.
-    spalte(i == 1 || f(2) != d.unter(i - 1, 2) ? f(2) : QString(), 1, y, b + 7, "Helvetica", {6, 0, 0, 0});
+    spalte(i == 1 || f(2) != d.unter(i - 1, 2) ? f(2) : QString(), 1, y, b + kVersatzUnterzusatz, "Helvetica",
+           {6, 0, 0, 0});
 
     if (f(10) != u"1" || f(1).isEmpty())
-      spalte(f(9), 2, notiz, b + 10, "Arial", {6, 0, 0, 0});
+      spalte(f(9), 2, notiz, b + kVersatzErklaerung, "Arial", {6, 0, 0, 0});
     else
       Fliesenzelle(Verpackungserklaerung(f(11), f(12), f(13), f(14), f(4)), m.Zx[2], notiz,
-                   m.breite - m.Zw[2], m.unterzeilenhoehe, schrift(b + 10), "Arial", vp, {6, 0, 0, 0});
-    if (f(10) == u"0") spalte(f(7), 6, notiz, b + 10, "Arial", {6, 0, 0, 0});
+                   m.breite - m.Zw[2], m.unterzeilenhoehe, schrift(b + kVersatzErklaerung), "Arial", vp,
+                   {6, 0, 0, 0});
+    if (f(10) == u"0") spalte(f(7), 6, notiz, b + kVersatzErklaerung, "Arial", {6, 0, 0, 0});
 
-    spalte(f(3), 2, y, b + 8, "Helvetica", {6, 5, 0, 0});
-    if (f(1) != u"0") spalte(f(1), 6, y, b + 8, "Helvetica", {7, 5, 0, 0});
-    if (m.Zw[7] > Length()) spalte(f(12), 7, y, b + 8, "Helvetica", {7, 5, 0, 0});
+    spalte(f(3), 2, y, b + kVersatzUnterbezeichnung, "Helvetica", {6, 5, 0, 0});
+    if (f(1) != u"0") spalte(f(1), 6, y, b + kVersatzUnterbezeichnung, "Helvetica", {7, 5, 0, 0});
+    if (m.Zw[7] > Length()) spalte(f(12), 7, y, b + kVersatzUnterbezeichnung, "Helvetica", {7, 5, 0, 0});
     // A row without a price gets no price band of blanks, nor does a row without a
     // number: the editor leaves its price box's "0,00" there.
     if (!f(5).isEmpty() && !d.zeileLeer(i)) preisZeichnen(m, u, kleiner, f(5), y, vp);
-    spalte(f(4), 3, y, b + 7, "Helvetica", {7, 5, 0, 0});
+    spalte(f(4), 3, y, b + kVersatzUnterzusatz, "Helvetica", {7, 5, 0, 0});
 
     if (!f(3).isEmpty())
       Fliesenzelle(QStringLiteral("VKE: ") + f(11) + QStringLiteral(" VPI: ") + f(12) +
                        QStringLiteral(" VRM: ") + f(13) + QStringLiteral(" VPM: ") + f(14) +
                        QStringLiteral(" LoB: ") + f(15),
-                   m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, schrift(b + 11), "Arial",
-                   vp, {6, 0, 1, 2});
+                   m.X0 + m.breite + m.g, y, m.streifen - m.g, m.unterzeilenhoehe, schrift(b + kVersatzKlein),
+                   "Arial", vp, {6, 0, 1, 2});
   }
   return weggelassen;
 }

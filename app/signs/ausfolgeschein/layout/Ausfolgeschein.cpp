@@ -20,15 +20,15 @@ namespace {
 
 using kesto::activex::mm;
 
-constexpr double kUntereHaelfte = 148.5;  // half the A4 height
+constexpr Length kUntereHaelfte = mm(148.5);  // half the A4 height
 // The slip's font slots.
 constexpr int kSlotTitel = 19;
 constexpr int kSlotZeilen = 23;  // the two description lines
 const QString kWo = QStringLiteral("auf den Ausfolgeschein");
 
-void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, double x, double y, double breite,
-                  double hoehe) {
-  if (!bild.isNull()) vp.DrawPicture(bild, mm(x), mm(y), mm(breite), mm(hoehe));
+void bildZeichnen(kesto::activex::VSPrinter& vp, const QImage& bild, Length x, Length y, Length breite,
+                  Length hoehe) {
+  if (!bild.isNull()) vp.DrawPicture(bild, x, y, breite, hoehe);
 }
 
 // Every text of the slip that does not fit, named in one message: each line kept whole and
@@ -55,23 +55,24 @@ void passtPruefen(const Ausfolgescheindaten& d, const kesto::activex::TextStyle&
 }  // namespace
 
 void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
-  const double zeilenabstand = d.umfeld.schrift(kSlotZeilen).abstand->mm();
+  const Length zeilenabstand = *d.umfeld.schrift(kSlotZeilen).abstand;
 
   // The same slip twice, in the upper and the lower half of one sheet.
   Seitenfolge folge(vp, 2);
   for (int haelfte = 0; haelfte < 2; ++haelfte) {
-    const double v = folge.naechster() * kUntereHaelfte;
-    if (d.logo.verhaeltnis > 0) bildZeichnen(vp, d.logo.bild, 115, v + 7, 75, 75 * d.logo.verhaeltnis);
-    bildZeichnen(vp, d.bild, 15, v + 57, 42.75, 57);
+    const Length v = kUntereHaelfte * folge.naechster();
+    if (d.logo.verhaeltnis > 0)
+      bildZeichnen(vp, d.logo.bild, mm(115), v + mm(7), mm(75), mm(75 * d.logo.verhaeltnis));
+    bildZeichnen(vp, d.bild, mm(15), v + mm(57), mm(42.75), mm(57));
 
     TextboxStil titel{0, 0, 0, 0};
-    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), mm(v + 15), mm(90), mm(0),
+    SchriftTextDrucken(QStringLiteral("AUSFOLGESCHEIN"), mm(10), v + mm(15), mm(90), Length(),
                        d.umfeld.schrift(kSlotTitel), QStringLiteral("KIPP"), vp, titel);
     TextboxStil zeile1{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez1, mm(15), mm(v + 35), mm(90), mm(0), d.umfeld.schrift(kSlotZeilen),
+    SchriftTextDrucken(d.Bez1, mm(15), v + mm(35), mm(90), Length(), d.umfeld.schrift(kSlotZeilen),
                        QStringLiteral("Helvetica"), vp, zeile1);
     TextboxStil zeile2{0, 0, 0, 0};
-    SchriftTextDrucken(d.Bez2, mm(15), mm(v + 35 + zeilenabstand), mm(90), mm(0),
+    SchriftTextDrucken(d.Bez2, mm(15), v + mm(35) + zeilenabstand, mm(90), Length(),
                        d.umfeld.schrift(kSlotZeilen), QStringLiteral("Helvetica"), vp, zeile2);
 
     // The rich text is set in the font the lines leave behind.
@@ -81,11 +82,11 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
       passtPruefen(d, stil);
     }
     vp.setRichText(true);
-    vp.TextBox(d.rtf, mm(110), mm(v + 34), mm(95), mm(90), false, false, false);
+    vp.TextBox(d.rtf, mm(110), v + mm(34), mm(95), mm(90), false, false, false);
     vp.setRichText(false);
 
     RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
-    if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), mm(v + 75));
+    if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), v + mm(75));
   }
   if (auto fehler = folge.beenden(kWo)) throw *fehler;
 }

@@ -30,39 +30,39 @@ namespace {
 
 using kesto::activex::mm;
 
-constexpr double kSeitenbreite = 210;
-constexpr double kObenRand = 15;
+constexpr Length kSeitenbreite = mm(210);
+constexpr Length kObenRand = mm(15);
 constexpr std::int16_t kSlotPreis = 64;
 constexpr std::int16_t kSlotText = 65;
 constexpr std::int16_t kSlotErsteller = 66;
 constexpr std::int16_t kSlotFuss = 67;
 
-void text(const QString& t, double x, double y, double breite, const Schriftslot& slot, const char* schrift,
+void text(const QString& t, Length x, Length y, Length breite, const Schriftslot& slot, const char* schrift,
           std::int32_t code, VSPrinter& vp) {
   TextboxStil stil{code, 0, 0, 0};
-  SchriftTextDrucken(t, mm(x), mm(y), mm(breite), mm(0), slot, QString::fromLatin1(schrift), vp, stil);
+  SchriftTextDrucken(t, x, y, breite, Length(), slot, QString::fromLatin1(schrift), vp, stil);
 }
 
-double zeilenabstand(const Schriftslot& slot) { return slot.abstand->mm(); }
+Length zeilenabstand(const Schriftslot& slot) { return *slot.abstand; }
 
-double textHoehe(const QString& t, const Schriftslot& slot, const char* schrift) {
-  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).hoehe.mm();
+Length textHoehe(const QString& t, const Schriftslot& slot, const char* schrift) {
+  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).hoehe;
 }
 
-double textBreite(const QString& t, const Schriftslot& slot, const char* schrift) {
-  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).breite.mm();
+Length textBreite(const QString& t, const Schriftslot& slot, const char* schrift) {
+  return TextMessen(t, Slotschrift(slot, QString::fromLatin1(schrift))).breite;
 }
 
 // How far below the top of its box a footer line's ink begins.
-double tintenAbstand(const QString& t, const Schriftslot& slot) {
+Length tintenAbstand(const QString& t, const Schriftslot& slot) {
   kesto::activex::FontSpec spec;
   spec.name = "Helvetica";
   spec.size = *slot.groesse;
-  return std::max(kesto::activex::Length{}, TinteMessen(t, spec).top).mm();
+  return std::max(Length(), TinteMessen(t, spec).top);
 }
 
 const QString kErstellt = QStringLiteral("Erstellt durch ");
-constexpr double kLuft = 2.5;  // mm between a description and the price label
+constexpr Length kLuft = mm(2.5);  // between a description and the price label
 constexpr double kLesbar = 0.8;
 constexpr double kBodenText = 8;  // points: the readable floor of the description lines
 const QString kWo = QStringLiteral(
@@ -71,17 +71,17 @@ const QString kWo = QStringLiteral(
 // Where the price label of a style goes: the old one right of the middle, the new one
 // centred in the sign's width.
 struct Preisfeld {
-  double x, y, breite;
+  Length x, y, breite;
 };
-Preisfeld preisfeld(const FrSchildSeite& s, double y0, bool neuerStil) {
-  if (neuerStil) return {s.x0, y0 + 0.4 * s.hoehe, s.breite};
-  return {s.x0 + 0.48 * s.breite, y0 + 0.45 * s.hoehe, 0.49 * s.breite};
+Preisfeld preisfeld(const FrSchildSeite& s, Length y0, bool neuerStil) {
+  if (neuerStil) return {s.x0, y0 + s.hoehe * 0.4, s.breite};
+  return {s.x0 + s.breite * 0.48, y0 + s.hoehe * 0.45, s.breite * 0.49};
 }
 
-// senken moves the label down from its place, mm.
-PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
+// senken moves the label down from its place.
+PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, Length y0,
                           const PreisOptionen& optionen, const Schildumfeld& u, VSPrinter& vp,
-                          double senken = 0) {
+                          Length senken = {}) {
   const bool neuerStil = u.neuerStil;
   Preisfeld f = preisfeld(s, y0, neuerStil);
   f.y += senken;
@@ -91,9 +91,9 @@ PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrS
                              .info = d.info,
                              .slot = kSlotPreis,
                              .schrifttabelle = u.tabelle(),
-                             .x = mm(f.x),
-                             .y = mm(f.y),
-                             .breite = mm(f.breite),
+                             .x = f.x,
+                             .y = f.y,
+                             .breite = f.breite,
                              .optionen = optionen,
                              .nebenpreis = p.zweiter,
                              .nebenwaehrung = p.zweitesZeichen,
@@ -102,8 +102,8 @@ PreisAusmass preisDrucken(const Schildpreise& p, const Schildtexte& d, const FrS
 }
 
 // The price label as it would be drawn, measured on a page of its own.
-PreisAusmass preisProbe(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
-                        const PreisOptionen& optionen, const Schildumfeld& u, double senken = 0) {
+PreisAusmass preisProbe(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, Length y0,
+                        const PreisOptionen& optionen, const Schildumfeld& u, Length senken = {}) {
   PreisAusmass ausmass;
   Probezeichnen([&](VSPrinter& probe) { ausmass = preisDrucken(p, d, s, y0, optionen, u, probe, senken); });
   return ausmass;
@@ -112,29 +112,29 @@ PreisAusmass preisProbe(const Schildpreise& p, const Schildtexte& d, const FrSch
 // A footer line: its text, the left edge and width of its box, and its alignment there.
 struct Fusszeile {
   QString text;
-  double x, y, breite;
+  Length x, y, breite;
   std::int32_t code;  // 3 left, 5 right
 };
 
 // The room of the price label: below the sign's top edge, and above every footer line that
 // lies under it. Where the label fits there, it keeps its place and size.
-PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, double y0,
+PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const FrSchildSeite& s, Length y0,
                            std::span<const Fusszeile> fuss, const Schildumfeld& u) {
   const bool neuerStil = u.neuerStil;
   PreisOptionen grenzen;
-  grenzen.oben = mm(y0 + 2);
-  grenzen.unten = mm(y0 + s.hoehe - 1.5);  // the inner frame
+  grenzen.oben = y0 + mm(2);
+  grenzen.unten = y0 + s.hoehe - mm(1.5);  // the inner frame
   const PreisAusmass frei = preisProbe(p, d, s, y0, {}, u);
-  if (frei.runter.mm() <= 0) return grenzen;
+  if (frei.runter <= Length()) return grenzen;
   const Preisfeld f = preisfeld(s, y0, neuerStil);
   // The wedge or the frame reach a little past the label's extent across.
-  const double links = f.x + (f.breite - frei.quer.mm()) / 2 - 2, rechts = links + frei.quer.mm() + 4;
+  const Length links = f.x + (f.breite - frei.quer) / 2 - mm(2), rechts = links + frei.quer + mm(4);
   for (const Fusszeile& z : fuss) {
     if (z.text.isEmpty()) continue;
-    const double w = std::min(z.breite, textBreite(z.text, u.schrift(kSlotFuss), "Helvetica"));
-    const double von = z.code == 3 ? z.x : z.x + z.breite - w;
+    const Length w = std::min(z.breite, textBreite(z.text, u.schrift(kSlotFuss), "Helvetica"));
+    const Length von = z.code == 3 ? z.x : z.x + z.breite - w;
     if (von < rechts && von + w > links)
-      grenzen.unten = std::min(grenzen.unten, mm(z.y + tintenAbstand(z.text, u.schrift(kSlotFuss))));
+      grenzen.unten = std::min(grenzen.unten, z.y + tintenAbstand(z.text, u.schrift(kSlotFuss)));
   }
   return grenzen;
 }
@@ -142,56 +142,56 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
 // The arrow of the new style beside the price's top-right corner, a box of 3 : 4 scaled to
 // the price's height and kept within the sign.
 void pfeilZeichnen(const PreisAusmass& ausmass, const FrSchildSeite& s, const QImage& pfeil, VSPrinter& vp) {
-  const double h = ausmass.runter.mm();
-  const double r = ausmass.rechtsObenX.mm() - s.x0;
-  const double t = ausmass.rechtsObenY.mm();
-  if (h <= 0) return;  // no price printed: nothing to put an arrow beside
-  double a = h * 0.8 / 4 * 3;
-  if (a > 0.8 * (s.breite - r)) a = 0.8 * (s.breite - r);
-  if (a <= 0 || pfeil.isNull()) return;
-  vp.DrawPicture(pfeil, mm(s.x0 + r), mm(t), mm(a), mm(a / 3 * 4));
+  const Length h = ausmass.runter;
+  const Length r = ausmass.rechtsObenX - s.x0;
+  const Length t = ausmass.rechtsObenY;
+  if (h <= Length()) return;  // no price printed: nothing to put an arrow beside
+  Length a = h * 0.8 / 4 * 3;
+  if (a > (s.breite - r) * 0.8) a = (s.breite - r) * 0.8;
+  if (a <= Length() || pfeil.isNull()) return;
+  vp.DrawPicture(pfeil, s.x0 + r, t, a, a / 3 * 4);
 }
 
-void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, const FrSchilddaten& daten,
+void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, const FrSchilddaten& daten,
                     VSPrinter& vp) {
   const Schildumfeld& u = daten.umfeld;
-  const double x0 = s.x0, B = s.breite, H = s.hoehe;
-  const double s65 = zeilenabstand(u.schrift(kSlotText)), s67 = zeilenabstand(u.schrift(kSlotFuss));
+  const Length x0 = s.x0, B = s.breite, H = s.hoehe;
+  const Length s65 = zeilenabstand(u.schrift(kSlotText)), s67 = zeilenabstand(u.schrift(kSlotFuss));
 
-  PolygonZeichnen(mm(x0), mm(y0), mm(B), mm(H), vp, kSchwarz, 2, 0, kSchwarz, 1);
-  PolygonZeichnen(mm(x0 + 2), mm(y0 + 1), mm(B - 4), mm(H - 2), vp, kSchwarz, 0, 10, kWeiss, 0);
+  PolygonZeichnen(x0, y0, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(x0 + mm(2), y0 + mm(1), B - mm(4), H - mm(2), vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + u.personalName;
   Schildpreise p = SchildpreiseWaehlen(d, u.waehrungen);
   const QString datum = u.datum();
   const bool grundpreis = u.grundpreis;
-  const Fusszeile fuss[] = {{grundpreis ? d.grundpreis : QString(), x0 + 4, y0 + H - 2 * s67, B - 8, 5},
-                            {QStringLiteral("ArtNr.: ") + d.artNr, x0 + 4, y0 + H - s67, B - 8, 3},
-                            {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - 4, 5}};
+  const Fusszeile fuss[] = {
+      {grundpreis ? d.grundpreis : QString(), x0 + mm(4), y0 + H - s67 * 2, B - mm(8), 5},
+      {QStringLiteral("ArtNr.: ") + d.artNr, x0 + mm(4), y0 + H - s67, B - mm(8), 3},
+      {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - mm(4), 5}};
   PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u);
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
-  const double oben =
-      std::max(y0 + 0.05 * H, y0 + 2 + textHoehe(ersteller, u.schrift(kSlotErsteller), "Arial"));
+  const Length oben =
+      std::max(y0 + H * 0.05, y0 + mm(2) + textHoehe(ersteller, u.schrift(kSlotErsteller), "Arial"));
   const QString* zeilen[3] = {&d.bez1, &d.bez2, &d.bez3};
-  const double links = x0 + 10;
-  double breiten[3];
+  const Length links = x0 + mm(10);
+  Length breiten[3];
   for (int j = 0; j < 3; ++j)
     breiten[j] =
-        zeilen[j]->trimmed().isEmpty() ? 0 : textBreite(*zeilen[j], u.schrift(kSlotText), "Helvetica");
+        zeilen[j]->trimmed().isEmpty() ? Length() : textBreite(*zeilen[j], u.schrift(kSlotText), "Helvetica");
   // The share of its size each line could keep beside a label measured so; the three keep
   // the least of them.
   const auto anteile = [&](const PreisAusmass& probe) {
     std::array<double, 3> anteil{1, 1, 1};
     for (int j = 0; j < 3; ++j) {
-      double rechts = x0 + B - 4;
-      if (probe.runter.mm() > 0) {
-        const double zeilenende = oben + j * s65 + textHoehe(*zeilen[j], u.schrift(kSlotText), "Helvetica");
-        const double lauf =
-            (zeilenende + kLuft - probe.rechtsObenY.mm()) / std::tan(8 * std::numbers::pi / 180);
-        if (lauf > 0) rechts = std::min(rechts, probe.rechtsObenX.mm() - lauf - kLuft);
+      Length rechts = x0 + B - mm(4);
+      if (probe.runter > Length()) {
+        const Length zeilenende = oben + s65 * j + textHoehe(*zeilen[j], u.schrift(kSlotText), "Helvetica");
+        const Length lauf = (zeilenende + kLuft - probe.rechtsObenY) / std::tan(8 * std::numbers::pi / 180);
+        if (lauf > Length()) rechts = std::min(rechts, probe.rechtsObenX - lauf - kLuft);
       }
-      if (breiten[j] > 0) anteil[j] = std::min(1.0, std::max(10.0, rechts - links) / breiten[j]);
+      if (breiten[j] > Length()) anteil[j] = std::min(1.0, std::max(mm(10), rechts - links) / breiten[j]);
     }
     return anteil;
   };
@@ -202,21 +202,23 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const PreisAusmass neben = preisProbe(p, d, s, y0, grenzen, u);
   PreisAusmass gewaehlt = neben;
   double massstab = massstabNeben(neben);
-  double senken = 0;
-  if (massstab < kLesbar && neben.runter.mm() > 0) {
+  Length senken;
+  // A label still keeps to its room down to the footer when it stays above it, give or take
+  // a tenth of a millimetre.
+  const auto ueberDemFuss = [&grenzen](const PreisAusmass& a) {
+    return a.runter > Length() && a.rechtsObenY + a.runter <= grenzen.unten + mm(0.1);
+  };
+  if (massstab < kLesbar && neben.runter > Length()) {
     // Beside the label the descriptions would turn small: the label goes down below them
     // instead, set smaller as a whole where the room down to the footer asks for it.
-    const double unterDenZeilen =
-        oben + 2 * s65 + textHoehe(QStringLiteral("ÄAgy"), u.schrift(kSlotText), "Helvetica") + kLuft;
-    const double tiefer = unterDenZeilen - neben.rechtsObenY.mm();
+    const Length unterDenZeilen =
+        oben + s65 * 2 + textHoehe(QStringLiteral("ÄAgy"), u.schrift(kSlotText), "Helvetica") + kLuft;
+    const Length tiefer = unterDenZeilen - neben.rechtsObenY;
     PreisOptionen darunter = grenzen;
-    darunter.oben = std::max(grenzen.oben, mm(unterDenZeilen));
+    darunter.oben = std::max(grenzen.oben, unterDenZeilen);
     const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u, tiefer);
     const double dort = massstabNeben(unten);
-    // Only where the label then still keeps to its room down to the footer.
-    const bool passt =
-        unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1;
-    if (tiefer > 0 && passt && dort > massstab) {
+    if (tiefer > Length() && ueberDemFuss(unten) && dort > massstab) {
       grenzen = darunter;
       massstab = dort;
       senken = tiefer;
@@ -228,26 +230,26 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const double groesse = *u.schrift(kSlotText).groesse;
   const double boden = std::min(kBodenText, groesse);
   std::optional<Zeilenplan> umbruch;
-  if (massstab * groesse < boden && neben.runter.mm() > 0) {
+  if (massstab * groesse < boden && neben.runter > Length()) {
     const std::array<Satzfeld, 3> felder{{{QStringLiteral("Bezeichnung 1"), d.bez1},
                                           {QStringLiteral("Bezeichnung 2"), d.bez2},
                                           {QStringLiteral("Bezeichnung 3"), d.bez3}}};
-    const double raum = grenzen.unten.mm() - kLuft - neben.runter.mm() - oben;
+    const Length raum = grenzen.unten - kLuft - neben.runter - oben;
     std::optional<Zeilenplan> plan;
     if (raum > s65) {
       try {
         plan = ZeilenPlanen(felder, Slotschrift(u.schrift(kSlotText), QStringLiteral("Helvetica")), oben, s65,
-                            x0 + B - 4 - links, raum, boden, kWo);
+                            x0 + B - mm(4) - links, raum, boden, kWo);
       } catch (const Passfehler&) {
         // Not even wrapped: the message below names the lines.
       }
     }
     if (plan) {
-      const double tiefer = std::max(0.0, plan->unten + kLuft - neben.rechtsObenY.mm());
+      const Length tiefer = std::max(Length(), plan->unten + kLuft - neben.rechtsObenY);
       PreisOptionen darunter = grenzen;
-      darunter.oben = std::max(grenzen.oben, mm(plan->unten + kLuft));
+      darunter.oben = std::max(grenzen.oben, plan->unten + kLuft);
       const PreisAusmass unten = preisProbe(p, d, s, y0, darunter, u, tiefer);
-      if (unten.runter.mm() > 0 && unten.rechtsObenY.mm() + unten.runter.mm() <= grenzen.unten.mm() + 0.1) {
+      if (ueberDemFuss(unten)) {
         grenzen = darunter;
         senken = tiefer;
         umbruch = plan;
@@ -267,20 +269,20 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
     const double fussGroesse = *u.schrift(kSlotFuss).groesse;
     TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse},
-                {mm(B - 8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
+                {B - mm(8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
   if (umbruch) {
     const Gesetzt& satz = umbruch->satz;
     for (std::size_t j = 0; j < 3; ++j) {
       TextboxStil stil{0, 0, 0, 0, satz.groesse};
-      SchriftTextDrucken(satz.texte[j], mm(links), mm(umbruch->oben[j]), mm(x0 + B - 4 - links),
-                         satz.zeilen[j] > 1 ? satz.hoehe(j) : mm(0), u.schrift(kSlotText),
+      SchriftTextDrucken(satz.texte[j], links, umbruch->oben[j], x0 + B - mm(4) - links,
+                         satz.zeilen[j] > 1 ? satz.hoehe(j) : Length(), u.schrift(kSlotText),
                          QStringLiteral("Helvetica"), vp, stil);
     }
   } else {
     for (int j = 0; j < 3; ++j)
-      text(*zeilen[j], links, oben + j * s65, massstab < 1 ? breiten[j] * massstab : 0, u.schrift(kSlotText),
-           "Helvetica", 0, vp);
+      text(*zeilen[j], links, oben + s65 * j, massstab < 1 ? breiten[j] * massstab : Length(),
+           u.schrift(kSlotText), "Helvetica", 0, vp);
   }
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)
     text(fuss[i].text, fuss[i].x, fuss[i].y, fuss[i].breite, u.schrift(kSlotFuss), "Helvetica", fuss[i].code,
@@ -289,31 +291,33 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, double y0, con
   const PreisAusmass ausmass = preisDrucken(p, d, s, y0, grenzen, u, vp, senken);
   if (u.neuerStil) pfeilZeichnen(ausmass, s, daten.pfeil, vp);
 
-  text(ersteller, x0 + 3, y0 + 2, 0, u.schrift(kSlotErsteller), "Arial", 0, vp);
+  text(ersteller, x0 + mm(3), y0 + mm(2), Length(), u.schrift(kSlotErsteller), "Arial", 0, vp);
   RasterZeichnen(mm(210), mm(297), vp, mm(10), u.raster ? 1 : 0);
 }
 
 }  // namespace
 
-double FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle) {
-  const double ersteller = textHoehe(kErstellt + personalName, tabelle.schrift(kSlotErsteller), "Arial");
-  const double zeile = textHoehe(QStringLiteral("ÄAgy"), tabelle.schrift(kSlotText), "Helvetica");
+Length FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle) {
+  const Length ersteller = textHoehe(kErstellt + personalName, tabelle.schrift(kSlotErsteller), "Arial");
+  const Length zeile = textHoehe(QStringLiteral("ÄAgy"), tabelle.schrift(kSlotText), "Helvetica");
   // The creator line, three description lines, the base-price and the footer line, and a
-  // little air between the descriptions and the base price.
-  return std::ceil(2 + ersteller + 2 * zeilenabstand(tabelle.schrift(kSlotText)) + zeile +
-                   2 * zeilenabstand(tabelle.schrift(kSlotFuss)) + 0.5);
+  // little air between the descriptions and the base price; summed in millimetres, so that
+  // a sum of whole ones is not rounded up past itself.
+  const double summe = 2 + ersteller.mm() + 2 * zeilenabstand(tabelle.schrift(kSlotText)).mm() + zeile.mm() +
+                       2 * zeilenabstand(tabelle.schrift(kSlotFuss)).mm() + 0.5;
+  return mm(std::ceil(summe));
 }
 
 FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
                                      const QString& personalName, const Schrifttabelle& tabelle) {
   const Schildhoehe h = SchildhoeheLesen(hoehe);
   if (!breite) throw std::runtime_error("Ungültige Schildbreite");
-  const double b = breite->mm();
-  const double x0 = rundenGerade((kSeitenbreite - b) / 2);
+  // The left edge in whole millimetres, from the width as typed.
+  const Length x0 = mm(rundenGerade((kSeitenbreite.mm() - breite->mm()) / 2));
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
-  const double mindestens = FrSchildMindesthoehe(personalName, tabelle);
-  if (h.mm < mindestens) return {b, mindestens, x0, SchilderJeSeite(mindestens)};
-  return {b, h.mm, x0, h.jeSeite};
+  const Length mindestens = FrSchildMindesthoehe(personalName, tabelle);
+  if (h.hoehe < mindestens) return {*breite, mindestens, x0, SchilderJeSeite(mindestens.mm())};
+  return {*breite, h.hoehe, x0, h.jeSeite};
 }
 
 void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
@@ -322,7 +326,7 @@ void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
 
   Seitenfolge folge(vp, s.jeSeite);
   for (const Schildtexte& t : d.schilder)
-    schildZeichnen(t, s, kObenRand + folge.naechster() * s.hoehe, d, vp);
+    schildZeichnen(t, s, kObenRand + s.hoehe * folge.naechster(), d, vp);
   if (auto fehler = folge.beenden(QStringLiteral("auf das Freigeländeschild"))) throw *fehler;
 }
 

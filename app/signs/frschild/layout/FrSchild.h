@@ -27,23 +27,23 @@ struct FrSchilddaten {
   Schildumfeld umfeld;
 };
 
-// The page geometry of one size: the left edge of every sign (mm, halves to the even
-// neighbour) and how many signs a page holds. A height below FrSchildMindesthoehe gives
+// The page geometry of one size: the left edge of every sign (whole millimetres, halves to
+// the even neighbour) and how many signs a page holds. A height below FrSchildMindesthoehe gives
 // signs of that height. Raises SchildhoeheUngueltig for a height
 // that is no number or rounds to 0 or less, and std::runtime_error for a width that is
 // no number.
 struct FrSchildSeite {
-  double breite = 0;
-  double hoehe = 0;
-  double x0 = 0;
+  Length breite;
+  Length hoehe;
+  Length x0;
   int jeSeite = 1;
 };
 FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional<Length> hoehe,
                                      const QString& personalName, const Schrifttabelle& tabelle);
 
 // The lowest sign that holds its lines (creator with the person's name, three
-// descriptions, base price, footer) in the fonts of the font table, mm, whole.
-double FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle);
+// descriptions, base price, footer) in the fonts of the font table, in whole millimetres.
+Length FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& tabelle);
 
 // The layout entry: one ended document of every sign of the record. A size that
 // FrSchildSeiteBerechnen refuses raises its error before the document starts.

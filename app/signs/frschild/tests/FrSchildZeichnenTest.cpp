@@ -170,7 +170,7 @@ TEST_F(FrSchildLayout, EverythingStaysOnItsSignAndNoTextCoversAnother) {
 // allow.
 TEST_F(FrSchildLayout, PriceStylesStayOnTheirSignAndClearOfTheTextsAtEveryHeight) {
   FrSchilddaten d = angebote();
-  const double mindestens = FrSchildMindesthoehe(d.umfeld.personalName, Schriftdefinitionen());
+  const double mindestens = FrSchildMindesthoehe(d.umfeld.personalName, Schriftdefinitionen()).mm();
   ASSERT_GT(mindestens, 20);
   ASSERT_LT(mindestens, 50);
   for (const bool neuerStil : {false, true})
@@ -313,15 +313,15 @@ TEST_F(FrSchildLayout, LeftEdgeAndSignsPerPageFollowTheSize) {
     SCOPED_TRACE(std::string(f.b) + "@" + f.h);
     const FrSchildSeite s = FrSchildSeiteBerechnen(
         mmAusText(QString::fromUtf8(f.b)), mmAusText(QString::fromUtf8(f.h)), name, Schriftdefinitionen());
-    EXPECT_DOUBLE_EQ(s.x0, f.x0);
+    EXPECT_DOUBLE_EQ(s.x0.mm(), f.x0);
     EXPECT_EQ(s.jeSeite, f.jeSeite);
   }
   // A height too low for the sign's lines gives the lowest sign that holds them.
-  const double mindestens = FrSchildMindesthoehe(name, Schriftdefinitionen());
+  const double mindestens = FrSchildMindesthoehe(name, Schriftdefinitionen()).mm();
   for (const char* h : {"1", "0,6"}) {
     const FrSchildSeite s = FrSchildSeiteBerechnen(mmAusText(u"170"), mmAusText(QString::fromUtf8(h)), name,
                                                    Schriftdefinitionen());
-    EXPECT_EQ(s.hoehe, mindestens) << h;
+    EXPECT_EQ(s.hoehe.mm(), mindestens) << h;
     EXPECT_EQ(s.jeSeite, 267 / static_cast<int>(mindestens)) << h;
   }
   EXPECT_THROW(FrSchildSeiteBerechnen(mmAusText(u"x"), mmAusText(u"62"), name, Schriftdefinitionen()),

@@ -20,21 +20,21 @@ namespace {
 
 using kesto::activex::mm;
 
-// The sheet and badge geometry, millimetres.
-constexpr double kSpaltenabstand = 5.2;
-constexpr double kZeilenabstand = 1.7;
-constexpr double kLinks = 10;
-constexpr double kOben = 7.5;
-constexpr double kLogoRand = 7;   // from the left and right badge edges
-constexpr double kEinheit = 2.5;  // logo from the badge top, spacing around the name
+// The sheet and badge geometry.
+constexpr Length kSpaltenabstand = mm(5.2);
+constexpr Length kZeilenabstand = mm(1.7);
+constexpr Length kLinks = mm(10);
+constexpr Length kOben = mm(7.5);
+constexpr Length kLogoRand = mm(7);   // from the left and right badge edges
+constexpr Length kEinheit = mm(2.5);  // logo from the badge top, spacing around the name
 constexpr std::int16_t kNamensschrift = 35;
 // The badge count box takes two digits; a larger text is never a real count.
 constexpr double kHoechsteAnzahl = 99;
 
 // A size that is no number is the conversion error that ends the run.
-double masz(std::optional<Length> wert) {
+Length masz(std::optional<Length> wert) {
   if (!wert) typenUnvertraeglich(QStringLiteral("Personalschild"));
-  return wert->mm();
+  return *wert;
 }
 
 }  // namespace
@@ -58,30 +58,29 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,
                             const QString& name, kesto::activex::VSPrinter& vp) {
-  const double b = masz(d.breite);
-  const double h = masz(d.hoehe);
+  const Length b = masz(d.breite);
+  const Length h = masz(d.hoehe);
 
-  const double x = kLinks + (spalte - 1) * (b + kSpaltenabstand);
-  const double y = kOben + (zeile - 1) * (h + kZeilenabstand);
-  PolygonZeichnen(mm(x), mm(y), mm(b), mm(h), vp, kSchwarz, 0, 0, kSchwarz, 1);
+  const Length x = kLinks + (b + kSpaltenabstand) * (spalte - 1);
+  const Length y = kOben + (h + kZeilenabstand) * (zeile - 1);
+  PolygonZeichnen(x, y, b, h, vp, kSchwarz, 0, 0, kSchwarz, 1);
 
-  const double logoBreite = b - 2 * kLogoRand;
-  const double logoHoehe = logoBreite * d.logo.verhaeltnis;
+  const Length logoBreite = b - kLogoRand * 2;
+  const Length logoHoehe = logoBreite * d.logo.verhaeltnis;
+  const Length namenHoehe = (h - kEinheit * 2) - logoHoehe;
 
   // The name set smaller in its box down to half its size and broken at syllables; what
   // would still be cut is refused.
   const Satzfeld feld{QStringLiteral("Name"), name};
   const double groesse = *d.umfeld.schrift(kNamensschrift).groesse;
   TexteSetzen({&feld, 1}, {"Helvetica", groesse},
-              {mm(b), mm((h - 2 * kEinheit) - logoHoehe), kesto::activex::floorSize(groesse),
-               QStringLiteral("auf das Personalschild")});
+              {b, namenHoehe, kesto::activex::floorSize(groesse), QStringLiteral("auf das Personalschild")});
   TextboxStil stil{7, 5, 0, 0};
-  SchriftTextDrucken(name, mm(x), mm(y + kEinheit + logoHoehe + 2 * kEinheit), mm(b),
-                     mm((h - 2 * kEinheit) - logoHoehe), d.umfeld.schrift(kNamensschrift),
-                     QStringLiteral("Helvetica"), vp, stil);
+  SchriftTextDrucken(name, x, y + kEinheit + logoHoehe + kEinheit * 2, b, namenHoehe,
+                     d.umfeld.schrift(kNamensschrift), QStringLiteral("Helvetica"), vp, stil);
 
-  if (logoHoehe > 0 && !d.logo.bild.isNull())
-    vp.DrawPicture(d.logo.bild, mm(x + kLogoRand), mm(y + kEinheit), mm(logoBreite), mm(logoHoehe));
+  if (logoHoehe > Length() && !d.logo.bild.isNull())
+    vp.DrawPicture(d.logo.bild, x + kLogoRand, y + kEinheit, logoBreite, logoHoehe);
 }
 
 }  // namespace vovida

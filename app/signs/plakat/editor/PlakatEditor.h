@@ -10,7 +10,7 @@ namespace vovida {
 // window, the price window and the program's globals.
 Plakatdaten PlakatdatenLesen();
 // The raise of the frame's bottom from the parameter "PLAKAT-H", read from the server.
-double Plakatunterrand();
+Length Plakatunterrand();
 
 // Registers the poster editor and layout for the four poster kinds.
 void PlakatEinrichten();

@@ -16,10 +16,10 @@
 namespace vovida {
 
 // Empty, "0" or no number gives the 10 mm.
-double Plakatunterrand() {
+Length Plakatunterrand() {
   const QString wert = ZahlFiltern(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H")));
   const std::optional<double> p = zahlAusText(wert);
-  return p && *p != 0 ? *p : kPlakatunterrand;
+  return p && *p != 0 ? mm(*p) : kPlakatunterrand;
 }
 
 Plakatdaten PlakatdatenLesen() {
@@ -33,8 +33,8 @@ Plakatdaten PlakatdatenLesen() {
   d.ausrichtung = editor.Ausrichtung();
   d.ueberschriftSlot = UeberschriftSlot(UeberschriftDerOptionen(editor), Ueberschriftformat::PlakatA4);
   d.bild = editor.Image1Bild;
-  d.bildLinks = editor.HPos->value();
-  d.bildOben = editor.Vpos->value();
+  d.bildLinks = mm(editor.HPos->value());
+  d.bildOben = mm(editor.Vpos->value());
   d.bildBreite = editor.HZoom->value();
   d.bildHoehe = editor.VZoom->value();
   d.schildBild = start.SchildBild;

@@ -34,7 +34,7 @@ TEST_P(PlakatAnordnung, EverythingStaysOnTheSheetAndNoTextCoversAnother) {
   }
   draw(d);
   const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(f.art));
-  const kesto::test::Outline blatt{0, 0, seite.breite, seite.hoehe};
+  const kesto::test::Outline blatt{0, 0, seite.breite.mm(), seite.hoehe.mm()};
   EXPECT_THAT(kesto::test::checkLayout(pages()[0].ops, {&blatt, 1}), IsEmpty());
   EXPECT_THAT(kesto::test::checkShapes(pages()[0].ops, {&blatt, 1}), IsEmpty());
   kesto::test::savePageImages(pages(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -48,7 +48,7 @@ TEST_F(PlakatAnordnungKopf, EveryHeadlineFitsItsBand) {
     setUpPosters(art);
     Plakatdaten d = posterData(art, {article("100050")});
     const Plakatseite seite = PlakatseiteZu(QString::fromLatin1(art));
-    const kesto::test::Outline blatt{0, 0, seite.breite, seite.hoehe};
+    const kesto::test::Outline blatt{0, 0, seite.breite.mm(), seite.hoehe.mm()};
     for (const auto& [option, slot] : kKopfslots) {
       for (const bool gesendet : {false, true}) {
         SCOPED_TRACE(std::string(art) + " " + option + (gesendet ? " gesendet" : ""));

@@ -34,11 +34,11 @@ TEST_P(PlakatDruck, EveryTextShowsInsideTheFrameAndNoneCoversAnother) {
       std::string("ArtNr.: ") + nr, "Erstellt durch " + d.umfeld.personalName.toStdString()};
   if (seite.normalpapier) texte.push_back(f.ueberschrift.toStdString());
   // The frame to the outside of its line, which the header picture meets.
-  const Plakatrahmen r = PlakatrahmenZu(seite);
+  const kesto::activex::Box r = PlakatrahmenZu(seite);
   constexpr double linie = 0.2;
   const std::vector<kesto::test::Outline> felder{
-      {r.links - linie, r.oben - linie, r.breite + 2 * linie, r.hoehe + 2 * linie},
-      {0, 0, seite.breite, r.oben}};
+      {r.left.mm() - linie, r.top.mm() - linie, r.width.mm() + 2 * linie, r.height.mm() + 2 * linie},
+      {0, 0, seite.breite.mm(), r.top.mm()}};
   EXPECT_THAT(kesto::test::checkPrint(pages(), {texte}, {felder},
                                       std::string("Plakat_") + art + "_" + nr + (neu ? "_Neu" : "_Alt")),
               ::testing::IsEmpty());

@@ -44,9 +44,10 @@ TEST_F(PlakatGeneriert, EveryWordShowsOrIsNamedAndNothingOverlaps) {
     }
     if (!gezeichnetOderBenannt([&] { draw(d); }, d.schilder)) return;
     const Plakatseite seite = PlakatseiteZu(d.plakatart);
-    const Plakatrahmen r = PlakatrahmenZu(seite);
+    const kesto::activex::Box r = PlakatrahmenZu(seite);
     const std::vector<kesto::test::Outline> felder{
-        {r.links - 0.2, r.oben - 0.2, r.breite + 0.4, r.hoehe + 0.4}, {0, 0, seite.breite, r.oben}};
+        {r.left.mm() - 0.2, r.top.mm() - 0.2, r.width.mm() + 0.4, r.height.mm() + 0.4},
+        {0, 0, seite.breite.mm(), r.top.mm()}};
     RC_ASSERT(pages().size() == d.schilder.size());
     std::vector<std::vector<std::string>> texte;
     for (std::size_t i = 0; i < d.schilder.size(); ++i) {

@@ -214,8 +214,8 @@ TEST_F(PlakatLayout, OnePagePerSignAndTheEditorsPictureOnlyOnASingleOne) {
   EXPECT_NEAR(da->x, 120, 0.01);
   EXPECT_NEAR(da->y, 95, 0.01);
   // Elsewhere and zoomed: the box moves and its sides scale by their own percentage.
-  d.bildLinks = 40;
-  d.bildOben = 150;
+  d.bildLinks = mm(40);
+  d.bildOben = mm(150);
   d.bildBreite = 200;
   d.bildHoehe = 50;
   const std::optional<Mm> dort = eigenes(d);

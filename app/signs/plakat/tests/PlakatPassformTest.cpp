@@ -54,9 +54,10 @@ TEST_F(PlakatPassform, ALongDescriptionKeepsEveryWordInsideTheFrame) {
   Plakatdaten d = posterData("A4N", {t});
   d.umfeld.grundpreis = true;
   draw(d);
-  const Plakatrahmen r = PlakatrahmenZu(PlakatseiteZu(QStringLiteral("A4N")));
-  const std::vector<kesto::test::Outline> felder{{r.links - 0.2, r.oben - 0.2, r.breite + 0.4, r.hoehe + 0.4},
-                                                 {0, 0, 210, r.oben}};
+  const kesto::activex::Box r = PlakatrahmenZu(PlakatseiteZu(QStringLiteral("A4N")));
+  const std::vector<kesto::test::Outline> felder{
+      {r.left.mm() - 0.2, r.top.mm() - 0.2, r.width.mm() + 0.4, r.height.mm() + 0.4},
+      {0, 0, 210, r.top.mm()}};
   EXPECT_THAT(kesto::test::checkPrint(pages(),
                                       {{kLang.toStdString(), t.bez2.toStdString(), t.bez3.toStdString(),
                                         t.grundpreis.toStdString(), "ArtNr.: 100050"}},

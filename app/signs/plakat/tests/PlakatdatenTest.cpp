@@ -62,9 +62,9 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
       {"picture", [](frmPlakat& e, FMStart&) { e.Image1Bild = bild(Qt::red); },
        [](const Plakatdaten& d) { return d.bild == bild(Qt::red); }},
       {"left mm", [](frmPlakat& e, FMStart&) { e.HPos->setValue(50); },
-       [](const Plakatdaten& d) { return d.bildLinks == 50; }},
+       [](const Plakatdaten& d) { return d.bildLinks == mm(50); }},
       {"top mm", [](frmPlakat& e, FMStart&) { e.Vpos->setValue(60); },
-       [](const Plakatdaten& d) { return d.bildOben == 60; }},
+       [](const Plakatdaten& d) { return d.bildOben == mm(60); }},
       {"width %", [](frmPlakat& e, FMStart&) { e.HZoom->setValue(150); },
        [](const Plakatdaten& d) { return d.bildBreite == 150; }},
       {"height %", [](frmPlakat& e, FMStart&) { e.VZoom->setValue(70); },
@@ -108,7 +108,7 @@ TEST_F(Plakatdatenlesen, EachControlAndSwitchIsCarriedIntoTheRecord) {
        [](frmPlakat&, FMStart&) {
          ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("PLAKAT-H"), QStringLiteral("20"));
        },
-       [](const Plakatdaten& d) { return d.unterrand == 20; }},
+       [](const Plakatdaten& d) { return d.unterrand == mm(20); }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

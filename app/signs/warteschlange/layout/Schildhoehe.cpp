@@ -21,12 +21,12 @@ int SchilderJeSeite(double hoeheMm) {
 Schildhoehe SchildhoeheLesen(QStringView text) {
   const std::optional<double> wert = zahlAusText(text);
   if (!wert) throw SchildhoeheUngueltig();
-  return {*wert, SchilderJeSeite(*wert)};
+  return {mm(*wert), SchilderJeSeite(*wert)};
 }
 
 Schildhoehe SchildhoeheLesen(std::optional<Length> hoehe) {
   if (!hoehe) throw SchildhoeheUngueltig();
-  return {hoehe->mm(), SchilderJeSeite(hoehe->mm())};
+  return {*hoehe, SchilderJeSeite(hoehe->mm())};
 }
 
 }  // namespace vovida

@@ -23,8 +23,8 @@ class SchildhoeheUngueltig : public std::runtime_error {
 };
 
 struct Schildhoehe {
-  double mm;    // the height as typed, for the offsets of the signs on a page
-  int jeSeite;  // signs per page, 1 to 255
+  Length hoehe;  // as typed, for the offsets of the signs on a page
+  int jeSeite;   // signs per page, 1 to 255
 };
 
 // Signs per page for a height in mm: 267 div the height rounded to a whole number

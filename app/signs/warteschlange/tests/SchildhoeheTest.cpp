@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Hoehen, SchildhoeheFaelle,
 
 TEST(Schildhoehe, KeepsTheTypedHeightForOffsets) {
   const Schildhoehe h = SchildhoeheLesen(u"62,5");
-  EXPECT_DOUBLE_EQ(h.mm, 62.5);
+  EXPECT_DOUBLE_EQ(h.hoehe.mm(), 62.5);
   EXPECT_EQ(h.jeSeite, 4);  // 267 div 62 (62,5 rounds to the even 62)
 }
 
