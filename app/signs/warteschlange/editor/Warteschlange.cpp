@@ -1,5 +1,6 @@
 #include "Warteschlange.h"
 
+#include "Hauptpreis.h"
 #include "clsRegistry.h"
 
 #include <registry/Settings.h>

@@ -1,6 +1,7 @@
 #include "Warteschlangenfenster.h"
 
 #include "Benannt.h"
+#include "Hauptpreis.h"
 #include "AOBStandard.h"
 #include "Fenstergroesse.h"
 #include "FMStart.h"

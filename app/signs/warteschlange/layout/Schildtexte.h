@@ -1,5 +1,5 @@
 // The texts of one queued sign, as the layouts print them: filled by the queue editors
-// from their boxes or from the sign queue's store (Warteschlange.h, editor side).
+// from their boxes or from the sign queue's store (Warteschlange.h, Hauptpreis.h, editor side).
 #pragma once
 
 #include "Schildumfeld.h"
@@ -12,12 +12,6 @@ namespace vovida {
 struct Schildtexte {
   QString artNr, bez1, bez2, bez3, grundpreis, preisATS, preisEUR, ueberschrift, per, info;
 };
-
-// Sets both prices of the texts from a price of the main currency (WWSHW): that price
-// formatted, and the other through the conversion factor, rounded to cents. A price that
-// is no number (a percentage among them) is kept as given with the other empty, as is the
-// other without a usable factor.
-void HauptpreisSetzen(Schildtexte& texte, const QString& preis, const Waehrungen& w);
 
 // The prices a layout prints: the one of ETHW first with its mark, the other
 // second. Without two prices the first gets the second currency's mark and the second

@@ -5,6 +5,7 @@
 #include "AOBStandard.h"
 #include "FMStart.h"
 #include "GermanText.h"
+#include "Hauptpreis.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
 #include "SchildumfeldLesen.h"
