@@ -207,8 +207,10 @@ long processWaits(int pid) {
   return waits;
 }
 
-// range(1) rows per call. Over TCP also the waits of client and server per million rows and
-// the server's processor time per million rows.
+// range(1) rows per call. Over TCP also, per million rows, the waits, processor time and page
+// faults of client and server. The server's reading is the narrow stage, so the rate follows
+// its processor time; where a round's faults and waits match the others' but its processor
+// time does not, the same work ran slower: that swing is the host's, not the code's.
 void FetchMillionRows(benchmark::State& state) {
   if (!available(state)) return;
   Fixture& f = fixture();
@@ -220,6 +222,9 @@ void FetchMillionRows(benchmark::State& state) {
   const bool tcp = state.range(0) == 0;
   const long clientBefore = ownWaits(), serverBefore = tcp ? processWaits(f.server->pid()) : 0;
   const long ticksBefore = tcp ? f.server->cpuTicks() : 0;
+  const long faultsBefore = tcp ? f.server->minorFaults() : 0;
+  rusage selfBefore{};
+  ::getrusage(RUSAGE_SELF, &selfBefore);
   std::int64_t rows = 0;
   for (auto _ : state) {
     const std::int64_t n = fetchAllRows(c.hdbc, static_cast<std::size_t>(state.range(1)));
@@ -238,6 +243,18 @@ void FetchMillionRows(benchmark::State& state) {
         static_cast<double>(processWaits(f.server->pid()) - serverBefore) / millions;
     state.counters["server_cpu_ms_per_M"] =
         static_cast<double>(f.server->cpuTicks() - ticksBefore) * 1000.0 / ::sysconf(_SC_CLK_TCK) / millions;
+    state.counters["server_faults_per_M"] =
+        static_cast<double>(f.server->minorFaults() - faultsBefore) / millions;
+    rusage self{};
+    ::getrusage(RUSAGE_SELF, &self);
+    const auto ms = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0;
+    };
+    state.counters["client_cpu_ms_per_M"] =
+        (ms(self.ru_utime) + ms(self.ru_stime) - ms(selfBefore.ru_utime) - ms(selfBefore.ru_stime)) /
+        millions;
+    state.counters["client_faults_per_M"] =
+        static_cast<double>(self.ru_minflt - selfBefore.ru_minflt) / millions;
   }
 }
 BENCHMARK(FetchMillionRows)

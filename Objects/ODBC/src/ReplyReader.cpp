@@ -40,6 +40,9 @@ int ReplyReader::receive(Transport& transport, std::uint32_t expectedSequence, T
   } else {
     if (bodyLength > protocol::kMaxBodyLength) return code::Protocol;
     message.clear();
+    // Batches of rows differ by a few bytes: grown with room to spare, the buffer takes the
+    // next one as it is instead of new memory, whose pages fault in anew, for every longer one.
+    if (bodyLength > message.capacity()) message.reserve(bodyLength + bodyLength / 4);
     if (bodyLength)
       if (const int r = transport.receive(message, bodyLength, timeout)) return r;
   }

@@ -56,7 +56,10 @@ bool SocketLink::write(const Request& request, std::uint16_t returnCode, const s
     kept_ += replyMessage(request, returnCode, body);
     return true;
   }
-  return connection_->write(replyMessage(request, returnCode, body));
+  // A batch of rows is half a MiB: it goes out as it is, behind its header.
+  std::array<char, protocol::kHeaderSize> header{};
+  encodeReplyHeader(header.data(), static_cast<std::uint32_t>(body.size()), request, returnCode);
+  return connection_->write(std::string_view(header.data(), header.size()), body);
 }
 
 bool SocketLink::stopRequested(std::uint32_t runningStatement) {

@@ -179,6 +179,12 @@ long KestoServerProcess::cpuTicks() const {
   return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0;
 }
 
+long KestoServerProcess::minorFaults() const {
+  const auto fields = statFields("/proc/" + std::to_string(pid_) + "/stat");
+  // minflt is field 10, i.e. 7 after the state.
+  return fields.size() > 7 ? std::atol(fields[7].c_str()) : 0;
+}
+
 int KestoServerProcess::threads() const {
   return pid_ > 0 ? entries("/proc/" + std::to_string(pid_) + "/task") : -1;
 }

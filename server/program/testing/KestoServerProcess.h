@@ -45,6 +45,8 @@ class KestoServerProcess {
   long residentKiB() const;
   // Processor time used so far (user + system), in clock ticks.
   long cpuTicks() const;
+  // Page faults served without a read so far (memory touched for the first time, mostly).
+  long minorFaults() const;
   // Its threads, and the files (sockets included) it holds open; -1 when it is not running.
   int threads() const;
   int openFiles() const;

@@ -89,6 +89,21 @@ TEST(Framing, ReceiveChecksStatementAndSequence) {
   }
 }
 
+// Batches of rows differ by a few bytes: each is read into the memory of the one before.
+TEST(Framing, ALongerReplyReadsIntoTheMemoryOfTheOneBefore) {
+  ScriptedTransport t;
+  const Bytes first(100000, 0x01), second(100100, 0x01), third(90000, 0x01);
+  t.replies = {reply(1, 1, 0, first), reply(2, 1, 0, second), reply(3, 1, 0, third)};
+  ReplyReader r;
+  ASSERT_EQ(r.receive(t, 1, Timeout::none(), 1), 0);
+  const std::uint8_t* memory = r.body().data();
+  for (const std::uint32_t sequence : {2u, 3u}) {
+    ASSERT_EQ(r.receive(t, sequence, Timeout::none(), 1), 0);
+    EXPECT_EQ(r.body().size(), sequence == 2 ? second.size() : third.size());
+    EXPECT_EQ(r.body().data(), memory) << "new memory for reply " << sequence;
+  }
+}
+
 struct IntegerCase {
   std::int32_t value;
   Bytes bytes;

@@ -55,6 +55,9 @@ class Connection {
   void waitInReads(bool on);
   // Writes all bytes; a peer that takes none of them for the stall timeout is given up.
   bool write(std::string_view bytes);
+  // The same for a message in two pieces (a header and its body), sent as one without
+  // copying them together.
+  bool write(std::string_view head, std::string_view body);
   // Up to out.size() bytes that follow the message being served, from what was received
   // and what waits in the socket; never blocks, takes nothing.
   std::size_t peekNext(std::span<char> out) const;
