@@ -5,11 +5,14 @@
 
 #include <kestoobject/ObjInstance.h>
 
+#include <automation/VariantTypes.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace kesto::object::exported {
 
+using automation::ExportedAs;
 using automation::Variant;
 
 namespace {
@@ -39,61 +42,55 @@ void* objectResult(IDispatch* object, d_Database* db) {
 }  // namespace
 
 void storeValue(Variant& value, VARTYPE wanted, void* out, d_Database* db) {
-  if (!out) return;
-  if (wanted == VT_VARIANT) {
-    *static_cast<VARIANT*>(out) = value.detach();
-    return;
-  }
+  const automation::VariantType* type = automation::variantType(wanted);
+  if (!out || !type) return;
   Variant v;
   const auto as = [&]() -> const VARIANT& {
     if (FAILED(VariantChangeType(v.get(), value.get(), 0, wanted))) raiseTypeMismatch();
     return v.raw();
   };
-  switch (wanted) {
-    case VT_I2:
+  switch (type->exported) {
+    case ExportedAs::Nothing:
+      break;
+    case ExportedAs::Variant:
+      *static_cast<VARIANT*>(out) = value.detach();
+      break;
+    case ExportedAs::Int16:
       put(out, as().iVal);
       break;
-    case VT_I4:
+    case ExportedAs::Int32:
       put(out, static_cast<std::int32_t>(as().lVal));
       break;
-    case VT_R4:
+    case ExportedAs::Float:
       put(out, as().fltVal);
       break;
-    case VT_R8:
+    case ExportedAs::Double:
       put(out, as().dblVal);
       break;
-    case VT_DATE:
-      put(out, as().date);
-      break;
-    case VT_CY:
+    case ExportedAs::Currency:
       put(out, as().cyVal);
       break;
-    case VT_ERROR:
-      put(out, static_cast<std::int32_t>(as().scode));
-      break;
-    case VT_BOOL:
+    case ExportedAs::Flag:
       put(out, as().boolVal != VARIANT_FALSE ? 1 : 0);
       break;
-    case VT_UI1:
+    case ExportedAs::Byte:
       put(out, as().bVal);
       break;
-    case VT_BSTR: {
+    case ExportedAs::AnsiText: {
       const VARIANT& r = as();
       *static_cast<std::string*>(out) =
           toAnsi(std::u16string_view(r.bstrVal ? r.bstrVal : u"", SysStringLen(r.bstrVal)));
       break;
     }
-    case VT_UNKNOWN: {
+    case ExportedAs::Interface: {
       IUnknown* unknown = as().punkVal;
       if (unknown) unknown->AddRef();
       put(out, unknown);
       break;
     }
-    case VT_DISPATCH:
+    case ExportedAs::Object:
       put(out, objectResult(as().pdispVal, db));
       break;
-    default:
-      break;  // a type that takes no value
   }
 }
 

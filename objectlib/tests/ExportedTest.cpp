@@ -9,6 +9,10 @@
 #include <automation/Bstr.h>
 #include <automation/OleString.h>
 
+#include <cstring>
+#include <map>
+#include <set>
+
 namespace kesto::object {
 namespace {
 
@@ -182,6 +186,79 @@ TEST_F(ExportedTest, ObjectMembers) {
   copy = copy;
   copy = empty;
   EXPECT_EQ(copy.GetIdOfName("Bez"), -1);
+}
+
+// What GetProperty stores of the text "1" for every type asked for, with every flag: the
+// value's bytes, a type mismatch, or nothing at all.
+TEST_F(ExportedTest, GetPropertyStoresTheTypesItKnows) {
+  start();
+  d_Database db(nativeOf(factory_.get()));
+  d_Object row(&db, "FRX.StreamArt", "1||04", 0);
+  const long bez = row.GetIdOfName("Bez");
+  ASSERT_GT(bez, 0);
+  row.SetProperty(bez, VT_BSTR, const_cast<char*>("1"));
+
+  const auto bytesOf = [](const auto& value) {
+    std::vector<unsigned char> out(sizeof value);
+    std::memcpy(out.data(), &value, sizeof value);
+    return out;
+  };
+  const std::map<VARTYPE, std::vector<unsigned char>> stored = {
+      {VT_I2, bytesOf(std::int16_t{1})},
+      {VT_I4, bytesOf(std::int32_t{1})},
+      {VT_R4, bytesOf(1.0f)},
+      {VT_R8, bytesOf(1.0)},
+      {VT_CY, bytesOf(CY{10000})},
+      {VT_BOOL, bytesOf(int{1})},
+      {VT_UI1, bytesOf(std::uint8_t{1})},
+  };
+  // "1" is no date: a date is stored below.
+  const std::set<VARTYPE> mismatch = {VT_DATE, VT_ERROR, VT_UNKNOWN, VT_DISPATCH};
+
+  // Each call asks the server, so the types are a sample: every base type up to past the
+  // last known one, and each type that stores a value with each flag.
+  std::vector<VARTYPE> types;
+  for (VARTYPE base = 0; base <= 0x24; ++base) types.push_back(base);
+  types.insert(types.end(), {0x48, 0xFFF});
+  for (const VARTYPE flags : {0x1000, 0x2000, 0x4000})
+    for (const VARTYPE base : {VT_I2, VT_I4, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BSTR, VT_DISPATCH, VT_ERROR,
+                               VT_BOOL, VT_VARIANT, VT_UNKNOWN, VT_UI1})
+      types.push_back(static_cast<VARTYPE>(base | flags));
+  for (const VARTYPE vt : types) {
+    SCOPED_TRACE(vt);
+    if (vt == VT_BSTR) {
+      std::string text;
+      row.GetProperty(bez, vt, &text);
+      EXPECT_EQ(text, "1");
+      continue;
+    }
+    if (vt == VT_VARIANT) {
+      VARIANT value;
+      row.GetProperty(bez, vt, &value);
+      EXPECT_EQ(Variant::attach(value).toString(), u"1");
+      continue;
+    }
+    constexpr unsigned char kUntouched = 0xAB;
+    alignas(16) unsigned char out[32];
+    std::memset(out, kUntouched, sizeof out);
+    bool refused = false;
+    try {
+      row.GetProperty(bez, vt, out);
+    } catch (const DispatchException& e) {
+      refused = true;
+      EXPECT_EQ(e.description, "Type mismatch");
+    }
+    EXPECT_EQ(refused, mismatch.contains(vt));
+    const auto it = stored.find(vt);
+    const std::vector<unsigned char> written = it == stored.end() ? std::vector<unsigned char>{} : it->second;
+    for (std::size_t i = 0; i < sizeof out; ++i)
+      EXPECT_EQ(out[i], i < written.size() ? written[i] : kUntouched) << "byte " << i;
+  }
+  row.SetProperty(bez, VT_BSTR, const_cast<char*>("02.01.1900"));
+  double date = 0;
+  row.GetProperty(bez, VT_DATE, &date);
+  EXPECT_EQ(date, 3.0);
+  EXPECT_EQ(row.Sys_Close(), 1);
 }
 
 TEST_F(ExportedTest, StreamPropertyThroughTheHandles) {

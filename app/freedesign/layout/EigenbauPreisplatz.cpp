@@ -2,6 +2,8 @@
 
 #include "Drehung.h"
 
+#include <QRectF>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,12 +19,24 @@ using namespace kesto::activex;
 constexpr double kAbstand = 0.5;   // mm kept clear of a text
 constexpr double kSchritt = 0.25;  // mm a label or a line is moved at a time
 
+// Qt's polygons place the labels, in millimetres.
+QRectF rechteck(const Box& b) { return {b.left.mm(), b.top.mm(), b.width.mm(), b.height.mm()}; }
+Punkt punkt(const Point& p) { return {p.x.mm(), p.y.mm()}; }
+
+std::vector<QRectF> rechtecke(std::span<const Box> boxen) {
+  std::vector<QRectF> out;
+  out.reserve(boxen.size());
+  for (const Box& b : boxen) out.push_back(rechteck(b));
+  return out;
+}
+
 // The corners of a box turned about its top-left corner.
 void ecken(const Box& b, double zehntel, std::vector<Punkt>& out) {
-  const double hoehe = b.height.mm();
-  const Punkt oben{b.left.mm(), b.top.mm()};
+  const QRectF r = rechteck(b);
+  const Punkt oben{r.left(), r.top()};
   const double w = gradInBogen(zehntel / 10);
-  for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {b.width.mm(), 0.0}, {0.0, hoehe}, {b.width.mm(), hoehe}})
+  for (const auto& [dx, dy] :
+       {std::pair{0.0, 0.0}, {r.width(), 0.0}, {0.0, r.height()}, {r.width(), r.height()}})
     out.push_back(gedreht(oben, w, dx, dy));
 }
 
@@ -45,16 +59,17 @@ QPolygonF Etikettumriss(std::span<const DrawOp> ops, double grad) {
     } else if (const auto* e = std::get_if<EllipseOp>(&op)) {
       ecken(e->box, 0, punkte);
     } else if (const auto* p = std::get_if<PolygonOp>(&op)) {
-      for (const Point& q : p->points) punkte.push_back({q.x.mm(), q.y.mm()});
+      for (const Point& q : p->points) punkte.push_back(punkt(q));
     } else if (const auto* l = std::get_if<LineOp>(&op)) {
-      punkte.push_back({l->from.x.mm(), l->from.y.mm()});
-      punkte.push_back({l->to.x.mm(), l->to.y.mm()});
+      punkte.push_back(punkt(l->from));
+      punkte.push_back(punkt(l->to));
     } else if (const auto* a = std::get_if<ArcOp>(&op)) {
       constexpr int kTeile = 16;
+      const Punkt mitte = punkt(a->centre);
+      const double r = a->radius.mm();
       for (int k = 0; k <= kTeile; ++k) {
         const double t = a->start + a->sweep * k / kTeile;
-        const double r = a->radius.mm();
-        punkte.push_back({a->centre.x.mm() + r * std::cos(t), a->centre.y.mm() - r * std::sin(t)});
+        punkte.push_back({mitte.x + r * std::cos(t), mitte.y - r * std::sin(t)});
       }
     }
   }
@@ -74,8 +89,15 @@ QPolygonF Etikettumriss(std::span<const DrawOp> ops, double grad) {
   return QPolygonF({zurueck(u0, v0), zurueck(u1, v0), zurueck(u1, v1), zurueck(u0, v1), zurueck(u0, v0)});
 }
 
-Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
-                                 std::span<const QRectF> zeilen, std::span<const QRectF> feste) {
+Box Umrissbox(const QPolygonF& umriss) {
+  const QRectF r = umriss.boundingRect();
+  return {mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height())};
+}
+
+Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const Box& rahmenbox,
+                                 std::span<const Box> zeilenboxen, std::span<const Box> festeboxen) {
+  const QRectF rahmen = rechteck(rahmenbox);
+  const std::vector<QRectF> zeilen = rechtecke(zeilenboxen), feste = rechtecke(festeboxen);
   const QRectF b = etikett.boundingRect();
   double dx = 0;
   if (b.left() < rahmen.left() || b.width() > rahmen.width())
@@ -104,20 +126,21 @@ Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
   // Where it is, else flush with the frame's right or left edge, past a picture.
   for (const double x : {dx, rahmen.right() - b.right(), rahmen.left() - b.left()}) {
     if (b.width() > rahmen.width() && x != dx) continue;
-    if (const std::optional<double> dy = frei_ab(x, hoechstes(x))) return {x, *dy, 0};
+    if (const std::optional<double> dy = frei_ab(x, hoechstes(x))) return {mm(x), mm(*dy), Length()};
   }
 
   // No place clears the lines: the lowest one clear of the pictures, and the lines above it.
-  Preisplatzierung p{dx, tiefstes, 0};
+  double dy = tiefstes;
   const double oben = hoechstes(dx);
-  while (p.dy - kSchritt >= oben - 1e-9 && !frei(etikett.translated(dx, p.dy), feste)) p.dy -= kSchritt;
-  if (p.dy < oben) p.dy = oben;
-  const QPolygonF hier = etikett.translated(dx, p.dy);
+  while (dy - kSchritt >= oben - 1e-9 && !frei(etikett.translated(dx, dy), feste)) dy -= kSchritt;
+  if (dy < oben) dy = oben;
+  const QPolygonF hier = etikett.translated(dx, dy);
+  double hub = 0;
   for (int n = 1; n * kSchritt < rahmen.height(); ++n) {
-    p.hub = n * kSchritt;
-    if (frei(hier, zeilen, p.hub)) break;
+    hub = n * kSchritt;
+    if (frei(hier, zeilen, hub)) break;
   }
-  return p;
+  return {mm(dx), mm(dy), mm(hub)};
 }
 
 }  // namespace vovida

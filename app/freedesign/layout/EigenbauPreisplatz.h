@@ -2,8 +2,9 @@
 // of the lines above it, as near to its own place as that allows.
 #pragma once
 
+#include "Laenge.h"
+
 #include <QPolygonF>
-#include <QRectF>
 
 #include <activex/Page.h>
 
@@ -12,12 +13,16 @@
 namespace vovida {
 
 // The outline of what a price routine drew on an otherwise empty page: the smallest
-// rectangle turned by grad that holds every band, frame and wedge of the label.
+// rectangle turned by grad that holds every band, frame and wedge of the label. In
+// millimetres, as Qt's polygon geometry places it.
 QPolygonF Etikettumriss(std::span<const kesto::activex::DrawOp> ops, double grad);
 
+// The upright box that holds an outline.
+kesto::activex::Box Umrissbox(const QPolygonF& umriss);
+
 struct Preisplatzierung {
-  double dx = 0, dy = 0;  // the label moves by this, mm
-  double hub = 0;         // the lines above it move up by this, mm
+  Length dx, dy;  // the label moves by this
+  Length hub;     // the lines above it move up by this
 };
 
 // The least change that keeps the label inside rahmen and clear of the lines and of the
@@ -25,7 +30,8 @@ struct Preisplatzierung {
 // frame, up where it reaches below the frame or lies on a picture, and down as far as it
 // must (the frame and the pictures allowing) to clear the lines; where it cannot, the
 // lines rise above it.
-Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const QRectF& rahmen,
-                                 std::span<const QRectF> zeilen, std::span<const QRectF> feste);
+Preisplatzierung PreisPlatzieren(const QPolygonF& etikett, const kesto::activex::Box& rahmen,
+                                 std::span<const kesto::activex::Box> zeilen,
+                                 std::span<const kesto::activex::Box> feste);
 
 }  // namespace vovida

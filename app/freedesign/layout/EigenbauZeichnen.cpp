@@ -11,55 +11,58 @@ namespace vovida {
 
 namespace {
 
+using kesto::activex::Box;
 using kesto::activex::units;
 
-constexpr double kLuecke = 0.05;  // mm the price lines may touch the headline's mark by rounding
+constexpr Length kLuecke = mm(0.05);            // the price lines may touch the headline's mark by rounding
+constexpr Length kKleinsteTextbox = units(10);  // a lower box holds no text
+constexpr double kKopfbildSeiten = 3.1344632;   // width to height of the store-brand header
+
+// The body across: inside the inner frame, 1 mm clear of it on either side.
+Length koerperLinks(const Eigenbaudaten& d) { return d.links + d.rahmenQuer + mm(1); }
+Length koerperBreite(const Eigenbaudaten& d) { return d.breite - d.rahmenQuer * 2 - mm(2); }
 
 // The header picture and the company sign of the store-brand layout.
 void markenbilder(const Eigenbaudaten& d, VSPrinter& vp) {
-  const double breite = (d.breite - d.rahmenQuer * 2).mm();
-  vp.DrawPicture(d.kopfbild, d.links + d.rahmenQuer, d.oben + d.rahmenHoch, mm(breite),
-                 mm(breite / 3.1344632));
-  const QRectF zeichen = Firmenzeichen(d);
-  vp.DrawPicture(d.firmenzeichen, mm(zeichen.left()), mm(zeichen.top()), mm(zeichen.width()),
-                 mm(zeichen.height()));
+  const Length breite = d.breite - d.rahmenQuer * 2;
+  vp.DrawPicture(d.kopfbild, d.links + d.rahmenQuer, d.oben + d.rahmenHoch, breite, breite / kKopfbildSeiten);
+  const Box zeichen = Firmenzeichen(d);
+  vp.DrawPicture(d.firmenzeichen, zeichen.left, zeichen.top, zeichen.width, zeichen.height);
 }
 
 // Headline and body top.
 void kopf(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
-  const double oben = d.oben.mm(), ou = d.rahmenHoch.mm();
-  const double textmarke = d.textmarkeHoehe.mm();
-  s.textOben = ou + oben + textmarke / 4;
+  const Length textmarke = d.textmarkeHoehe;
+  s.textOben = d.rahmenHoch + d.oben + textmarke / 4;
   Length hoehe, summe;
   TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp, mm(50),
                       mm(50), std::nullopt, hoehe, summe, true);
   if (d.ueberschriftZeigen) {
-    double mitte = 0;
+    Length mitte;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
-    double links = d.links.mm(), breite = d.breite.mm();
+    Length links = d.links, breite = d.breite;
     if (!d.marke) {
       s.textOben += textmarke;
-      mitte = oben + textmarke / 8 + textmarke / 2 + ou;
-      const double marke = d.textmarkeBreite.mm();
-      if (d.textmarkeZeigen && marke > 0 && marke < breite) {
+      mitte = d.oben + textmarke / 8 + textmarke / 2 + d.rahmenHoch;
+      const Length marke = d.textmarkeBreite;
+      if (d.textmarkeZeigen && marke > Length() && marke < breite) {
         links += (breite - marke) / 2;
         breite = marke;
       }
     } else {
-      s.textOben += (d.breite.mm() - 2 * d.rahmenQuer.mm()) / 3.1344632;
-      mitte = s.textOben + hoehe.mm() / 2;
-      s.textOben += hoehe.mm();
+      s.textOben += (d.breite - d.rahmenQuer * 2) / kKopfbildSeiten;
+      mitte = s.textOben + hoehe / 2;
+      s.textOben += hoehe;
     }
     // Never past the inner frame, whose line would run through the letters.
-    const double lr = d.rahmenQuer.mm();
-    if (lr > 0 && breite > d.breite.mm() - 2 * lr - 2) {
-      links = d.links.mm() + lr + 1;
-      breite = d.breite.mm() - 2 * lr - 2;
+    if (d.rahmenQuer > Length() && breite > koerperBreite(d)) {
+      links = koerperLinks(d);
+      breite = koerperBreite(d);
     }
-    TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp,
-                        mm(links), mm(mitte), mm(breite), hoehe, summe, false);
+    TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp, links,
+                        mitte, breite, hoehe, summe, false);
   }
-  if (s.textOben < oben) s.textOben = oben;
+  if (s.textOben < d.oben) s.textOben = d.oben;
 }
 
 // The body box from its top down to a little above the price mark and its lines (to the
@@ -72,9 +75,8 @@ void koerper(const Eigenbaudaten& d, const EigenbauLage& s, const EigenbauPreisb
         QStringLiteral("„Preis“ und „Überschrift“ passen nicht übereinander auf das Schild (es fehlen "
                        "%1 mm).\r\nBitte legen Sie das Schild höher an oder schalten Sie die "
                        "Überschrift, den Grundpreis oder die Artikelinfo ab.")
-            .arg(zahlText(std::ceil(s.textOben - p.koerperUnten))));
-  const double hoehe = (p.koerperUnten - (s.textOben + 1)) * 57;
-  const double lr = d.rahmenQuer.mm();
+            .arg(zahlText(std::ceil((s.textOben - p.koerperUnten).mm()))));
+  const Length hoehe = p.koerperUnten - (s.textOben + mm(1));
   // Text without a colour of its own is black, whatever colour the headline left set.
   vp.setTextColor(0);
   // Runs without a font of their own take the default the layout planned the body with,
@@ -89,17 +91,17 @@ void koerper(const Eigenbaudaten& d, const EigenbauLage& s, const EigenbauPreisb
         QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
                        "Feld auf dem Schild.\r\nBitte kürzen Sie den Text, verkleinern Sie die "
                        "Überschrift oder legen Sie das Schild größer an."));
-  if (hoehe < 10) return;
+  if (hoehe < kKleinsteTextbox) return;
   vp.setRichText(true);
-  vp.TextBox(s.seite->text.toStdString(), mm(d.links.mm() + lr + 1), mm(s.textOben + 1),
-             mm(d.breite.mm() - 2 * lr - 2), units(hoehe), false, false, false);
+  vp.TextBox(s.seite->text.toStdString(), koerperLinks(d), s.textOben + mm(1), koerperBreite(d), hoehe, false,
+             false, false);
   vp.setRichText(false);
 }
 
 // The pages in one run; what the new style measures goes into ergebnis as it comes.
 void seitenZeichnen(const Eigenbaudaten& d, VSPrinter& vp, Eigenbauergebnis& ergebnis) {
   EigenbauLage s;
-  s.abstand = d.umfeld.schrift(kSlotGrundpreis).abstand->mm();
+  s.abstand = *d.umfeld.schrift(kSlotGrundpreis).abstand;
   // The design's orientation holds for its own pages only; every other sign kind finds
   // the preview upright again.
   vp.setOrientation(d.quer ? 1 : 0);
@@ -114,9 +116,9 @@ void seitenZeichnen(const Eigenbaudaten& d, VSPrinter& vp, Eigenbauergebnis& erg
     if (d.ueberschriftZeigen && !d.marke) EigenbauTextmarke(d, s, vp);
     if (d.marke) {
       markenbilder(d, vp);
-      s.versatz = d.rahmenHoch.mm();
+      s.versatz = d.rahmenHoch;
     } else {
-      s.versatz = 0;
+      s.versatz = Length();
     }
     kopf(d, s, vp);
     // The price block's place is known before the body, which ends above it.
@@ -132,19 +134,17 @@ void seitenZeichnen(const Eigenbaudaten& d, VSPrinter& vp, Eigenbauergebnis& erg
 
 }  // namespace
 
-bool EigenbauTextPasst(const Eigenbaudaten& d, const EigenbauLage& s, double unten,
+bool EigenbauTextPasst(const Eigenbaudaten& d, const EigenbauLage& s, Length unten,
                        const kesto::activex::TextStyle& stil) {
-  // A box lower than 10 units is left out: it holds no text.
-  const double hoehe = unten - (s.textOben + 1);
-  const double breite = d.breite.mm() - 2 * d.rahmenQuer.mm() - 2;
-  return RichTextPasst(s.seite->text, mm(breite), hoehe * 57 < 10 ? Length() : mm(hoehe), stil);
+  // A box too low for text is left out.
+  const Length hoehe = unten - (s.textOben + mm(1));
+  return RichTextPasst(s.seite->text, koerperBreite(d), hoehe < kKleinsteTextbox ? Length() : hoehe, stil);
 }
 
-QRectF Firmenzeichen(const Eigenbaudaten& d) {
-  const double w = d.breite.mm() / 2.2826086;
-  const double h = w / 6.1349206;
-  return {d.rahmenQuer.mm() + d.links.mm() + 1, d.oben.mm() + d.hoehe.mm() - h - d.rahmenHoch.mm() - 0.5, w,
-          h};
+Box Firmenzeichen(const Eigenbaudaten& d) {
+  const Length breite = d.breite / 2.2826086;
+  const Length hoehe = breite / 6.1349206;
+  return {d.rahmenQuer + d.links + mm(1), d.oben + d.hoehe - hoehe - d.rahmenHoch - mm(0.5), breite, hoehe};
 }
 
 Eigenbauergebnis EigenbauZeichnen(const Eigenbaudaten& d, VSPrinter& vp) {

@@ -1,12 +1,11 @@
 // The layout of the sign kind "EIGENBAU": one preview page per page of the record, with
-// headline, text mark, rich-text body, prices, footer, cutting marks and frames, drawn in
-// millimetres through the rendering core.
+// headline, text mark, rich-text body, prices, footer, cutting marks and frames, drawn
+// through the rendering core.
 #pragma once
 
 #include "Eigenbaudaten.h"
 #include "Laenge.h"
 
-#include <QRectF>
 #include <QString>
 
 #include <activex/VSPrinter.h>
@@ -20,15 +19,15 @@ namespace vovida {
 // that stops the run, the pages staying as far as they were drawn.
 Eigenbauergebnis EigenbauZeichnen(const Eigenbaudaten& d, kesto::activex::VSPrinter& vp);
 
-// Where the store-brand layout puts the company sign, mm.
-QRectF Firmenzeichen(const Eigenbaudaten& d);
+// Where the store-brand layout puts the company sign.
+kesto::activex::Box Firmenzeichen(const Eigenbaudaten& d);
 
 // Where things lie on the page being drawn: its record page and what the layout worked out.
 struct EigenbauLage {
   const Eigenbauseite* seite = nullptr;
-  double abstand = 0;   // field 4 of slot 70, mm
-  double versatz = 0;   // inner offset of the store-brand layout, mm
-  double textOben = 0;  // top of the body, mm
+  Length abstand;   // field 4 of slot 70
+  Length versatz;   // inner offset of the store-brand layout
+  Length textOben;  // top of the body
   // Kept over pages by the price half.
   QString grundpreisZeile, infoZeile;
 };
@@ -36,19 +35,19 @@ struct EigenbauLage {
 // The price half of a page and the text mark; used by EigenbauZeichnen.
 struct EigenbauPreisblock {
   QString preis, zeichen, umgerechnet, umgerechnetZeichen;
-  double sternBreite = 0, sternHoehe = 0;
+  Length sternBreite, sternHoehe;
   std::optional<Eigenbauergebnis::Stern> gemessen;  // the new style's measure
-  double preisOben = 0;                             // top of the price mark, mm
+  Length preisOben;                                 // top of the price mark
   // Where the page moves the main price and the lines above it so that they stay inside
   // the frame and clear of each other, and where the body must end above them.
-  double dx = 0, dy = 0, hub = 0;
-  Length hoechstquer{};  // new style: the most the label may extend across
-  double koerperUnten = 0;
-  // Where an extra price left at its default place goes instead: its anchor, mm. The
-  // default places lie over the headline and above the sign; such prices stand in rows at
-  // the foot of the body, which ends above them.
+  Length dx, dy, hub;
+  Length hoechstquer;  // new style: the most the label may extend across
+  Length koerperUnten;
+  // Where an extra price left at its default place goes instead: its anchor. The default
+  // places lie over the headline and above the sign; such prices stand in rows at the foot
+  // of the body, which ends above them.
   struct Zusatzort {
-    double x, y;
+    kesto::activex::Point anker;
     Length hoechstquer;
   };
   std::array<std::optional<Zusatzort>, 6> zusatzOrt;
@@ -56,7 +55,7 @@ struct EigenbauPreisblock {
 
 // Whether the body's text shows whole, set smaller down to the floor of each of its sizes
 // (half, not below 6 pt) and broken at syllables, in a box from its top down to `unten`.
-bool EigenbauTextPasst(const Eigenbaudaten& d, const EigenbauLage& s, double unten,
+bool EigenbauTextPasst(const Eigenbaudaten& d, const EigenbauLage& s, Length unten,
                        const kesto::activex::TextStyle& stil);
 
 // The price texts and the size of the price mark (measured on a preview of its own in

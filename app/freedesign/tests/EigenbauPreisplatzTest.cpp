@@ -31,6 +31,13 @@ QPolygonF etikett(double x, double y, double w, double h) {
 
 const QRectF kRahmen{20.5, 20.5, 84, 109};  // the default design's inner frame
 
+Box box(const QRectF& r) { return {mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height())}; }
+std::vector<Box> boxen(const std::vector<QRectF>& rechtecke) {
+  std::vector<Box> out;
+  for (const QRectF& r : rechtecke) out.push_back(box(r));
+  return out;
+}
+
 TEST(EigenbauPreisplatz, TheLabelMovesAsLittleAsItMustAndTheLinesRiseOnlyWhereNoPlaceIsLeft) {
   struct Fall {
     const char* name;
@@ -67,7 +74,8 @@ TEST(EigenbauPreisplatz, TheLabelMovesAsLittleAsItMustAndTheLinesRiseOnlyWhereNo
   constexpr double kSchritt = 0.25;
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const Preisplatzierung p = PreisPlatzieren(f.etikett, kRahmen, f.zeilen, f.feste);
+    const Preisplatzierung platz = PreisPlatzieren(f.etikett, box(kRahmen), boxen(f.zeilen), boxen(f.feste));
+    const struct { double dx, dy, hub; } p{platz.dx.mm(), platz.dy.mm(), platz.hub.mm()};
     EXPECT_NEAR(p.dx, f.dx, 1e-3);
     EXPECT_GE(p.dy, f.dy - 1e-3);
     EXPECT_LT(p.dy, f.dy + kSchritt);

@@ -133,9 +133,9 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
   seite.preis = QStringLiteral("10");
   EigenbauLage s;
   s.seite = &seite;
-  s.abstand = 5;
+  s.abstand = mm(5);
   const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
-  EXPECT_NEAR(p.preisOben, 107.5, kGenau);
+  EXPECT_NEAR(p.preisOben.mm(), 107.5, kGenau);
   EXPECT_EQ(p.umgerechnet, u"137,60");
   EXPECT_EQ(p.umgerechnetZeichen, u"öS");
   EXPECT_EQ(p.zeichen, u"€");
@@ -327,15 +327,15 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   const EigenbauPreisblock p = EigenbauPreisBerechnen(d, s);
   EXPECT_EQ(vp.pages().back().ops.size(), vorher);
   vp.EndDoc();
-  EXPECT_GT(p.sternBreite, 0);
-  EXPECT_GT(p.sternHoehe, 0);
+  EXPECT_GT(p.sternBreite, Length());
+  EXPECT_GT(p.sternHoehe, Length());
   // The run keeps the measure in the star boxes.
   zeichnen();
   EXPECT_NE(m.t_HoeheStern, u"25");
   // The boxes show a tenth of a millimetre, not the 13 decimals of the measure.
   for (const QString* feld : {&m.t_HoeheStern, &m.t_BreiteStern})
     EXPECT_THAT(feld->toStdString(), ::testing::MatchesRegex("[0-9]+(,[0-9])?")) << feld->toStdString();
-  EXPECT_NEAR(p.preisOben, 15 + 120 - p.sternHoehe - 2.5, kGenau);
+  EXPECT_NEAR(p.preisOben.mm(), 15 + 120 - p.sternHoehe.mm() - 2.5, kGenau);
 }
 
 // The layout draws from its record alone: built here without the editor's state or store,

@@ -32,6 +32,13 @@ TEST(Length, ArithmeticStaysInOneUnit) {
   static_assert(!std::is_convertible_v<Length, double>);
 }
 
+TEST(Length, ABoxEndsWhereItsExtentReaches) {
+  constexpr Box b{mm(20), mm(15), mm(85), mm(120)};
+  static_assert(b.right() == mm(105) && b.bottom() == mm(135));
+  constexpr Box leer{mm(-3), mm(4), Length(), Length()};
+  static_assert(leer.right() == leer.left && leer.bottom() == leer.top);
+}
+
 TEST(Colour, RedIsInTheLowByte) {
   EXPECT_EQ(resolveColour(255), (Rgb{255, 0, 0}));
   EXPECT_EQ(resolveColour(65280), (Rgb{0, 255, 0}));

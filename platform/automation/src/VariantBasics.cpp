@@ -1,35 +1,13 @@
 #include <automation/Interfaces.h>
+#include <automation/VariantTypes.h>
+
+#include <cstring>
 
 namespace {
 
+// A known type alone (VT_VARIANT only by reference) or by reference; no arrays or vectors.
 bool isKnownType(VARTYPE vt) {
-  switch (vt & VT_TYPEMASK) {
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_I2:
-    case VT_I4:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_ERROR:
-    case VT_BOOL:
-    case VT_VARIANT:
-    case VT_UNKNOWN:
-    case VT_I1:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_UI4:
-    case VT_I8:
-    case VT_UI8:
-    case VT_INT:
-    case VT_UINT:
-      break;
-    default:
-      return false;
-  }
+  if (!kesto::automation::variantType(vt & VT_TYPEMASK)) return false;
   if (vt & VT_ARRAY) return false;  // arrays are not offered
   if (vt & VT_BYREF) return (vt & ~(VT_BYREF | VT_TYPEMASK)) == 0;
   return (vt & ~VT_TYPEMASK) == 0 && vt != VT_VARIANT;
@@ -104,52 +82,14 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
     return S_OK;
   }
   if (!at->byref) return E_INVALIDARG;
+  // The value is read by its size into the start of the union, where every member lies.
+  const auto base = static_cast<VARTYPE>(at->vt & ~VT_BYREF);
+  const kesto::automation::VariantType* type = kesto::automation::variantType(base);
+  if (!type || type->bytes == 0) return DISP_E_BADVARTYPE;
   VARIANT value;
   VariantInit(&value);
-  value.vt = at->vt & ~VT_BYREF;
-  switch (value.vt) {
-    case VT_I1:
-    case VT_UI1:
-      value.bVal = *at->pbVal;
-      break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      value.iVal = *at->piVal;
-      break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-      value.lVal = *at->plVal;
-      break;
-    case VT_R4:
-      value.fltVal = *at->pfltVal;
-      break;
-    case VT_R8:
-    case VT_DATE:
-      value.dblVal = *at->pdblVal;
-      break;
-    case VT_CY:
-      value.cyVal = *at->pcyVal;
-      break;
-    case VT_I8:
-    case VT_UI8:
-      value.llVal = *at->pllVal;
-      break;
-    case VT_BSTR:
-      value.bstrVal = *at->pbstrVal;
-      break;
-    case VT_DISPATCH:
-      value.pdispVal = *at->ppdispVal;
-      break;
-    case VT_UNKNOWN:
-      value.punkVal = *at->ppunkVal;
-      break;
-    default:
-      return DISP_E_BADVARTYPE;
-  }
+  value.vt = base;
+  std::memcpy(&value.llVal, at->byref, type->bytes);
   // `value` borrows; VariantCopy makes the owned copy (and may free what dest held, which
   // is why the borrowed value was taken first).
   VARIANT owned;

@@ -57,6 +57,8 @@ struct Point {
 // A box given by its top-left corner and its extent.
 struct Box {
   Length left, top, width, height;
+  constexpr Length right() const { return left + width; }
+  constexpr Length bottom() const { return top + height; }
   constexpr bool operator==(const Box&) const = default;
 };
 
