@@ -15,6 +15,10 @@ namespace vovida {
 using kesto::activex::Length;
 using kesto::activex::mm;
 
+// The A4 sheet, upright, that every sign kind is laid out on.
+inline constexpr Length kA4Breite = mm(210);
+inline constexpr Length kA4Hoehe = mm(297);
+
 // A size box's text in millimetres (a German number); none where it is no number.
 inline std::optional<Length> mmAusText(QStringView text) {
   const std::optional<double> wert = zahlAusText(text);

@@ -34,7 +34,6 @@ void zeile(const QString& text, Length x, Length y, const Schriftslot& slot, con
 }
 
 constexpr Length kRand = mm(0.5);  // a price keeps this inside the inner frame
-constexpr Length kA4Kurz = mm(210), kA4Lang = mm(297);
 
 // The sign's outline.
 Box aussen(const Eigenbaudaten& d) { return {d.links, d.oben, d.breite, d.hoehe}; }
@@ -284,17 +283,17 @@ void schnittmarken(const Eigenbaudaten& d, VSPrinter& vp) {
   const auto rest = [](Length seite, Length rand, Length laenge) { return seite - rand * 1.5 - laenge; };
   const Marke marken[] = {
       {immer, Length(), b.top, b.left / 2, Ecke::RechtsOben},
-      {hoch, kA4Kurz, b.top, rest(kA4Kurz, b.left, b.width), Ecke::LinksOben},
-      {quer, kA4Lang, b.top, rest(kA4Lang, b.left, b.width), Ecke::LinksOben},
+      {hoch, kA4Breite, b.top, rest(kA4Breite, b.left, b.width), Ecke::LinksOben},
+      {quer, kA4Hoehe, b.top, rest(kA4Hoehe, b.left, b.width), Ecke::LinksOben},
       {immer, Length(), b.bottom(), b.left / 2, Ecke::RechtsUnten},
-      {hoch, kA4Kurz, b.bottom(), rest(kA4Kurz, b.left, b.width), Ecke::LinksUnten},
-      {quer, kA4Lang, b.bottom(), rest(kA4Lang, b.left, b.width), Ecke::LinksUnten},
+      {hoch, kA4Breite, b.bottom(), rest(kA4Breite, b.left, b.width), Ecke::LinksUnten},
+      {quer, kA4Hoehe, b.bottom(), rest(kA4Hoehe, b.left, b.width), Ecke::LinksUnten},
       {immer, b.left, Length(), b.top / 2, Ecke::LinksUnten},
-      {hoch, b.left, kA4Lang, rest(kA4Lang, b.top, b.height), Ecke::LinksOben},
-      {quer, b.left, kA4Kurz, rest(kA4Kurz, b.top, b.height), Ecke::LinksOben},
+      {hoch, b.left, kA4Hoehe, rest(kA4Hoehe, b.top, b.height), Ecke::LinksOben},
+      {quer, b.left, kA4Breite, rest(kA4Breite, b.top, b.height), Ecke::LinksOben},
       {immer, b.right(), Length(), b.top / 2, Ecke::RechtsUnten},
-      {hoch, b.right(), kA4Lang, rest(kA4Lang, b.top, b.height), Ecke::LinksOben},
-      {quer, b.right(), kA4Kurz, rest(kA4Kurz, b.top, b.height), Ecke::LinksOben},
+      {hoch, b.right(), kA4Hoehe, rest(kA4Hoehe, b.top, b.height), Ecke::LinksOben},
+      {quer, b.right(), kA4Breite, rest(kA4Breite, b.top, b.height), Ecke::LinksOben},
   };
   for (const Marke& k : marken) {
     if ((k.wann == hoch && !d.hoch) || (k.wann == quer && !d.quer)) continue;
@@ -338,7 +337,7 @@ EigenbauPreisblock EigenbauPreisBerechnen(const Eigenbaudaten& d, const Eigenbau
                                               .schrifttabelle = d.umfeld.tabelle(),
                                               .x = mm(0),
                                               .y = mm(50),
-                                              .breite = kA4Kurz,
+                                              .breite = kA4Breite,
                                               .optionen = {.rahmen = false},
                                               .nebenpreis = p.umgerechnet,
                                               .nebenwaehrung = p.umgerechnetZeichen,
@@ -446,7 +445,7 @@ void EigenbauPreiseZeichnen(const Eigenbaudaten& d, const EigenbauLage& s, Eigen
   zeile(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, d.links + mm(1), d.oben + mm(1),
         d.umfeld.schrift(kSlotInfo), "Arial", 6, vp);
   schnittmarken(d, vp);
-  RasterZeichnen(kA4Kurz, kA4Lang, vp, mm(10), d.umfeld.raster ? 1 : 0);
+  RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
   PolygonZeichnen(d.links, d.oben, d.breite, d.hoehe, vp, 0, 2, 1, 0, 1);
   PolygonZeichnen(d.links + d.rahmenQuer, d.oben + d.rahmenHoch, d.breite - d.rahmenQuer * 2,
                   d.hoehe - d.rahmenHoch * 2, vp, 0, 0, 12, 0, 1);

@@ -16,10 +16,8 @@
 
 namespace vovida {
 
-inline constexpr Length kFliesenRandLinks = mm(7);  // X0
-inline constexpr Length kFliesenRandOben = mm(15);  // Y0
-inline constexpr Length kA4Breite = mm(210);
-inline constexpr Length kA4Hoehe = mm(297);
+inline constexpr Length kFliesenRandLinks = mm(7);   // X0
+inline constexpr Length kFliesenRandOben = mm(15);   // Y0
 inline constexpr Length kKleinstesEtikett = mm(10);  // width and height of a tile label
 // The room left free above a row's text, which stands at the bottom of its box: percent of
 // the sign width (the band's text has 2).

@@ -85,7 +85,7 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     vp.TextBox(d.rtf, mm(110), v + mm(34), mm(95), mm(90), false, false, false);
     vp.setRichText(false);
 
-    RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
+    RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
     if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), v + mm(75));
   }
   if (auto fehler = folge.beenden(kWo)) throw *fehler;

@@ -30,7 +30,6 @@ namespace {
 
 using kesto::activex::mm;
 
-constexpr Length kSeitenbreite = mm(210);
 constexpr Length kObenRand = mm(15);
 constexpr std::int16_t kSlotPreis = 64;
 constexpr std::int16_t kSlotText = 65;
@@ -292,7 +291,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, con
   if (u.neuerStil) pfeilZeichnen(ausmass, s, daten.pfeil, vp);
 
   text(ersteller, x0 + mm(3), y0 + mm(2), Length(), u.schrift(kSlotErsteller), "Arial", 0, vp);
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), u.raster ? 1 : 0);
+  RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), u.raster ? 1 : 0);
 }
 
 }  // namespace
@@ -313,7 +312,7 @@ FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional
   const Schildhoehe h = SchildhoeheLesen(hoehe);
   if (!breite) throw std::runtime_error("Ungültige Schildbreite");
   // The left edge in whole millimetres, from the width as typed.
-  const Length x0 = mm(rundenGerade((kSeitenbreite.mm() - breite->mm()) / 2));
+  const Length x0 = mm(rundenGerade((kA4Breite.mm() - breite->mm()) / 2));
   // A sign too low for its lines is drawn as low as they allow, and stacked so.
   const Length mindestens = FrSchildMindesthoehe(personalName, tabelle);
   if (h.hoehe < mindestens) return {*breite, mindestens, x0, SchilderJeSeite(mindestens.mm())};

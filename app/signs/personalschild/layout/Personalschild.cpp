@@ -52,7 +52,7 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
                              name, vp);
     }
   }
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
+  RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
   if (auto fehler = folge.beenden(QStringLiteral("auf das Personalschild"))) throw *fehler;
 }
 

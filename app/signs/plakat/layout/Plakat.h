@@ -18,8 +18,8 @@ namespace vovida {
 // The page of a poster kind: its size, scale against A4, the font-slot offset, and
 // whether the plain-paper frame, pictures and headline are drawn.
 struct Plakatseite {
-  Length breite = mm(210);
-  Length hoehe = mm(297);
+  Length breite = kA4Breite;
+  Length hoehe = kA4Hoehe;
   double massstab = 1;
   int versatz = 0;
   bool normalpapier = true;

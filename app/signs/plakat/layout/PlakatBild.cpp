@@ -30,7 +30,7 @@ void bildZeichnen(VSPrinter& vp, const QImage& bild, Length links, Length oben, 
 Plakatseite PlakatseiteZu(const QString& code) {
   Plakatseite seite;
   if (code == u"A3N" || code == u"A3F") {
-    seite.breite = mm(297);
+    seite.breite = kA4Hoehe;
     seite.hoehe = mm(420);
     seite.massstab = 297.0 / 210.0;
     seite.versatz = 1;

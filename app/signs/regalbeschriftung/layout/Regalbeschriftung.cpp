@@ -153,7 +153,7 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
   else
     PreisPolygonDrucken(vp, etikett);
 
-  RasterZeichnen(mm(210), mm(297), vp, mm(10), d.umfeld.raster ? 1 : 0);
+  RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
 }
 
 }  // namespace
