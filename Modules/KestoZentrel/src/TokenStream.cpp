@@ -68,9 +68,7 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 // costs less than noting it.
 std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
-  // The look-ahead the read takes and gives back, and the place it goes back to.
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
+  // The place the read goes back to, as its look-ahead would.
   scanner_.deferHere(&lookRecord_.checkpoint);
   previousKind_ = kind_;
   scanner_.markBegin();
@@ -102,12 +100,7 @@ std::uint32_t TokenStream::readLineEnd(std::uint32_t flags) {
 }
 
 // What a read that white space ends finds: nothing, and the scanner back before the blank.
-// Its look-ahead is taken and given back without a step, as the read's would be.
-std::uint32_t TokenStream::readBlankEnd(std::uint32_t flags) {
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
-  return holdNothing(flags);
-}
+std::uint32_t TokenStream::readBlankEnd(std::uint32_t flags) { return holdNothing(flags); }
 
 std::uint32_t TokenStream::holdNothing(std::uint32_t flags) {
   previousKind_ = kind_;
@@ -176,9 +169,6 @@ bool TokenStream::repeatEmptyRead(std::uint32_t flags, std::uint32_t readFlags) 
   if (read == emptyReads_ + emptyCount_) return false;
   if (read->marked) scanner_.markOnLine();
   if (read->assigned) separators_ = read->separators;
-  // What the read did and undid: a look-ahead taken and given back where it was taken.
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
   holdNothing(flags);
   return true;
 }
@@ -243,10 +233,9 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
 // A new look-ahead, its checkpoint deferred: the scanner is steppable here, and stays on its
 // line, so each step of a plain read is a direct one and the deferred place tells where it began.
 [[gnu::always_inline]] inline void TokenStream::beginPlain(std::uint32_t flags) {
-  lookRecord_.id = nextId_++;
   lookRecord_.refs = 1;
   scanner_.deferHere(&lookRecord_.checkpoint);
-  lookahead_ = lookRecord_.id;
+  lookahead_ = kUnnamed;
   previousKind_ = kind_;
   separators_ = flags & peek::kClassBits;
 }
@@ -339,7 +328,6 @@ std::uint32_t TokenStream::expectApart(std::uint32_t attribute) {
   held_ = false;
   if (lookahead_ && lookRecord_.refs == 1 && scanner_.deferred(&lookRecord_.checkpoint)) {
     lookahead_ = 0;
-    lookRecord_.refs = 0;
     scanner_.dropDeferred();
   } else if (lookahead_) {
     releaseLookahead(false);
@@ -405,6 +393,7 @@ std::uint32_t TokenStream::checkpointCreate() {
       scanner_.park();
     else if (!scanner_.parked(&lookRecord_.checkpoint))
       scanner_.settle();
+    if (lookahead_ == kUnnamed) lookahead_ = lookRecord_.id = nextId_++;
     ++lookRecord_.refs;
     return lookahead_;
   }

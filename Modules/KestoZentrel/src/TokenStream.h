@@ -70,7 +70,6 @@ class TokenStream {
     if (!scanner_.deferred(&lookRecord_.checkpoint)) return expectApart(attribute);
     held_ = false;
     lookahead_ = 0;
-    lookRecord_.refs = 0;
     scanner_.dropDeferred();
     if (attribute != 255 && colouring_) scanner_.colourMarkedHere(attribute);
     return attribute;
@@ -112,6 +111,9 @@ class TokenStream {
   static constexpr std::uint32_t kSeparatorBits = 0x01 | 0x02 | 0x04 | 0x40;
   static constexpr std::uint32_t kUnset = 0xFFFFFFFF;                      // no read's separators
   static constexpr std::uint32_t kWalkedBits = 0x01 | 0x02 | 0x04 | 0x10;  // separators taken
+  // A look-ahead held but not yet named by a checkpoint: most never are, and an id is given
+  // only when one is.
+  static constexpr std::uint32_t kUnnamed = 0xFFFFFFFF;
 
   std::uint32_t read(std::uint32_t flags);
   std::uint32_t rereadApart(std::uint32_t flags);
@@ -143,10 +145,9 @@ class TokenStream {
   // Most look-aheads are taken and given back without going back: the scanner defers
   // their checkpoint. Once a token, so inline.
   void newLookahead() {
-    lookRecord_.id = nextId_++;
     lookRecord_.refs = 1;
     if (!scanner_.deferCheckpoint(&lookRecord_.checkpoint)) scanner_.save(lookRecord_.checkpoint);
-    lookahead_ = lookRecord_.id;
+    lookahead_ = kUnnamed;
   }
   void restoreLookahead();
   void releaseLookahead(bool restore);
