@@ -241,8 +241,8 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
 }
 
 [[gnu::always_inline]] inline std::uint32_t TokenStream::takePlain(std::uint32_t flags, std::uint32_t first) {
-  scanner_.markBegin();
   readFirst_ = static_cast<std::int32_t>(first);
+  const ScannerToken* from = scanner_.tokenHere();
   if (first == tok::kName && !mac_ && !(flags & (peek::kArgumentWord | peek::kUnderscore | peek::kDotted))) {
     // A plain name, as glue takes it: its letters and digits.
     scanner_.stepOver(isNamePart);
@@ -253,18 +253,20 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
     scanner_.step();
     kind_ = static_cast<std::int32_t>(first);
   }
-  return holdPlain(flags);
+  return holdPlain(flags, scanner_.markFromHere(from));
 }
 
 // Apart, so that the usual plain read makes no call but the last and keeps no register for one.
+// Glue may colour what it took, so the mark is set before.
 std::uint32_t TokenStream::readGlued(std::uint32_t flags, std::uint32_t first) {
+  scanner_.markBegin();
   kind_ = glue(static_cast<std::int32_t>(first), (flags & ~peek::kDotLevel) | 7);
-  return holdPlain(flags);
+  return holdPlain(flags, scanner_.markToHere());
 }
 
-// Holds what a plain read took.
-[[gnu::always_inline]] inline std::uint32_t TokenStream::holdPlain(std::uint32_t flags) {
-  text_ = scanner_.markToHere();
+// Holds what a plain read took, its text as the mark gives it.
+[[gnu::always_inline]] inline std::uint32_t TokenStream::holdPlain(std::uint32_t flags, TokenText text) {
+  text_ = text;
   if (text_.empty()) return holdPlainNothing(flags);
   tokenOffset_ = scanner_.deferredOffset();
   tokenLine_ = scanner_.lineHere();
