@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint32_t kError = 0, kNormalColour = 1, kComment = 7, kSql = 9;
 
 bool isNamePart(std::uint32_t k) { return k == tok::kName || k == tok::kDigits; }
+bool isDigits(std::uint32_t k) { return k == tok::kDigits; }
 
 // The raw kinds a token may begin with where no separator goes before it: not the line's
 // end, nor white space, a command gap, a line start, ";" or "/".
@@ -20,6 +21,11 @@ constexpr std::uint64_t kGlued = 1ull << tok::kName | 1ull << tok::kPercent | 1u
                                  1ull << tok::kDollar | 1ull << tok::kApostrophe | 1ull << tok::kPlus |
                                  1ull << tok::kStar | 1ull << tok::kHash | 1ull << tok::kRBracket |
                                  1ull << tok::kAmpersand | 1ull << tok::kBar;
+
+// The raw kinds that glue joins only with one of their own kind behind them (a "$" read as an
+// argument word aside).
+constexpr std::uint64_t kDoubled = 1ull << tok::kDot | 1ull << tok::kDollar | 1ull << tok::kStar |
+                                   1ull << tok::kAmpersand | 1ull << tok::kBar | 1ull << tok::kRBracket;
 
 }  // namespace
 
@@ -247,6 +253,15 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
     // A plain name, as glue takes it: its letters and digits.
     scanner_.stepOver(isNamePart);
     kind_ = tok::kName;
+  } else if (first == tok::kDigits) {
+    // A number's digits, as glue takes them, under any flags.
+    scanner_.stepOver(isDigits);
+    kind_ = tok::kDigits;
+  } else if ((kDoubled >> first & 1) && scanner_.kindAfter() != first &&
+             !(first == tok::kDollar && (flags & peek::kArgumentWord))) {
+    // ".", "$", "*", "&", "|" or "]" alone: glue would take it by itself.
+    scanner_.step();
+    kind_ = static_cast<std::int32_t>(first);
   } else if (kGlued >> first & 1) {
     return readGlued(flags, first);
   } else {
