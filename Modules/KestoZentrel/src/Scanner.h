@@ -184,6 +184,11 @@ class Scanner {
     at_.state = 0;
     return t->kind;
   }
+  // To a raw token further on this line, which the caller found walking the line's tokens.
+  void stepTo(const ScannerToken* token) {
+    at_.token = token;
+    at_.state = 0;
+  }
   TokenText tokenText() {
     if (!view_) return askTokenText();
     return marked();

@@ -262,6 +262,11 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
     // ".", "$", "*", "&", "|" or "]" alone: glue would take it by itself.
     scanner_.step();
     kind_ = static_cast<std::int32_t>(first);
+  } else if (first == tok::kString) {
+    const ScannerToken* end = stringEnd(from);
+    if (!end) return readGlued(flags, first);  // unterminated: glue fails there
+    scanner_.stepTo(end);
+    kind_ = tok::kString;
   } else if (kGlued >> first & 1) {
     return readGlued(flags, first);
   } else {
@@ -269,6 +274,15 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
     kind_ = static_cast<std::int32_t>(first);
   }
   return holdPlain(flags, scanner_.markFromHere(from));
+}
+
+// Where a string literal that begins at `quote` ends on its line, as glue takes it: after the
+// quote that no second quote follows. Null when a blank or the line's end comes first.
+const ScannerToken* TokenStream::stringEnd(const ScannerToken* quote) {
+  for (const ScannerToken* t = quote + 1;; ++t) {
+    if (t->kind == tok::kEndOfLine || t->kind == tok::kBlank) return nullptr;
+    if (t->kind == tok::kString && (++t)->kind != tok::kString) return t;
+  }
 }
 
 // Apart, so that the usual plain read makes no call but the last and keeps no register for one.

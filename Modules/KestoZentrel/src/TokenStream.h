@@ -124,6 +124,7 @@ class TokenStream {
   void beginPlain(std::uint32_t flags);
   std::uint32_t takePlain(std::uint32_t flags, std::uint32_t first);
   [[gnu::noinline]] std::uint32_t readGlued(std::uint32_t flags, std::uint32_t first);
+  static const ScannerToken* stringEnd(const ScannerToken* quote);
   std::uint32_t holdPlain(std::uint32_t flags, TokenText text);
   [[gnu::noinline]] std::uint32_t holdPlainNothing(std::uint32_t flags);
   [[gnu::noinline]] std::uint32_t readApart(std::uint32_t flags);
