@@ -205,14 +205,6 @@ std::uint32_t TokenStream::rereadApart(std::uint32_t flags) {
   return readsAlike(readFlags) ? holdAgain(flags, readFlags) : read(flags);
 }
 
-std::uint32_t TokenStream::holdAgain(std::uint32_t flags, std::uint32_t readFlags) {
-  separators_ = (separators_ & ~peek::kClassBits) | (readFlags & peek::kClassBits);
-  readFlags_ = readFlags;
-  previousKind_ = kind_;
-  if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
-  return flags;
-}
-
 // The read of a token that no separator goes before, or one blank that the read may cross,
 // or one command gap or line start, from where no look-ahead is held back: what the general way does there.
 std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first, std::uint32_t separator) {

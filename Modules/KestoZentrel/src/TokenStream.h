@@ -33,7 +33,11 @@ class TokenStream {
       // the same token, nothing to read (the general case is read's).
       if (lookahead_ && !(flags & peek::kSingleRaw) && scanner_.line() == tokenLine_ &&
           scanner_.offset() == readEndOffset_) {
-        if (((flags & ~peek::kDotLevel) | 7) != readFlags_) return rereadApart(flags);
+        const std::uint32_t differ = ((flags & ~peek::kDotLevel) | 7) ^ readFlags_;
+        // Across white space or not reads alike where none was walked.
+        if (differ == peek::kAcross && !(separators_ & peek::kBlank))
+          return holdAgain(flags, readFlags_ ^ differ);
+        if (differ) return rereadApart(flags);
         previousKind_ = kind_;
         heldFlags_ = flags;
         return flags;
@@ -117,7 +121,14 @@ class TokenStream {
 
   std::uint32_t read(std::uint32_t flags);
   std::uint32_t rereadApart(std::uint32_t flags);
-  std::uint32_t holdAgain(std::uint32_t flags, std::uint32_t readFlags);
+  // The held token again, as if read under `readFlags`, which read it alike.
+  std::uint32_t holdAgain(std::uint32_t flags, std::uint32_t readFlags) {
+    separators_ = (separators_ & ~peek::kClassBits) | (readFlags & peek::kClassBits);
+    readFlags_ = readFlags;
+    previousKind_ = kind_;
+    if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
+    return flags;
+  }
   // `separator`: the one blank, command gap or line start that goes before the token.
   std::uint32_t readPlain(std::uint32_t flags, std::uint32_t first, std::uint32_t separator);
   std::uint32_t readPlain(std::uint32_t flags, std::uint32_t first);
