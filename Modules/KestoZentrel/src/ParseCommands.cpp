@@ -146,14 +146,14 @@ ParseNode* parseFor(Parser& parser, std::uint32_t mode) {
 }  // namespace
 
 void Parser::parsePostcondition() {
-  tokens_->expect(attr::Delimiter);
+  tokens_.expect(attr::Delimiter);
   parseExpression(peek::kAdjacent);
 }
 
 void Parser::parseConditionList() {
   conditionItem(*this, peek::kArgument);
-  while (tokens_->look(peek::kAdjacent) == tok::kComma) {
-    tokens_->expect(attr::Delimiter);
+  while (tokens_.look(peek::kAdjacent) == tok::kComma) {
+    tokens_.expect(attr::Delimiter);
     conditionItem(*this, peek::kAdjacent);
   }
 }
@@ -173,9 +173,9 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
       pushContext(mode, context(*this, ContextKind::ElseLine));
       return makeNode(node::CmdELSE);
     case Shape::If:
-      if (tokens_->look(peek::kArgument) == tok::kLBrace) fail(30, 27, kFile);
+      if (tokens_.look(peek::kArgument) == tok::kLBrace) fail(30, 27, kFile);
       if (argumentFollows()) parseConditionList();
-      if (tokens_->look(peek::kCommand) == tok::kLBrace)
+      if (tokens_.look(peek::kCommand) == tok::kLBrace)
         pushContext(mode, context(*this, ContextKind::IfBlock));
       else
         pushContext(peek::kRestricted, context(*this, ContextKind::IfLine));
@@ -183,7 +183,7 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
     case Shape::While:
       if (!argumentFollows()) fail(40, 16, kFile);
       parseConditionList();
-      if (tokens_->look(peek::kCommand) != tok::kLBrace) fail(41, 26, kFile);
+      if (tokens_.look(peek::kCommand) != tok::kLBrace) fail(41, 26, kFile);
       pushContext(mode, context(*this, ContextKind::WhileBlock));
       return nullptr;
     case Shape::For:
@@ -200,7 +200,7 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
     }
     case Shape::NoArgument: {
       parsePostconditional();
-      const std::int32_t k = tokens_->look(peek::kArgument);
+      const std::int32_t k = tokens_.look(peek::kArgument);
       if (k != tok::kEndOfLine && k != tok::kRBrace) fail(70, 11, kFile);
       return makeNode(row.standAlone);
     }
@@ -208,9 +208,9 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
       break;
   }
   parsePostconditional();
-  const bool brace = id == kDo && tokens_->look(peek::kCommand) == tok::kLBrace;
+  const bool brace = id == kDo && tokens_.look(peek::kCommand) == tok::kLBrace;
   // What argumentFollows asks; the first argument's look would ask it again.
-  const std::int32_t first = brace ? tok::kEndOfLine : tokens_->look(peek::kArgument);
+  const std::int32_t first = brace ? tok::kEndOfLine : tokens_.look(peek::kArgument);
   if (!brace && first == tok::kEndOfLine) {
     if (!row.standAlone) fail(80, 16, kFile);
     return makeNode(row.standAlone);
@@ -224,13 +224,13 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
   std::uint32_t argMode = peek::kArgument;
   bool direct = false;
   for (bool firstArgument = true;; firstArgument = false) {
-    if (!direct && (firstArgument ? first : tokens_->look(argMode)) == tok::kAt) {
+    if (!direct && (firstArgument ? first : tokens_.look(argMode)) == tok::kAt) {
       ParserCheckPoint checkpoint(*this);
       checkpoint.save();
-      tokens_->expect(attr::Indirection);
+      tokens_.expect(attr::Indirection);
       ParseNode* element = parseElement(peek::kAdjacent);
-      if (id == kDo && tokens_->look(peek::kAdjacent) == tok::kLParen) parseActualParameters();
-      const std::int32_t n = tokens_->look(peek::kAdjacent);
+      if (id == kDo && tokens_.look(peek::kAdjacent) == tok::kLParen) parseActualParameters();
+      const std::int32_t n = tokens_.look(peek::kAdjacent);
       // A name indirection, or an indirect element that an operator or (for DO, GOTO and JOB) a
       // routine or postconditional continues: the command's own parser reads the whole argument.
       const bool entry = id == kDo || id == kGoto || id == kJob;
@@ -243,14 +243,14 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
       } else if (n == tok::kComma) {
         // A whole argument given by indirection; the next one goes straight to the parser.
         command->add(makeNode(node::IndirectionExpr, {element}, 17, grammar::kIndirect));
-        tokens_->expect(attr::Delimiter);
+        tokens_.expect(attr::Delimiter);
         argMode = peek::kAdjacent;
         direct = true;
         continue;
       } else {
         command->add(makeNode(node::IndirectionExpr, {element}, 17, grammar::kIndirect));
         if (n == tok::kColon && (id == kLock || id == kZAllocate)) {
-          tokens_->expect(attr::Delimiter);
+          tokens_.expect(attr::Delimiter);
           parseExpression(peek::kAdjacent);
         }
         break;
@@ -258,8 +258,8 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
     } else {
       command->add(parseArgument(id, argMode));
     }
-    if (tokens_->look(peek::kAdjacent) != tok::kComma) break;
-    tokens_->expect(attr::Delimiter);
+    if (tokens_.look(peek::kAdjacent) != tok::kComma) break;
+    tokens_.expect(attr::Delimiter);
     argMode = peek::kAdjacent;
     direct = false;
   }

@@ -83,10 +83,10 @@ ParseNode* parseDollarElement(Parser& parser, std::uint32_t mode, int context) {
 }  // namespace grammar
 
 ParseNode* Parser::parseExtrinsic(std::uint32_t mode) {
-  tokens_->look(mode);
-  tokens_->expect(attr::ExtrinsicFunction);  // "$$"
+  tokens_.look(mode);
+  tokens_.expect(attr::ExtrinsicFunction);  // "$$"
   if (!parseEntryReference(peek::kAdjacent)) fail(130, 11, "cmpParse");
-  if (tokens_->look(peek::kAdjacent) == tok::kLParen) {
+  if (tokens_.look(peek::kAdjacent) == tok::kLParen) {
     parseActualParameters();
     return makeNode(node::ExtrinsicFunc);
   }
@@ -94,11 +94,11 @@ ParseNode* Parser::parseExtrinsic(std::uint32_t mode) {
 }
 
 ParseNode* Parser::parseDollar(std::uint32_t mode) {
-  const std::int32_t k = tokens_->look(mode);
+  const std::int32_t k = tokens_.look(mode);
   if (k == tok::kDollar2) return parseExtrinsic(mode);
   if (k == tok::kDollar3) {
     if (!mac_) fail(140, 11, "cmpParse");
-    tokens_->expect(attr::Macro);
+    tokens_.expect(attr::Macro);
     return parseMacroReference(*this);
   }
   return grammar::parseDollarElement(*this, mode, 0);

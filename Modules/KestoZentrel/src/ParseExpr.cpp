@@ -160,22 +160,22 @@ ParseNode* parseFormReference(Parser& parser) {
 bool Parser::operatorAfterAmpersand() {
   if (embeddedBlockFollows(*this)) return false;
   // The look-ahead went back to its checkpoint and let go of the "&": read it again.
-  return tok::isOperator(tokens_->look(peek::kAdjacent));
+  return tok::isOperator(tokens_.look(peek::kAdjacent));
 }
 
 ParseNode* Parser::parseExpression(std::uint32_t mode) {
   NestingGuard guard(*this);
   ParseNode* left = parseElement(mode);
   while (operatorFollows()) {
-    const std::int32_t k = tokens_->kind();
+    const std::int32_t k = tokens_.kind();
     const int kind = binaryKind(k);
     if (!kind) fail(300, 3, kFile);
     if ((k == tok::kAndAnd || k == tok::kOrOr) && !(options_ & kOptionShortcut)) fail(301, 25, kFile);
-    tokens_->expect(attr::Operator);
+    tokens_.expect(attr::Operator);
     if (k == tok::kQuestion || k == tok::kNotPattern) {
-      if (tokens_->look(peek::kAdjacent) == tok::kAt) {
+      if (tokens_.look(peek::kAdjacent) == tok::kAt) {
         // An indirect pattern takes the rest of the expression.
-        tokens_->expect(attr::Indirection);
+        tokens_.expect(attr::Indirection);
         ParseNode* right = parseExpression(peek::kAdjacent);
         return makeNode(node::BinaryIndirectPattern, {left, right});
       }
@@ -189,7 +189,7 @@ ParseNode* Parser::parseExpression(std::uint32_t mode) {
 
 ParseNode* Parser::parseElement(std::uint32_t mode) {
   NestingGuard guard(*this);
-  const std::int32_t k = tokens_->look(mode);
+  const std::int32_t k = tokens_.look(mode);
   ParseNode* element = nullptr;
   switch (k) {
     case tok::kName:
@@ -206,7 +206,7 @@ ParseNode* Parser::parseElement(std::uint32_t mode) {
       element = parseIndirection(mode);
       break;
     case tok::kString:
-      tokens_->expect(attr::String);
+      tokens_.expect(attr::String);
       return makeNode(node::StrLiteral);
     case tok::kLParen:
       return parseParenthesised(*this);
@@ -216,13 +216,13 @@ ParseNode* Parser::parseElement(std::uint32_t mode) {
       element = parseDollar(mode);
       break;
     case tok::kApostrophe:
-      tokens_->expect(attr::Operator);
+      tokens_.expect(attr::Operator);
       return makeNode(node::UnaryNOT, {parseElement(peek::kAdjacent)});
     case tok::kMinus:
     case tok::kPlus: {
       const std::uint32_t after = scanner_.tokenKind();
       if (after == tok::kDigits || after == tok::kDot) return numberFrom(k);
-      tokens_->expect(attr::Operator);
+      tokens_.expect(attr::Operator);
       return makeNode(k == tok::kMinus ? node::UnaryMINUS : node::UnaryPLUS, {parseElement(peek::kAdjacent)});
     }
     case tok::kUnderscore:
@@ -230,7 +230,7 @@ ParseNode* Parser::parseElement(std::uint32_t mode) {
     case tok::kDotDot:
       return parseRelativeMember(*this);
     case tok::kHashHash:
-      tokens_->expect(attr::Keep);
+      tokens_.expect(attr::Keep);
       element = parsePreprocessorFunction(*this, true, false);
       break;
     case tok::kLBrace:

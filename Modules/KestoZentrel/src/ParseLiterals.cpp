@@ -19,40 +19,40 @@ bool allDigits(const char16_t* begin, const char16_t* end) {
 
 // [sign] (digits [. digits] | . digits) [E [sign] digits]. The fraction and the exponent
 // must stand directly behind the digits, so nothing after a gap is glued into the number.
-ParseNode* Parser::parseNumber(std::uint32_t mode) { return numberFrom(tokens_->look(mode)); }
+ParseNode* Parser::parseNumber(std::uint32_t mode) { return numberFrom(tokens_.look(mode)); }
 
 ParseNode* Parser::numberFrom(std::int32_t k) {
   if (k == tok::kPlus || k == tok::kMinus) {
-    tokens_->expect(attr::Number);
-    k = tokens_->look(peek::kAdjacent);
+    tokens_.expect(attr::Number);
+    k = tokens_.look(peek::kAdjacent);
   }
   if (k == tok::kDot) {
-    tokens_->expect(attr::Number);
-    if (tokens_->look(peek::kAdjacent) != tok::kDigits) fail(281, 11, kFile);
-    tokens_->expect(attr::Number);
+    tokens_.expect(attr::Number);
+    if (tokens_.look(peek::kAdjacent) != tok::kDigits) fail(281, 11, kFile);
+    tokens_.expect(attr::Number);
   } else if (k == tok::kDigits) {
-    tokens_->expect(attr::Number);
-    if (tokens_->look(peek::kAdjacent) == tok::kDot) {
-      tokens_->expect(attr::Number);
-      if (tokens_->look(peek::kAdjacent) != tok::kDigits) fail(307, 3, kFile);
-      tokens_->expect(attr::Number);
+    tokens_.expect(attr::Number);
+    if (tokens_.look(peek::kAdjacent) == tok::kDot) {
+      tokens_.expect(attr::Number);
+      if (tokens_.look(peek::kAdjacent) != tok::kDigits) fail(307, 3, kFile);
+      tokens_.expect(attr::Number);
     }
   } else {
     fail(227, 11, kFile);
   }
-  if (tokens_->look(peek::kAdjacent) == tok::kName && isExponent(tokens_->text())) {
-    const TokenText name = tokens_->text();
+  if (tokens_.look(peek::kAdjacent) == tok::kName && isExponent(tokens_.text())) {
+    const TokenText name = tokens_.text();
     if (name.size() == 1) {
-      tokens_->expect(attr::Number);
-      k = tokens_->look(peek::kAdjacent);
+      tokens_.expect(attr::Number);
+      k = tokens_.look(peek::kAdjacent);
       if (k == tok::kPlus || k == tok::kMinus) {
-        tokens_->expect(attr::Number);
-        k = tokens_->look(peek::kAdjacent);
+        tokens_.expect(attr::Number);
+        k = tokens_.look(peek::kAdjacent);
       }
       if (k != tok::kDigits) fail(355, 3, kFile);
-      tokens_->expect(attr::Number);
+      tokens_.expect(attr::Number);
     } else if (allDigits(name.begin + 1, name.end)) {
-      tokens_->expect(attr::Number);  // "E5" comes as one name
+      tokens_.expect(attr::Number);  // "E5" comes as one name
     }
   }
   return makeNode(node::IntLiteral);

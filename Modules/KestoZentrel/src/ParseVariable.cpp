@@ -199,33 +199,33 @@ ParseNode* parseGlobalOrIndirection(Parser& parser, std::uint32_t mode) {
 // The formal parameters of a label: names, each with an optional default literal or the
 // "..." marker; in macro routines a macro reference may stand for one.
 void Parser::parseFormalList() {
-  tokens_->expect(attr::Delimiter);  // "("
-  if (tokens_->look(peek::kAdjacent) == tok::kRParen) {
-    tokens_->expect(attr::Delimiter);
+  tokens_.expect(attr::Delimiter);  // "("
+  if (tokens_.look(peek::kAdjacent) == tok::kRParen) {
+    tokens_.expect(attr::Delimiter);
     return;
   }
   for (;;) {
-    std::int32_t k = tokens_->look(peek::kAdjacent);
+    std::int32_t k = tokens_.look(peek::kAdjacent);
     if (isName(k)) {
-      tokens_->expect(attr::Name);
-      k = tokens_->look(peek::kAdjacent);
+      tokens_.expect(attr::Name);
+      k = tokens_.look(peek::kAdjacent);
       if (k == tok::kEquals) {
-        tokens_->expect(attr::Delimiter);
+        tokens_.expect(attr::Delimiter);
         grammar::parseLiteral(*this, peek::kAdjacent);
       } else if (k == tok::kDotDotDot) {
-        tokens_->expect(attr::Delimiter);
+        tokens_.expect(attr::Delimiter);
       }
     } else if (k == tok::kDollar3) {
       macroReference(*this, 434);
     } else {
       fail(440, 3, kFile);
     }
-    k = tokens_->look(peek::kAdjacent);
+    k = tokens_.look(peek::kAdjacent);
     if (k == tok::kRParen) break;
     if (k != tok::kComma) fail(462, 3, kFile);
-    tokens_->expect(attr::Delimiter);
+    tokens_.expect(attr::Delimiter);
   }
-  tokens_->expect(attr::Delimiter);
+  tokens_.expect(attr::Delimiter);
 }
 
 ParseNode* Parser::parseVariable(std::uint32_t mode) { return grammar::parseAnyVariable(*this, mode, false); }
@@ -233,34 +233,34 @@ ParseNode* Parser::parseVariable(std::uint32_t mode) { return grammar::parseAnyV
 // "^" and what follows it: a structured system variable, or a global with an optional
 // extended reference, or the naked reference "^(".
 ParseNode* Parser::parseGlobal(std::uint32_t mode) {
-  tokens_->look(mode);
-  tokens_->expect(attr::Global);  // "^"
-  std::int32_t k = tokens_->look(peek::kAdjacent);
+  tokens_.look(mode);
+  tokens_.expect(attr::Global);  // "^"
+  std::int32_t k = tokens_.look(peek::kAdjacent);
   if (k == tok::kDollar3) return macroReference(*this, 716);
   if (k == tok::kDollar) {
-    tokens_->expect(attr::Structured);
+    tokens_.expect(attr::Structured);
     bool environment = false;
-    k = tokens_->look(peek::kAdjacent);
+    k = tokens_.look(peek::kAdjacent);
     if (k == tok::kBar || k == tok::kLBracket) {
       if (!parseEnvironment()) fail(561, 11, kFile);
       environment = true;
     }
-    if (tokens_->look(peek::kAdjacent) != tok::kName) fail(573, 15, kFile);
-    const std::int32_t id = structuredVariableKeywords().lookup(tokens_->text().view());
+    if (tokens_.look(peek::kAdjacent) != tok::kName) fail(573, 15, kFile);
+    const std::int32_t id = structuredVariableKeywords().lookup(tokens_.text().view());
     if (id >= kKeywordUnknown) fail(581, 15, kFile);
     if (id == 1 && environment) fail(586, 15, kFile);
-    tokens_->expect(attr::Structured);
+    tokens_.expect(attr::Structured);
     grammar::parseOptionalSubscripts(*this, false, false);
     return makeNode(node::VarSSVN, {}, 41, grammar::kStructured);
   }
   if (k != tok::kLParen) {
     if ((k == tok::kBar || k == tok::kLBracket) && !parseEnvironment()) fail(502, 11, kFile);
-    k = tokens_->look(peek::kDotted);
+    k = tokens_.look(peek::kDotted);
     if (k == tok::kDollar3 && mac_) {
       macroReference(*this, 716);
     } else {
       if (!isName(k)) fail(521, 15, kFile);
-      tokens_->expect(attr::Global);
+      tokens_.expect(attr::Global);
     }
   }
   grammar::parseOptionalSubscripts(*this, false, false);
@@ -268,11 +268,11 @@ ParseNode* Parser::parseGlobal(std::uint32_t mode) {
 }
 
 ParseNode* Parser::parseIndirection(std::uint32_t mode) {
-  tokens_->look(mode);
-  tokens_->expect(attr::Indirection);  // "@"
+  tokens_.look(mode);
+  tokens_.expect(attr::Indirection);  // "@"
   ParseNode* target = parseElement(peek::kAdjacent);
-  if (tokens_->look(peek::kAdjacent) == tok::kAt && scanner_.tokenKind() == tok::kLParen) {
-    tokens_->expect(attr::Indirection);
+  if (tokens_.look(peek::kAdjacent) == tok::kAt && scanner_.tokenKind() == tok::kLParen) {
+    tokens_.expect(attr::Indirection);
     grammar::parseSubscriptList(*this, false);
     return makeNode(node::SubscriptIndirection, {target}, 25, grammar::kIndirect);
   }

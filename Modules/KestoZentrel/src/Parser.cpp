@@ -19,7 +19,7 @@ ParseNode* Node::child(int index) const {
 Parser::Parser(Scanner& scanner, IAllocator* allocator, bool mac, std::uint32_t options, bool lineMode,
                std::uint32_t flags)
     : scanner_(scanner),
-      tokens_(std::make_unique<TokenStream>(scanner, mac, lineMode)),
+      tokens_(scanner, mac, lineMode),
       allocator_(allocator),
       mac_(mac),
       options_(options),
@@ -53,7 +53,7 @@ void Parser::pushContext(std::uint32_t mode, std::unique_ptr<BlockContext> conte
 
 void Parser::closeBlock(std::uint32_t mode) {
   if (contexts_.empty()) fail(812, 29);
-  tokens_->expect(attr::Brace);
+  tokens_.expect(attr::Brace);
   while (!contexts_.empty()) {
     const int answer = contexts_.back()->onClose(mode);
     if (answer == 0) return;
@@ -125,7 +125,7 @@ void Parser::restoreLineState(const std::uint8_t* state) {
 
 ParseNode* Parser::expressionToEndOfLine() {
   ParseNode* e = parseExpression(peek::kNormal);
-  if (tokens_->look(peek::kCommand) != tok::kEndOfLine) fail(82, 11);
+  if (tokens_.look(peek::kCommand) != tok::kEndOfLine) fail(82, 11);
   return e;
 }
 
@@ -149,21 +149,21 @@ void ParserCheckPoint::release() noexcept {
 // ---- shared sub-parsers ------------------------------------------------------------------
 
 bool Parser::parseLabel(TokenText* label) {
-  const std::int32_t k = tokens_->kind();
+  const std::int32_t k = tokens_.kind();
   if (k == tok::kName || k == tok::kPercent) {
-    if (label) *label = tokens_->text();
-    tokens_->expect(attr::Label);
+    if (label) *label = tokens_.text();
+    tokens_.expect(attr::Label);
     return true;
   }
   if (k != tok::kDigits) return false;
-  TokenText digits = tokens_->text();
-  tokens_->expect(attr::Label);
-  const std::int32_t n = tokens_->look(peek::kAdjacent);
+  TokenText digits = tokens_.text();
+  tokens_.expect(attr::Label);
+  const std::int32_t n = tokens_.look(peek::kAdjacent);
   if (n == tok::kName || n == tok::kPercent) {
-    TokenText name = tokens_->text();
+    TokenText name = tokens_.text();
     if (textHasChar(name, u'%')) fail(153, 3);
     if (name.begin != digits.end) throw CQNRangeException(190, "..\\..\\Include\\Parser\\parseScanString");
-    tokens_->expect(attr::Label);
+    tokens_.expect(attr::Label);
     digits.end = name.end;
   }
   if (label) *label = digits;
@@ -171,45 +171,45 @@ bool Parser::parseLabel(TokenText* label) {
 }
 
 bool Parser::parseEnvironment() {
-  const std::int32_t opener = tokens_->look(peek::kAdjacent);
+  const std::int32_t opener = tokens_.look(peek::kAdjacent);
   if (opener != tok::kLBracket && opener != tok::kBar) return false;
   ParserCheckPoint checkpoint(*this);
   checkpoint.save();
-  tokens_->expect(attr::Delimiter);
+  tokens_.expect(attr::Delimiter);
   // After "[" an element only: "]" would otherwise be read as the follows operator.
   auto item = [&] {
     return opener == tok::kLBracket ? parseElement(peek::kAdjacent) : parseExpression(peek::kAdjacent);
   };
   item();
-  if (tokens_->look(peek::kAdjacent) == tok::kComma) {
-    tokens_->expect(attr::Delimiter);
+  if (tokens_.look(peek::kAdjacent) == tok::kComma) {
+    tokens_.expect(attr::Delimiter);
     item();
   }
   const std::int32_t closer = opener == tok::kLBracket ? tok::kRBracket : tok::kBar;
-  if (tokens_->look(peek::kAdjacent) != closer) {
+  if (tokens_.look(peek::kAdjacent) != closer) {
     checkpoint.restore();
     return false;
   }
-  if (tokens_->text().size() != 1) fail(541, 3);
-  tokens_->expect(attr::Delimiter);
+  if (tokens_.text().size() != 1) fail(541, 3);
+  tokens_.expect(attr::Delimiter);
   return true;
 }
 
 bool Parser::parseRoutineReference() {
-  tokens_->expect(attr::Delimiter);  // "^"
+  tokens_.expect(attr::Delimiter);  // "^"
   parseEnvironment();
-  const std::int32_t k = tokens_->look(peek::kDotted);
+  const std::int32_t k = tokens_.look(peek::kDotted);
   if (k == tok::kName || k == tok::kPercent) {
-    tokens_->expect(attr::Routine);
+    tokens_.expect(attr::Routine);
     return true;
   }
   if (k == tok::kAt) {
-    tokens_->expect(attr::Indirection);
+    tokens_.expect(attr::Indirection);
     parseElement(peek::kAdjacent);
     return true;
   }
   if (k == tok::kDollar3 && mac_) {
-    tokens_->expect(attr::Macro);
+    tokens_.expect(attr::Macro);
     return true;
   }
   return false;
@@ -217,21 +217,21 @@ bool Parser::parseRoutineReference() {
 
 // label[+offset][^routine]; a reference with only a routine part is accepted too.
 bool Parser::parseEntryReference(std::uint32_t mode) {
-  std::int32_t k = tokens_->look(mode);
+  std::int32_t k = tokens_.look(mode);
   bool any = false;
   if (k == tok::kAt) {
-    tokens_->expect(attr::Indirection);
+    tokens_.expect(attr::Indirection);
     parseElement(peek::kAdjacent);
     any = true;
   } else if (k != tok::kPlus && k != tok::kCaret) {
     any = parseLabel(nullptr);
   }
-  k = tokens_->look(any ? peek::kAdjacent : mode);
+  k = tokens_.look(any ? peek::kAdjacent : mode);
   if (k == tok::kPlus) {
     // "+offset" without a label counts lines from the routine's start.
-    tokens_->expect(attr::Operator);
+    tokens_.expect(attr::Operator);
     parseExpression(peek::kAdjacent);
-    k = tokens_->look(peek::kAdjacent);
+    k = tokens_.look(peek::kAdjacent);
     any = true;
   }
   if (k == tok::kCaret) any = parseRoutineReference() || any;
@@ -239,29 +239,29 @@ bool Parser::parseEntryReference(std::uint32_t mode) {
 }
 
 void Parser::parseActualParameters() {
-  tokens_->expect(attr::Delimiter);  // "("
+  tokens_.expect(attr::Delimiter);  // "("
   NestingGuard guard(*this);
   for (;;) {
-    std::int32_t k = tokens_->look(peek::kAdjacent);
+    std::int32_t k = tokens_.look(peek::kAdjacent);
     if (k == tok::kRParen) break;
     if (k == tok::kComma) {
-      tokens_->expect(attr::Delimiter);
+      tokens_.expect(attr::Delimiter);
       continue;
     }
     grammar::parseActualParameter(*this);
-    k = tokens_->look(peek::kAdjacent);
+    k = tokens_.look(peek::kAdjacent);
     if (k == tok::kComma)
-      tokens_->expect(attr::Delimiter);
+      tokens_.expect(attr::Delimiter);
     else if (k != tok::kRParen)
       fail(712, 10);
   }
-  tokens_->expect(attr::Delimiter);
+  tokens_.expect(attr::Delimiter);
 }
 
 void Parser::parseExpressionList(std::int32_t separator, std::uint32_t mode) {
   parseExpression(mode);
-  while (tokens_->look(peek::kAdjacent) == separator) {
-    tokens_->expect(attr::Delimiter);
+  while (tokens_.look(peek::kAdjacent) == separator) {
+    tokens_.expect(attr::Delimiter);
     parseExpression(peek::kAdjacent);
   }
 }

@@ -61,7 +61,7 @@ class Parser {
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
 
-  TokenStream& tokens() { return *tokens_; }
+  TokenStream& tokens() { return tokens_; }
   Scanner& scanner() { return scanner_; }
   bool mac() const { return mac_; }
   std::uint32_t options() const { return options_; }
@@ -88,7 +88,7 @@ class Parser {
   // Line parser.
   bool parseLine(bool* beganInside, bool* endsInside);
   void endOfRoutineCheck();
-  void finish() { tokens_->finish(); }
+  void finish() { tokens_.finish(); }
 
   // Shared sub-parsers.
   ParseNode* expressionToEndOfLine();
@@ -104,7 +104,7 @@ class Parser {
   ParseNode* parseElement(std::uint32_t mode);
   // Whether a binary operator follows: asked after every element, so inline.
   bool operatorFollows() {
-    const std::int32_t k = tokens_->look(peek::kAdjacent);
+    const std::int32_t k = tokens_.look(peek::kAdjacent);
     if (k == tok::kAmpersand && mac_) return operatorAfterAmpersand();
     return tok::isOperator(k);
   }
@@ -119,10 +119,10 @@ class Parser {
   // Commands.
   void parseCommand(bool first);
   ParseNode* parseCommandBody(std::int32_t id);
-  bool argumentFollows() { return tokens_->look(peek::kArgument) != tok::kEndOfLine; }
+  bool argumentFollows() { return tokens_.look(peek::kArgument) != tok::kEndOfLine; }
   // A ":" and its condition after a command word, when one follows.
   void parsePostconditional() {
-    if (tokens_->look(peek::kAdjacent) == tok::kColon) parsePostcondition();
+    if (tokens_.look(peek::kAdjacent) == tok::kColon) parsePostcondition();
   }
   void parseConditionList();
 
@@ -137,7 +137,7 @@ class Parser {
   ParseNode* parseArgument(std::int32_t id, std::uint32_t mode);
 
   Scanner& scanner_;
-  std::unique_ptr<TokenStream> tokens_;
+  TokenStream tokens_;
   IAllocator* allocator_;
   std::int32_t checkpointDepth_ = 0;
   std::int32_t unused_ = -1;

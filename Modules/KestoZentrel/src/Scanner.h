@@ -114,6 +114,16 @@ class Scanner {
     at_.markEnd = at_.token->begin;
     return {markText_ + at_.markBegin, markText_ + at_.markEnd};
   }
+  // What markBegin() at `from`, a raw token of this line behind the current one, and
+  // markToHere() do, in one: a read that marks nothing on its way sets its mark once.
+  TokenText markFromHere(const ScannerToken* from) {
+    at_.markLine = lineIndex_;
+    at_.markBegin = from->begin;
+    at_.markEnd = at_.token->begin;
+    markText_ = text_;
+    return {text_ + at_.markBegin, text_ + at_.markEnd};
+  }
+  const ScannerToken* tokenHere() const { return at_.token; }
   void colourToHere(std::uint32_t attribute) { colourWords(at_.markBegin, at_.token->begin, attribute); }
   TokenText marked() const {
     return {markText_ + at_.markBegin, markText_ + std::max(at_.markBegin, at_.markEnd)};
@@ -173,6 +183,11 @@ class Scanner {
     at_.token = t;
     at_.state = 0;
     return t->kind;
+  }
+  // To a raw token further on this line, which the caller found walking the line's tokens.
+  void stepTo(const ScannerToken* token) {
+    at_.token = token;
+    at_.state = 0;
   }
   TokenText tokenText() {
     if (!view_) return askTokenText();

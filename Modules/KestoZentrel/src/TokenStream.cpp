@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint32_t kError = 0, kNormalColour = 1, kComment = 7, kSql = 9;
 
 bool isNamePart(std::uint32_t k) { return k == tok::kName || k == tok::kDigits; }
+bool isDigits(std::uint32_t k) { return k == tok::kDigits; }
 
 // The raw kinds a token may begin with where no separator goes before it: not the line's
 // end, nor white space, a command gap, a line start, ";" or "/".
@@ -20,6 +21,11 @@ constexpr std::uint64_t kGlued = 1ull << tok::kName | 1ull << tok::kPercent | 1u
                                  1ull << tok::kDollar | 1ull << tok::kApostrophe | 1ull << tok::kPlus |
                                  1ull << tok::kStar | 1ull << tok::kHash | 1ull << tok::kRBracket |
                                  1ull << tok::kAmpersand | 1ull << tok::kBar;
+
+// The raw kinds that glue joins only with one of their own kind behind them (a "$" read as an
+// argument word aside).
+constexpr std::uint64_t kDoubled = 1ull << tok::kDot | 1ull << tok::kDollar | 1ull << tok::kStar |
+                                   1ull << tok::kAmpersand | 1ull << tok::kBar | 1ull << tok::kRBracket;
 
 }  // namespace
 
@@ -68,9 +74,7 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 // costs less than noting it.
 std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
-  // The look-ahead the read takes and gives back, and the place it goes back to.
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
+  // The place the read goes back to, as its look-ahead would.
   scanner_.deferHere(&lookRecord_.checkpoint);
   previousKind_ = kind_;
   scanner_.markBegin();
@@ -102,12 +106,7 @@ std::uint32_t TokenStream::readLineEnd(std::uint32_t flags) {
 }
 
 // What a read that white space ends finds: nothing, and the scanner back before the blank.
-// Its look-ahead is taken and given back without a step, as the read's would be.
-std::uint32_t TokenStream::readBlankEnd(std::uint32_t flags) {
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
-  return holdNothing(flags);
-}
+std::uint32_t TokenStream::readBlankEnd(std::uint32_t flags) { return holdNothing(flags); }
 
 std::uint32_t TokenStream::holdNothing(std::uint32_t flags) {
   previousKind_ = kind_;
@@ -176,9 +175,6 @@ bool TokenStream::repeatEmptyRead(std::uint32_t flags, std::uint32_t readFlags) 
   if (read == emptyReads_ + emptyCount_) return false;
   if (read->marked) scanner_.markOnLine();
   if (read->assigned) separators_ = read->separators;
-  // What the read did and undid: a look-ahead taken and given back where it was taken.
-  lookRecord_.id = nextId_++;
-  lookRecord_.refs = 0;
   holdNothing(flags);
   return true;
 }
@@ -209,14 +205,6 @@ std::uint32_t TokenStream::rereadApart(std::uint32_t flags) {
   return readsAlike(readFlags) ? holdAgain(flags, readFlags) : read(flags);
 }
 
-std::uint32_t TokenStream::holdAgain(std::uint32_t flags, std::uint32_t readFlags) {
-  separators_ = (separators_ & ~peek::kClassBits) | (readFlags & peek::kClassBits);
-  readFlags_ = readFlags;
-  previousKind_ = kind_;
-  if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
-  return flags;
-}
-
 // The read of a token that no separator goes before, or one blank that the read may cross,
 // or one command gap or line start, from where no look-ahead is held back: what the general way does there.
 std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first, std::uint32_t separator) {
@@ -243,39 +231,63 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first) {
 // A new look-ahead, its checkpoint deferred: the scanner is steppable here, and stays on its
 // line, so each step of a plain read is a direct one and the deferred place tells where it began.
 [[gnu::always_inline]] inline void TokenStream::beginPlain(std::uint32_t flags) {
-  lookRecord_.id = nextId_++;
   lookRecord_.refs = 1;
   scanner_.deferHere(&lookRecord_.checkpoint);
-  lookahead_ = lookRecord_.id;
+  lookahead_ = kUnnamed;
   previousKind_ = kind_;
   separators_ = flags & peek::kClassBits;
 }
 
 [[gnu::always_inline]] inline std::uint32_t TokenStream::takePlain(std::uint32_t flags, std::uint32_t first) {
-  scanner_.markBegin();
   readFirst_ = static_cast<std::int32_t>(first);
+  const ScannerToken* from = scanner_.tokenHere();
   if (first == tok::kName && !mac_ && !(flags & (peek::kArgumentWord | peek::kUnderscore | peek::kDotted))) {
     // A plain name, as glue takes it: its letters and digits.
     scanner_.stepOver(isNamePart);
     kind_ = tok::kName;
+  } else if (first == tok::kDigits) {
+    // A number's digits, as glue takes them, under any flags.
+    scanner_.stepOver(isDigits);
+    kind_ = tok::kDigits;
+  } else if ((kDoubled >> first & 1) && scanner_.kindAfter() != first &&
+             !(first == tok::kDollar && (flags & peek::kArgumentWord))) {
+    // ".", "$", "*", "&", "|" or "]" alone: glue would take it by itself.
+    scanner_.step();
+    kind_ = static_cast<std::int32_t>(first);
+  } else if (first == tok::kString) {
+    const ScannerToken* end = stringEnd(from);
+    if (!end) return readGlued(flags, first);  // unterminated: glue fails there
+    scanner_.stepTo(end);
+    kind_ = tok::kString;
   } else if (kGlued >> first & 1) {
     return readGlued(flags, first);
   } else {
     scanner_.step();
     kind_ = static_cast<std::int32_t>(first);
   }
-  return holdPlain(flags);
+  return holdPlain(flags, scanner_.markFromHere(from));
+}
+
+// Where a string literal that begins at `quote` ends on its line, as glue takes it: after the
+// quote that no second quote follows. Null when a blank or the line's end comes first.
+const ScannerToken* TokenStream::stringEnd(const ScannerToken* quote) {
+  for (const ScannerToken* t = quote + 1;; ++t) {
+    if (t->kind == tok::kEndOfLine || t->kind == tok::kBlank) return nullptr;
+    if (t->kind == tok::kString && (++t)->kind != tok::kString) return t;
+  }
 }
 
 // Apart, so that the usual plain read makes no call but the last and keeps no register for one.
+// Glue may colour what it took, so the mark is set before.
 std::uint32_t TokenStream::readGlued(std::uint32_t flags, std::uint32_t first) {
+  scanner_.markBegin();
   kind_ = glue(static_cast<std::int32_t>(first), (flags & ~peek::kDotLevel) | 7);
-  return holdPlain(flags);
+  return holdPlain(flags, scanner_.markToHere());
 }
 
-// Holds what a plain read took.
-[[gnu::always_inline]] inline std::uint32_t TokenStream::holdPlain(std::uint32_t flags) {
-  text_ = scanner_.markToHere();
+// Holds what a plain read took, its text as the mark gives it.
+[[gnu::always_inline]] inline std::uint32_t TokenStream::holdPlain(std::uint32_t flags, TokenText text) {
+  text_ = text;
   if (text_.empty()) return holdPlainNothing(flags);
   tokenOffset_ = scanner_.deferredOffset();
   tokenLine_ = scanner_.lineHere();
@@ -339,7 +351,6 @@ std::uint32_t TokenStream::expectApart(std::uint32_t attribute) {
   held_ = false;
   if (lookahead_ && lookRecord_.refs == 1 && scanner_.deferred(&lookRecord_.checkpoint)) {
     lookahead_ = 0;
-    lookRecord_.refs = 0;
     scanner_.dropDeferred();
   } else if (lookahead_) {
     releaseLookahead(false);
@@ -405,6 +416,7 @@ std::uint32_t TokenStream::checkpointCreate() {
       scanner_.park();
     else if (!scanner_.parked(&lookRecord_.checkpoint))
       scanner_.settle();
+    if (lookahead_ == kUnnamed) lookahead_ = lookRecord_.id = nextId_++;
     ++lookRecord_.refs;
     return lookahead_;
   }

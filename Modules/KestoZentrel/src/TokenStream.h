@@ -33,7 +33,11 @@ class TokenStream {
       // the same token, nothing to read (the general case is read's).
       if (lookahead_ && !(flags & peek::kSingleRaw) && scanner_.line() == tokenLine_ &&
           scanner_.offset() == readEndOffset_) {
-        if (((flags & ~peek::kDotLevel) | 7) != readFlags_) return rereadApart(flags);
+        const std::uint32_t differ = ((flags & ~peek::kDotLevel) | 7) ^ readFlags_;
+        // Across white space or not reads alike where none was walked.
+        if (differ == peek::kAcross && !(separators_ & peek::kBlank))
+          return holdAgain(flags, readFlags_ ^ differ);
+        if (differ) return rereadApart(flags);
         previousKind_ = kind_;
         heldFlags_ = flags;
         return flags;
@@ -70,7 +74,6 @@ class TokenStream {
     if (!scanner_.deferred(&lookRecord_.checkpoint)) return expectApart(attribute);
     held_ = false;
     lookahead_ = 0;
-    lookRecord_.refs = 0;
     scanner_.dropDeferred();
     if (attribute != 255 && colouring_) scanner_.colourMarkedHere(attribute);
     return attribute;
@@ -112,17 +115,28 @@ class TokenStream {
   static constexpr std::uint32_t kSeparatorBits = 0x01 | 0x02 | 0x04 | 0x40;
   static constexpr std::uint32_t kUnset = 0xFFFFFFFF;                      // no read's separators
   static constexpr std::uint32_t kWalkedBits = 0x01 | 0x02 | 0x04 | 0x10;  // separators taken
+  // A look-ahead held but not yet named by a checkpoint: most never are, and an id is given
+  // only when one is.
+  static constexpr std::uint32_t kUnnamed = 0xFFFFFFFF;
 
   std::uint32_t read(std::uint32_t flags);
   std::uint32_t rereadApart(std::uint32_t flags);
-  std::uint32_t holdAgain(std::uint32_t flags, std::uint32_t readFlags);
+  // The held token again, as if read under `readFlags`, which read it alike.
+  std::uint32_t holdAgain(std::uint32_t flags, std::uint32_t readFlags) {
+    separators_ = (separators_ & ~peek::kClassBits) | (readFlags & peek::kClassBits);
+    readFlags_ = readFlags;
+    previousKind_ = kind_;
+    if (!(flags & peek::kTakeHeld)) heldFlags_ = flags;
+    return flags;
+  }
   // `separator`: the one blank, command gap or line start that goes before the token.
   std::uint32_t readPlain(std::uint32_t flags, std::uint32_t first, std::uint32_t separator);
   std::uint32_t readPlain(std::uint32_t flags, std::uint32_t first);
   void beginPlain(std::uint32_t flags);
   std::uint32_t takePlain(std::uint32_t flags, std::uint32_t first);
   [[gnu::noinline]] std::uint32_t readGlued(std::uint32_t flags, std::uint32_t first);
-  std::uint32_t holdPlain(std::uint32_t flags);
+  static const ScannerToken* stringEnd(const ScannerToken* quote);
+  std::uint32_t holdPlain(std::uint32_t flags, TokenText text);
   [[gnu::noinline]] std::uint32_t holdPlainNothing(std::uint32_t flags);
   [[gnu::noinline]] std::uint32_t readApart(std::uint32_t flags);
   std::uint32_t readLineEnd(std::uint32_t flags);
@@ -143,10 +157,9 @@ class TokenStream {
   // Most look-aheads are taken and given back without going back: the scanner defers
   // their checkpoint. Once a token, so inline.
   void newLookahead() {
-    lookRecord_.id = nextId_++;
     lookRecord_.refs = 1;
     if (!scanner_.deferCheckpoint(&lookRecord_.checkpoint)) scanner_.save(lookRecord_.checkpoint);
-    lookahead_ = lookRecord_.id;
+    lookahead_ = kUnnamed;
   }
   void restoreLookahead();
   void releaseLookahead(bool restore);

@@ -38,6 +38,8 @@ TEST(ColourMask, OrdinaryLines) {
       {u" S ^G(1)=$H", ".C.GG,9,+$$"},
       {u" D LBL^RTN(1) Q", ".C.LLL,RRR,9,.C"},
       {u" W !,\"a\"\"b\",?10", ".C.f,ssssss,f99"},
+      {u" W \"\"\"\",\"\"", ".C.ssss,ss"},
+      {u" W \"a b\",1", ".C.sssss,9"},
       {u" S X=$$F^R(1)", ".C.v+XXL,R,9,"},
       {u" S X=1E-3+.5", ".C.v+9999+99"},
       {u" S X=1W Y", ".C.v+9!.!"},
