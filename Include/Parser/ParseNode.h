@@ -36,6 +36,15 @@ class LineNodes {
   LineNodes& operator=(const LineNodes&) = delete;
 
   void release() noexcept;
+  // A block of `rounded` bytes (a multiple of 16, small) cut from the newest chunk, or null
+  // when the chunk has no room left.
+  void* cut(std::size_t rounded) {
+    if (left_ < rounded) return nullptr;
+    void* block = cursor_;
+    cursor_ += rounded;
+    left_ -= rounded;
+    return block;
+  }
 
  private:
   friend class ParseNode;

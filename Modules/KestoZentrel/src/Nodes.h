@@ -2,6 +2,8 @@
 // codes and a list of children.
 #pragma once
 
+#include "Scanner.h"
+
 #include <Parser/ParseNode.h>
 
 #include <initializer_list>
@@ -208,8 +210,30 @@ class Node final : public ParseNode {
   NodeList children_;
 };
 
-// A node of `kind` without children, in the current allocator.
-Node* makeLeaf(int kind, std::uint8_t code, std::uint8_t refClass);
+// This thread's current allocators, scanner and line nodes, which making a node looks at. In
+// a shared library each look is a call; in the static TLS block (32 bytes, well within what the loader keeps free for libraries loaded
+// later) it is one load.
+struct CurrentSlots {
+  IAllocator* allocator = nullptr;
+  IAllocator* secondary = nullptr;
+  Scanner* scanner = nullptr;
+  LineNodes* lineNodes = nullptr;
+};
+[[gnu::tls_model("initial-exec")]] extern thread_local CurrentSlots currentSlots;
+
+Node* makeLeafApart(int kind, std::uint8_t code, std::uint8_t refClass);
+
+// A node of `kind` without children, in the current allocator. The usual one is cut from its
+// line's chunk and placed from the scanner's view, inline: a call costs as much as the node.
+inline Node* makeLeaf(int kind, std::uint8_t code, std::uint8_t refClass) {
+  constexpr std::size_t kBytes = (sizeof(Node) + 15) / 16 * 16;
+  static_assert(kBytes <= 240, "a leaf is one of the small blocks a line's chunk gives");
+  const CurrentSlots& slots = currentSlots;
+  if (slots.scanner && slots.lineNodes && slots.scanner->answersPlace())
+    if (void* block = slots.lineNodes->cut(kBytes))
+      return ::new (block) Node(kind, code, refClass, slots.scanner->lineHere(), slots.scanner->offsetHere());
+  return makeLeafApart(kind, code, refClass);
+}
 
 // A node of `kind` over the given children, in the current allocator. Inline, so that the
 // children, known where the parser makes a node, are added without a loop.

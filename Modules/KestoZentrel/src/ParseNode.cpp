@@ -11,18 +11,10 @@
 #include <utility>
 
 namespace kesto::zentrel {
-namespace {
 
-// Making a node looks at the current objects twice. In a shared library each look is a
-// call; in the static TLS block (32 bytes, well within what the loader keeps free for
-// libraries loaded later) it is one load.
-struct Current {
-  IAllocator* allocator = nullptr;
-  IAllocator* secondary = nullptr;
-  Scanner* scanner = nullptr;
-  LineNodes* lineNodes = nullptr;
-};
-[[gnu::tls_model("initial-exec")]] thread_local Current current;
+[[gnu::tls_model("initial-exec")]] thread_local CurrentSlots currentSlots;
+
+namespace {
 
 const char16_t* const kNodeDebugNames[kNodeKindCount] = {
     u"Unknown",
@@ -398,15 +390,15 @@ const char16_t* const kNodeDebugNames[kNodeKindCount] = {
 
 }  // namespace
 
-IAllocator* currentAllocator() { return current.allocator; }
-IAllocator* setCurrentAllocator(IAllocator* allocator) { return current.allocator = allocator; }
-IAllocator* secondaryAllocator() { return current.secondary; }
-IAllocator* setSecondaryAllocator(IAllocator* allocator) { return current.secondary = allocator; }
-Scanner* currentScanner() { return current.scanner; }
-Scanner* setCurrentScanner(Scanner* scanner) { return current.scanner = scanner; }
+IAllocator* currentAllocator() { return currentSlots.allocator; }
+IAllocator* setCurrentAllocator(IAllocator* allocator) { return currentSlots.allocator = allocator; }
+IAllocator* secondaryAllocator() { return currentSlots.secondary; }
+IAllocator* setSecondaryAllocator(IAllocator* allocator) { return currentSlots.secondary = allocator; }
+Scanner* currentScanner() { return currentSlots.scanner; }
+Scanner* setCurrentScanner(Scanner* scanner) { return currentSlots.scanner = scanner; }
 
 GlobalsScope::GlobalsScope(IAllocator* allocator, Scanner* scanner)
-    : allocator_(current.allocator), secondary_(current.secondary), scanner_(current.scanner) {
+    : allocator_(currentSlots.allocator), secondary_(currentSlots.secondary), scanner_(currentSlots.scanner) {
   setCurrentAllocator(allocator);
   setSecondaryAllocator(allocator);
   setCurrentScanner(scanner);
@@ -494,7 +486,7 @@ void* ParseNode::operator new(std::size_t size) {
 }
 
 void* ParseNode::takeInLine(std::size_t size) {
-  LineNodes* nodes = current.lineNodes;
+  LineNodes* nodes = currentSlots.lineNodes;
   const std::size_t rounded = (std::max<std::size_t>(size, 1) + kNodeAlign - 1) / kNodeAlign * kNodeAlign;
   if (!nodes || nodes->left_ < rounded || rounded > (kChunkBytes - kChunkHeader) / 4) return nullptr;
   void* block = nodes->cursor_;
@@ -505,7 +497,7 @@ void* ParseNode::takeInLine(std::size_t size) {
 
 // A node in a new chunk of its line, or of no line, or too large for a chunk: a block of its own.
 [[gnu::noinline]] void* ParseNode::allocateApart(std::size_t size) {
-  LineNodes* nodes = current.lineNodes;
+  LineNodes* nodes = currentSlots.lineNodes;
   if (nodes)
     if (void* block = nodes->take(size)) return block;
   IAllocator* allocator = currentAllocator();
@@ -524,10 +516,10 @@ void* ParseNode::takeInLine(std::size_t size) {
 
 void ParseNode::operator delete(void* block) {
   if (!block) return;
-  for (const LineNodes* n = current.lineNodes; n; n = n->previous_)
+  for (const LineNodes* n = currentSlots.lineNodes; n; n = n->previous_)
     if (n->owns(block)) return;
   // A block freed here must not be freed again with its line.
-  if (LineNodes* nodes = current.lineNodes) {
+  if (LineNodes* nodes = currentSlots.lineNodes) {
     for (auto it = nodes->blocks_.rbegin(); it != nodes->blocks_.rend(); ++it)
       if (*it == block) {
         nodes->blocks_.erase(std::next(it).base());
@@ -537,7 +529,7 @@ void ParseNode::operator delete(void* block) {
   if (IAllocator* allocator = currentAllocator()) allocator->Free(block);
 }
 
-LineNodes::LineNodes() : previous_(std::exchange(current.lineNodes, this)) {}
+LineNodes::LineNodes() : previous_(std::exchange(currentSlots.lineNodes, this)) {}
 
 LineNodes::~LineNodes() {
   release();
@@ -546,7 +538,7 @@ LineNodes::~LineNodes() {
       list = linkOf(chunk);
       allocatorOf(chunk)->Free(chunk);
     }
-  current.lineNodes = previous_;
+  currentSlots.lineNodes = previous_;
 }
 
 // The chunks stay for the next line, which takes its nodes from them before any new one.
@@ -593,20 +585,8 @@ ParseNode::ParseNode() {
   }
 }
 
-namespace {
-[[gnu::noinline, gnu::flatten]] Node* makeLeafApart(int kind, std::uint8_t code, std::uint8_t refClass) {
+Node* makeLeafApart(int kind, std::uint8_t code, std::uint8_t refClass) {
   return new Node(kind, code, refClass);
-}
-}  // namespace
-
-// The usual node, in its line's chunk and placed from the scanner's view, calls nothing but
-// at its end, so it keeps no register across a call.
-Node* makeLeaf(int kind, std::uint8_t code, std::uint8_t refClass) {
-  const Scanner* scanner = current.scanner;
-  if (scanner && scanner->answersPlace())
-    if (void* block = ParseNode::takeInLine(sizeof(Node)))
-      return ::new (block) Node(kind, code, refClass, scanner->lineHere(), scanner->offsetHere());
-  return makeLeafApart(kind, code, refClass);
 }
 
 ParseNode* ParseNode::child(int) const { throw CQNRangeException(74, "Include\\Parser\\parseNode"); }

@@ -145,6 +145,15 @@ class Scanner {
   // What colourRest() colours, from where the scanner stands, without moving it: only while
   // steppable, with an attribute of this language.
   void colourRestHere(std::uint32_t attribute) { colourWords(at_.token->begin, length_, attribute); }
+  // The same without moving for the raw token here, and for the rest after it; the current
+  // token is not the line's end.
+  void colourTokenHere(std::uint32_t attribute) {
+    colourWords(at_.token->begin, at_.token[1].begin, attribute);
+  }
+  void colourRestAfterHere(std::uint32_t attribute) { colourWords(at_.token[1].begin, length_, attribute); }
+  // Grows with every colouring and every call to the object (which may colour or move it):
+  // while it stands, what was coloured stays so.
+  std::uint64_t colourStamp() const { return coloured_ + asked_; }
   // Position questions are answered from the place kept here when the object offers a view.
   std::uint32_t tokenKind() { return view_ ? kindHere() : askTokenKind(); }
   std::int32_t line() { return view_ ? line_ : askLine(); }

@@ -69,27 +69,24 @@ std::uint32_t TokenStream::read(std::uint32_t flags) {
 }
 
 // One separator with the line's end or a comment behind it: the separator and the comment
-// take their colours and the read gives nothing. What the general way does there, without a
-// checkpoint. Not remembered as an empty read: it walks two raw tokens, and doing that again
-// costs less than noting it.
+// take their colours and the read gives nothing, the scanner where it was. What the general
+// way does there, without a checkpoint. At a line's end the parser reads under several flags
+// in turn: while nothing has coloured or called the object since the first, its colours stand.
 std::uint32_t TokenStream::readNothing(std::uint32_t flags, std::uint32_t separator, bool comment) {
   const std::uint32_t readFlags = (flags & ~peek::kDotLevel) | 7;
-  // The place the read goes back to, as its look-ahead would.
-  scanner_.deferHere(&lookRecord_.checkpoint);
   previousKind_ = kind_;
-  scanner_.markBegin();
-  scanner_.step();
+  // The general way marks the separator and goes back; only the mark's line stays.
+  scanner_.markOnLine();
   std::uint32_t walked = peek::kBlank;
-  if (separator != tok::kBlank) {
-    if (colouring_) scanner_.colourToHere(kNormalColour);
+  if (separator != tok::kBlank)
     walked = separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel;
+  if (comment) walked |= peek::kBlank | peek::kComment;
+  if (scanner_.tokenHere() != colouredEnd_ || scanner_.colourStamp() != colouredEndStamp_) {
+    if (separator != tok::kBlank && colouring_) scanner_.colourTokenHere(kNormalColour);
+    if (comment) scanner_.colourRestAfterHere(kComment);
+    colouredEnd_ = scanner_.tokenHere();
+    colouredEndStamp_ = scanner_.colourStamp();
   }
-  if (comment) {
-    scanner_.colourRestHere(kComment);
-    walked |= peek::kBlank | peek::kComment;
-  }
-  scanner_.rewindDeferred();
-  scanner_.dropDeferred();
   separators_ = (readFlags & peek::kClassBits) | walked;
   kind_ = tok::kEndOfLine;
   text_ = {};

@@ -211,6 +211,9 @@ class TokenStream {
   Scanner::Note emptyNote_{};
   EmptyRead emptyReads_[4]{};
   std::uint32_t emptyCount_ = 0;
+  // The separator readNothing last coloured, and the scanner's colour stamp right after.
+  const ScannerToken* colouredEnd_ = nullptr;
+  std::uint64_t colouredEndStamp_ = 0;
 };
 
 }  // namespace kesto::zentrel

@@ -48,22 +48,21 @@ void SourceScanner::resetLines(std::size_t count) {
   checkpoints_.clear();
 }
 
-// The same answers as TokenKind, Line, Offset, PositionState, CurrentChar and LineText,
-// and the current line's tokens and words.
+// The same answers as TokenKind, Line, Offset, PositionState and LineText, and the current
+// line's tokens and words.
 void SourceScanner::publish() {
   TokenizedLine& line = current();
   const SourceLine& source = lines_[pos_.line];
   const RawToken& t = line.tokens[pos_.place.token];
   const Section& section = pos_.section;
+  const std::u16string_view text = source.text;
   view_.kind =
       section.active && t.kind == section.close && section.depth == 0 ? std::uint32_t{kEndOfLine} : t.kind;
   view_.line = static_cast<std::int32_t>(pos_.line + 1);
   view_.offset = static_cast<std::int32_t>(t.begin);
   view_.state = pos_.place.token != 0 ? 0 : source.beganEmbedded ? 3 : line.beganInComment ? 2 : 1;
-  view_.ch =
-      t.begin < source.text.size() ? static_cast<std::uint16_t>(source.text[t.begin]) : std::uint16_t{0};
-  view_.text = source.text.data();
-  view_.length = static_cast<std::uint32_t>(source.text.size());
+  view_.text = text.data();
+  view_.length = static_cast<std::uint32_t>(text.size());
   view_.direct = !section.active;
   view_.tokens = line.tokens.data();
   view_.words = line.words.data();
@@ -184,12 +183,13 @@ HRESULT SourceScanner::TokenKind(std::uint32_t* kind) {
 HRESULT SourceScanner::Advance(std::uint32_t* kind) {
   if (!kind) return E_POINTER;
   Section& section = pos_.section;
-  if (atSectionEnd()) {
+  const std::uint32_t here = token().kind;
+  if (section.active && here == section.close && section.depth == 0) {
     // The section's end stays put until the section is ended.
-  } else if (token().kind != kEndOfLine) {
-    if (section.active && token().kind == section.open)
+  } else if (here != kEndOfLine) {
+    if (section.active && here == section.open)
       ++section.depth;
-    else if (section.active && token().kind == section.close)
+    else if (section.active && here == section.close)
       --section.depth;
     ++pos_.place.token;
   } else if (pos_.line + 1 < lines_.size()) {

@@ -134,19 +134,17 @@ struct ScannerPlace {
 };
 
 // The answers of the scanner object's position questions (TokenKind, Line, Offset,
-// PositionState, CurrentChar, LineText), kept current by every call that moves the scanner,
-// and what a caller in the same process needs to step within a line, set the token mark and
-// colour the marked token without a call: the current line's tokens and attribute words and
-// the object's own place. Stepping directly is allowed only while `direct` is set (no
-// embedded section is open) and never past the end-of-line token; it must leave the answers
-// as the object's own step would, except `ch`: a caller that steps reads the character at
-// `offset` from `text` itself (0 at the end), and `ch` may lag behind until the object moves.
+// PositionState, LineText), kept current by every call that moves the scanner, and what a
+// caller in the same process needs to step within a line, set the token mark and colour the
+// marked token without a call: the current line's tokens and attribute words and the
+// object's own place. The current character is the one at `offset` in `text` (0 at the end).
+// Stepping directly is allowed only while `direct` is set (no embedded section is open) and
+// never past the end-of-line token; it must leave the answers as the object's own step would.
 struct ScannerView {
   std::uint32_t kind = 2;
   std::int32_t line = 1;
   std::int32_t offset = 0;
   std::uint32_t state = 1;
-  std::uint16_t ch = 0;
   const char16_t* text = nullptr;
   std::uint32_t length = 0;
   bool direct = false;
