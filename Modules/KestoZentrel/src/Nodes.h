@@ -211,8 +211,8 @@ class Node final : public ParseNode {
 };
 
 // This thread's current allocators, scanner and line nodes, which making a node looks at. In
-// a shared library each look is a call; in the static TLS block (32 bytes, well within what the loader keeps free for libraries loaded
-// later) it is one load.
+// a shared library each look is a call; in the static TLS block (32 bytes, well within what
+// the loader keeps free for libraries loaded later) it is one load.
 struct CurrentSlots {
   IAllocator* allocator = nullptr;
   IAllocator* secondary = nullptr;

@@ -89,7 +89,6 @@ class TokenStream {
   std::int32_t tokenLine() const { return tokenLine_; }
   std::int32_t tokenOffset() const { return tokenOffset_; }
   Scanner& scanner() { return scanner_; }
-  bool hasLookahead() const { return lookahead_ != 0; }
 
   // Gives up the held token: the scanner goes back before it and the next peek reads again.
   void unread();
