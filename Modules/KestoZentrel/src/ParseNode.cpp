@@ -417,8 +417,9 @@ std::u16string_view nodeDebugName(int kind) {
 
 namespace {
 
-// A chunk fits the allocator's small blocks, so that lines reuse the same few chunks.
-constexpr std::size_t kChunkBytes = 1008;
+// A chunk holds the nodes of nearly every line, so that a line seldom goes for a second one
+// and the next line starts the same chunk again.
+constexpr std::size_t kChunkBytes = 2032;
 constexpr std::size_t kChunkHeader = 16;
 constexpr std::size_t kNodeAlign = 16;
 

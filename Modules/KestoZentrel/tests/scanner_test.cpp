@@ -144,13 +144,14 @@ TEST_F(ScannerWrapperPlace, NodesTakeTheWrappersPlaceInBlocksOfTheirOwn) {
     GlobalsScope scope(allocator, &scanner);
     LineNodes nodes;
     std::vector<Node*> made;
-    for (int steps = 0; steps < 60; ++steps) {
+    constexpr int kPerLine = 50;  // more than one chunk holds
+    for (int steps = 0; steps < 3 * kPerLine; ++steps) {
       Node* node = makeLeaf(node::StrLiteral, 1, 2);
       EXPECT_EQ(node->line, scanner.line()) << steps << " steps";
       EXPECT_EQ(node->offset, scanner.offset()) << steps << " steps";
       EXPECT_EQ(node->kind(), node::StrLiteral);
       made.push_back(node);
-      if (steps % 20 == 19) {
+      if (steps % kPerLine == kPerLine - 1) {
         nodes.release();
         made.clear();
       }
