@@ -28,10 +28,7 @@ Parser::Parser(Scanner& scanner, IAllocator* allocator, bool mac, std::uint32_t 
                                  : 0) {}
 
 Parser::~Parser() {
-  while (!contexts_.empty()) {
-    contexts_.pop_back();
-    ++changes_;
-  }
+  while (!contexts_.empty()) popContext();
 }
 
 void Parser::fail(std::int32_t site, std::int32_t kind, const char* file) {
@@ -47,7 +44,19 @@ void Parser::pushContext(std::uint32_t mode, std::unique_ptr<BlockContext> conte
   if (!context) throw CQNMemoryException(786, "cmpParse");
   if (contexts_.size() >= kMaxContexts) fail(901, 18);
   context->onPush(mode);
+  addContext(std::move(context));
+}
+
+void Parser::addContext(std::unique_ptr<BlockContext> context) {
+  const bool line = context->isLineContext();
   contexts_.push_back(std::move(context));
+  lineContexts_ += line;
+  ++changes_;
+}
+
+void Parser::popContext() {
+  lineContexts_ -= contexts_.back()->isLineContext();
+  contexts_.pop_back();
   ++changes_;
 }
 
@@ -57,18 +66,14 @@ void Parser::closeBlock(std::uint32_t mode) {
   while (!contexts_.empty()) {
     const int answer = contexts_.back()->onClose(mode);
     if (answer == 0) return;
-    contexts_.pop_back();
-    ++changes_;
+    popContext();
     if (answer == 2) return;
   }
   fail(823, 29);
 }
 
 void Parser::endOfLineContexts() {
-  while (!contexts_.empty() && contexts_.back()->endsAtEndOfLine()) {
-    contexts_.pop_back();
-    ++changes_;
-  }
+  while (!contexts_.empty() && contexts_.back()->endsAtEndOfLine()) popContext();
   if (restricted()) fail(774, 35);
 }
 
@@ -84,9 +89,6 @@ bool anyContext(const std::vector<std::unique_ptr<BlockContext>>& contexts, Quer
 
 }  // namespace
 
-bool Parser::anyLineContext() const {
-  return anyContext(contexts_, [](const BlockContext& c) { return c.isLineContext(); });
-}
 bool Parser::inLoop() const {
   return anyContext(contexts_, [](const BlockContext& c) { return c.isLoop(); });
 }
@@ -117,9 +119,7 @@ void Parser::restoreLineState(const std::uint8_t* state) {
   const std::uint16_t n = blockLength(state);
   for (std::size_t i = 0; i < n && contexts_.size() < kMaxContexts; ++i) {
     auto context = makeContext(*this, state[2 + i]);
-    if (!context) continue;
-    contexts_.push_back(std::move(context));
-    ++changes_;
+    if (context) addContext(std::move(context));
   }
 }
 

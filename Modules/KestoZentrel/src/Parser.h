@@ -74,8 +74,8 @@ class Parser {
   void pushContext(std::uint32_t mode, std::unique_ptr<BlockContext> context);
   void closeBlock(std::uint32_t mode);
   void endOfLineContexts();
-  // Most lines open no context: that is answered here, without a call.
-  bool restricted() const { return !contexts_.empty() && anyLineContext(); }
+  // Asked before every command: kept as a count, not found by a walk over the stack.
+  bool restricted() const { return lineContexts_ != 0; }
   bool inLoop() const;
   bool inRoutineBody() const;
   bool inBraceBlock() const;
@@ -128,7 +128,8 @@ class Parser {
 
  private:
   friend class NestingGuard;
-  bool anyLineContext() const;
+  void addContext(std::unique_ptr<BlockContext> context);
+  void popContext();
   // An "&" after an element: an embedded block, or an operator as usual.
   bool operatorAfterAmpersand();
   void parsePostcondition();
@@ -146,6 +147,9 @@ class Parser {
   std::int32_t syntaxLevel_;
   std::int32_t dotLevel_ = 0;
   std::vector<std::unique_ptr<BlockContext>> contexts_;
+  // How many of contexts_ end with their line; a context's kind changes only from one brace
+  // block to another, so that a context counts alike when pushed and when popped.
+  std::size_t lineContexts_ = 0;
   std::int32_t changes_ = 0;
   int nesting_ = 0;
 };
