@@ -168,12 +168,12 @@ ParseNode* parseSetTarget(Parser& parser, std::uint32_t mode) {
     if (!ok) parser.fail(807, 11, kFile);
     return target;
   }
-  ParserCheckPoint checkpoint(parser);
-  checkpoint.save();
   ParseNode* target = parseAnyVariable(parser, mode, false);
   if (static_cast<const Node*>(target)->refClass() == kLocal && tokens.look(peek::kAdjacent) == tok::kDot) {
-    checkpoint.restore();
-    target = parser.parseElement(mode);
+    // The local begins an object chain, whose members go on from it as an element's do,
+    // one level deeper.
+    NestingGuard guard(parser);
+    target = objectChain(parser, target);
     if (static_cast<const Node*>(target)->refClass() != kMethodWithArgs &&
         static_cast<const Node*>(target)->refClass() != kProperty)
       parser.fail(841, 11, kFile);

@@ -95,6 +95,12 @@ TEST(CommandArguments, SetKillNewMergeTstartViewZbreak) {
       {u" K (A,B)", "GenCmd(ArgKILLexcl(VarLVN,VarLVN))", 0},
       {u" K A,^B(1),@C", "GenCmd(ArgKILLglvn(VarLVN),ArgKILLglvn(VarGVN),IndirectionExpr(VarLVN))", 0},
       {u" K ()", nullptr, 11},
+      // A local that "." follows goes on as an object chain, to a property or a method call.
+      {u" K o.p,o(1).q.r(2)",
+       "GenCmd(ArgKILLglvn(VarObject(VarLVN)),ArgKILLglvn(VarMethodOrMDP(VarObject(VarLVN))))", 0,
+       ".C.voa,v,9,oaoY,9,"},
+      {u" K o.m()", nullptr, 11},
+      {u" K o.", nullptr, 11},
       {u" K $ZOBJVAL(O,1)", "GenCmd(ArgKILLglvn($ZOBJVAL(ExprElement(VarLVN),ExprElement(IntLiteral))))", 0},
       {u" K $PIECE(X,1)", nullptr, 15},
       {u" K 1", nullptr, 15},
