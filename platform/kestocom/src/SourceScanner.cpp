@@ -147,7 +147,6 @@ TokenizedLine& SourceScanner::tokenizeUpTo(std::size_t line) {
     SourceLine& l = lines_[tokenizedUpTo_];
     bool inComment = tokenizedUpTo_ > 0 && lines_[tokenizedUpTo_ - 1].tokens.endsInComment;
     tokenizeLine(l.text, inComment, l.tokens, scratch_);
-    l.tokenized = true;
     ++tokenizedUpTo_;
   }
   return lines_[line].tokens;

@@ -99,7 +99,6 @@ class SourceScanner final : public ISourceScanner,
     LineObject* object = nullptr;
     std::optional<std::vector<std::uint8_t>> state;
     TokenizedLine tokens;
-    bool tokenized = false;
     bool beganEmbedded = false;  // an embedded section from an earlier line runs into it
   };
   // An embedded section: its open and close kinds and the open kinds not yet closed.
