@@ -312,10 +312,11 @@ class Tokenizer {
     while (pos < n) {
       if (pos >= windowEnd_) see(pos);
       const std::size_t at = pos - window_;
-      const std::uint64_t stops = stops_ >> at << at;
+      const std::uint64_t ahead = ~std::uint64_t{0} << at;
+      const std::uint64_t stops = stops_ & ahead;
       const std::uint64_t before = stops ? (stops & -stops) - 1 : ~std::uint64_t{0};
-      for (std::uint64_t begins = (starts_ | first << at) >> at << at & before; begins;
-           begins &= begins - 1) {
+      const std::uint64_t tokens = ((starts_ & ahead) | first << at) & before;
+      for (std::uint64_t begins = tokens; begins; begins &= begins - 1) {
         const std::size_t b = window_ + static_cast<std::size_t>(std::countr_zero(begins));
         // Field by field: the pair as one value costs a shift and a merge a token.
         out->kind = kCharKinds.ascii[std::min<char16_t>(s[b], 127)];

@@ -80,6 +80,12 @@ TEST(LineTokenizer, TakesRunsOfEveryLengthWhole) {
     expected.emplace_back(2, static_cast<std::uint32_t>(line.size()));
     EXPECT_EQ(tokensOf(line), expected) << length;
   }
+  // Lines shorter than 8, 16 or 17 characters, as well.
+  for (std::uint32_t length = 1; length <= 24; ++length) {
+    const std::u16string line = u" " + std::u16string(length, u'n') + u"=" + std::u16string(length, u'7');
+    const Tokens expected = {{22, 0}, {8, 1}, {29, 1 + length}, {9, 2 + length}, {2, 2 + 2 * length}};
+    EXPECT_EQ(tokensOf(line), expected) << length;
+  }
 }
 
 // The rest of a line is taken from wherever it is asked, a token beginning there.
