@@ -1,7 +1,12 @@
 #include "LineTokenizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace kesto::kestocom {
 namespace {
@@ -108,6 +113,64 @@ bool isDigit(char16_t c) { return charKind(c) == kDigits; }
 // The same two tests without the table, for the runs that most characters belong to.
 bool isAsciiLetter(char16_t c) { return static_cast<char16_t>((c | 0x20) - u'a') < 26; }
 bool isAsciiDigit(char16_t c) { return static_cast<char16_t>(c - u'0') < 10; }
+
+// Eight characters side by side, and the lanes of a compare: all ones where it holds.
+using Eight = std::uint16_t __attribute__((vector_size(16)));
+using EightMask = std::int16_t __attribute__((vector_size(16)));
+
+Eight eightAt(const char16_t* s) {
+  Eight c;
+  std::memcpy(&c, s, sizeof c);
+  return c;
+}
+
+// Bit i for lane i of `low`, bit 8 + i for lane i of `high`.
+unsigned laneBits(EightMask low, EightMask high) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(__m128i(low), __m128i(high))));
+#else
+  unsigned bits = 0;
+  for (unsigned i = 0; i < 8; ++i) bits |= (low[i] & 1u) << i | (high[i] & 1u) << (8 + i);
+  return bits;
+#endif
+}
+
+// What the walk in segment() needs to know of up to 64 characters, bit i for the i-th:
+// where letters and digits stand, and where the walk stops (a blank or a kApart kind).
+struct CharBits {
+  std::uint64_t letters = 0;
+  std::uint64_t digits = 0;
+  std::uint64_t stops = 0;
+
+  void add(Eight c, std::size_t at) {
+    const Eight lower = c | 0x20;
+    const EightMask letter = (lower - u'a') < 26;
+    const EightMask digit = (c - u'0') < 10;
+    const EightMask stop = (c == u' ') | (c == u'\t') | (c == u'"') | (c == u';') | (c == u'/');
+    const std::uint64_t pair = laneBits(letter, digit);
+    letters |= (pair & 0xFF) << at;
+    digits |= (pair >> 8) << at;
+    stops |= std::uint64_t{laneBits(stop, EightMask{}) & 0xFF} << at;
+  }
+  void add(char16_t c, std::size_t at) {
+    letters |= std::uint64_t{isAsciiLetter(c)} << at;
+    digits |= std::uint64_t{isAsciiDigit(c)} << at;
+    stops |= std::uint64_t{(kStops >> kCharKinds.walk[std::min<char16_t>(c, 127)] & 1) != 0} << at;
+  }
+};
+
+// The bits of `count` characters from `s`, count <= 64: eight at a time, a stretch of eight
+// or more ending with the eight that end it, again in part; a shorter one one by one.
+CharBits classify(const char16_t* s, std::size_t count) {
+  CharBits bits;
+  if (count < 8) {
+    for (std::size_t i = 0; i < count; ++i) bits.add(s[i], i);
+    return bits;
+  }
+  for (std::size_t i = 0; i + 8 <= count; i += 8) bits.add(eightAt(s + i), i);
+  if (count % 8) bits.add(eightAt(s + count - 8), count - 8);
+  return bits;
+}
 
 // Walks one line; `pos` is the next character to classify.
 class Tokenizer {
@@ -232,8 +295,10 @@ class Tokenizer {
   }
 
   // The tokens from pos_ to the next blank outside literals, as item() takes them one by one.
-  // Nearly every line is spent here: the walk keeps its place in locals and leaves literals
-  // and comments to literalOrComment().
+  // Nearly every line is spent here. A character begins a token unless it continues a run
+  // of letters or of digits: the walk takes the tokens up to the next stop from the bits of
+  // a window of the line, so that it branches once a stretch rather than once a token, and
+  // leaves literals and comments to literalOrComment().
   [[gnu::always_inline]] void segment() {
     const char16_t* const s = text_.data();
     const std::size_t n = text_.size();
@@ -242,32 +307,56 @@ class Tokenizer {
     // once, spares the walk a check a token.
     if (capacity_ - count_ < n - pos) grow(count_ + (n - pos));
     RawToken* out = at_ + count_;
+    // Where the walk sets out a token begins, whatever stands before it.
+    std::uint64_t first = 1;
     while (pos < n) {
-      const char16_t c = s[pos];
-      const std::uint16_t kind = c < 128 ? kCharKinds.walk[c] : std::uint16_t{kOther};
-      if (kStops >> kind & 1) {
-        if (kind == kBlank) break;
-        pos_ = pos;
-        count_ = static_cast<std::size_t>(out - at_);
-        literalOrComment(kind);
-        if (done_) return;
-        pos = pos_;
-        if (capacity_ - count_ < n - pos) grow(count_ + (n - pos));
-        out = at_ + count_;
+      if (pos >= windowEnd_) see(pos);
+      const std::size_t at = pos - window_;
+      const std::uint64_t ahead = ~std::uint64_t{0} << at;
+      const std::uint64_t stops = stops_ & ahead;
+      const std::uint64_t before = stops ? (stops & -stops) - 1 : ~std::uint64_t{0};
+      const std::uint64_t tokens = ((starts_ & ahead) | first << at) & before;
+      for (std::uint64_t begins = tokens; begins; begins &= begins - 1) {
+        const std::size_t b = window_ + static_cast<std::size_t>(std::countr_zero(begins));
+        // Field by field: the pair as one value costs a shift and a merge a token.
+        out->kind = kCharKinds.ascii[std::min<char16_t>(s[b], 127)];
+        out->begin = static_cast<std::uint32_t>(b);
+        ++out;
+      }
+      first = 0;
+      if (!stops) {
+        pos = windowEnd_;
         continue;
       }
-      // Field by field: the pair as one value costs a shift and a merge a token.
-      out->kind = kind;
-      out->begin = static_cast<std::uint32_t>(pos);
-      ++out;
-      ++pos;
-      if (kind == kName)
-        while (pos < n && isAsciiLetter(s[pos])) ++pos;
-      else if (kind == kDigits)
-        while (pos < n && isAsciiDigit(s[pos])) ++pos;
+      pos = window_ + static_cast<std::size_t>(std::countr_zero(stops));
+      const std::uint16_t kind = kCharKinds.walk[std::min<char16_t>(s[pos], 127)];
+      if (kind == kBlank) break;
+      pos_ = pos;
+      count_ = static_cast<std::size_t>(out - at_);
+      literalOrComment(kind);
+      if (done_) return;
+      pos = pos_;
+      if (capacity_ - count_ < n - pos) grow(count_ + (n - pos));
+      out = at_ + count_;
+      first = 1;
     }
     pos_ = pos;
     count_ = static_cast<std::size_t>(out - at_);
+  }
+
+  // Classifies the window of up to 64 characters from `from`; a run may go on from the
+  // window before.
+  [[gnu::noinline]] void see(std::size_t from) {
+    const std::size_t count = std::min<std::size_t>(64, text_.size() - from);
+    const CharBits bits = classify(text_.data() + from, count);
+    const char16_t last = from ? text_[from - 1] : u' ';
+    const std::uint64_t letterRuns = bits.letters & (bits.letters << 1 | isAsciiLetter(last));
+    const std::uint64_t digitRuns = bits.digits & (bits.digits << 1 | isAsciiDigit(last));
+    const std::uint64_t inside = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    starts_ = ~(letterRuns | digitRuns) & inside;
+    stops_ = bits.stops;
+    window_ = from;
+    windowEnd_ = from + count;
   }
 
   // One token at pos_ (never a blank, except inside literals).
@@ -382,6 +471,12 @@ class Tokenizer {
   std::size_t count_ = 0;  // tokens written
   std::size_t pos_ = 0;
   bool done_ = false;
+  // The window of the line see() classified last: characters [window_, windowEnd_), bit i
+  // of starts_ set where the token at window_ + i begins, of stops_ where the walk stops.
+  std::size_t window_ = 0;
+  std::size_t windowEnd_ = 0;
+  std::uint64_t starts_ = 0;
+  std::uint64_t stops_ = 0;
 };
 
 // Tokens of `text` from `from` on, made by `fill`, replace those from that offset.
@@ -399,21 +494,18 @@ void retokenize(std::u16string_view text, std::uint32_t from, LineVector<RawToke
 // Every character's word: normal, a tab's its own. Eight at a time, the line's bulk; a line
 // of eight or more ends with the eight that end it, again in part.
 void fillWords(std::u16string_view text, std::uint16_t* words) {
-  using Eight = std::uint16_t __attribute__((vector_size(16)));
-  constexpr Eight kTabs = {u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t'};
   constexpr std::uint16_t w = attributeWord(kNormal);
   constexpr Eight kNormals = {w, w, w, w, w, w, w, w};
   static_assert(attributeWord(kTab) == attributeWord(kNormal) + 1);
   const std::size_t n = text.size();
-  auto eightAt = [&](std::size_t i) {
-    Eight c;
-    std::memcpy(&c, text.data() + i, sizeof c);
-    const Eight eight = kNormals - static_cast<Eight>(c == kTabs);  // a tab compares as -1
+  auto fillEight = [&](std::size_t i) {
+    const Eight eight =
+        kNormals - static_cast<Eight>(eightAt(text.data() + i) == u'\t');  // a tab compares as -1
     std::memcpy(words + i, &eight, sizeof eight);
   };
   if (n >= 8) {
-    for (std::size_t i = 0; i + 8 <= n; i += 8) eightAt(i);
-    if (n % 8) eightAt(n - 8);
+    for (std::size_t i = 0; i + 8 <= n; i += 8) fillEight(i);
+    if (n % 8) fillEight(n - 8);
     return;
   }
   for (std::size_t i = 0; i < n; ++i) words[i] = attributeWord(text[i] == u'\t' ? kTab : kNormal);

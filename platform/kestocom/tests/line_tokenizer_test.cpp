@@ -5,6 +5,16 @@
 namespace kesto::kestocom {
 namespace {
 
+using Tokens = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+
+Tokens tokensOf(std::u16string_view line) {
+  TokenizedLine out;
+  tokenizeLine(line, false, out);
+  Tokens tokens;
+  for (const auto& t : out.tokens) tokens.emplace_back(t.kind, t.begin);
+  return tokens;
+}
+
 struct KindCase {
   std::u16string line;
   std::vector<std::uint16_t> kinds;
@@ -41,12 +51,51 @@ TEST(LineTokenizer, CarriedBlockCommentIsColouredAndSkipped) {
 
 // Runs, single characters and characters past ASCII, each token at its first character.
 TEST(LineTokenizer, GivesEachTokenItsBegin) {
+  const Tokens expected = {{22, 0}, {8, 1}, {3, 2},  {8, 3},  {9, 5}, {29, 7},
+                           {1, 8},  {1, 9}, {5, 10}, {8, 11}, {2, 12}};
+  EXPECT_EQ(tokensOf(u" S Ab12=\u00e9\u00e9\tq"), expected);
+}
+
+// Runs, strings and comments of every length up to well past a line of 128 characters are
+// taken whole, wherever they begin and end; letters beyond ASCII are tokens by themselves.
+TEST(LineTokenizer, TakesRunsOfEveryLengthWhole) {
+  struct Piece {
+    std::u16string text;
+    std::uint16_t kind;
+  };
+  for (std::size_t length = 1; length <= 140; ++length) {
+    const std::u16string name(length, u'n'), digits(length, u'7'), gap(length, u' ');
+    const Piece pieces[] = {
+        {u" ", 22},     {u"S", 8},      {u" ", 3},   {name, 8},       {u"=", 29},  {digits, 9}, {u" ", 5},
+        {u"W", 8},      {u" ", 3},      {u"\"", 13}, {gap + u"x", 1}, {u"\"", 13}, {u"_", 28},  {u"Gr", 8},
+        {u"\u00fc", 1}, {u"\u00df", 1}, {u"e", 8},   {u"/", 25},      {u"*", 24},  {gap, 1},    {u"*", 24},
+        {u"/", 25},     {u"+", 19},     {name, 8},   {u"\t", 5},      {u";", 23},  {u" c ", 1},
+    };
+    std::u16string line;
+    Tokens expected;
+    for (const Piece& piece : pieces) {
+      expected.emplace_back(piece.kind, static_cast<std::uint32_t>(line.size()));
+      line += piece.text;
+    }
+    expected.emplace_back(2, static_cast<std::uint32_t>(line.size()));
+    EXPECT_EQ(tokensOf(line), expected) << length;
+  }
+  // Lines shorter than 8, 16 or 17 characters, as well.
+  for (std::uint32_t length = 1; length <= 24; ++length) {
+    const std::u16string line = u" " + std::u16string(length, u'n') + u"=" + std::u16string(length, u'7');
+    const Tokens expected = {{22, 0}, {8, 1}, {29, 1 + length}, {9, 2 + length}, {2, 2 + 2 * length}};
+    EXPECT_EQ(tokensOf(line), expected) << length;
+  }
+}
+
+// The rest of a line is taken from wherever it is asked, a token beginning there.
+TEST(LineTokenizer, RetokenizesTheRestFromAnyCharacter) {
   TokenizedLine out;
-  tokenizeLine(u" S Ab12=\u00e9\u00e9\tq", false, out);
-  std::vector<std::pair<std::uint16_t, std::uint32_t>> tokens;
+  tokenizeLine(u" W abc,1", false, out);
+  retokenizeArgumentRest(u" W abc,1", 5, out.tokens);
+  Tokens tokens;
   for (const auto& t : out.tokens) tokens.emplace_back(t.kind, t.begin);
-  const std::vector<std::pair<std::uint16_t, std::uint32_t>> expected = {
-      {22, 0}, {8, 1}, {3, 2}, {8, 3}, {9, 5}, {29, 7}, {1, 8}, {1, 9}, {5, 10}, {8, 11}, {2, 12}};
+  const Tokens expected = {{22, 0}, {8, 1}, {3, 2}, {8, 3}, {8, 5}, {21, 6}, {9, 7}, {2, 8}};
   EXPECT_EQ(tokens, expected);
 }
 
