@@ -212,9 +212,9 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first, s
     scanner_.step();
     separators_ |= peek::kBlank;
   } else {
-    scanner_.markBegin();
+    // Coloured as the general way marks and colours it; the token's read marks it afresh.
+    if (colouring_) scanner_.colourTokenHere(kNormalColour);
     scanner_.step();
-    if (colouring_) scanner_.colourToHere(kNormalColour);
     separators_ |= separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel;
   }
   return takePlain(flags, first);
