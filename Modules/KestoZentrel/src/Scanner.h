@@ -244,19 +244,19 @@ class Scanner {
     const auto word = static_cast<std::uint16_t>(((language ? language : 1) << 10) | (attribute & 0x1FF));
     end = std::min(end, wordCount_);
     if (end <= begin) return;
-    // Most tokens are a few characters: four words a store, and the last store ends with the
-    // span, overlapping the one before, so that no tail goes word by word.
+    // Most tokens are one character, asked first; the rest a few: four words a store, and the
+    // last store ends with the span, overlapping the one before, so that no tail goes word by word.
     const std::uint32_t n = end - begin;
-    if (n >= 4) {
+    if (n == 1) {
+      words_[begin] = word;
+    } else if (n >= 4) {
       const std::uint64_t four = word * 0x0001000100010001ull;
       for (std::uint32_t i = begin; i + 4 < end; i += 4) std::memcpy(words_ + i, &four, sizeof four);
       std::memcpy(words_ + end - 4, &four, sizeof four);
-    } else if (n >= 2) {
+    } else {
       const std::uint32_t two = word * 0x00010001u;
       std::memcpy(words_ + begin, &two, sizeof two);
       std::memcpy(words_ + end - 2, &two, sizeof two);
-    } else {
-      words_[begin] = word;
     }
   }
 

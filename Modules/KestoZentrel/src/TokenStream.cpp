@@ -42,10 +42,12 @@ void TokenStream::fail(std::int32_t site, std::int32_t kind) {
 std::uint32_t TokenStream::read(std::uint32_t flags) {
   // Most reads start on a token that no separator goes before, with nothing held back, while
   // the scanner steps within its line: the general way below, asked once. Only a look-ahead
-  // defers a checkpoint, so with none held a direct scanner is steppable.
-  if (!lookahead_ && !(flags & peek::kSingleRaw) && scanner_.direct()) {
+  // defers a checkpoint, so with none held a direct scanner is steppable. Marked likely, so
+  // that the usual read runs straight on to the plain read, without a jump taken.
+  if (!lookahead_ && !(flags & peek::kSingleRaw) && scanner_.direct()) [[likely]] {
     const std::uint32_t first = scanner_.kindHere();
-    if (first < 64 && (kPlain >> first & 1)) return readPlain(flags, first);
+    if (first < 64 && (kPlain >> first & 1)) [[likely]]
+      return readPlain(flags, first);
     if (first == tok::kBlank) {
       const std::uint32_t after = scanner_.kindAfter();
       // As often, the blank after a command word and then the argument.
@@ -210,9 +212,9 @@ std::uint32_t TokenStream::readPlain(std::uint32_t flags, std::uint32_t first, s
     scanner_.step();
     separators_ |= peek::kBlank;
   } else {
-    scanner_.markBegin();
+    // Coloured as the general way marks and colours it; the token's read marks it afresh.
+    if (colouring_) scanner_.colourTokenHere(kNormalColour);
     scanner_.step();
-    if (colouring_) scanner_.colourToHere(kNormalColour);
     separators_ |= separator == tok::kCommandGap ? peek::kLineStart : peek::kLineStart | peek::kDotLevel;
   }
   return takePlain(flags, first);
