@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -175,13 +176,10 @@ CharBits classify(const char16_t* s, std::size_t count) {
 // Walks one line; `pos` is the next character to classify.
 class Tokenizer {
  public:
-  // Tokens go to `tokens` (room for a token a character and the end), then to the line.
-  Tokenizer(std::u16string_view text, TokenizedLine& out, std::vector<RawToken>& tokens)
-      : text_(text), out_(out), tokens_(tokens) {
-    if (tokens_.size() < text.size() + 1) tokens_.resize(text.size() + 1);
-    at_ = tokens_.data();
-    capacity_ = tokens_.size();
-  }
+  // Tokens go to `tokens`, room for `capacity`: a token a character of what is walked and
+  // the end, as each token takes at least one character.
+  Tokenizer(std::u16string_view text, TokenizedLine& out, RawToken* tokens, std::size_t capacity)
+      : text_(text), out_(out), at_(tokens), capacity_(capacity) {}
 
   void run(bool inComment) {
     out_.beganInComment = inComment;
@@ -228,19 +226,12 @@ class Tokenizer {
   }
 
  private:
-  // A line has room for a token a character and the end, so the array grows only for text
-  // retokenized from elsewhere.
   // A token's characters run to the next token's begin.
   void emit(std::uint16_t kind, std::size_t b) {
-    if (count_ == capacity_) grow(count_ + 1);
+    if (count_ == capacity_) overflow();
     at_[count_++] = {kind, static_cast<std::uint32_t>(b)};
   }
-  // Room for at least `needed` tokens.
-  [[gnu::noinline]] void grow(std::size_t needed) {
-    tokens_.resize(std::max(needed, count_ * 2 + 8));
-    at_ = tokens_.data();
-    capacity_ = tokens_.size();
-  }
+  [[noreturn, gnu::noinline]] static void overflow() { throw std::length_error("line tokens overflow"); }
   std::size_t blankRunEnd() const {
     std::size_t e = pos_;
     while (e < text_.size() && isBlank(text_[e])) ++e;
@@ -303,9 +294,9 @@ class Tokenizer {
     const char16_t* const s = text_.data();
     const std::size_t n = text_.size();
     std::size_t pos = pos_;
-    // Each token here takes at least one character: room for the rest of the line, asked
+    // Each token here takes at least one character: room for the rest of the line, checked
     // once, spares the walk a check a token.
-    if (capacity_ - count_ < n - pos) grow(count_ + (n - pos));
+    if (capacity_ - count_ < n - pos) overflow();
     RawToken* out = at_ + count_;
     // Where the walk sets out a token begins, whatever stands before it.
     std::uint64_t first = 1;
@@ -336,7 +327,7 @@ class Tokenizer {
       literalOrComment(kind);
       if (done_) return;
       pos = pos_;
-      if (capacity_ - count_ < n - pos) grow(count_ + (n - pos));
+      if (capacity_ - count_ < n - pos) overflow();
       out = at_ + count_;
       first = 1;
     }
@@ -456,17 +447,14 @@ class Tokenizer {
     return false;
   }
 
-  // The line keeps exactly its tokens: the lines of a routine stay small together.
   void finish() {
     emit(kEndOfLine, text_.size());
-    out_.tokens.resize(count_);
-    std::memcpy(out_.tokens.data(), tokens_.data(), count_ * sizeof(RawToken));
+    out_.tokens = {at_, count_};
   }
 
   std::u16string_view text_;
   TokenizedLine& out_;
-  std::vector<RawToken>& tokens_;
-  RawToken* at_;  // tokens_'s data, while it holds capacity_ tokens
+  RawToken* at_;
   std::size_t capacity_;
   std::size_t count_ = 0;  // tokens written
   std::size_t pos_ = 0;
@@ -479,16 +467,26 @@ class Tokenizer {
   std::uint64_t stops_ = 0;
 };
 
-// Tokens of `text` from `from` on, made by `fill`, replace those from that offset.
+// Tokens of `text` from `from` on, made by `fill`, replace those from that offset. The first
+// time, the line moves to a piece of `memory` with room for a token a character and the end,
+// which every later time reuses: a line retokenized again and again takes no more.
 template <class Fill>
-void retokenize(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens, Fill fill) {
-  while (!tokens.empty() && tokens.back().begin >= from) tokens.pop_back();
-  TokenizedLine rest;
-  rest.words.assign(text.size(), attributeWord(kNormal));
-  std::vector<RawToken> scratch;
-  Tokenizer tokenizer(text, rest, scratch);
-  fill(tokenizer, std::min<std::size_t>(from, text.size()));
-  tokens.insert(tokens.end(), rest.tokens.begin(), rest.tokens.end());
+void retokenize(std::u16string_view text, std::uint32_t from, TokenizedLine& line, LineArena& memory,
+                Fill fill) {
+  const std::size_t at = std::min<std::size_t>(from, text.size());
+  std::size_t kept = line.tokens.size();
+  while (kept > 0 && line.tokens[kept - 1].begin >= at) --kept;
+  const std::size_t room = text.size() + 1;
+  if (line.tokenRoom < room) {
+    RawToken* const tokens = memory.take<RawToken>(room);
+    std::copy_n(line.tokens.begin(), kept, tokens);
+    line.tokens = {tokens, kept};
+    line.tokenRoom = room;
+  }
+  TokenizedLine rest;  // the rest colours no words: it never begins in a carried comment
+  Tokenizer tokenizer(text, rest, line.tokens.data() + kept, room - kept);
+  fill(tokenizer, at);
+  line.tokens = {line.tokens.data(), kept + rest.tokens.size()};
 }
 
 // Every character's word: normal, a tab's its own. Eight at a time, the line's bulk; a line
@@ -513,26 +511,28 @@ void fillWords(std::u16string_view text, std::uint16_t* words) {
 
 }  // namespace
 
-void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens) {
-  retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runEmbedded(at); });
+void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, TokenizedLine& line,
+                        LineArena& memory) {
+  retokenize(text, from, line, memory, [](Tokenizer& t, std::size_t at) { t.runEmbedded(at); });
 }
 
-void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens) {
-  retokenize(text, from, tokens, [](Tokenizer& t, std::size_t at) { t.runArgumentRest(at); });
+void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, TokenizedLine& line,
+                            LineArena& memory) {
+  retokenize(text, from, line, memory, [](Tokenizer& t, std::size_t at) { t.runArgumentRest(at); });
 }
 
-void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out) {
-  std::vector<RawToken> scratch;
-  tokenizeLine(text, inComment, out, scratch);
-}
-
-void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out,
-                  std::vector<RawToken>& scratch) {
-  out.words.resize(text.size());
+// One piece of memory a line: its words, then room for a token a character and the end, of
+// which what the tokens leave goes back.
+void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out, LineArena& memory) {
+  const std::size_t n = text.size();
+  out.words = {memory.take<std::uint16_t>(n), n};
+  RawToken* const tokens = memory.take<RawToken>(n + 1);
   fillWords(text, out.words.data());
   out.beganInComment = false;
   out.endsInComment = false;
-  Tokenizer(text, out, scratch).run(inComment);
+  Tokenizer(text, out, tokens, n + 1).run(inComment);
+  out.tokenRoom = out.tokens.size();
+  memory.giveBack(tokens + out.tokens.size());
 }
 
 }  // namespace kesto::kestocom

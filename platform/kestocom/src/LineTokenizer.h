@@ -4,15 +4,14 @@
 // commands (or after an argumentless command) are a command separator.
 #pragma once
 
+#include "LineArena.h"
+
 #include <kestocom/ComponentInterfaces.h>
 #include <kestocom/TokenKinds.h>
 
 #include <cstdint>
-#include <memory_resource>
-#include <new>
+#include <span>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
 namespace kesto::kestocom {
 
@@ -23,51 +22,23 @@ constexpr std::uint16_t attributeWord(std::uint16_t attribute, std::uint16_t lan
   return static_cast<std::uint16_t>((language << 10) | attribute);
 }
 
-// A pool allocator whose vectors leave the elements a resize adds unset: the tokenizer writes
-// every one of them at once, and setting each first costs a loop turn a character.
-template <class T>
-struct LineAllocator : std::pmr::polymorphic_allocator<T> {
-  static_assert(std::is_trivially_copyable_v<T>);
-  using std::pmr::polymorphic_allocator<T>::polymorphic_allocator;
-  LineAllocator() noexcept = default;
-  template <class U>
-  LineAllocator(const LineAllocator<U>& other) noexcept
-      : std::pmr::polymorphic_allocator<T>(other.resource()) {}
-  template <class U>
-  struct rebind {
-    using other = LineAllocator<U>;
-  };
-  LineAllocator select_on_container_copy_construction() const { return {}; }
-  using std::pmr::polymorphic_allocator<T>::construct;
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-};
-template <class T>
-using LineVector = std::vector<T, LineAllocator<T>>;
-
-// Its memory comes from `memory`: a scanner gives all its lines one pool, freed at once.
+// A line's tokens and words lie side by side in the scanner's line memory.
 struct TokenizedLine {
-  explicit TokenizedLine(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : tokens(memory), words(memory) {}
-
-  LineVector<RawToken> tokens;      // always ends with one end-of-line token
-  LineVector<std::uint16_t> words;  // attribute word per character
-  bool beganInComment = false;      // a block comment from an earlier line runs into it
-  bool endsInComment = false;       // a block comment is still open at its end
+  std::span<RawToken> tokens;      // always ends with one end-of-line token
+  std::span<std::uint16_t> words;  // attribute word per character
+  std::size_t tokenRoom = 0;       // tokens the memory under `tokens` holds
+  bool beganInComment = false;     // a block comment from an earlier line runs into it
+  bool endsInComment = false;      // a block comment is still open at its end
 };
 
-// Tokenizes `text`; `inComment` says whether a block comment is open at its start.
-void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out);
-// The same, splitting the line in `scratch`, which a caller of many lines keeps.
-void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out,
-                  std::vector<RawToken>& scratch);
+// Tokenizes `text` into `memory`; `inComment` says whether a block comment is open at its start.
+void tokenizeLine(std::u16string_view text, bool inComment, TokenizedLine& out, LineArena& memory);
 
-// Replaces the tokens from `from` (a character offset) to the end of the line.
+// Replaces the line's tokens from `from` (a character offset) to the end of the line.
 // Embedded text: blanks are white space, no comments, quotes are single tokens.
-void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens);
+void retokenizeEmbedded(std::u16string_view text, std::uint32_t from, TokenizedLine& line, LineArena& memory);
 // The rest of a command's argument and the commands after it, by the line grammar.
-void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, LineVector<RawToken>& tokens);
+void retokenizeArgumentRest(std::u16string_view text, std::uint32_t from, TokenizedLine& line,
+                            LineArena& memory);
 
 }  // namespace kesto::kestocom

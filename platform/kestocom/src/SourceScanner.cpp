@@ -28,7 +28,7 @@ constexpr std::size_t kFirstLineBlock = 64 * 1024;
 }  // namespace
 
 SourceScanner::SourceScanner()
-    : lineMemory_(kFirstLineBlock, &RetainedMemory::shared()), lines_(&RetainedMemory::shared()) {}
+    : lineMemory_(&RetainedMemory::shared(), kFirstLineBlock), lines_(&RetainedMemory::shared()) {}
 
 SourceScanner::~SourceScanner() {
   if (!anyRuns_) return;
@@ -40,7 +40,7 @@ void SourceScanner::resetLines(std::size_t count) {
   lines_.clear();
   lineMemory_.release();
   lines_.reserve(std::max<std::size_t>(count, 1));
-  for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) lines_.emplace_back(&lineMemory_);
+  for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) lines_.emplace_back();
   realCount_ = count;
   anyRuns_ = false;
   tokenizedUpTo_ = 0;
@@ -146,7 +146,7 @@ TokenizedLine& SourceScanner::tokenizeUpTo(std::size_t line) {
   while (tokenizedUpTo_ <= line) {
     SourceLine& l = lines_[tokenizedUpTo_];
     bool inComment = tokenizedUpTo_ > 0 && lines_[tokenizedUpTo_ - 1].tokens.endsInComment;
-    tokenizeLine(l.text, inComment, l.tokens, scratch_);
+    tokenizeLine(l.text, inComment, l.tokens, lineMemory_);
     ++tokenizedUpTo_;
   }
   return lines_[line].tokens;
@@ -196,7 +196,7 @@ HRESULT SourceScanner::Advance(std::uint32_t* kind) {
     pos_.place.token = 0;
     if (section.active) {
       SourceLine& line = lines_[pos_.line];
-      retokenizeEmbedded(line.text, 0, tokenized(pos_.line).tokens);
+      retokenizeEmbedded(line.text, 0, tokenized(pos_.line), lineMemory_);
       line.beganEmbedded = true;
     }
   }
@@ -223,7 +223,7 @@ HRESULT SourceScanner::NextKind(std::uint32_t* kind) {
 HRESULT SourceScanner::BeginEmbedded(const char16_t*, std::uint32_t openKind, std::uint32_t closeKind) {
   if (pos_.section.active) return E_UNEXPECTED;
   if (openKind == closeKind || openKind == kEndOfLine || closeKind == kEndOfLine) return E_INVALIDARG;
-  retokenizeEmbedded(lines_[pos_.line].text, token().begin, current().tokens);
+  retokenizeEmbedded(lines_[pos_.line].text, token().begin, current(), lineMemory_);
   pos_.section = Section{true, openKind, closeKind, 0};
   raw_ = false;
   publish();
@@ -233,7 +233,7 @@ HRESULT SourceScanner::BeginEmbedded(const char16_t*, std::uint32_t openKind, st
 HRESULT SourceScanner::EndEmbedded(const char16_t*) {
   if (!pos_.section.active) return E_UNEXPECTED;
   pos_.section = Section{};
-  retokenizeArgumentRest(lines_[pos_.line].text, token().begin, current().tokens);
+  retokenizeArgumentRest(lines_[pos_.line].text, token().begin, current(), lineMemory_);
   publish();
   return S_OK;
 }

@@ -94,7 +94,6 @@ class SourceScanner final : public ISourceScanner,
 
  private:
   struct SourceLine {
-    explicit SourceLine(std::pmr::memory_resource* memory) : tokens(memory) {}
     std::u16string_view text;
     LineObject* object = nullptr;
     std::optional<std::vector<std::uint8_t>> state;
@@ -137,12 +136,11 @@ class SourceScanner final : public ISourceScanner,
   std::u16string ownedText_;
   // The lines and their tokens and colours: many small arrays that all live as long as the
   // lines, cut from blocks that the next scanner takes again.
-  std::pmr::monotonic_buffer_resource lineMemory_;
+  LineArena lineMemory_;
   std::pmr::vector<SourceLine> lines_;
   std::size_t realCount_ = 0;
   bool anyRuns_ = false;           // some line object has a run area to write at the end
   std::size_t tokenizedUpTo_ = 0;  // lines below this index are tokenized
-  std::vector<RawToken> scratch_;  // where a line is split before it keeps its tokens
   Position pos_;
   ScannerView view_;
   bool raw_ = false;

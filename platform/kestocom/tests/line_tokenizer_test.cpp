@@ -8,8 +8,9 @@ namespace {
 using Tokens = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
 
 Tokens tokensOf(std::u16string_view line) {
+  LineArena memory;
   TokenizedLine out;
-  tokenizeLine(line, false, out);
+  tokenizeLine(line, false, out, memory);
   Tokens tokens;
   for (const auto& t : out.tokens) tokens.emplace_back(t.kind, t.begin);
   return tokens;
@@ -32,8 +33,9 @@ TEST(LineTokenizer, ClassifiesBlanksByTheLineGrammar) {
       {u" S x=1 /* c", {22, 8, 3, 8, 29, 9, 5, 25, 24, 1, 2}},
   };
   for (const auto& c : cases) {
+    LineArena memory;
     TokenizedLine out;
-    tokenizeLine(c.line, false, out);
+    tokenizeLine(c.line, false, out, memory);
     std::vector<std::uint16_t> kinds;
     for (const auto& t : out.tokens) kinds.push_back(t.kind);
     EXPECT_EQ(kinds, c.kinds) << std::string(c.line.begin(), c.line.end());
@@ -41,8 +43,9 @@ TEST(LineTokenizer, ClassifiesBlanksByTheLineGrammar) {
 }
 
 TEST(LineTokenizer, CarriedBlockCommentIsColouredAndSkipped) {
+  LineArena memory;
   TokenizedLine out;
-  tokenizeLine(u" b */ S", true, out);
+  tokenizeLine(u" b */ S", true, out, memory);
   EXPECT_TRUE(out.beganInComment);
   EXPECT_FALSE(out.endsInComment);
   EXPECT_EQ(out.words[0], attributeWord(7));
@@ -90,13 +93,32 @@ TEST(LineTokenizer, TakesRunsOfEveryLengthWhole) {
 
 // The rest of a line is taken from wherever it is asked, a token beginning there.
 TEST(LineTokenizer, RetokenizesTheRestFromAnyCharacter) {
+  LineArena memory;
   TokenizedLine out;
-  tokenizeLine(u" W abc,1", false, out);
-  retokenizeArgumentRest(u" W abc,1", 5, out.tokens);
+  tokenizeLine(u" W abc,1", false, out, memory);
+  retokenizeArgumentRest(u" W abc,1", 5, out, memory);
   Tokens tokens;
   for (const auto& t : out.tokens) tokens.emplace_back(t.kind, t.begin);
   const Tokens expected = {{22, 0}, {8, 1}, {3, 2}, {8, 3}, {8, 5}, {21, 6}, {9, 7}, {2, 8}};
   EXPECT_EQ(tokens, expected);
+}
+
+// A line retokenized again and again keeps to the room it took the first time.
+TEST(LineTokenizer, RetokenizesInTheRoomItTookOnce) {
+  const std::u16string line = u" W abc,1 S x=\"a b\"";
+  LineArena memory;
+  TokenizedLine out;
+  tokenizeLine(line, false, out, memory);
+  retokenizeEmbedded(line, 3, out, memory);
+  const char* const next = memory.take<char>(1);
+  memory.giveBack(next);
+  for (std::uint32_t from = 0; from <= line.size(); ++from) {
+    retokenizeEmbedded(line, from, out, memory);
+    retokenizeArgumentRest(line, from, out, memory);
+    ASSERT_EQ(out.tokens.back().kind, kEndOfLine);
+    ASSERT_EQ(out.tokens.back().begin, line.size());
+  }
+  EXPECT_EQ(memory.take<char>(1), next);
 }
 
 // A tab's word differs from every other character's, wherever the tab stands.
@@ -105,8 +127,9 @@ TEST(LineTokenizer, GivesEveryTabItsOwnWord) {
     for (std::size_t tab = 0; tab < length; ++tab) {
       std::u16string line(length, u'x');
       line[tab] = u'\t';
+      LineArena memory;
       TokenizedLine out;
-      tokenizeLine(line, false, out);
+      tokenizeLine(line, false, out, memory);
       ASSERT_EQ(out.words.size(), length);
       for (std::size_t i = 0; i < length; ++i)
         EXPECT_EQ(out.words[i], attributeWord(i == tab ? 2 : 1)) << length << " " << tab << " " << i;
