@@ -39,8 +39,7 @@ SourceScanner::~SourceScanner() {
 void SourceScanner::resetLines(std::size_t count) {
   lines_.clear();
   lineMemory_.release();
-  lines_.reserve(std::max<std::size_t>(count, 1));
-  for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) lines_.emplace_back();
+  lines_.resize(std::max<std::size_t>(count, 1));
   realCount_ = count;
   anyRuns_ = false;
   tokenizedUpTo_ = 0;
