@@ -30,7 +30,8 @@ class LineArena {
     if (count > kMaxBytes / sizeof(T)) throw std::bad_alloc();
     const std::size_t bytes = count * sizeof(T);
     std::byte* at = alignUp(cursor_, alignof(T));
-    if (!cursor_ || bytes > static_cast<std::size_t>(end_ - at))
+    // Aligning may step past a block whose end is not aligned for T.
+    if (!cursor_ || at > end_ || bytes > static_cast<std::size_t>(end_ - at))
       at = alignUp(newBlock(bytes + alignof(T)), alignof(T));
     cursor_ = at + bytes;
     return reinterpret_cast<T*>(at);

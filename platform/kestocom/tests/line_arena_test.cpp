@@ -41,5 +41,17 @@ TEST(LineArena, TakesPiecesLargerThanItsBlocks) {
   EXPECT_THROW(memory.giveBack(large), std::logic_error);
 }
 
+// A block whose end is not aligned for the next piece: the piece goes to a new block, never
+// past the end of this one.
+TEST(LineArena, AlignsNoPiecePastTheEndOfItsBlock) {
+  LineArena memory(std::pmr::new_delete_resource(), 12);
+  auto* words = memory.take<std::uint16_t>(5);
+  auto* wide = memory.take<std::uint64_t>(1);
+  *wide = 1;
+  EXPECT_TRUE(alignedFor(wide, alignof(std::uint64_t)));
+  EXPECT_FALSE(reinterpret_cast<std::byte*>(wide) >= reinterpret_cast<std::byte*>(words) &&
+               reinterpret_cast<std::byte*>(wide) < reinterpret_cast<std::byte*>(words) + 16);
+}
+
 }  // namespace
 }  // namespace kesto::kestocom
