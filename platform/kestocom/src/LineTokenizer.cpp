@@ -105,6 +105,8 @@ struct CharKinds {
 constexpr CharKinds kCharKinds;
 
 std::uint16_t charKind(char16_t c) { return c < 128 ? kCharKinds.ascii[c] : std::uint16_t{kOther}; }
+// The kind the walk in segment() sees: a blank as kBlank.
+std::uint16_t walkKind(char16_t c) { return c < 128 ? kCharKinds.walk[c] : std::uint16_t{kOther}; }
 bool isLetter(char16_t c) { return charKind(c) == kName; }
 // The kinds whose tokens literalOrComment() takes: quotes, ";" and "/".
 constexpr std::uint64_t kApart = 1ull << kString | 1ull << kSemicolon | 1ull << kSlash;
@@ -156,7 +158,7 @@ struct CharBits {
   void add(char16_t c, std::size_t at) {
     letters |= std::uint64_t{isAsciiLetter(c)} << at;
     digits |= std::uint64_t{isAsciiDigit(c)} << at;
-    stops |= std::uint64_t{(kStops >> kCharKinds.walk[std::min<char16_t>(c, 127)] & 1) != 0} << at;
+    stops |= std::uint64_t{(kStops >> walkKind(c) & 1) != 0} << at;
   }
 };
 
@@ -310,7 +312,7 @@ class Tokenizer {
       for (std::uint64_t begins = tokens; begins; begins &= begins - 1) {
         const std::size_t b = window_ + static_cast<std::size_t>(std::countr_zero(begins));
         // Field by field: the pair as one value costs a shift and a merge a token.
-        out->kind = kCharKinds.ascii[std::min<char16_t>(s[b], 127)];
+        out->kind = charKind(s[b]);
         out->begin = static_cast<std::uint32_t>(b);
         ++out;
       }
@@ -320,7 +322,7 @@ class Tokenizer {
         continue;
       }
       pos = window_ + static_cast<std::size_t>(std::countr_zero(stops));
-      const std::uint16_t kind = kCharKinds.walk[std::min<char16_t>(s[pos], 127)];
+      const std::uint16_t kind = walkKind(s[pos]);
       if (kind == kBlank) break;
       pos_ = pos;
       count_ = static_cast<std::size_t>(out - at_);
