@@ -55,7 +55,9 @@ check_exports Objects/ODBC/src/libkestoodbc-ui.so kesto_odbc_ui_abi_version kest
 # Hosts: each library loaded and used the least that shows it works, in a registry of its own.
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-export KESTO_ROOT=$root
+export KESTO_ROOT=$root HOME=$root/home XDG_CONFIG_HOME=$root/home/.config XDG_CACHE_HOME=$root/home/.cache \
+  XDG_DATA_HOME=$root/home/.local/share
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 
 for program in "$build/app/vovida" "$build/server/program/kestoserver" "$build/controls/demo/kestocontrols"; do
   [ -x "$program" ] || { fail "$program was not built"; continue; }

@@ -24,6 +24,16 @@ for program in app/vovida server/program/kestoserver platform/automation/kestore
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vovida-session.XXXXXX")
+# Every program of the session (X server, window manager, vovida, python) keeps what it writes
+# into a home folder (openbox its log, its configuration read from there) in the session's
+# own: the user's home stays as it was, and the user's window manager settings stay out.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
+  XDG_DATA_HOME=$work/home/.local/share XDG_STATE_HOME=$work/home/.local/state
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 pids=()
 cleanup() {
   local status=$?
@@ -81,6 +91,8 @@ start_display() {
   pids+=($!)
   step="window manager $1"
   poll 20 env DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start"
+  # openbox's own log: in the session's home, not the user's.
+  poll 10 test -e "$XDG_CACHE_HOME/openbox/openbox.log" || fail "openbox keeps its log outside the session's home"
 }
 # The X server has written its display number and still runs.
 display_ready() { kill -0 "$xserver" 2>/dev/null && test -s "$work/display-$1"; }

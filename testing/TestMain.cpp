@@ -145,10 +145,14 @@ std::filesystem::path binaryRoot(bool& made) {
   return root;
 }
 
-// Points what would default to the home folder below the binary's root. The runtime folder
-// only when there is none: a display server's sockets live there.
+// Points the home folder, and what would default to it, below the binary's root: the programs
+// a test starts (isql, python, a window manager) keep their histories and caches there, not in
+// the caller's home. The runtime folder only when there is none: a display server's sockets
+// live there.
 void keepOutOfHome(const std::filesystem::path& root) {
   const std::filesystem::path home = root / "home";
+  std::filesystem::create_directories(home);
+  ::setenv("HOME", home.c_str(), 1);
   const auto folder = [&](const char* variable, const char* name) {
     std::filesystem::create_directories(home / name);
     ::setenv(variable, (home / name).c_str(), 1);
