@@ -17,11 +17,16 @@ namespace {
 
 constexpr int kThreads = 100;
 constexpr int kRounds = 5;
+// What is tested is that every connection is served, not how fast: the login timeout is only a
+// guard against a hang, long enough for a sanitized build on a busy machine.
+constexpr int kLoginGuardSeconds = 600;
 
 // One connection's life; an empty text when all went well, else what failed.
 std::string connectQueryDisconnect(SQLHENV env, int number) {
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) return "SQLAllocHandle(DBC) failed";
+  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN{kLoginGuardSeconds}),
+                    0);
   std::string failure;
   if (!SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"KestoDSN", SQL_NTS, (SQLCHAR*)"DEMO", SQL_NTS,
                                 (SQLCHAR*)"demo", SQL_NTS))) {
@@ -92,7 +97,9 @@ TEST(ConcurrentConnections, APyodbcBurstBeyondThePlacesIsServedWhole) {
       std::to_string(kRounds) +
       "):\n"
       "        try:\n"
-      "            c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo')\n"
+      "            c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo', timeout=" +
+      std::to_string(kLoginGuardSeconds) +
+      ")\n"
       "            got = c.cursor().execute('SELECT ?', n * 100 + r).fetchone()[0]\n"
       "            if got != n * 100 + r: failures.append('%d read %s' % (n, got))\n"
       "            c.close()\n"
