@@ -64,7 +64,11 @@ bool Parser::parseLine(bool* beganInside, bool* endsInside) {
     if (tokens_.kind() != tok::kEndOfLine) fail(108, 3, kFile);
     endOfLineContexts();
     const bool more = tokens_.nextLine();
-    if (endsInside) *endsInside = more && scanner_.positionState() != 1;
+    // A block comment still open is held in the next line's state; any other construct not.
+    if (endsInside) {
+      const std::uint32_t state = scanner_.positionState();
+      *endsInside = more && state != 1 && state != 2;
+    }
     return more;
   } catch (const CZTLParseException&) {
     if (endsInside) *endsInside = false;

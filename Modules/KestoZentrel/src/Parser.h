@@ -81,6 +81,7 @@ class Parser {
   bool inBraceBlock() const;
   std::size_t contextCount() const { return contexts_.size(); }
   std::int32_t changeCounter() const { return changes_; }
+  // The start state of the line the scanner stands at the start of.
   std::uint8_t* buildLineState(IAllocator* allocator) const;        // null allocator: C heap
   void appendLineState(std::pmr::vector<std::uint8_t>& out) const;  // the same block, at the end of `out`
   void restoreLineState(const std::uint8_t* state);
