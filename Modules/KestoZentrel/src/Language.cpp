@@ -61,6 +61,7 @@ HRESULT parseLines(bool mac, IAllocator* allocator, ISourceScanner* source, std:
 HRESULT parseExpressionLine(bool mac, IAllocator* allocator, ISourceScanner* source, std::uint32_t flags) {
   return run(allocator, source, false, [&](Scanner& scanner) {
     Parser parser(scanner, allocator, mac, kAllOptions, false, flags);
+    LineNodes nodes;  // the expression's nodes go back with the call
     try {
       parser.expressionToEndOfLine();
       parser.endOfRoutineCheck();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -75,6 +76,32 @@ TEST(TextSource, KeepsStatesOfLinesInsideAComment) {
   source->LineState(&state, 2);
   EXPECT_EQ(state, nullptr);
   source->Release();
+}
+
+// Blocks too large for the free lists leave the allocator when freed, not when it goes.
+TEST(Allocator, LargeBlocksGoBackWhenFreed) {
+  IAllocator* a = nullptr;
+  ASSERT_EQ(
+      COM_CreateInstance(CLSID_ComponentAllocator, nullptr, IAllocator::iid, reinterpret_cast<void**>(&a)),
+      S_OK);
+  a->Init(3, 0, 10000000);
+  std::uint32_t inUse = 0, peak = 0, blocks = 0, chunks = 0;
+  for (int i = 0; i < 100; ++i) {
+    void* small = a->Allocate(40);
+    void* large[] = {a->Allocate(2048), a->Allocate(1 << 20), a->Allocate(3 << 20)};
+    for (void* p : large) ASSERT_NE(p, nullptr);
+    std::memset(large[1], 1, 1 << 20);
+    a->Free(large[1]);
+    a->Free(large[0]);
+    a->Free(large[2]);
+    a->Free(small);
+  }
+  a->Statistics(&inUse, &peak, &blocks, &chunks);
+  EXPECT_EQ(inUse, 0u);
+  EXPECT_EQ(blocks, 0u);
+  EXPECT_EQ(chunks, 1u);  // the chunk the small block came from
+  a->Allocate(1 << 20);   // never freed: it goes with the allocator
+  a->Release();
 }
 
 TEST(ClassObjects, UnregisteredClassIsReported) {
