@@ -36,6 +36,16 @@ class LineNodes {
   LineNodes& operator=(const LineNodes&) = delete;
 
   void release() noexcept;
+  // What the nodes made so far take; rewinding to it frees every node made since, which
+  // nothing may refer to any more.
+  struct Mark {
+    void* chunk;
+    std::byte* cursor;
+    std::size_t left;
+    std::size_t blocks;
+  };
+  Mark mark() const { return {chunks_, cursor_, left_, blocks_.size()}; }
+  void rewind(const Mark& mark) noexcept;
   // A block of `rounded` bytes (a multiple of 16, small) cut from the newest chunk, or null
   // when the chunk has no room left.
   void* cut(std::size_t rounded) {

@@ -59,6 +59,9 @@ bool Parser::parseLine(bool* beganInside, bool* endsInside) {
       } catch (const CZTLParseException&) {
         tokens_.skipCommand();
       }
+      // Nothing refers to a command's nodes once it is read: a line of many commands
+      // takes no more than its largest.
+      if (LineNodes* nodes = currentSlots.lineNodes) nodes->release();
     }
     tokens_.peek(peek::kCommand);
     if (tokens_.kind() != tok::kEndOfLine) fail(108, 3, kFile);

@@ -254,7 +254,7 @@ void Parser::parseActualParameters() {
       tokens_.expect(attr::Delimiter);
       continue;
     }
-    grammar::parseActualParameter(*this);
+    passing([&] { return grammar::parseActualParameter(*this); });
     k = tokens_.look(peek::kAdjacent);
     if (k == tok::kComma)
       tokens_.expect(attr::Delimiter);
@@ -265,10 +265,10 @@ void Parser::parseActualParameters() {
 }
 
 void Parser::parseExpressionList(std::int32_t separator, std::uint32_t mode) {
-  parseExpression(mode);
+  passing([&] { return parseExpression(mode); });
   while (tokens_.look(peek::kAdjacent) == separator) {
     tokens_.expect(attr::Delimiter);
-    parseExpression(peek::kAdjacent);
+    passing([&] { return parseExpression(peek::kAdjacent); });
   }
 }
 

@@ -91,6 +91,19 @@ class Parser {
   void endOfRoutineCheck();
   void finish() { tokens_.finish(); }
 
+  // Reads what `parse` reads; where nodes live for a line only, its nodes go at once and
+  // the answer is null. For a list's items after its first: nothing reads them once read,
+  // so that a line of many items takes no more than its largest.
+  template <class Parse>
+  ParseNode* passing(Parse&& parse) {
+    LineNodes* nodes = currentSlots.lineNodes;
+    if (!nodes) return parse();
+    const LineNodes::Mark mark = nodes->mark();
+    parse();
+    nodes->rewind(mark);
+    return nullptr;
+  }
+
   // Shared sub-parsers.
   ParseNode* expressionToEndOfLine();
   bool parseLabel(TokenText* label);

@@ -5,6 +5,7 @@
 
 #include <kestocom/LanguageService.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_map>
@@ -31,6 +32,7 @@ class CountingAllocator final : public IAllocator {
     if (block) {
       held_[block] = bytes;
       bytes_ += bytes;
+      peak_ = std::max(peak_, bytes_);
     }
     return block;
   }
@@ -53,11 +55,12 @@ class CountingAllocator final : public IAllocator {
 
   std::size_t blocks() const { return held_.size(); }
   std::size_t bytes() const { return bytes_; }
+  std::size_t peak() const { return peak_; }
   int strange() const { return strange_; }
 
  private:
   std::unordered_map<void*, std::size_t> held_;
-  std::size_t bytes_ = 0;
+  std::size_t bytes_ = 0, peak_ = 0;
   int strange_ = 0;  // blocks given back that it never gave
 };
 
@@ -138,6 +141,34 @@ TEST_F(HostMemory, TheLibrarysAllocatorHoldsNoMoreAcrossCalls) {
       EXPECT_LE(chunks, held) << call;
     }
   });
+}
+
+// One long line of many operators, items or commands: what parsing it takes from the
+// allocator does not grow with its length (the line's own tokens are the source's).
+TEST_F(HostMemory, ALongLineTakesNoMoreThanItsLargestPart) {
+  const struct {
+    const char16_t* head;
+    const char16_t* repeated;
+    const char16_t* tail;
+  } lines[] = {
+      {u" S X=1", u"+1", u""},           {u" S X=\"a\"", u"_\"ab\"", u""}, {u" S X=1", u"+$P(A,1)", u""},
+      {u" S X=1", u"+(1*2)", u""},       {u" S A=1", u",A=1", u""},        {u" W 1", u" W 1", u""},
+      {u" S X=$LB(1", u",1", u")"},      {u" D X(1", u",.A", u")"},        {u" S X=$S(1:2", u",1:2", u")"},
+      {u" I X?1N", u"!(X?1N)", u" W 1"}, {u" W 1", u",!,?2,\"a\"", u""},
+  };
+  for (const CLSID& clsid : {CLSID_KestoZentrel, CLSID_KestoZentrel_MAC}) {
+    Ref<ILanguageService> service;
+    create(clsid, service);
+    for (const auto& line : lines) {
+      std::u16string text = line.head;
+      while (text.size() < 100000) text += line.repeated;
+      text += line.tail;
+      CountingAllocator allocator;
+      auto source = sourceOf(text + u"\n S Y=2");
+      EXPECT_EQ(service->ParseLines(&allocator, source.p, 0), S_OK);
+      EXPECT_LT(allocator.peak(), 16u * 1024) << std::string(text.begin(), text.begin() + 20);
+    }
+  }
 }
 
 }  // namespace
