@@ -45,7 +45,12 @@ class LineNodes {
     std::size_t blocks;
   };
   Mark mark() const { return {chunks_, cursor_, left_, blocks_.size()}; }
-  void rewind(const Mark& mark) noexcept;
+  // Nearly always within one chunk: a step back of the cursor, inline.
+  void rewind(const Mark& mark) noexcept {
+    if (chunks_ != mark.chunk || blocks_.size() != mark.blocks) return rewindFar(mark);
+    cursor_ = mark.cursor;
+    left_ = mark.left;
+  }
   // A block of `rounded` bytes (a multiple of 16, small) cut from the newest chunk, or null
   // when the chunk has no room left.
   void* cut(std::size_t rounded) {
@@ -62,6 +67,7 @@ class LineNodes {
   // a node deleted early stays until then. Larger ones are single blocks.
   void* take(std::size_t size);
   void newChunk();
+  void rewindFar(const Mark& mark) noexcept;
   bool owns(const void* block) const;
   std::vector<void*> blocks_;
   void* chunks_ = nullptr;  // newest chunk; each begins with the previous one's address

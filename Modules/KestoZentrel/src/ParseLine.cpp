@@ -54,14 +54,16 @@ bool Parser::parseLine(bool* beganInside, bool* endsInside) {
       }
       lastLine = tokens_.tokenLine();
       lastOffset = tokens_.tokenOffset();
+      // Nothing refers to a command's nodes once it is read: a line of many commands
+      // takes no more than its largest.
+      LineNodes* nodes = currentSlots.lineNodes;
+      const LineNodes::Mark mark = nodes ? nodes->mark() : LineNodes::Mark{};
       try {
         parseCommand(firstCommand);
       } catch (const CZTLParseException&) {
         tokens_.skipCommand();
       }
-      // Nothing refers to a command's nodes once it is read: a line of many commands
-      // takes no more than its largest.
-      if (LineNodes* nodes = currentSlots.lineNodes) nodes->release();
+      if (nodes) nodes->rewind(mark);
     }
     tokens_.peek(peek::kCommand);
     if (tokens_.kind() != tok::kEndOfLine) fail(108, 3, kFile);

@@ -565,7 +565,7 @@ void LineNodes::release() noexcept {
 }
 
 // Chunks begun since the mark go to the spares, as release() puts them.
-void LineNodes::rewind(const Mark& mark) noexcept {
+[[gnu::noinline]] void LineNodes::rewindFar(const Mark& mark) noexcept {
   IAllocator* allocator = currentAllocator();
   while (blocks_.size() > mark.blocks) {
     if (allocator) allocator->Free(blocks_.back());
