@@ -24,4 +24,9 @@ std::uint8_t* blockCopy(const std::uint8_t* block, IAllocator* allocator);
 std::uint8_t* blockMake(const std::uint8_t* bytes, std::size_t n, IAllocator* allocator);
 std::uint8_t* nullBlockMake(IAllocator* allocator);
 
+// Line states (see kStateCommentOpen): whether `state` is well formed, with at most
+// `maxKinds` block kinds, and whether its line begins inside a block comment.
+bool wellFormedState(const std::uint8_t* state, std::size_t maxKinds);
+bool beginsInComment(const std::uint8_t* state);
+
 }  // namespace kesto::zentrel

@@ -36,6 +36,21 @@ class LineNodes {
   LineNodes& operator=(const LineNodes&) = delete;
 
   void release() noexcept;
+  // What the nodes made so far take; rewinding to it frees every node made since, which
+  // nothing may refer to any more.
+  struct Mark {
+    void* chunk;
+    std::byte* cursor;
+    std::size_t left;
+    std::size_t blocks;
+  };
+  Mark mark() const { return {chunks_, cursor_, left_, blocks_.size()}; }
+  // Nearly always within one chunk: a step back of the cursor, inline.
+  void rewind(const Mark& mark) noexcept {
+    if (chunks_ != mark.chunk || blocks_.size() != mark.blocks) return rewindFar(mark);
+    cursor_ = mark.cursor;
+    left_ = mark.left;
+  }
   // A block of `rounded` bytes (a multiple of 16, small) cut from the newest chunk, or null
   // when the chunk has no room left.
   void* cut(std::size_t rounded) {
@@ -52,6 +67,7 @@ class LineNodes {
   // a node deleted early stays until then. Larger ones are single blocks.
   void* take(std::size_t size);
   void newChunk();
+  void rewindFar(const Mark& mark) noexcept;
   bool owns(const void* block) const;
   std::vector<void*> blocks_;
   void* chunks_ = nullptr;  // newest chunk; each begins with the previous one's address

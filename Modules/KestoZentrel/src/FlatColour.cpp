@@ -37,16 +37,8 @@ IAllocator* makeAllocator() {
   return allocator;
 }
 
-// A stored state is used only when well formed (a null block, or kinds 1 to 9).
-bool usableState(const std::uint8_t* state) {
-  if (!state) return false;
-  const std::uint16_t n = blockLength(state);
-  if (n == kNullBlockLength) return true;
-  if (n > kMaxContexts) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (state[2 + i] < 1 || state[2 + i] > 9) return false;
-  return true;
-}
+// A stored state is used only when well formed.
+bool usableState(const std::uint8_t* state) { return wellFormedState(state, kMaxContexts); }
 
 using kestocom::RetainedMemory;
 
@@ -126,7 +118,8 @@ void lineLoop(Scanner& scanner, bool mac, std::int32_t lineCount, std::int32_t m
     bool beganInside = false, endsInside = false;
     const bool more = parser.parseLine(&beganInside, &endsInside);
     nodes.release();
-    if (beganInside) {
+    // A line inside a construct other than a block comment has no state to resume at.
+    if (beganInside && !beginsInComment(out.bytes.data() + start)) {
       out.bytes.resize(start);
       out.appendNull();
     }
@@ -140,7 +133,8 @@ void lineLoop(Scanner& scanner, bool mac, std::int32_t lineCount, std::int32_t m
     start = out.bytes.size();
     parser.appendLineState(out.bytes);
     const std::int32_t nextIndex = scanner.line() - 1;
-    const bool unchanged = stored && more && nextIndex < lineCount && usableState(stored[nextIndex]) &&
+    const bool unchanged = stored && more && !endsInside && nextIndex < lineCount &&
+                           usableState(stored[nextIndex]) &&
                            blockEqual(stored[nextIndex], out.bytes.data() + start);
     if (!more || (static_cast<std::int32_t>(out.at.size()) >= minLines && unchanged)) {
       out.bytes.resize(start);
@@ -257,6 +251,10 @@ ZENTREL_API std::int32_t NewSyntaxColor(std::int32_t mac, std::int32_t lineCount
     if (!attributeLines) return 0;
     AttributeLines attributes(source.p, attributeLines.get(), dataOf(attributeLines.get(), total), lengths,
                               total);
+    // Resuming inside a block comment: the scanner has no line before the first to see it open.
+    if (storedStates && total > 0 && usableState(storedStates[0]) && beginsInComment(storedStates[0]) &&
+        FAILED(source.p->OpenCommentAtStart(1)))
+      return 0;
     StateBlocks states(total);
     try {
       Scanner scanner(object.p);

@@ -5,7 +5,9 @@
 #include <Parser/LineState.h>
 #include <Parser/ParseNode.h>
 
+#include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace kesto::zentrel {
@@ -59,6 +61,7 @@ HRESULT parseLines(bool mac, IAllocator* allocator, ISourceScanner* source, std:
 HRESULT parseExpressionLine(bool mac, IAllocator* allocator, ISourceScanner* source, std::uint32_t flags) {
   return run(allocator, source, false, [&](Scanner& scanner) {
     Parser parser(scanner, allocator, mac, kAllOptions, false, flags);
+    LineNodes nodes;  // the expression's nodes go back with the call
     try {
       parser.expressionToEndOfLine();
       parser.endOfRoutineCheck();
@@ -68,6 +71,35 @@ HRESULT parseExpressionLine(bool mac, IAllocator* allocator, ISourceScanner* sou
     return S_OK;
   });
 }
+
+namespace {
+
+// A state block taken from the caller's state allocator (the C heap without one), given back
+// when it goes: the source keeps copies of what it is handed.
+class StateBlock {
+ public:
+  explicit StateBlock(IAllocator* allocator, std::uint8_t* block = nullptr)
+      : allocator_(allocator), block_(block) {}
+  StateBlock(const StateBlock&) = delete;
+  StateBlock& operator=(const StateBlock&) = delete;
+  ~StateBlock() { reset(nullptr); }
+
+  void reset(std::uint8_t* block) {
+    if (block_ && allocator_)
+      allocator_->Free(block_);
+    else
+      std::free(block_);
+    block_ = block;
+  }
+  void swap(StateBlock& other) { std::swap(block_, other.block_); }
+  const std::uint8_t* get() const { return block_; }
+
+ private:
+  IAllocator* allocator_;
+  std::uint8_t* block_;
+};
+
+}  // namespace
 
 HRESULT colourLines(bool mac, IAllocator* allocator, IAllocator* stateAllocator, ISourceScanner* source,
                     std::uint32_t flags, std::int32_t firstLine, std::int32_t lineCount,
@@ -85,25 +117,31 @@ HRESULT colourLines(bool mac, IAllocator* allocator, IAllocator* stateAllocator,
     scanner.seekLine(restart);
     Parser parser(scanner, allocator, mac, kAllOptions, true, flags);
     parser.restoreLineState(scanner.lineState(restart));
-    std::uint8_t* start = parser.buildLineState(stateAllocator);
+    StateBlock start(stateAllocator, parser.buildLineState(stateAllocator));
+    StateBlock next(stateAllocator);
     bool more = true;
+    std::vector<const std::uint8_t*> states;
     LineNodes nodes;  // no node outlives its line here
     for (;;) {
       const std::int32_t line = scanner.line();
       bool beganInside = false, endsInside = false;
       more = parser.parseLine(&beganInside, &endsInside);
       nodes.release();
-      if (beganInside) start = nullBlockMake(stateAllocator);
-      std::uint8_t* next = parser.buildLineState(stateAllocator);
+      // A line inside a construct other than a block comment has no state to resume at.
+      if (beganInside && !beginsInComment(start.get())) start.reset(nullBlockMake(stateAllocator));
+      next.reset(parser.buildLineState(stateAllocator));
       const std::int32_t consumed = scanner.line() - (more ? 1 : 0) + 1 - line;
       if (consumed > 0) {
-        std::vector<const std::uint8_t*> states(static_cast<std::size_t>(consumed), nullptr);
-        states[0] = start;
+        states.assign(static_cast<std::size_t>(consumed), nullptr);
+        StateBlock null(stateAllocator, consumed > 1 ? nullBlockMake(stateAllocator) : nullptr);
+        for (auto& s : states) s = null.get();
+        states[0] = start.get();
         scanner.storeLineStates(line - 1, consumed, states.data());
       }
       const std::uint8_t* stored = more ? scanner.lineState(scanner.line()) : nullptr;
-      const bool changed = !(more && (!endsInside || consumed == 0) && stored && blockEqual(stored, next));
-      start = next;
+      const bool changed =
+          !(more && (!endsInside || consumed == 0) && stored && blockEqual(stored, next.get()));
+      start.swap(next);
       if (!more) break;
       if (!(scanner.line() - 1 < firstLine + lineCount + 1 || changed)) break;
     }

@@ -63,4 +63,21 @@ std::uint8_t* nullBlockMake(IAllocator* allocator) {
   return p;
 }
 
+bool beginsInComment(const std::uint8_t* state) {
+  if (!state) return false;
+  const std::uint16_t n = blockLength(state);
+  return n != kNullBlockLength && n > 0 && state[1 + n] == kStateCommentOpen;
+}
+
+bool wellFormedState(const std::uint8_t* state, std::size_t maxKinds) {
+  if (!state) return false;
+  const std::uint16_t n = blockLength(state);
+  if (n == kNullBlockLength) return true;
+  const std::size_t kinds = beginsInComment(state) ? n - 1u : n;
+  if (kinds > maxKinds) return false;
+  for (std::size_t i = 0; i < kinds; ++i)
+    if (state[2 + i] < 1 || state[2 + i] > 9) return false;
+  return true;
+}
+
 }  // namespace kesto::zentrel

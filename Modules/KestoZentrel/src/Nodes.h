@@ -186,6 +186,7 @@ class Node final : public ParseNode {
       : ParseNode(line, offset), kind_(kind), code_(code), refClass_(refClass) {}
 
   int kind() const override { return kind_; }
+  void setKind(int kind) { kind_ = kind; }
   int childCount() const override { return children_.count; }
   ParseNode* child(int index) const override;
 

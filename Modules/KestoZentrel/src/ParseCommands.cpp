@@ -255,8 +255,10 @@ ParseNode* Parser::parseCommandBody(std::int32_t id) {
         }
         break;
       }
-    } else {
+    } else if (firstArgument) {
       command->add(parseArgument(id, argMode));
+    } else {
+      command->add(passing([&] { return parseArgument(id, argMode); }));
     }
     if (tokens_.look(peek::kAdjacent) != tok::kComma) break;
     tokens_.expect(attr::Delimiter);

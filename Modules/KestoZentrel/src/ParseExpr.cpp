@@ -166,6 +166,10 @@ bool Parser::operatorAfterAmpersand() {
 ParseNode* Parser::parseExpression(std::uint32_t mode) {
   NestingGuard guard(*this);
   ParseNode* left = parseElement(mode);
+  // Where nodes live for a line only, nothing reads an operator's operands once it is
+  // made: each right operand is freed when read, and one node stands for the chain, its
+  // kind the last operator's, so that a line of many operators takes no more than one.
+  Node* chain = nullptr;
   while (operatorFollows()) {
     const std::int32_t k = tokens_.kind();
     const int kind = binaryKind(k);
@@ -180,9 +184,20 @@ ParseNode* Parser::parseExpression(std::uint32_t mode) {
         return makeNode(node::BinaryIndirectPattern, {left, right});
       }
       left = makeNode(kind, {left, grammar::parsePatternAtoms(*this)});
+      chain = nullptr;
       continue;
     }
-    left = makeNode(kind, {left, parseElement(peek::kAdjacent)});
+    if (LineNodes* nodes = currentSlots.lineNodes) {
+      const LineNodes::Mark mark = nodes->mark();
+      parseElement(peek::kAdjacent);
+      nodes->rewind(mark);
+      if (chain)
+        chain->setKind(kind);
+      else
+        left = chain = makeNode(kind, {left});
+      continue;
+    }
+    left = chain = makeNode(kind, {left, parseElement(peek::kAdjacent)});
   }
   return left;
 }

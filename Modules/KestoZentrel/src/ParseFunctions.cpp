@@ -89,11 +89,14 @@ void expectClose(Parser& parser, std::int32_t site, std::int32_t kind) {
 ParseNode* parseSelect(Parser& parser, Node* fn) {
   TokenStream& tokens = parser.tokens();
   tokens.expect(attr::Delimiter);
-  for (;;) {
-    ParseNode* condition = parser.parseExpression(peek::kAdjacent);
-    if (tokens.look(peek::kAdjacent) != tok::kColon) parser.fail(602, 1, kFile);
-    tokens.expect(attr::Delimiter);
-    fn->add(makeNode(node::SelectParm, {condition, parser.parseExpression(peek::kAdjacent)}));
+  for (bool first = true;; first = false) {
+    const auto item = [&] {
+      ParseNode* condition = parser.parseExpression(peek::kAdjacent);
+      if (tokens.look(peek::kAdjacent) != tok::kColon) parser.fail(602, 1, kFile);
+      tokens.expect(attr::Delimiter);
+      return makeNode(node::SelectParm, {condition, parser.parseExpression(peek::kAdjacent)});
+    };
+    fn->add(first ? item() : parser.passing(item));
     const std::int32_t k = tokens.look(peek::kAdjacent);
     if (k == tok::kComma) {
       tokens.expect(attr::Delimiter);
@@ -206,7 +209,10 @@ void parseArgumentList(Parser& parser, Node* list, const FunctionShape& shape) {
       tokens.expect(attr::Delimiter);
       return;
     }
-    list->add(wrap(argumentByCode(parser, at >= 0 ? shape.codes[at] : std::uint8_t{argcode::ByRefOrExpr})));
+    const auto argument = [&] {
+      return wrap(argumentByCode(parser, at >= 0 ? shape.codes[at] : std::uint8_t{argcode::ByRefOrExpr}));
+    };
+    list->add(i == 1 ? argument() : parser.passing(argument));
     const std::int32_t after = tokens.look(peek::kAdjacent);
     if (after == tok::kRParen) {
       if (i < shape.min) parser.fail(375, 16, kFile);

@@ -54,17 +54,26 @@ bool Parser::parseLine(bool* beganInside, bool* endsInside) {
       }
       lastLine = tokens_.tokenLine();
       lastOffset = tokens_.tokenOffset();
+      // Nothing refers to a command's nodes once it is read: a line of many commands
+      // takes no more than its largest.
+      LineNodes* nodes = currentSlots.lineNodes;
+      const LineNodes::Mark mark = nodes ? nodes->mark() : LineNodes::Mark{};
       try {
         parseCommand(firstCommand);
       } catch (const CZTLParseException&) {
         tokens_.skipCommand();
       }
+      if (nodes) nodes->rewind(mark);
     }
     tokens_.peek(peek::kCommand);
     if (tokens_.kind() != tok::kEndOfLine) fail(108, 3, kFile);
     endOfLineContexts();
     const bool more = tokens_.nextLine();
-    if (endsInside) *endsInside = more && scanner_.positionState() != 1;
+    // A block comment still open is held in the next line's state; any other construct not.
+    if (endsInside) {
+      const std::uint32_t state = scanner_.positionState();
+      *endsInside = more && state != 1 && state != 2;
+    }
     return more;
   } catch (const CZTLParseException&) {
     if (endsInside) *endsInside = false;

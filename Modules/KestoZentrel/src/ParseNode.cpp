@@ -564,6 +564,23 @@ void LineNodes::release() noexcept {
   if (spare_) newChunk();  // takes a spare: no allocation, nothing thrown
 }
 
+// Chunks begun since the mark go to the spares, as release() puts them.
+[[gnu::noinline]] void LineNodes::rewindFar(const Mark& mark) noexcept {
+  IAllocator* allocator = currentAllocator();
+  while (blocks_.size() > mark.blocks) {
+    if (allocator) allocator->Free(blocks_.back());
+    blocks_.pop_back();
+  }
+  while (chunks_ && chunks_ != mark.chunk) {
+    void* chunk = chunks_;
+    chunks_ = linkOf(chunk);
+    setLink(chunk, spare_);
+    spare_ = chunk;
+  }
+  cursor_ = mark.cursor;
+  left_ = mark.left;
+}
+
 namespace {
 
 // A scanner without a view is asked: apart, so that the usual way calls nothing.

@@ -105,18 +105,24 @@ std::uint8_t* Parser::buildLineState(IAllocator* allocator) const {
   return blockCopy(block.data(), allocator);
 }
 
+// A block comment the scanner carries into the line changes how it colours as much as an
+// open block does: the state says so, so that a stored state equals the new one only when
+// the line colours alike.
 void Parser::appendLineState(std::pmr::vector<std::uint8_t>& out) const {
+  const bool comment = scanner_.positionState() == 2;
   // contexts_ holds at most kMaxContexts, far below the null block's length word.
-  const auto n = static_cast<std::uint16_t>(contexts_.size());
+  const auto n = static_cast<std::uint16_t>(contexts_.size() + comment);
   std::uint8_t length[2];
   std::memcpy(length, &n, 2);
   out.insert(out.end(), length, length + 2);
   for (const auto& c : contexts_) out.push_back(c->kindByte());
+  if (comment) out.push_back(kStateCommentOpen);
 }
 
+// The open comment is the scanner's to know: only the blocks are made again.
 void Parser::restoreLineState(const std::uint8_t* state) {
   if (!state || isNullBlock(state)) return;
-  const std::uint16_t n = blockLength(state);
+  const std::size_t n = blockLength(state) - (beginsInComment(state) ? 1u : 0u);
   for (std::size_t i = 0; i < n && contexts_.size() < kMaxContexts; ++i) {
     auto context = makeContext(*this, state[2 + i]);
     if (context) addContext(std::move(context));
@@ -248,7 +254,7 @@ void Parser::parseActualParameters() {
       tokens_.expect(attr::Delimiter);
       continue;
     }
-    grammar::parseActualParameter(*this);
+    passing([&] { return grammar::parseActualParameter(*this); });
     k = tokens_.look(peek::kAdjacent);
     if (k == tok::kComma)
       tokens_.expect(attr::Delimiter);
@@ -259,10 +265,10 @@ void Parser::parseActualParameters() {
 }
 
 void Parser::parseExpressionList(std::int32_t separator, std::uint32_t mode) {
-  parseExpression(mode);
+  passing([&] { return parseExpression(mode); });
   while (tokens_.look(peek::kAdjacent) == separator) {
     tokens_.expect(attr::Delimiter);
-    parseExpression(peek::kAdjacent);
+    passing([&] { return parseExpression(peek::kAdjacent); });
   }
 }
 

@@ -81,6 +81,7 @@ class Parser {
   bool inBraceBlock() const;
   std::size_t contextCount() const { return contexts_.size(); }
   std::int32_t changeCounter() const { return changes_; }
+  // The start state of the line the scanner stands at the start of.
   std::uint8_t* buildLineState(IAllocator* allocator) const;        // null allocator: C heap
   void appendLineState(std::pmr::vector<std::uint8_t>& out) const;  // the same block, at the end of `out`
   void restoreLineState(const std::uint8_t* state);
@@ -89,6 +90,19 @@ class Parser {
   bool parseLine(bool* beganInside, bool* endsInside);
   void endOfRoutineCheck();
   void finish() { tokens_.finish(); }
+
+  // Reads what `parse` reads; where nodes live for a line only, its nodes go at once and
+  // the answer is null. For a list's items after its first: nothing reads them once read,
+  // so that a line of many items takes no more than its largest.
+  template <class Parse>
+  ParseNode* passing(Parse&& parse) {
+    LineNodes* nodes = currentSlots.lineNodes;
+    if (!nodes) return parse();
+    const LineNodes::Mark mark = nodes->mark();
+    parse();
+    nodes->rewind(mark);
+    return nullptr;
+  }
 
   // Shared sub-parsers.
   ParseNode* expressionToEndOfLine();

@@ -45,10 +45,7 @@ TEST(CorpusRoutines, ColourCompletelyAndKeepTheirErrorCounts) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::uint8_t* state = result.states[i];
       ASSERT_NE(state, nullptr) << name << ":" << i + 1;
-      if (!isNullBlock(state)) {
-        for (int b = 0; b < blockLength(state); ++b)
-          EXPECT_TRUE(state[2 + b] >= 1 && state[2 + b] <= 9) << name << ":" << i + 1;
-      }
+      EXPECT_TRUE(wellFormedState(state, 1024)) << name << ":" << i + 1;
       const std::uint8_t* attributes = result.attributes[i];
       bool error = false;
       for (std::size_t c = 0; c < lines[i].size(); ++c) error = error || attributes[c] == 0;

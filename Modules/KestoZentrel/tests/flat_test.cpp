@@ -81,14 +81,25 @@ TEST(FlatColour, ResumesInsideABlockFromAStoredState) {
   EXPECT_EQ(r.attributes[1][1], 42);  // the brace closes the block instead of an error
 }
 
-TEST(FlatColour, BlockCommentOverLinesGivesNullStates) {
-  Lines lines({u" S X=1 /* a", u" b */ S Y=2", u" W X"});
+// A line inside a block comment carried over lines: its state holds the open blocks and the
+// comment's mark.
+TEST(FlatColour, LinesInsideACommentHoldTheCommentInTheirState) {
+  Lines lines({u"L(a) {", u" S X=1 /* a", u" b */ S Y=2", u" W X"});
   Result r;
-  lines.colour(r, 3);
-  ASSERT_EQ(r.count, 3);
-  EXPECT_EQ(r.states[1][0], 0xFF);
-  EXPECT_EQ(r.states[1][1], 0xFF);
-  EXPECT_EQ(r.attributes[1][1], 7);
+  lines.colour(r, 4);
+  ASSERT_EQ(r.count, 4);
+  const std::vector<std::uint8_t> inside = {2, 0, 1, 0x80};
+  EXPECT_EQ(std::vector<std::uint8_t>(r.states[2], r.states[2] + 4), inside);
+  EXPECT_EQ(r.states[3][0], 1);
+  EXPECT_EQ(r.attributes[2][1], 7);
+  // Resumed at the comment's line alone: the same colours and states.
+  Lines rest({u" b */ S Y=2", u" W X"});
+  const std::uint8_t* stored[] = {r.states[2], r.states[3]};
+  Result again;
+  rest.colour(again, 1, stored);
+  ASSERT_EQ(again.count, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(again.attributes[0], again.attributes[0] + 11),
+            std::vector<std::uint8_t>(r.attributes[2], r.attributes[2] + 11));
 }
 
 // No lines at all, with or without arrays: a call that colours nothing and succeeds.

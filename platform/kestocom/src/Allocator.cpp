@@ -17,6 +17,31 @@ std::uint32_t clamp32(std::size_t v) {
 
 ArenaAllocator::~ArenaAllocator() {
   for (void* chunk : chunks_) RetainedMemory::shared().give(chunk);
+  while (large_) freeLarge(reinterpret_cast<Header*>(large_ + 1));
+}
+
+void* ArenaAllocator::allocateLarge(std::size_t rounded) {
+  auto* link = static_cast<Large*>(::operator new(sizeof(Large) + sizeof(Header) + rounded, std::nothrow));
+  if (!link) return nullptr;
+  link->previous = nullptr;
+  link->next = large_;
+  if (large_) large_->previous = link;
+  large_ = link;
+  ++largeCount_;
+  auto* h = reinterpret_cast<Header*>(link + 1);
+  h->large = 1;
+  return h;
+}
+
+void ArenaAllocator::freeLarge(Header* h) {
+  Large* link = reinterpret_cast<Large*>(h) - 1;
+  if (link->previous)
+    link->previous->next = link->next;
+  else
+    large_ = link->next;
+  if (link->next) link->next->previous = link->previous;
+  --largeCount_;
+  ::operator delete(link);
 }
 
 HRESULT ArenaAllocator::QueryInterface(REFIID riid, void** object) {
@@ -46,8 +71,8 @@ void* ArenaAllocator::Allocate(std::size_t bytes) {
     h = static_cast<Header*>(freeLists_[cls]);
     std::memcpy(&freeLists_[cls], h + 1, sizeof(void*));
   } else if (cls >= kClasses || total > chunkSize_ / 4) {
-    large_.push_back(std::unique_ptr<std::byte[]>(new std::byte[total]));
-    h = reinterpret_cast<Header*>(large_.back().get());
+    h = static_cast<Header*>(allocateLarge(rounded));
+    if (!h) return nullptr;
   } else {
     if (left_ < total) {
       chunks_.reserve(chunks_.size() + 1);
@@ -56,6 +81,7 @@ void* ArenaAllocator::Allocate(std::size_t bytes) {
       left_ = chunkSize_;
     }
     h = reinterpret_cast<Header*>(cursor_);
+    h->large = 0;
     cursor_ += total;
     left_ -= total;
   }
@@ -71,12 +97,11 @@ void ArenaAllocator::Free(void* block) {
   Header* h = static_cast<Header*>(block) - 1;
   inUse_ -= h->size;
   --blocks_;
+  // Small blocks are reused; large ones go back to the heap.
+  if (h->large) return freeLarge(h);
   const std::size_t cls = h->size / kAlign;
-  // Large blocks stay with the arena until it goes; small ones are reused.
-  if (cls < kClasses) {
-    std::memcpy(block, &freeLists_[cls], sizeof(void*));
-    freeLists_[cls] = h;
-  }
+  std::memcpy(block, &freeLists_[cls], sizeof(void*));
+  freeLists_[cls] = h;
 }
 
 HRESULT ArenaAllocator::Statistics(std::uint32_t* inUse, std::uint32_t* peak, std::uint32_t* blocks,
@@ -84,7 +109,7 @@ HRESULT ArenaAllocator::Statistics(std::uint32_t* inUse, std::uint32_t* peak, st
   if (inUse) *inUse = clamp32(inUse_);
   if (peak) *peak = clamp32(peak_);
   if (blocks) *blocks = clamp32(blocks_);
-  if (chunks) *chunks = clamp32(chunks_.size() + large_.size());
+  if (chunks) *chunks = clamp32(chunks_.size() + largeCount_);
   return S_OK;
 }
 

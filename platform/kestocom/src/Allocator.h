@@ -1,7 +1,9 @@
 // The memory allocator the language service installs for parse nodes and line states:
 // an arena of chunks with size-class free lists, released as a whole with the object. A
 // colouring call makes one and drops it; its chunks go back to the retained memory, so
-// that the next call's arena reuses them instead of faulting in fresh pages.
+// that the next call's arena reuses them instead of faulting in fresh pages. A block too
+// large for the free lists goes back to the heap when freed: an editor keeps one allocator
+// for its life, and what it frees must not stay with it.
 #pragma once
 
 #include "RefCounted.h"
@@ -9,7 +11,6 @@
 #include <kestocom/ComponentInterfaces.h>
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace kesto::kestocom {
@@ -37,12 +38,21 @@ class ArenaAllocator final : public IAllocator, public RefCounted {
   static constexpr std::size_t kClasses = 64;  // free lists for blocks up to 1 KiB
   struct Header {
     std::size_t size;
-    std::size_t pad;
+    std::size_t large;  // 1: a block of its own, after a Large
   };
+  // A large block's own links, so that those never freed go with the arena.
+  struct Large {
+    Large* previous;
+    Large* next;
+  };
+
+  void* allocateLarge(std::size_t rounded);
+  void freeLarge(Header* h);
 
   std::size_t chunkSize_ = 1 << 20;
   std::vector<void*> chunks_;  // blocks of the retained memory
-  std::vector<std::unique_ptr<std::byte[]>> large_;
+  Large* large_ = nullptr;
+  std::size_t largeCount_ = 0;
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;
   void* freeLists_[kClasses] = {};

@@ -11,14 +11,15 @@ constexpr std::uint16_t kNullLength = 0xFFFF;
 constexpr std::size_t kMaxStateBytes = 1024;
 
 // A start-state block is kept only when it is well formed: the null block, or a count of
-// at most kMaxStateBytes context kinds 1 to 9.
+// at most kMaxStateBytes context kinds 1 to 9, the last byte possibly the open comment's.
 std::optional<std::vector<std::uint8_t>> validState(const std::uint8_t* block) {
   if (!block) return std::nullopt;
   std::uint16_t n;
   std::memcpy(&n, block, 2);
   if (n == kNullLength) return std::vector<std::uint8_t>(block, block + 2);
   if (n > kMaxStateBytes) return std::nullopt;
-  for (std::size_t i = 0; i < n; ++i)
+  const std::size_t kinds = n > 0 && block[1 + n] == kStateCommentOpen ? n - 1u : n;
+  for (std::size_t i = 0; i < kinds; ++i)
     if (block[2 + i] < 1 || block[2 + i] > 9) return std::nullopt;
   return std::vector<std::uint8_t>(block, block + 2 + n);
 }
@@ -43,6 +44,7 @@ void SourceScanner::resetLines(std::size_t count) {
   realCount_ = count;
   anyRuns_ = false;
   tokenizedUpTo_ = 0;
+  commentBeforeFirst_ = false;
   pos_ = Position{};
   checkpoints_.clear();
 }
@@ -144,11 +146,25 @@ HRESULT SourceScanner::Init(ILineCollection* lines, std::int32_t, std::int32_t) 
 TokenizedLine& SourceScanner::tokenizeUpTo(std::size_t line) {
   while (tokenizedUpTo_ <= line) {
     SourceLine& l = lines_[tokenizedUpTo_];
-    bool inComment = tokenizedUpTo_ > 0 && lines_[tokenizedUpTo_ - 1].tokens.endsInComment;
+    const bool inComment =
+        tokenizedUpTo_ > 0 ? lines_[tokenizedUpTo_ - 1].tokens.endsInComment : commentBeforeFirst_;
     tokenizeLine(l.text, inComment, l.tokens, lineMemory_);
     ++tokenizedUpTo_;
   }
   return lines_[line].tokens;
+}
+
+HRESULT SourceScanner::OpenCommentAtStart(std::int32_t open) {
+  if (pos_.line != 0 || pos_.place.token != 0 || pos_.section.active || !checkpoints_.empty())
+    return E_UNEXPECTED;
+  if (commentBeforeFirst_ == (open != 0)) return S_OK;
+  commentBeforeFirst_ = open != 0;
+  // Only the first line has been read into tokens: the lines are read again from it.
+  lineMemory_.release();
+  for (std::size_t i = 0; i < tokenizedUpTo_; ++i) lines_[i].tokens = TokenizedLine{};
+  tokenizedUpTo_ = 0;
+  publish();
+  return S_OK;
 }
 
 HRESULT SourceScanner::SeekLine(std::int32_t line) {

@@ -91,6 +91,7 @@ class SourceScanner final : public ISourceScanner,
   HRESULT RecoverCount(std::int32_t* count) override;
   HRESULT ErrorCount(std::int32_t* count) override;
   HRESULT BlockEventCount(std::int32_t* count) override;
+  HRESULT OpenCommentAtStart(std::int32_t open) override;
 
  private:
   struct SourceLine {
@@ -139,8 +140,9 @@ class SourceScanner final : public ISourceScanner,
   LineArena lineMemory_;
   std::pmr::vector<SourceLine> lines_;
   std::size_t realCount_ = 0;
-  bool anyRuns_ = false;           // some line object has a run area to write at the end
-  std::size_t tokenizedUpTo_ = 0;  // lines below this index are tokenized
+  bool anyRuns_ = false;             // some line object has a run area to write at the end
+  std::size_t tokenizedUpTo_ = 0;    // lines below this index are tokenized
+  bool commentBeforeFirst_ = false;  // a block comment is open at the first line's start
   Position pos_;
   ScannerView view_;
   bool raw_ = false;

@@ -78,6 +78,7 @@ struct ISourceScanner : IUnknown {
   virtual HRESULT StateHere(const std::uint8_t** state) = 0;                     // 13
   virtual HRESULT SourceName(const char16_t** name) = 0;                         // 14
   virtual HRESULT LineState(const std::uint8_t** state, std::int32_t line) = 0;  // 15
+  // The blocks are lent for the call: the source keeps copies.
   virtual HRESULT StoreLineStates(std::int32_t first, std::int32_t count,
                                   const std::uint8_t* const* states) = 0;         // 16
   virtual HRESULT ColourRest(std::uint32_t attribute, std::int32_t* result) = 0;  // 17
@@ -108,6 +109,12 @@ struct ISourceScanner : IUnknown {
  protected:
   ~ISourceScanner() = default;
 };
+
+// A line's start state: a u16 count N and N bytes, the kinds (1 to 9) of the open blocks
+// from the outermost in, then this byte when the line begins inside a block comment opened
+// on an earlier line; the null state (count 0xFFFF) for a line inside another construct
+// that runs over lines.
+constexpr std::uint8_t kStateCommentOpen = 0x80;
 
 // Second interface of the scanner object: brace-block notifications (0 open, 1 close).
 struct IScannerBlocks : IUnknown {
@@ -172,6 +179,9 @@ struct ITextSourceInfo : IUnknown {
   virtual HRESULT RecoverCount(std::int32_t* count) = 0;
   virtual HRESULT ErrorCount(std::int32_t* count) = 0;
   virtual HRESULT BlockEventCount(std::int32_t* count) = 0;
+  // Whether a block comment opened before the first line is still open at its start (the
+  // lines are the rest of a routine). Only before the source is read: E_UNEXPECTED after.
+  virtual HRESULT OpenCommentAtStart(std::int32_t open) = 0;
 
  protected:
   ~ITextSourceInfo() = default;
