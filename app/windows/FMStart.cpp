@@ -168,16 +168,16 @@ void FMStart::aufbauen() {
 
 void FMStart::menuesAufbauen() {
   QMenu* datei = benannt(menuBar()->addMenu(QStringLiteral("&Datei")), "Datei");
-  QAction* aktualisieren = benannt(datei->addAction(QStringLiteral("Aktualisieren")), "MAktualisieren");
+  QAction* aktualisieren = benannt(datei->addAction(QStringLiteral("&Aktualisieren")), "MAktualisieren");
   connect(aktualisieren, &QAction::triggered, this, [this] { Ereignis([this] { Aktualisieren_Click(); }); });
-  QAction* drucken = benannt(datei->addAction(QStringLiteral("Drucken")), "Print");
+  QAction* drucken = benannt(datei->addAction(QStringLiteral("&Drucken")), "Print");
   // Ctrl+P, as everywhere; the menu shows it. It works from the editors too, which the user
   // types in while watching the preview.
   drucken->setShortcut(QKeySequence::Print);
   drucken->setShortcutContext(Qt::ApplicationShortcut);
   drucken->setShortcutVisibleInContextMenu(true);
   connect(drucken, &QAction::triggered, this, [this] { Ereignis([this] { Drucken_Click(); }); });
-  QAction* drucker = benannt(datei->addAction(QStringLiteral("Druckerdefinition")), "mDruckerDefinition");
+  QAction* drucker = benannt(datei->addAction(QStringLiteral("D&ruckerdefinition")), "mDruckerDefinition");
   connect(drucker, &QAction::triggered, this,
           [this] { Ereignis([this] { DruckerfestlegungZeigen(this); }); });
   QAction* preise = benannt(datei->addAction(QStringLiteral("&Währungsdefinition")), "Preisinformation");

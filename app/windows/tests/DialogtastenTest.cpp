@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QSet>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace vovida::test {
@@ -206,7 +209,74 @@ TEST_F(Editorwechsel, TheEditorOfTheKindLeftGoesAndTheNewOneStandsBesideThePrevi
   EXPECT_TRUE(schmal->isVisible());
 }
 
+// The widgets Tab stops at from `from` on, until `until` holds, at most ten.
+QStringList tabStops(QWidget& window, const std::function<bool(QWidget*)>& until) {
+  QStringList stops;
+  for (int i = 0; i < 10; ++i) {
+    pressKey(window, Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    if (!now || until(now)) break;
+    stops << (now->objectName().isEmpty() ? QString::fromLatin1(now->metaObject()->className())
+                                          : now->objectName());
+  }
+  return stops;
+}
+
+// The entries of the Datei menu each have a mnemonic of their own.
+TEST_F(Dialogtasten, EveryEntryOfTheDateiMenuHasItsOwnMnemonic) {
+  logIn();
+  auto* datei = start().findChild<QMenu*>(QStringLiteral("Datei"));
+  ASSERT_NE(datei, nullptr);
+  QSet<QChar> taken;
+  for (QAction* a : datei->actions()) {
+    if (a->isSeparator()) continue;
+    const qsizetype at = a->text().indexOf(u'&');
+    ASSERT_TRUE(at >= 0 && at + 1 < a->text().size()) << a->text().toStdString();
+    const QChar letter = a->text().at(at + 1).toLower();
+    EXPECT_FALSE(taken.contains(letter)) << a->text().toStdString();
+    taken.insert(letter);
+  }
+  EXPECT_GE(taken.size(), 5);
+}
+
+// From the number of copies Tab goes to the preview, which shows that it has the focus (its
+// keys turn pages), then to the sign kinds.
+TEST_F(Dialogtasten, TabFromKopienReachesTheSignKindsThroughVisibleStopsOnly) {
+  logIn();
+  activate(start());
+  QWidget& vorschau = *start().findChild<QWidget*>(QStringLiteral("VSPrinter1"));
+  start().Druckanzahl->setFocus();
+  const QImage ohneFokus = vorschau.grab().toImage();
+  pressKey(start(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), &vorschau);
+  EXPECT_NE(vorschau.grab().toImage(), ohneFokus) << "the preview shows no focus";
+  const QStringList stops =
+      tabStops(start(), [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; });
+  EXPECT_EQ(stops.join(u',').toStdString(), "");
+}
+
 class ArtikelsucheTasten : public SearchTest {};
+
+// From "Gelistet" Tab goes to "Suchen", then to the result list, and from there on.
+TEST_F(ArtikelsucheTasten, TabFromGelistetGoesToSuchenAndTheResultList) {
+  QStringList stops, withRows;
+  modalScript.push_back([&](QWidget& w) {
+    auto& f = dynamic_cast<FMArtsu&>(w);
+    activate(f);
+    f.SGEL->setFocus();
+    stops = tabStops(f, [&](QWidget* now) { return now == f.ARTSULI; });
+    // With results, the list is one stop: the next Tab leaves it for the first field.
+    replaceText(*f.SKBEZ, QStringLiteral("holzschraube"));
+    pressKey(f, Qt::Key_Return);
+    EXPECT_GT(f.ARTSULI->model()->rowCount(), 1);
+    f.SGEL->setFocus();
+    withRows = tabStops(f, [&](QWidget* now) { return now == f.SKBEZ; });
+    pressKey(f, Qt::Key_Escape);
+  });
+  ArtikelSuchDialog();
+  EXPECT_EQ(stops.join(u',').toStdString(), "BUSuch");
+  EXPECT_EQ(withRows.join(u',').toStdString(), "BUSuch,ARTSULI");
+}
 
 // The modal article search: Enter in Kurzbezeichnung searches, Esc closes without an article.
 TEST_F(ArtikelsucheTasten, EnterInKurzbezeichnungSearchesEscCloses) {

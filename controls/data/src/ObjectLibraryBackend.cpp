@@ -27,8 +27,12 @@ std::u16string taken(BSTR owned) {
 
 class LibraryQuery final : public Query {
  public:
-  explicit LibraryQuery(std::unique_ptr<d_ResultSet> rs) : rs_(std::move(rs)) {}
+  explicit LibraryQuery(std::unique_ptr<d_ResultSet> rs) : rs_(std::move(rs)) {
+    // The library's last error is the next request's to empty: taken at once.
+    if (!rs_->valid) failure_ = text::toWide(rs_->GetLastError(), text::CodePage::Ansi);
+  }
   bool valid() const override { return rs_->valid != 0; }
+  std::u16string failure() const override { return failure_; }
   int setParam(short slot, const VARIANT& value) override { return rs_->SetParam(slot, value); }
   int execute() override { return rs_->Execute(); }
   int next() override { return rs_->Next(); }
@@ -46,6 +50,7 @@ class LibraryQuery final : public Query {
 
  private:
   std::unique_ptr<d_ResultSet> rs_;
+  std::u16string failure_;
 };
 
 class LibraryDatabase final : public Database {

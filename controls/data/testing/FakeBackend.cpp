@@ -35,6 +35,7 @@ class FakeQuery final : public Query {
   }
 
   bool valid() const override { return def_.valid; }
+  std::u16string failure() const override { return def_.failure; }
   int setParam(short slot, const VARIANT& value) override {
     use();
     const VARTYPE vt = value.vt;

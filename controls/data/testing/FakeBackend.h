@@ -26,6 +26,7 @@ struct FakeQueryDef {
   std::vector<std::vector<automation::Variant>> rows;
   int idColumn = 0;  // 1-based, 0 none
   bool valid = true;
+  std::u16string failure;  // an invalid query's reason
 };
 
 // The Factory a fake database stands for.

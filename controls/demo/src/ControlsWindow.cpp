@@ -24,6 +24,8 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace kesto::controls::demo {
 
@@ -54,6 +56,31 @@ QPushButton* button(const QString& text, QWidget* parent) {
   b->setObjectName(text);
   return b;
 }
+
+// While a user's action runs: the library's box for a link that broke is held back, so
+// that one state gets one message, the window's own; every other box goes through.
+class HoldLinkBoxes final : public services::MessageBoxPort {
+ public:
+  explicit HoldLinkBoxes(std::shared_ptr<services::MessageBoxPort> next) : next_(std::move(next)) {}
+  int show(const services::MessageBoxRequest& request) override {
+    if (request.text == kSendFailed) {
+      held_.push_back(request);
+      return services::defaultButton(request.flags);
+    }
+    return next_ ? next_->show(request) : services::defaultButton(request.flags);
+  }
+  // Shows what was held back, when the window has nothing to say in its place.
+  void release() {
+    for (const auto& request : held_)
+      if (next_) next_->show(request);
+    held_.clear();
+  }
+
+ private:
+  static constexpr std::string_view kSendFailed = "Send to Server failed";
+  std::shared_ptr<services::MessageBoxPort> next_;
+  std::vector<services::MessageBoxRequest> held_;
+};
 
 QString eventName(DISPID id) {
   switch (id) {
@@ -128,6 +155,9 @@ QWidget* ControlsWindow::buildQueryRows() {
   className_ = new QLineEdit(QStringLiteral("FRX.ArtHaupt1"), box);
   queryName_ = new QLineEdit(QStringLiteral("NachKurzbezeichnung"), box);
   sql_ = new QLineEdit(QStringLiteral("SELECT ID, ArtNr, Bez1, VK FROM FRX.ArtHaupt1 ORDER BY ArtNr"), box);
+  className_->setObjectName(QStringLiteral("Klasse"));
+  queryName_->setObjectName(QStringLiteral("AbfrageName"));
+  sql_->setObjectName(QStringLiteral("SQL"));
   auto* prepare = button(QStringLiteral("ResultSet"), box);
   auto* dynamic = button(QStringLiteral("DynamicSQL"), box);
   grid->addWidget(new QLabel(QStringLiteral("Klasse"), box), 0, 0);
@@ -279,6 +309,9 @@ template <class F>
 void ControlsWindow::guarded(const QString& what, F&& action) {
   QString failure;
   bool ours = false;  // a text of this window, always right as it stands
+  const std::shared_ptr<services::MessageBoxPort> boxes = services::messageBoxPort();
+  const auto holding = std::make_shared<HoldLinkBoxes>(boxes);
+  services::setMessageBoxPort(holding);
   try {
     action();
   } catch (const HostError& e) {
@@ -289,7 +322,10 @@ void ControlsWindow::guarded(const QString& what, F&& action) {
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
+  services::setMessageBoxPort(boxes);
+  // A link that broke under the action is said once, below, in the window's words.
   refreshStatus();
+  if (!status_->text().startsWith(QStringLiteral("getrennt"))) holding->release();
   if (failure.isEmpty()) return;
   QString text = QStringLiteral("„%1“ ist fehlgeschlagen: ").arg(what);
   const QString& status = status_->text();

@@ -15,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +32,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <unistd.h>
@@ -130,11 +138,20 @@ TEST_F(ControlsHost, StatusSaysGetrenntOnceTheServerIsGone) {
   ASSERT_TRUE(boxes->shown().empty()) << lastBox();
 
   server->stop();
-  click("Run");
+  // One state, one message: the first Run after the server went away and the next one say
+  // the same, once each, in the window's words.
+  std::vector<std::string> said;
+  for (int run = 0; run < 2; ++run) {
+    const std::size_t before = boxes->shown().size();
+    click("Run");
+    ASSERT_EQ(boxes->shown().size(), before + 1) << lastBox();
+    said.push_back(lastBox());
+  }
   EXPECT_EQ(status().rfind("getrennt", 0), 0u) << status();
+  EXPECT_EQ(said[0], said[1]);
   EXPECT_NE(lastBox().find("„Run“ ist fehlgeschlagen"), std::string::npos) << lastBox();
   EXPECT_NE(lastBox().find("Die Verbindung zum Server ist getrennt"), std::string::npos) << lastBox();
-  for (const char* english : {"Factory", "connected", "Connection", "server"})
+  for (const char* english : {"Factory", "connected", "Connection", "server", "Send"})
     EXPECT_EQ(lastBox().find(english), std::string::npos) << lastBox();
 }
 
@@ -171,6 +188,109 @@ TEST_F(ControlsHost, ADamagedPropertyFileIsNamedWithWhatToDo) {
   EXPECT_NE(lastBox().find("„" + file.string() + "“"), std::string::npos) << lastBox();
   EXPECT_NE(lastBox().find("Bitte die Datei löschen"), std::string::npos) << lastBox();
   EXPECT_EQ(lastBox().find("property bag"), std::string::npos) << lastBox();
+}
+
+// The controls in the user's language: run by two entries of their own, one in a German
+// and one in an English locale (KESTO_TEST_LANGUAGE de or en), since a library takes its
+// language when it loads.
+class HostLocale : public ControlsHost {
+ protected:
+  void SetUp() override {
+    const char* language = std::getenv("KESTO_TEST_LANGUAGE");
+    if (!language) GTEST_SKIP() << "runs in the entries with a set locale";
+    german = std::string(language) == "de";
+    ControlsHost::SetUp();
+  }
+  // Runs `script` on the modal window once it is up (after the click that opens it).
+  static void onModal(std::function<void(QWidget&)> script) {
+    QTimer::singleShot(0, [script] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      script(*modal);
+    });
+  }
+  static void clickIn(QWidget& window, QWidget* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      target->mapTo(&window, target->rect().center()));
+  }
+  static QAbstractButton* buttonNamed(QWidget& window, const QString& text) {
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
+  }
+  // Types text over a page's field, as a user does, and presses OK.
+  static void typeAndOk(QWidget& pages, const char* field, const std::string& text) {
+    clickIn(pages, pages.findChild<QLineEdit*>(QString::fromLatin1(field)));
+    QTest::keyClick(pages.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : text) QTest::keyClick(pages.windowHandle(), c);
+    clickIn(pages, buttonNamed(pages, QStringLiteral("OK")));
+  }
+  const char* say(const char* english, const char* deutsch) const { return german ? deutsch : english; }
+  bool german = false;
+};
+
+TEST_F(HostLocale, TheLookupSpeaksTheUsersLanguageAndReturnTakesARow) {
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
+  QStringList texts;
+  std::string first;
+  onModal([&](QWidget& dlg) {
+    texts << dlg.windowTitle();
+    texts << dlg.findChild<QLabel*>(QStringLiteral("item280"))->text();
+    texts << dlg.findChild<QGroupBox*>(QStringLiteral("item236"))->title();
+    for (int id : {257, 2, 258})
+      texts << dlg.findChild<QPushButton*>(QStringLiteral("item%1").arg(id))->text();
+    // The mnemonic of the Query button runs the query; Return on a row takes it.
+    dlg.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(dlg.windowHandle(), german ? Qt::Key_S : Qt::Key_Q, Qt::AltModifier);
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("ListView"));
+    // A mnemonic clicks as the mouse does, a moment later.
+    if (!QTest::qWaitFor([&] { return view->model()->rowCount() > 0; }, 5000)) {
+      ADD_FAILURE() << "the mnemonic ran no query";
+      qobject_cast<QDialog*>(&dlg)->reject();
+      return;
+    }
+    first = view->model()->index(0, 0).data().toString().toStdString();
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(&dlg, at));
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Return);
+    if (dlg.isVisible()) qobject_cast<QDialog*>(&dlg)->reject();
+  });
+  click("FindId");
+  EXPECT_EQ(texts.join(u'|').toStdString(),
+            say("Query Lookup|Query &Name|Query Parameters|&Query|Cancel|&Select",
+                "Objekt suchen|Abfrage&name|Abfrageparameter|&Suchen|Abbrechen|Ü&bernehmen"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("foundId"))->text().toStdString(), "ID: " + first);
+  EXPECT_TRUE(boxes->shown().empty()) << lastBox();
+}
+
+TEST_F(HostLocale, PagesNameTheirFieldsAndAMissingClassIsSaidSo) {
+  ASSERT_NO_FATAL_FAILURE(connectToServer());
+  // The list's page refuses a MinToDisplay the control would change, under its label.
+  onModal([&](QWidget& pages) {
+    typeAndOk(pages, "item207", "-5");
+    QTest::keyClick(pages.windowHandle(), Qt::Key_Escape);
+    if (pages.isVisible()) qobject_cast<QDialog*>(&pages)->reject();
+  });
+  click("Eigenschaften KestoList");
+  ASSERT_EQ(boxes->shown().size(), 1u);
+  EXPECT_EQ(lastBox().rfind(say("Rows before first display: \"-5\" is not a whole number from 1 to 32767.",
+                                "Zeilen vor der ersten Anzeige: „-5“ ist keine ganze Zahl von 1 bis 32767."),
+                            0),
+            0u)
+      << lastBox();
+
+  // A class that does not exist is taken on the lookup's page; FindId says it does not exist.
+  onModal([&](QWidget& pages) {
+    typeAndOk(pages, "item261", "Gibt.EsNicht");
+    EXPECT_FALSE(pages.isVisible());
+    if (pages.isVisible()) qobject_cast<QDialog*>(&pages)->reject();
+  });
+  click("Eigenschaften KestoQuery");
+  click("FindId");
+  EXPECT_EQ(lastBox(),
+            say("The Class Gibt.EsNicht does not exist", "Die Klasse „Gibt.EsNicht“ gibt es nicht"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <limits>
+
 namespace kesto::controls {
 
 using namespace automation;
@@ -122,18 +124,21 @@ void CKestoListCtrl::exchange(PropExchange& px) {
 
 std::vector<activex::PropertyPage> CKestoListCtrl::PropertyPages() const {
   using K = activex::PropertyPageItem::Kind;
-  using activex::pageText;
+  using Range = std::pair<std::int64_t, std::int64_t>;
+  // The ranges the control holds as set: MinToDisplay below 1 would become 1, and of the
+  // values that mean "no limit" for MaxToDisplay the page offers -1.
   activex::PropertyPage own{
       kClsidKestoListPropPage,
       kKestoListPropPageProgId,
-      200,
-      pageText(listString(ListString::General).c_str(), "Allgemein"),
-      {{207, K::NumberEdit, pageText("MinToDisplay", "Zeilen vor der ersten Anzeige"), u"MinToDisplay"},
-       {208, K::NumberEdit, pageText("MaxToDisplay", "Höchstzahl Zeilen"), u"MaxToDisplay"},
-       {202, K::Check, pageText("Hide Id", "Id ausblenden"), u"HideId"},
-       {204, K::Check, pageText("Hide Column Headers", "Spaltenköpfe ausblenden"), u"HideColumnHeaders"},
-       {203, K::Check, pageText("Hide Selection", "Auswahl ausblenden"), u"HideSelection"},
-       {209, K::Check, pageText("Autosize", "Größe anpassen"), u"Autosize"}}};
+      static_cast<int>(kListPropPageDialog),
+      listString(ListString::General),
+      {{207, K::NumberEdit, listPageText(207, "Rows before first display"), u"MinToDisplay", Range{1, 32767}},
+       {208, K::NumberEdit, listPageText(208, "Maximum rows (-1 = no limit)"), u"MaxToDisplay",
+        Range{-1, std::numeric_limits<std::int32_t>::max()}},
+       {202, K::Check, listPageText(202, "Hide Id"), u"HideId"},
+       {204, K::Check, listPageText(204, "Hide Column Headers"), u"HideColumnHeaders"},
+       {203, K::Check, listPageText(203, "Hide Selection"), u"HideSelection"},
+       {209, K::Check, listPageText(209, "Autosize"), u"Autosize"}}};
   return {own, {activex::kStockFontPage, "", 0, "Font", {}}, {activex::kStockColourPage, "", 0, "Color", {}}};
 }
 

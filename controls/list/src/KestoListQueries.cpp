@@ -52,7 +52,13 @@ BOOL CKestoListCtrl::prepare(bool dynamic, const std::u16string& a, const std::u
   std::unique_ptr<Query> made = dynamic ? database_->dynamicSql(a) : database_->classQuery(a, b);
   if (!made->valid()) {
     // An invalid query is never kept: the control has no prepared query afterwards.
-    if (dynamic) throw listError(kErrorDynamicSql, "Failure to create Dynamic SQL", 0);
+    if (dynamic) {
+      // The library's reason, when it gave one, says what to mend.
+      std::string text = listString(ListString::DynamicSqlFailed);
+      const std::u16string why = made->failure();
+      if (!why.empty()) text += ": " + QString::fromStdU16String(why).trimmed().toStdString();
+      throw listError(kErrorDynamicSql, std::move(text), 0);
+    }
     return FALSE;
   }
   query_ = std::move(made);

@@ -5,7 +5,7 @@ namespace kesto::controls {
 
 activex::ControlModule& kestoListModule() {
   static activex::ControlModule module(
-      {{kClsidKestoList, kKestoListProgId, listString(ListString::Control)},
+      {{kClsidKestoList, kKestoListProgId, ownListString(ListString::Control)},
        kLibidKestoList,
        "KestoList ActiveX Control module",
        "1.0",

@@ -1,8 +1,9 @@
 #include <controls/list/KestoList.h>
+#include <controls/list/ListModule.h>
 
 namespace kesto::controls {
 
-std::string listString(ListString id) {
+std::string ownListString(ListString id) {
   switch (id) {
     case ListString::Control:
       return "KestoList Control";
@@ -16,8 +17,18 @@ std::string listString(ListString id) {
       return "Date Conversion Failed";
     case ListString::NoColumn:
       return "Column does not exist";
+    case ListString::DynamicSqlFailed:
+      return "Failure to create Dynamic SQL";
   }
   return {};
+}
+
+std::string listString(ListString id) {
+  return kestoListModule().string(static_cast<unsigned>(id), ownListString(id));
+}
+
+std::string listPageText(unsigned item, std::string_view own) {
+  return kestoListModule().dialogText(kListPropPageDialog, item, own);
 }
 
 }  // namespace kesto::controls

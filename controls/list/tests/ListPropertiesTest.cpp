@@ -1,5 +1,10 @@
 // The list control's properties, persistence, Factory, property pages and About box.
 #include "ListFixture.h"
+#include "UserLocale.h"
+
+#include <controls/list/ListModule.h>
+
+#include <tuple>
 
 namespace kesto::controls::testing {
 namespace {
@@ -146,7 +151,7 @@ TEST_F(ListTest, PropertyPagesAndAboutBox) {
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0].progId, "KESTOLIST.KestoListPropPage.1");
   EXPECT_EQ(pages[0].dialogId, 200);
-  EXPECT_EQ(pages[0].caption, "Allgemein");  // the host is German
+  EXPECT_EQ(pages[0].caption, "General");  // no localized resources loaded
   std::vector<std::pair<int, std::u16string>> items;
   for (const auto& item : pages[0].items) items.emplace_back(item.id, item.property);
   EXPECT_EQ(items, (std::vector<std::pair<int, std::u16string>>{{207, u"MinToDisplay"},
@@ -170,8 +175,34 @@ TEST(ListStrings, TheStringTable) {
       {ListString::General, "General"},
       {ListString::NoResultSet, "ResultSet not defined."},
       {ListString::ConversionFailed, "Date Conversion Failed"},
-      {ListString::NoColumn, "Column does not exist"}};
+      {ListString::NoColumn, "Column does not exist"},
+      {ListString::DynamicSqlFailed, "Failure to create Dynamic SQL"}};
   for (const auto& [id, text] : table) EXPECT_EQ(listString(id), text);
+}
+
+// In a German locale the module's resource library gives the strings and the page's texts;
+// in any other the module's own (English) ones stay.
+TEST(ListStrings, GermanFromTheResourceLibraryInAGermanLocaleOnly) {
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"de_DE.UTF-8", "Allgemein", "Zeilen vor der ersten Anzeige", "Es ist keine Abfrage vorbereitet"},
+      {"de_AT", "Allgemein", "Zeilen vor der ersten Anzeige", "Es ist keine Abfrage vorbereitet"},
+      {"en_US.UTF-8", "General", "Rows before first display", "ResultSet not defined."},
+      {"fr_FR.UTF-8", "General", "Rows before first display", "ResultSet not defined."},
+      {"C", "General", "Rows before first display", "ResultSet not defined."},
+  };
+  for (const auto& [locale, general, rows, noResultSet] : cases) {
+    SCOPED_TRACE(locale);
+    const ModuleLanguage texts(kestoListModule(), locale);
+    EXPECT_EQ(listString(ListString::General), general);
+    EXPECT_EQ(listString(ListString::NoResultSet).rfind(noResultSet, 0), 0u)
+        << listString(ListString::NoResultSet);
+    auto control = CKestoListCtrl::create();
+    const auto pages = control->PropertyPages();
+    EXPECT_EQ(pages[0].caption, general);
+    EXPECT_EQ(pages[0].items[0].label, rows);
+    EXPECT_NE(pages[0].items[1].label.find("-1"), std::string::npos) << "says what -1 means";
+  }
+  EXPECT_EQ(listString(ListString::General), "General");  // the library went with the scope
 }
 
 TEST_F(ListTest, NamesResolveForLateBinding) {

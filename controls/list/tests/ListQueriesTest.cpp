@@ -189,6 +189,18 @@ TEST_F(ListQueries, InvalidDynamicSqlRaises201AndLeavesNoQuery) {
   EXPECT_EQ(call(id::GetIndexCount).toInt32(), 2);
 }
 
+// The library's reason goes with the error: it says what to mend.
+TEST_F(ListQueries, InvalidDynamicSqlSaysTheLibrarysReason) {
+  FakeQueryDef failed;
+  failed.valid = false;
+  failed.failure = u"SQL-Fehler: no such table: Big\n";
+  fake->addSql(u"SELECT ID FROM Big", failed);
+  const Raised r = raised([&] { call(id::DynamicSQL, {Arg(u"SELECT ID FROM Big")}); });
+  EXPECT_EQ(r.code, 201);
+  EXPECT_EQ(r.description, "Failure to create Dynamic SQL: SQL-Fehler: no such table: Big");
+  EXPECT_FALSE(list->hasQuery());
+}
+
 TEST_F(ListQueries, InvalidClassQueryIsDiscardedAndGivesFalse) {  // F-31
   prepare();
   EXPECT_FALSE(call(id::ResultSet, {Arg(u"FRX.ArtHaupt1"), Arg(u"Gibtsnicht")}).toBool());

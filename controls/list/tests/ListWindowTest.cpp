@@ -1,6 +1,9 @@
 // The list control in a real (offscreen) window: mouse and key events from the report view
 // reach the host as the control's events; design mode paints the container's name.
 #include "ListFixture.h"
+#include "UserLocale.h"
+
+#include <controls/list/ListModule.h>
 
 #include <activex/control/PropertyPageDialog.h>
 
@@ -137,34 +140,92 @@ TEST_F(ListWindow, PropertyPagesWriteWhatChangedAndReportWhatIsRefused) {
   save(pages.grab().toImage(), "kestolist-pages.png");
 }
 
-// Ten digits typed into MaxToDisplay are refused in German, naming the field and the range,
-// and the field keeps the focus; nothing is written.
-TEST_F(ListWindow, PropertyPagesRefuseANumberThePropertyCannotHold) {
+// What the property cannot hold, or what the control would change (MinToDisplay below 1
+// becomes 1, MaxToDisplay below -1 means the same as -1), is refused, naming the field as
+// the page labels it and the range it holds, in the user's language; the field keeps the
+// focus and nothing is written.
+TEST_F(ListWindow, PropertyPagesRefuseWhatTheControlCannotHoldAsTyped) {
+  struct Language {
+    const char* locale;
+    const char* min;
+    const char* max;
+    const char* notANumber;
+  } languages[] = {
+      {"C", "Rows before first display: ", "Maximum rows (-1 = no limit): ",
+       "\"%1\" is not a whole number from %2 to %3."},
+      {"de_DE.UTF-8", "Zeilen vor der ersten Anzeige: ", "Höchstzahl Zeilen (-1 = keine Grenze): ",
+       "„%1“ ist keine ganze Zahl von %2 bis %3."},
+  };
   createWindow();
-  activex::PropertyPageDialog pages(static_cast<IDispatch*>(list.get()), list->PropertyPages());
-  pages.show();
-  pages.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
-  auto* max = pages.findChild<QLineEdit*>(QStringLiteral("item208"));
-  auto* min = pages.findChild<QLineEdit*>(QStringLiteral("item207"));
-  ASSERT_TRUE(max && min);
-  const std::pair<QLineEdit*, const char*> cases[] = {
-      {max, "MaxToDisplay: „9999999999“ ist keine ganze Zahl von -2147483648 bis 2147483647."},
-      {min, "MinToDisplay: „99999“ ist keine ganze Zahl von -32768 bis 32767."}};
-  for (const auto& [field, expected] : cases) {
-    const std::size_t before = boxes->shown().size();
-    field->setFocus();
-    QTest::keyClick(pages.windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    for (const char c : std::string(field == max ? "9999999999" : "99999"))
-      QTest::keyClick(pages.windowHandle(), c);
-    EXPECT_FALSE(pages.apply());
-    ASSERT_EQ(boxes->shown().size(), before + 1);
-    EXPECT_EQ(boxes->shown().back().text.rfind(expected, 0), 0u) << boxes->shown().back().text;
-    EXPECT_TRUE(field->hasFocus());
-    field->setText(field == max ? QStringLiteral("-1") : QStringLiteral("50"));
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.locale);
+    const ModuleLanguage texts(kestoListModule(), language.locale);
+    activex::PropertyPageDialog pages(static_cast<IDispatch*>(list.get()), list->PropertyPages());
+    pages.show();
+    pages.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+    auto* max = pages.findChild<QLineEdit*>(QStringLiteral("item208"));
+    auto* min = pages.findChild<QLineEdit*>(QStringLiteral("item207"));
+    ASSERT_TRUE(max && min);
+    const auto refusal = [&](const char* label, const char* typed, const char* from, const char* to) {
+      return label + QString::fromUtf8(language.notANumber).arg(typed, from, to).toStdString();
+    };
+    const struct {
+      QLineEdit* field;
+      const char* typed;
+      std::string expected;
+    } cases[] = {
+        {max, "9999999999", refusal(language.max, "9999999999", "-1", "2147483647")},
+        {max, "-7", refusal(language.max, "-7", "-1", "2147483647")},
+        {max, "-3", refusal(language.max, "-3", "-1", "2147483647")},
+        {min, "99999", refusal(language.min, "99999", "1", "32767")},
+        {min, "abc", refusal(language.min, "abc", "1", "32767")},
+        {min, "-5", refusal(language.min, "-5", "1", "32767")},
+        {min, "0", refusal(language.min, "0", "1", "32767")},
+    };
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.typed);
+      const std::size_t before = boxes->shown().size();
+      k.field->setFocus();
+      QTest::keyClick(pages.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+      for (const char c : std::string(k.typed)) QTest::keyClick(pages.windowHandle(), c);
+      EXPECT_FALSE(pages.apply());
+      ASSERT_EQ(boxes->shown().size(), before + 1);
+      EXPECT_EQ(boxes->shown().back().text.rfind(k.expected, 0), 0u) << boxes->shown().back().text;
+      EXPECT_TRUE(k.field->hasFocus());
+      EXPECT_EQ(list->maxToDisplay(), -1);
+      EXPECT_EQ(list->minToDisplay(), 50);
+      k.field->setText(k.field == max ? QStringLiteral("-1") : QStringLiteral("50"));
+    }
+    // What it holds is taken.
+    max->setText(QStringLiteral("0"));
+    min->setText(QStringLiteral("1"));
+    EXPECT_TRUE(pages.apply());
+    EXPECT_EQ(list->maxToDisplay(), 0);
+    EXPECT_EQ(list->minToDisplay(), 1);
+    list->setMaxToDisplay(-1);
+    list->setMinToDisplay(50);
   }
-  EXPECT_EQ(list->maxToDisplay(), -1);
+}
+
+// A page that offers more than the control holds as set: the value the control would make
+// of it is not kept, and the field says what it would have become.
+TEST_F(ListWindow, PropertyPagesRefuseAValueTheControlWouldChange) {
+  const UserLocale english("C");
+  createWindow();
+  activex::PropertyPage page{kClsidKestoListPropPage,
+                             kKestoListPropPageProgId,
+                             200,
+                             "General",
+                             {{207, activex::PropertyPageItem::Kind::NumberEdit, "&Rows:", u"MinToDisplay"}}};
+  activex::PropertyPageDialog pages(static_cast<IDispatch*>(list.get()), {page});
+  pages.findChild<QLineEdit*>(QStringLiteral("item207"))->setText(QStringLiteral("-5"));
+  EXPECT_FALSE(pages.apply());
   EXPECT_EQ(list->minToDisplay(), 50);
+  ASSERT_FALSE(boxes->shown().empty());
+  EXPECT_EQ(boxes->shown().back().text,
+            "Rows: the control does not take \"-5\" as it is (it would make it \"1\").");
+  EXPECT_EQ(pages.findChild<QLineEdit*>(QStringLiteral("item207"))->text(), QStringLiteral("50"));
 }
 
 }  // namespace

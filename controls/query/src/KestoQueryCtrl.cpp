@@ -1,6 +1,7 @@
 // The query-lookup control: settings, persistence, property page, picture and FindId.
 #include <controls/query/KestoQuery.h>
 #include <controls/query/QueryLookupDlg.h>
+#include <controls/query/QueryModule.h>
 
 #include <automation/DispatchException.h>
 #include <services/MessageBox.h>
@@ -9,11 +10,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <limits>
+
 namespace kesto::controls {
 
 using namespace automation;
 
-std::string queryString(QueryString id) {
+std::string ownQueryString(QueryString id) {
   switch (id) {
     case QueryString::Control:
       return "KestoQuery Control";
@@ -29,8 +32,24 @@ std::string queryString(QueryString id) {
       return "This Query has more than 10 parameters - only 10 displayed";
     case QueryString::NeedFactory:
       return "Factory is a required property";
+    case QueryString::NoSuchClass:
+      return "The Class %1 does not exist";
+    case QueryString::DefaultTitle:
+      return "Query Lookup";
   }
   return {};
+}
+
+std::string queryString(QueryString id) {
+  return kestoQueryModule().string(static_cast<unsigned>(id), ownQueryString(id));
+}
+
+std::string queryDialogText(unsigned dialog, unsigned item, std::string_view own) {
+  return kestoQueryModule().dialogText(dialog, item, own);
+}
+
+std::u16string defaultTitle() {
+  return QString::fromStdString(queryString(QueryString::DefaultTitle)).toStdU16String();
 }
 
 QImage queryPicture() {
@@ -64,7 +83,7 @@ void CKestoQueryCtrl::exchange(PropExchange& px) {
   exchangeStockProps(px);
   px.exchangeBool("WaitForUserInput", waitForUserInput_, true);
   px.exchangeBool("QuerySelection", querySelection_, true);
-  px.exchange("Title", title_, std::u16string(u"Query Lookup"));
+  px.exchange("Title", title_, defaultTitle());
   px.exchange("ClassName", className_);
   px.exchange("QueryName", queryName_);
   px.exchangeBool("AutoResize", autoResize_, false);
@@ -75,20 +94,25 @@ void CKestoQueryCtrl::exchange(PropExchange& px) {
 
 std::vector<activex::PropertyPage> CKestoQueryCtrl::PropertyPages() const {
   using K = activex::PropertyPageItem::Kind;
-  using activex::pageText;
+  using Range = std::pair<std::int64_t, std::int64_t>;
+  const auto label = [](unsigned item, std::string_view own) {
+    return queryDialogText(kQueryPropPageDialog, item, own);
+  };
   return {{kClsidKestoQueryPropPage,
            "KESTOQUERY.KestoQueryPropPage.1",
-           200,
-           pageText(queryString(QueryString::General).c_str(), "Allgemein"),
-           {{261, K::Edit, pageText("Class Name", "Klassenname"), u"ClassName"},
-            {262, K::Edit, pageText("Query Name", "Abfragename"), u"QueryName"},
-            {263, K::Edit, pageText("Title", "Titel"), u"Title"},
-            {260, K::NumberEdit, pageText("MaxToDisplay", "Höchstzahl Zeilen"), u"MaxToDisplay"},
-            {273, K::Check, pageText("Auto Resize", "Größe anpassen"), u"AutoResize"},
-            {274, K::Check, pageText("Hide Id", "Id ausblenden"), u"HideId"},
-            {275, K::Check, pageText("Wait For User Input", "Auf Eingabe warten"), u"WaitForUserInput"},
-            {276, K::Check, pageText("Query Selection", "Abfrage wählbar"), u"QuerySelection"},
-            {277, K::Check, pageText("Hide Selection", "Auswahl ausblenden"), u"HideSelection"}}}};
+           static_cast<int>(kQueryPropPageDialog),
+           queryString(QueryString::General),
+           {{261, K::Edit, label(261, "Class Name"), u"ClassName"},
+            {262, K::Edit, label(262, "Query Name"), u"QueryName"},
+            {263, K::Edit, label(263, "Title"), u"Title"},
+            // Of the values that mean "no limit" the page offers -1.
+            {260, K::NumberEdit, label(260, "Maximum rows (-1 = no limit)"), u"MaxToDisplay",
+             Range{-1, std::numeric_limits<std::int32_t>::max()}},
+            {273, K::Check, label(273, "Auto Resize"), u"AutoResize"},
+            {274, K::Check, label(274, "Hide Id"), u"HideId"},
+            {275, K::Check, label(275, "Wait For User Input"), u"WaitForUserInput"},
+            {276, K::Check, label(276, "Query Selection"), u"QuerySelection"},
+            {277, K::Check, label(277, "Hide Selection"), u"HideSelection"}}}};
 }
 
 void CKestoQueryCtrl::setParam(std::int16_t index, const std::u16string& value) {

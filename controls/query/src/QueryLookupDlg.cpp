@@ -27,6 +27,20 @@ namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
+// An item's text in the template, from the localized resource library when it has one.
+QString itemText(unsigned id, const char* own) {
+  return QString::fromStdString(queryDialogText(kQueryLookupDialog, id, own));
+}
+
+// The innermost 16-bit integer a by-reference argument points at, or null.
+std::int16_t* int16Ref(VARIANT* v) {
+  while (v && v->vt == (VT_BYREF | VT_VARIANT)) v = v->pvarVal;
+  if (v && v->vt == (VT_BYREF | VT_I2)) return v->piVal;
+  return nullptr;
+}
+
+constexpr std::int16_t kVirtualKeyReturn = 0x0D;
+
 template <class W>
 W* item(W* widget, int id) {
   widget->setObjectName(QStringLiteral("item%1").arg(id));
@@ -63,7 +77,7 @@ PropertyBag initialListState() {
 CQueryLookupDlg::CQueryLookupDlg(const LookupSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), metrics_(LookupMetrics::from(lookupTemplate())) {
   setObjectName(QStringLiteral("QueryLookup"));
-  setWindowTitle(QStringLiteral("Query Lookup"));
+  setWindowTitle(itemText(0, "Query Lookup"));
   for (auto& a : arguments_) a = Variant::missing();
   for (std::size_t k = 0; k < 10; ++k)
     if (settings_.presetArguments[k]) argumentTexts_[k] = *settings_.presetArguments[k];
@@ -98,14 +112,16 @@ CQueryLookupDlg::~CQueryLookupDlg() {
 void CQueryLookupDlg::buildItems() {
   const LookupTemplate& t = lookupTemplate();
   resize(t.dialog.size());
-  queryLabel_ = item(new QLabel(QStringLiteral("Query Name"), this), 280);
+  queryLabel_ = item(new QLabel(itemText(280, "Query &Name"), this), 280);
   queryLabel_->setGeometry(10, 12, 80, 20);
   queryBox_ = item(new QComboBox(this), 205);
   queryBox_->setGeometry(95, 10, 255, 22);
-  group_ = item(new QGroupBox(QStringLiteral("Query Parameters"), this), 236);
+  queryLabel_->setBuddy(queryBox_);
+  group_ = item(new QGroupBox(itemText(236, "Query Parameters"), this), 236);
   group_->setGeometry(t.group);
   for (int i = 0; i < 10; ++i) {
-    const QString text = i < 8 ? QStringLiteral("Argument") : QStringLiteral("Argument%1").arg(i + 1);
+    const QString text =
+        itemText(static_cast<unsigned>(240 + i), i < 8 ? "Argument" : (i == 8 ? "Argument9" : "Argument10"));
     labels_[i] = item(new QLabel(text, this), 240 + i);
     labels_[i]->setGeometry(t.label248.left(), t.label248.top() - (8 - i) * metrics_.rowPitch, 120, 20);
     edits_[i] = item(new QLineEdit(this), 260 + i);
@@ -114,12 +130,12 @@ void CQueryLookupDlg::buildItems() {
     connect(edits_[i], &QLineEdit::textEdited, this,
             [this, i] { guarded([&] { OnChangeArgument(i + 1); }); });
   }
-  queryButton_ = item(new QPushButton(QStringLiteral("Query"), this), 257);
+  queryButton_ = item(new QPushButton(itemText(257, "&Query"), this), 257);
   queryButton_->setGeometry(365, 10, 85, 24);
   queryButton_->setDefault(true);
-  cancelButton_ = item(new QPushButton(QStringLiteral("Cancel"), this), 2);
+  cancelButton_ = item(new QPushButton(itemText(2, "Cancel"), this), 2);
   cancelButton_->setGeometry(365, 40, 85, 24);
-  selectButton_ = item(new QPushButton(QStringLiteral("Select"), this), 258);
+  selectButton_ = item(new QPushButton(itemText(258, "&Select"), this), 258);
   selectButton_->setGeometry(t.select);
   connect(queryBox_, &QComboBox::activated, this, [this] { guarded([&] { OnSelChangeQueryName(); }); });
   connect(queryButton_, &QPushButton::clicked, this, [this] { guarded([&] { OnQuery(); }); });
@@ -141,8 +157,22 @@ void CQueryLookupDlg::createList() {
   listControl_->SetSite(listSite_.get());
   listControl_->SetBounds(lookupTemplate().list);
   listControl_->CreateControlWindow(270);
-  auto sink = FunctionSink::create([this](DISPID id, std::span<VARIANT* const>) {
+  auto sink = FunctionSink::create([this](DISPID id, std::span<VARIANT* const> args) {
     if (id == activex::DISPID_DBLCLICK) guarded([&] { OnSelect(); });
+    // Return on a row of the list takes it, as a double click does; without a row it
+    // goes on to the default button.
+    if (id == activex::DISPID_KEYDOWN && args.size() == 2) {
+      std::int16_t* code = int16Ref(args[0]);
+      if (code && *code == kVirtualKeyReturn && Variant(*args[1]).toInt16() == 0 && !selecting_) {
+        bool rowSelected = false;
+        guarded([&] { rowSelected = listCall(lid::GetSelectedIndex).toInt32() > 0; });
+        if (!rowSelected) return;
+        *code = 0;  // the list took the key
+        selecting_ = true;
+        guarded([&] { OnSelect(); });
+        selecting_ = false;
+      }
+    }
   });
   listCookie_ = listControl_->Advise(sink.get());
 }
@@ -205,8 +235,17 @@ void CQueryLookupDlg::copyFontToList() {
   set(kFontName, Arg(f.family().toStdU16String()));
 }
 
+int CQueryLookupDlg::lastServerError() const {
+  try {
+    return Dispatch(settings_.factory).call("GetLastErrorNumber").toInt32();
+  } catch (const std::exception&) {
+    return 0;  // a Factory that cannot say
+  }
+}
+
 void CQueryLookupDlg::listQueries() {
   int rowsRead = 0, added = 0;
+  bool classMissing = false;
   try {
     database_ = backend().wrapFactory(settings_.factory.get());
     std::unique_ptr<Query> infos = database_->classQuery(u"%CompiledQuery", u"QueryInfo");
@@ -227,11 +266,17 @@ void CQueryLookupDlg::listQueries() {
       ++added;
     }
   } catch (const std::exception&) {
-    // Listing what it can is all the dialog does here; what failed is not shown.
+    // Listing what it can is all the dialog does here; what failed is not shown, unless
+    // it is that the class does not exist: then that is what the user has to mend.
+    if (rowsRead == 0) classMissing = lastServerError() == kServerUnknownClass;
   }
   if (added == 0) {
-    services::messageBox(queryString(rowsRead == 0 ? QueryString::NoQueries : QueryString::NoIdQueries),
-                         text::utf16ToUtf8(settings_.title), MB_OK | MB_ICONEXCLAMATION);
+    std::string text = queryString(rowsRead == 0 ? QueryString::NoQueries : QueryString::NoIdQueries);
+    if (classMissing)
+      text = QString::fromStdString(queryString(QueryString::NoSuchClass))
+                 .arg(QString::fromStdU16String(settings_.className))
+                 .toStdString();
+    services::messageBox(text, text::utf16ToUtf8(settings_.title), MB_OK | MB_ICONEXCLAMATION);
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
   }
 }

@@ -5,7 +5,7 @@ namespace kesto::controls {
 
 activex::ControlModule& kestoQueryModule() {
   static activex::ControlModule module(
-      {{kClsidKestoQuery, kKestoQueryProgId, queryString(QueryString::Control)},
+      {{kClsidKestoQuery, kKestoQueryProgId, ownQueryString(QueryString::Control)},
        kLibidKestoQuery,
        "KestoQuery ActiveX Control module",
        "1.0",

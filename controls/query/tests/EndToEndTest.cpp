@@ -17,6 +17,7 @@
 #include "objproto/Server.h"
 
 #include <QtTestApplication.h>
+#include <UserLocale.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdlib>
@@ -53,6 +55,7 @@ int registerLibrary(const char* library, bool unregister = false) {
 
 TEST(Registration, BothControlsAreCreatedByProgIdAfterKestoregsvr) {
   kesto::testing::ensureQtTestApplication();
+  const controls::testing::UserLocale english("C");  // the libraries load their own texts
   ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
   ASSERT_EQ(registerLibrary(KESTO_QUERY_LIB), 0);
   const std::string clsid = automation::formatGuid(controls::kClsidKestoList);
@@ -188,7 +191,8 @@ TEST_F(OverServer, ListShowsAClassQueryUnderItsHeaders) {
     ADD_FAILURE() << "no error";
   } catch (const automation::DispatchException& e) {
     EXPECT_EQ(e.code, 201);
-    EXPECT_EQ(e.description, "Failure to create Dynamic SQL");
+    // With the server's reason.
+    EXPECT_EQ(e.description, "Failure to create Dynamic SQL: SQL-Fehler: near \"SELEKT\": syntax error");
   }
 }
 
@@ -252,6 +256,70 @@ TEST_F(OverServer, AClassWithoutQueriesGives201AndNoFactoryGives204) {
   EXPECT_EQ(q.call("FindId").raw().bstrVal, nullptr);
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{"The Class has no queries defined for it",
                                                   "Factory is a required property"}));
+}
+
+// A class the server does not know is named as such, not as one without queries.
+TEST_F(OverServer, AClassThatDoesNotExistIsSaidSo) {
+  for (const char* cls : {"Gibt.EsNicht", "gibtesnicht"}) {
+    const Dispatch q = lookup(cls, "");
+    EXPECT_EQ(q.call("FindId").raw().bstrVal, nullptr);
+  }
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"The Class Gibt.EsNicht does not exist",
+                                                  "The Class gibtesnicht does not exist"}));
+}
+
+// Return on a row of the result list takes that row, as a double click does; the Query
+// button stays the default for the rest of the dialog.
+TEST_F(OverServer, ReturnOnARowOfTheListTakesIt) {
+  const Dispatch q = lookup("FRX.ArtHaupt1", "NachKurzbezeichnung");
+  q.call("SetParam", std::int16_t{1}, "1");
+  q.call("SetParam", std::int16_t{2}, "ZEM");
+  std::string first;
+  onDialog([&](QDialog& dlg) {
+    EXPECT_TRUE(item<QPushButton>(dlg, 257)->isDefault());
+    QWindow* window = dlg.windowHandle();
+    QTest::keyClick(window, Qt::Key_Return);  // in the argument row: the query runs
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("ListView"));
+    if (view->model()->rowCount() == 0) {
+      ADD_FAILURE() << "Return in the argument row ran no query";
+      dlg.reject();
+      return;
+    }
+    first = view->model()->index(0, 0).data().toString().toStdString();
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(&dlg, at));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible()) << "Return on the row ran the query again";
+    if (dlg.isVisible()) dlg.reject();
+  });
+  EXPECT_EQ(q.call("FindId").toUtf8(), first);
+  EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+// A table named by its owner, as ODBC names it, is the same table; a statement the server
+// refuses says why.
+TEST_F(OverServer, DynamicSqlTakesTheTableNamesOdbcTakesAndSaysWhyItFails) {
+  auto list = controls::CKestoListCtrl::create();
+  activex::SimpleSite site(true, u"KestoList1");
+  list->SetSite(&site);
+  list->CreateControlWindow(1);
+  const Dispatch d(static_cast<IDispatch*>(list.get()));
+  d.put("Factory", Arg(factory.object()));
+  for (const char* sql : {"SELECT ID, ArtNr FROM FRX.ArtHaupt1 WHERE ArtNr = '100001'",
+                          "SELECT name FROM SQLUser.sqlite_master WHERE 1 = 0",
+                          "select name from sqluser.sqlite_master where 1 = 0"}) {
+    d.call("Clear");
+    EXPECT_TRUE(d.call("DynamicSQL", sql).toBool()) << sql;
+    EXPECT_TRUE(d.call("Run").toBool()) << sql;
+  }
+  try {
+    d.call("DynamicSQL", "SELECT ID FROM SQLUser.GibtEsNicht");
+    ADD_FAILURE() << "no error";
+  } catch (const automation::DispatchException& e) {
+    EXPECT_EQ(e.code, 201);
+    EXPECT_TRUE(e.description.starts_with("Failure to create Dynamic SQL: ")) << e.description;
+    EXPECT_NE(e.description.find("GibtEsNicht"), std::string::npos) << e.description;
+  }
 }
 
 }  // namespace

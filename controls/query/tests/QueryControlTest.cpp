@@ -1,5 +1,8 @@
 // The query-lookup control: defaults, SetParam, persistence, pages, picture and FindId.
 #include "QueryFixture.h"
+#include "UserLocale.h"
+
+#include <controls/query/QueryModule.h>
 
 #include <activex/control/PropertyPageDialog.h>
 #include <services/Locale.h>
@@ -57,9 +60,11 @@ TEST_F(QueryControl, DefaultsOfANewControl) {
   EXPECT_EQ(get(id::Factory).dispatch(), nullptr);
 }
 
-// The page in a German host: German words, its whole title, and a number it cannot hold
-// refused with what was typed, the value before coming back.
+// The page in a German locale: German words from the German resource library, its whole
+// title, and a number it cannot hold refused with what was typed under the field's label,
+// the value before coming back.
 TEST_F(QueryControl, PropertyPageIsGermanWholeAndRefusesTooManyDigits) {
+  const ModuleLanguage german(kestoQueryModule(), "de_DE.UTF-8");
   activex::PropertyPageDialog pages(static_cast<IDispatch*>(control.get()), control->PropertyPages());
   pages.setWindowTitle(QStringLiteral("KestoQuery1 Eigenschaften"));
   pages.show();
@@ -87,24 +92,41 @@ TEST_F(QueryControl, PropertyPageIsGermanWholeAndRefusesTooManyDigits) {
     if (b->text() == u"OK") ok = b;
   ASSERT_NE(ok, nullptr);
   QTest::mouseClick(pages.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&pages, ok->rect().center()));
-  EXPECT_EQ(boxTexts(),
-            std::vector<std::string>{"MaxToDisplay: „12345678901“ ist keine ganze Zahl von -2147483648 bis "
-                                     "2147483647. Bitte eine Zahl in diesem Bereich eingeben."});
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                            "Höchstzahl Zeilen (-1 = keine Grenze): „12345678901“ ist keine ganze Zahl "
+                            "von -1 bis 2147483647. Bitte eine Zahl in diesem Bereich eingeben."});
   EXPECT_EQ(max->text(), QStringLiteral("-1"));
   EXPECT_EQ(get(id::MaxToDisplay).toInt32(), -1);
   EXPECT_TRUE(pages.isVisible());
 }
 
-// Another host language gets the control's own words.
+// Another language gets the control's own words; a negative MaxToDisplay other than -1 is
+// refused under the field's label, and the label says what -1 means.
 TEST_F(QueryControl, PropertyPageOfAnEnglishHostKeepsTheControlsWords) {
-  services::LocaleFacts english;
-  english.languageAbbreviation = "ENU";
-  services::setLocaleFacts(english);
+  const ModuleLanguage english(kestoQueryModule(), "en_US.UTF-8");
   const auto pages = control->PropertyPages();
-  services::resetLocaleFacts();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].caption, "General");
   EXPECT_EQ(pages[0].items[0].label, "Class Name");
+  EXPECT_EQ(pages[0].items[3].label, "Maximum rows (-1 = no limit)");
+  activex::PropertyPageDialog dialog(static_cast<IDispatch*>(control.get()), pages);
+  auto* max = dialog.findChild<QLineEdit*>(QStringLiteral("item260"));
+  ASSERT_NE(max, nullptr);
+  max->setText(QStringLiteral("-7"));
+  EXPECT_FALSE(dialog.apply());
+  EXPECT_EQ(boxTexts(),
+            std::vector<std::string>{"Maximum rows (-1 = no limit): \"-7\" is not a whole number from -1 "
+                                     "to 2147483647. Please enter a number in this range."});
+  EXPECT_EQ(get(id::MaxToDisplay).toInt32(), -1);
+}
+
+// A new control in a German locale: its title is German.
+TEST(QueryStrings, GermanDefaultTitleAndStringsInAGermanLocale) {
+  const ModuleLanguage german(kestoQueryModule(), "de_DE.UTF-8");
+  auto control = CKestoQueryCtrl::create();
+  EXPECT_EQ(Dispatch(static_cast<IDispatch*>(control.get())).get("Title").toUtf8(), "Objekt suchen");
+  EXPECT_EQ(queryString(QueryString::NeedFactory), "Die Eigenschaft Factory muss gesetzt sein");
+  EXPECT_EQ(queryString(QueryString::NoSuchClass), "Die Klasse „%1“ gibt es nicht");
 }
 
 TEST_F(QueryControl, WithoutFactoryFindIdShows204AndGivesNull) {
@@ -186,7 +208,9 @@ TEST(QueryStrings, TheStringTable) {
       {QueryString::NoQueries, "The Class has no queries defined for it"},
       {QueryString::NoIdQueries, "The Class has no queries defined for it that contain an object ID column"},
       {QueryString::TooManyParams, "This Query has more than 10 parameters - only 10 displayed"},
-      {QueryString::NeedFactory, "Factory is a required property"}};
+      {QueryString::NeedFactory, "Factory is a required property"},
+      {QueryString::NoSuchClass, "The Class %1 does not exist"},
+      {QueryString::DefaultTitle, "Query Lookup"}};
   for (const auto& [id, text] : table) EXPECT_EQ(queryString(id), text);
 }
 

@@ -62,6 +62,8 @@ VirtualList::VirtualList() : model_(new VirtualListModel(*this)) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Whole rows are picked: Tab leaves the list instead of walking its cells unseen.
+  setTabKeyNavigation(false);
   verticalHeader()->hide();
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { picked(); });
 }

@@ -34,10 +34,4 @@ std::string FindConnection(std::string_view name, int /*reserved*/) {
   return value ? registry::toText(*value) : std::string();
 }
 
-ResourceHandle GetLocalizedResources(std::string_view /*pattern*/, ModuleInstance /*module*/) {
-  return nullptr;
-}
-
-void FreeLocalizedResources(ResourceHandle /*resources*/, ModuleInstance /*module*/) {}
-
 }  // namespace kesto::connect

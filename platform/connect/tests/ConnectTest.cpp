@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -96,11 +99,79 @@ TEST_F(ConnectTest, ScriptedChooserAnswersInTurnAndRecordsTitles) {
   EXPECT_EQ(chooser->titles(), (std::vector<std::string>{"Anmelden", "", "", "", ""}));
 }
 
-TEST_F(ConnectTest, NoLocalizedResourceLibrary) {
-  int module = 0;
-  connect::ResourceHandle handle = connect::GetLocalizedResources("KestoObject%s.DLL", &module);
-  EXPECT_EQ(handle, nullptr);
-  connect::FreeLocalizedResources(handle, &module);
+// The locale of the user as the environment gives it, the first set of LC_ALL,
+// LC_MESSAGES and LANG.
+class Locale {
+ public:
+  Locale(const char* all, const char* messages, const char* lang) {
+    set("LC_ALL", all);
+    set("LC_MESSAGES", messages);
+    set("LANG", lang);
+  }
+  ~Locale() {
+    for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr, false);
+  }
+
+ private:
+  void set(const char* name, const char* value, bool save = true) {
+    if (save) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(UserLanguage, FromTheFirstLocaleVariableSet) {
+  const struct {
+    const char *all, *messages, *lang, *language;
+  } cases[] = {
+      {nullptr, nullptr, "de_DE.UTF-8", "DEU"},
+      {nullptr, nullptr, "de_CH", "DEU"},
+      {nullptr, nullptr, "de", "DEU"},
+      {nullptr, nullptr, "en_GB.UTF-8", "ENU"},
+      {nullptr, nullptr, "C.UTF-8", ""},
+      {nullptr, nullptr, "POSIX", ""},
+      {nullptr, nullptr, nullptr, ""},
+      {"en_US.UTF-8", nullptr, "de_DE.UTF-8", "ENU"},
+      {nullptr, "de_DE@euro", "en_US.UTF-8", "DEU"},
+      {"", "", "de_AT.UTF-8", "DEU"},
+      {nullptr, nullptr, "dex_DE", ""},
+  };
+  for (const auto& k : cases) {
+    const Locale locale(k.all, k.messages, k.lang);
+    EXPECT_EQ(connect::userLanguage(), k.language) << (k.lang ? k.lang : "(none)");
+  }
+}
+
+const void* thisProgram() { return reinterpret_cast<const void*>(&thisProgram); }
+
+TEST(LocalizedResources, TheLibraryOfTheUsersLanguageBesideTheModule) {
+  const Locale german(nullptr, nullptr, "de_DE.UTF-8");
+  connect::ResourceHandle handle = connect::GetLocalizedResources("KestoConnectTest%s.DLL", thisProgram());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(connect::LoadResourceString(handle, 201), std::optional<std::string>("Zweihunderteins"));
+  EXPECT_EQ(connect::LoadResourceString(handle, 2), std::nullopt);
+  EXPECT_EQ(connect::LoadDialogText(handle, 271, 0), std::optional<std::string>("Titel"));
+  EXPECT_EQ(connect::LoadDialogText(handle, 271, 257), std::optional<std::string>("&Suchen"));
+  EXPECT_EQ(connect::LoadDialogText(handle, 200, 257), std::nullopt);
+  connect::FreeLocalizedResources(handle, thisProgram());
+}
+
+TEST(LocalizedResources, NoneForAnotherLanguageOrAModuleWithoutOne) {
+  {
+    const Locale english(nullptr, nullptr, "en_US.UTF-8");
+    EXPECT_EQ(connect::GetLocalizedResources("KestoConnectTest%s.DLL", thisProgram()), nullptr);
+  }
+  const Locale german(nullptr, nullptr, "de_DE.UTF-8");
+  EXPECT_EQ(connect::GetLocalizedResources("KestoObject%s.DLL", thisProgram()), nullptr);
+  EXPECT_EQ(connect::GetLocalizedResources("KestoConnectTest.DLL", thisProgram()), nullptr);  // no "%s"
+  EXPECT_EQ(connect::LoadResourceString(nullptr, 1), std::nullopt);
+  connect::FreeLocalizedResources(nullptr, thisProgram());
 }
 
 }  // namespace

@@ -5,6 +5,26 @@
 
 namespace kesto::server::objproto {
 
+namespace {
+
+bool wordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$';
+}
+
+// "SQLUser" as a whole word at i, directly before a "." and not itself after one.
+bool ownerAt(std::string_view sql, std::size_t i) {
+  constexpr std::string_view kOwner = "SQLUser";
+  if (sql.size() < i + kOwner.size() + 1 || sql[i + kOwner.size()] != '.') return false;
+  if (i > 0 && (wordChar(sql[i - 1]) || sql[i - 1] == '.')) return false;
+  for (std::size_t k = 0; k < kOwner.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(sql[i + k])) !=
+        std::tolower(static_cast<unsigned char>(kOwner[k])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 std::string rewriteMarkers(std::string_view sql, int& count) {
   std::string out;
   count = 0;
@@ -19,6 +39,11 @@ std::string rewriteMarkers(std::string_view sql, int& count) {
     if (c == '\'' || c == '"') {
       quote = c;
       out += c;
+      continue;
+    }
+    if (ownerAt(sql, i)) {
+      out += "main";
+      i += 6;  // the rest of "SQLUser"; the "." follows as it is
       continue;
     }
     if (sql.substr(i, 3) == ":q(") {

@@ -8,7 +8,8 @@
 namespace kesto::server::objproto {
 
 // The statement with every ":q(n)" outside quotes replaced by "?<n+1>"; `count` is the
-// number of parameters (the highest n + 1).
+// number of parameters (the highest n + 1). The owner "SQLUser" before a "." becomes
+// SQLite's "main", as ODBC statements have it: both name a table alike.
 std::string rewriteMarkers(std::string_view sql, int& count);
 
 }  // namespace kesto::server::objproto

@@ -67,6 +67,13 @@ TEST(SqlMarkers, RewritesOnlyMarkersOutsideQuotes) {
       {"a = ':q(0)' OR b = :q(0)", "a = ':q(0)' OR b = ?1", 1},
       {"a = \"it's\" OR b = :q(0)", "a = \"it's\" OR b = ?1", 1},
       {"a = :q(x) OR b = :q(", "a = :q(x) OR b = :q(", 0},
+      // The owner ODBC names tables by is SQLite's main schema; in quotes and as a part
+      // of another name it stays.
+      {"SELECT ID FROM SQLUser.Big", "SELECT ID FROM main.Big", 0},
+      {"select * from sqluser.Big b, SQLUSER.T WHERE b.x = :q(0)",
+       "select * from main.Big b, main.T WHERE b.x = ?1", 1},
+      {"SELECT 'SQLUser.Big', MySQLUser.x, a.SQLUser.y, SQLUser FROM FRX.ArtHaupt1",
+       "SELECT 'SQLUser.Big', MySQLUser.x, a.SQLUser.y, SQLUser FROM FRX.ArtHaupt1", 0},
   };
   for (const auto& k : cases) {
     int count = -1;

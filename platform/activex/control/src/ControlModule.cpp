@@ -23,12 +23,27 @@ DWORD ControlModule::registerInProcess() const {
 
 void ControlModule::start(const void* module) {
   useQtMessageBoxesInQtApplications();
+  loadResources(module);
+}
+
+void ControlModule::end(const void* module) { freeResources(module); }
+
+void ControlModule::loadResources(const void* module) {
+  freeResources(module);
   resources_ = connect::GetLocalizedResources(pattern_, module);
 }
 
-void ControlModule::end(const void* module) {
+void ControlModule::freeResources(const void* module) {
   connect::FreeLocalizedResources(resources_, module);
   resources_ = nullptr;
+}
+
+std::string ControlModule::string(unsigned id, std::string_view own) const {
+  return connect::LoadResourceString(resources_, id).value_or(std::string(own));
+}
+
+std::string ControlModule::dialogText(unsigned dialog, unsigned item, std::string_view own) const {
+  return connect::LoadDialogText(resources_, dialog, item).value_or(std::string(own));
 }
 
 HRESULT serveClassObject(const ControlModule& module, REFCLSID clsid, REFIID riid, void** object) {

@@ -1,7 +1,7 @@
 #include <activex/control/PropertyPageDialog.h>
 
 #include <automation/Dispatch.h>
-#include <services/Locale.h>
+#include <connect/Connect.h>
 #include <services/MessageBox.h>
 #include <services/qt/QtTitle.h>
 #include <text/CodePage.h>
@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,19 +43,30 @@ std::pair<std::int64_t, std::int64_t> rangeOf(VARTYPE type) {
   }
 }
 
-// A number field's text when it is a whole number in its range; otherwise the German
-// request for one, quoting what was typed. The field takes any text, so that nothing
-// typed is dropped without a word.
+QString text(const char* own, const char* german) { return QString::fromStdString(pageText(own, german)); }
+
+// A number field's text when it is a whole number in its range; otherwise the request for
+// one, quoting what was typed. The field takes any text, so that nothing typed is dropped
+// without a word.
 void checkNumber(const QLineEdit* edit, std::pair<std::int64_t, std::int64_t> range) {
   bool ok = false;
   const qlonglong n = edit->text().trimmed().toLongLong(&ok);
   if (ok && n >= range.first && n <= range.second) return;
   throw std::runtime_error(
-      QStringLiteral("„%1“ ist keine ganze Zahl von %2 bis %3. Bitte eine Zahl in diesem Bereich eingeben.")
+      text("\"%1\" is not a whole number from %2 to %3. Please enter a number in this range.",
+           "„%1“ ist keine ganze Zahl von %2 bis %3. Bitte eine Zahl in diesem Bereich eingeben.")
           .arg(edit->text())
           .arg(range.first)
           .arg(range.second)
           .toStdString());
+}
+
+// A label as the page shows it, without its mnemonic mark and colon.
+std::string plainLabel(const std::string& label) {
+  QString plain = QString::fromStdString(label);
+  plain.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  while (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
+  return plain.toStdString();
 }
 
 QString hexColour(std::uint32_t c) {
@@ -64,7 +76,7 @@ QString hexColour(std::uint32_t c) {
 }  // namespace
 
 std::string pageText(const char* own, const char* german) {
-  return services::localeFacts().languageAbbreviation == "DEU" ? german : own;
+  return connect::userLanguage() == "DEU" ? german : own;
 }
 
 PropertyPageDialog::PropertyPageDialog(IDispatch* control, std::vector<PropertyPage> pages, QWidget* parent)
@@ -113,7 +125,13 @@ QWidget* PropertyPageDialog::makePage(const PropertyPage& page) {
       editor = edit;
     }
     editor->setObjectName(QStringLiteral("item%1").arg(item.id));
-    bindings_.push_back({editor, item.kind, item.property, target.idOf(text::utf16ToUtf8(item.property))});
+    Binding b{editor, item.kind, item.property, target.idOf(text::utf16ToUtf8(item.property))};
+    b.label = plainLabel(item.label);
+    if (item.range) {
+      b.range = *item.range;
+      b.fixedRange = true;
+    }
+    bindings_.push_back(std::move(b));
   }
   return w;
 }
@@ -128,8 +146,10 @@ QWidget* PropertyPageDialog::makeFontPage() {
   size->setObjectName(QStringLiteral("fontSize"));
   form->addRow(QString::fromStdString(pageText("Font", "Schriftart")), name);
   form->addRow(QString::fromStdString(pageText("Size", "Größe")), size);
-  bindings_.push_back({name, PropertyPageItem::Kind::Edit, u"Font.Name", kFontNameItem});
-  bindings_.push_back({size, PropertyPageItem::Kind::Edit, u"Font.Size", kFontSizeItem});
+  bindings_.push_back(
+      {name, PropertyPageItem::Kind::Edit, u"Font.Name", kFontNameItem, {}, pageText("Font", "Schriftart")});
+  bindings_.push_back(
+      {size, PropertyPageItem::Kind::Edit, u"Font.Size", kFontSizeItem, {}, pageText("Size", "Größe")});
   return w;
 }
 
@@ -147,7 +167,12 @@ QWidget* PropertyPageDialog::makeColourPage() {
     auto* edit = new QLineEdit(w);
     edit->setObjectName(QString::fromLatin1(colour.name));
     form->addRow(QString::fromStdString(pageText(colour.name, colour.german)), edit);
-    bindings_.push_back({edit, PropertyPageItem::Kind::Edit, text::utf8ToUtf16(colour.name), colour.id});
+    bindings_.push_back({edit,
+                         PropertyPageItem::Kind::Edit,
+                         text::utf8ToUtf16(colour.name),
+                         colour.id,
+                         {},
+                         pageText(colour.name, colour.german)});
   }
   return w;
 }
@@ -172,7 +197,7 @@ void PropertyPageDialog::load(Binding& b) {
       static_cast<QLineEdit*>(b.editor)->setText(hexColour(static_cast<std::uint32_t>(v.toInt32())));
     else {
       auto* edit = static_cast<QLineEdit*>(b.editor);
-      if (b.kind == PropertyPageItem::Kind::NumberEdit) b.range = rangeOf(v.vt());
+      if (b.kind == PropertyPageItem::Kind::NumberEdit && !b.fixedRange) b.range = rangeOf(v.vt());
       edit->setText(QString::fromStdU16String(v.toString()));
     }
   } catch (const std::exception& e) {
@@ -203,8 +228,10 @@ bool PropertyPageDialog::apply() {
         bool ok = false;
         value = Variant(static_cast<std::int32_t>(static_cast<QLineEdit*>(b.editor)->text().toUInt(&ok, 0)));
         if (!ok)
-          throw std::runtime_error("„" + static_cast<QLineEdit*>(b.editor)->text().toStdString() +
-                                   "“ ist keine Farbe. Bitte eine Zahl wie 0x00FF0000 eingeben.");
+          throw std::runtime_error(text("\"%1\" is not a colour. Please enter a number such as 0x00FF0000.",
+                                        "„%1“ ist keine Farbe. Bitte eine Zahl wie 0x00FF0000 eingeben.")
+                                       .arg(static_cast<QLineEdit*>(b.editor)->text())
+                                       .toStdString());
       } else {
         if (b.kind == PropertyPageItem::Kind::NumberEdit)
           checkNumber(static_cast<QLineEdit*>(b.editor), b.range);
@@ -212,13 +239,25 @@ bool PropertyPageDialog::apply() {
       }
       // Only what the user changed is written: a property the control refuses at run time
       // is not touched when it stays as it was.
-      if (value.changedTo(current.vt()).toString() == current.toString()) continue;
+      const std::u16string wanted = value.changedTo(current.vt()).toString();
+      if (wanted == current.toString()) continue;
       target.invoke(b.id, DISPATCH_PROPERTYPUT, std::vector<Arg>{Arg(value)});
+      // A value the control changes on the way in is not what the user asked for: the old
+      // one goes back and the field says so.
+      const Variant taken = target.invoke(b.id, DISPATCH_PROPERTYGET, {});
+      if (taken.toString() != wanted) {
+        target.invoke(b.id, DISPATCH_PROPERTYPUT, std::vector<Arg>{Arg(current)});
+        throw std::runtime_error(
+            text("the control does not take \"%1\" as it is (it would make it \"%2\").",
+                 "„%1“ nimmt das Steuerelement so nicht an (es würde „%2“ daraus machen).")
+                .arg(QString::fromStdU16String(wanted), QString::fromStdU16String(taken.toString()))
+                .toStdString());
+      }
     } catch (const std::exception& e) {
       if (allTaken) b.editor->setFocus();  // the first refused field takes the correction
       allTaken = false;
-      services::messageBox(text::utf16ToUtf8(b.property) + ": " + e.what(), windowTitle().toStdString(),
-                           MB_OK | MB_ICONEXCLAMATION);
+      services::messageBox((b.label.empty() ? text::utf16ToUtf8(b.property) : b.label) + ": " + e.what(),
+                           windowTitle().toStdString(), MB_OK | MB_ICONEXCLAMATION);
       load(b);  // the value the control holds comes back
     }
   }

@@ -6,6 +6,7 @@
 // UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +31,26 @@ std::string FindConnection(std::string_view name, int reserved = 0);
 // flags are 0.
 int ConnectionDialog(void* reserved, std::string& text, const char* title, int flags);
 
-using ModuleInstance = const void*;
+using ModuleInstance = const void*;  // an address inside the module
 using ResourceHandle = void*;
 
-// The resource library of a module for the user's language, found by a name pattern with
-// one "%s" for the language (for example "KestoObject%s.DLL"). No such libraries exist in
-// this system, so the result is always null: callers keep their own resources.
+// The user's language as a three-letter abbreviation ("DEU" for German), from the first of
+// LC_ALL, LC_MESSAGES and LANG that is set; empty for C, POSIX and languages without one.
+std::string userLanguage();
+
+// The resource library of a module for the user's language: the pattern (for example
+// "KestoList%s.DLL") with "%s" replaced by userLanguage() names it, found as
+// lib<name>.so in the module's folder ("KestoListDEU.DLL" -> libKestoListDEU.so). Null
+// when there is none: the caller keeps its own resources.
 ResourceHandle GetLocalizedResources(std::string_view pattern, ModuleInstance module);
 
 // Gives back what GetLocalizedResources returned; null is accepted.
 void FreeLocalizedResources(ResourceHandle resources, ModuleInstance module);
+
+// A string of the library's string table, UTF-8; nothing when the library has none of that
+// number or resources is null.
+std::optional<std::string> LoadResourceString(ResourceHandle resources, unsigned id);
+// An item text of one of the library's dialogs (item 0: the caption).
+std::optional<std::string> LoadDialogText(ResourceHandle resources, unsigned dialog, unsigned item);
 
 }  // namespace kesto::connect

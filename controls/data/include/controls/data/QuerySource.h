@@ -18,6 +18,9 @@ class Query {
  public:
   virtual ~Query() = default;
   virtual bool valid() const = 0;
+  // Why an invalid query could not be prepared, as the library said it; empty when it
+  // said nothing.
+  virtual std::u16string failure() const { return {}; }
   virtual int setParam(short slot, const VARIANT& value) = 0;  // 0: the type is not taken
   virtual int execute() = 0;
   virtual int next() = 0;

@@ -70,9 +70,15 @@ enum class ListString {
   General = 200,
   NoResultSet = 201,
   ConversionFailed = 202,
-  NoColumn = 203
+  NoColumn = 203,
+  DynamicSqlFailed = 204
 };
-std::string listString(ListString id);  // UTF-8
+// UTF-8, from the localized resource library when the module loaded one.
+std::string listString(ListString id);
+std::string ownListString(ListString id);  // the module's own (English) table
+// The property page's item texts (dialog 200; item 0 its caption).
+inline constexpr unsigned kListPropPageDialog = 200;
+std::string listPageText(unsigned item, std::string_view own);
 
 inline constexpr std::uint16_t kErrorNoResultSet = 9000;
 inline constexpr std::uint16_t kErrorDynamicSql = 201;

@@ -53,9 +53,20 @@ enum class QueryString {
   NoQueries = 201,
   NoIdQueries = 202,
   TooManyParams = 203,
-  NeedFactory = 204
+  NeedFactory = 204,
+  NoSuchClass = 205,  // %1: the class name
+  DefaultTitle = 206
 };
-std::string queryString(QueryString id);  // UTF-8
+// UTF-8, from the localized resource library when the module loaded one.
+std::string queryString(QueryString id);
+std::string ownQueryString(QueryString id);  // the module's own (English) table
+// Texts of the module's dialogs: the property page (200) and the Query Lookup (271); item
+// 0 is the caption.
+inline constexpr unsigned kQueryPropPageDialog = 200;
+inline constexpr unsigned kQueryLookupDialog = 271;
+std::string queryDialogText(unsigned dialog, unsigned item, std::string_view own);
+// The Title of a new control: "Query Lookup" in the module's language.
+std::u16string defaultTitle();
 
 // The picture the control shows: 32 x 32 pixels.
 inline constexpr int kPictureSize = 32;
@@ -95,7 +106,7 @@ class CKestoQueryCtrl final : public activex::Control<CKestoQueryCtrl> {
   automation::ComPtr<IDispatch> factory_;
   std::array<std::u16string, 10> params_;
   std::array<bool, 10> given_{};
-  std::u16string className_, queryName_, title_ = u"Query Lookup";
+  std::u16string className_, queryName_, title_ = defaultTitle();
   BOOL waitForUserInput_ = TRUE, querySelection_ = TRUE, autoResize_ = FALSE, hideId_ = FALSE,
        hideSelection_ = FALSE;
   std::int32_t maxToDisplay_ = -1;

@@ -60,6 +60,10 @@ class CQueryLookupDlg final : public QDialog {
   automation::Variant listCall(DISPID id, std::vector<automation::Arg> args = {});
   void listPut(DISPID id, automation::Arg value);
   void autoResizeColumns();
+  // The number of the first error the server answered the Factory's last request with; 0
+  // when there was none or the Factory cannot say.
+  int lastServerError() const;
+  static constexpr int kServerUnknownClass = 5001;
 
   LookupSettings settings_;
   LookupMetrics metrics_;
@@ -83,6 +87,7 @@ class CQueryLookupDlg final : public QDialog {
   automation::ComPtr<activex::IControl> listControl_;
   automation::Dispatch list_;
   DWORD listCookie_ = 0;
+  bool selecting_ = false;
 };
 
 }  // namespace kesto::controls

@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -58,8 +60,11 @@ struct PropertyPageItem {
   enum class Kind { Edit, NumberEdit, Check };
   int id = 0;
   Kind kind = Kind::Edit;
-  std::string label;  // UTF-8
+  std::string label;  // UTF-8, as the page shows it; refusals name the field by it
   std::u16string property;
+  // A number field's range when the control holds less than its property's type: a value
+  // outside it is refused by the page. None: the type's own range.
+  std::optional<std::pair<std::int64_t, std::int64_t>> range{};
 };
 struct PropertyPage {
   CLSID clsid;
@@ -68,9 +73,8 @@ struct PropertyPage {
   std::string caption;                  // UTF-8
   std::vector<PropertyPageItem> items;  // empty for the stock pages
 };
-// A text of a property page in the host's language, as a control's localized resources
-// give it: the German one where the workstation's locale facts say German, else the
-// control's own.
+// A text of the property page frame in the user's language: the German one where the
+// user's locale is German (LANG de_*), else the English one.
 std::string pageText(const char* own, const char* german);
 // The stock pages of the framework.
 inline constexpr CLSID kStockFontPage{

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kesto::activex {
 
@@ -27,6 +28,14 @@ class ControlModule {
   // application the module's message boxes become Qt boxes.
   void start(const void* module);
   void end(const void* module);
+  // The localized resource library alone (start and end take it and give it back).
+  void loadResources(const void* module);
+  void freeResources(const void* module);
+
+  // A text of the module: the localized library's when one is loaded and has it, else the
+  // module's own (UTF-8).
+  std::string string(unsigned id, std::string_view own) const;
+  std::string dialogText(unsigned dialog, unsigned item, std::string_view own) const;
 
  private:
   ControlClass class_;

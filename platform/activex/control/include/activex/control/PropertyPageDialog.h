@@ -32,6 +32,8 @@ class PropertyPageDialog final : public QDialog {
     std::u16string property;
     DISPID id;
     std::pair<std::int64_t, std::int64_t> range{};  // a number field's, from the property's type
+    std::string label{};                            // the field's name on the page
+    bool fixedRange = false;                        // range given by the page, not the type
   };
   QWidget* makePage(const PropertyPage& page);
   QWidget* makeFontPage();
