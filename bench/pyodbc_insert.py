@@ -1,27 +1,47 @@
 """Inserts rows through pyodbc with executemany, plain or with fast_executemany, into a new
 table in one transaction, and prints the seconds that took (commit included).
 
-usage: pyodbc_insert.py CONNECTION_STRING plain|fast text|integers ROWS TABLE
+usage: pyodbc_insert.py CONNECTION_STRING plain|fast SHAPE ROWS TABLE
+
+SHAPE: text (an integer and a 40-character text into a TEXT column), varchar (the same into
+a VARCHAR(60) column), decimal (an integer, a Decimal and a datetime into NUMERIC(12,2) and
+TIMESTAMP columns) or integers (two integers).
 """
+import datetime
+import decimal
 import sys
 import time
 
 import pyodbc
 
+SHAPES = {
+    "text": ("id INTEGER, body TEXT", "?, ?"),
+    "varchar": ("id INTEGER, body VARCHAR(60)", "?, ?"),
+    "decimal": ("id INTEGER, amount NUMERIC(12,2), at TIMESTAMP", "?, ?, ?"),
+    "integers": ("id INTEGER, n INTEGER", "?, ?"),
+}
 
-def main(connection_string, mode, kind, rows, table):
+
+def rows_of(shape, rows):
+    if shape in ("text", "varchar"):
+        # 40 characters each, German ones among them.
+        return [(i, ("Zeile %07d: Fliesenkleber für Außen" % i)[:40].ljust(40)) for i in range(rows)]
+    if shape == "decimal":
+        start = datetime.datetime(2024, 2, 29, 13, 45)
+        return [(i, decimal.Decimal(i) / 100, start + datetime.timedelta(seconds=i)) for i in range(rows)]
+    return [(i, i * 7) for i in range(rows)]
+
+
+def main(connection_string, mode, shape, rows, table):
     cnxn = pyodbc.connect(connection_string)
     cur = cnxn.cursor()
-    if kind == "text":
-        cur.execute("CREATE TABLE %s (id INTEGER, body TEXT)" % table)
-        values = [(i, "Zeile %d: Fliesenkleber für Außenbereiche" % i) for i in range(rows)]
-    else:
-        cur.execute("CREATE TABLE %s (id INTEGER, n INTEGER)" % table)
-        values = [(i, i * 7) for i in range(rows)]
+    columns, markers = SHAPES[shape]
+    cur.execute("CREATE TABLE %s (%s)" % (table, columns))
+    values = rows_of(shape, rows)
     cnxn.commit()
     cur.fast_executemany = mode == "fast"
     start = time.perf_counter()
-    cur.executemany("INSERT INTO %s VALUES (?, ?)" % table, values)
+    cur.executemany("INSERT INTO %s VALUES (%s)" % (table, markers), values)
     cnxn.commit()
     elapsed = time.perf_counter() - start
     stored = cur.execute("SELECT count(*) FROM %s" % table).fetchone()[0]

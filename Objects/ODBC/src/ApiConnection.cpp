@@ -182,8 +182,8 @@ static SQLRETURN connectWith(SQLHDBC hdbc, SQLHWND hwnd, const void* in, SQLSMAL
   if (!lengthOk)
     return leave(*dbc, "SQLDriverConnect",
                  fail(*dbc, "SQLDriverConnect", code::BadLength, "Invalid string length"));
-  if (auto timedOut = TimedOutLogin::ofProcess().repeatedBy(text, Clock::now()); timedOut.code) {
-    dbc->failWith(timedOut.code, std::move(timedOut.text));
+  if (auto failed = FailedLogin::ofThread().repeatedBy(text, Clock::now()); failed.code) {
+    dbc->failWith(failed.code, std::move(failed.text));
     return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
   }
   dbc->parseConnectionString(text);
@@ -204,9 +204,8 @@ static SQLRETURN connectWith(SQLHDBC hdbc, SQLHWND hwnd, const void* in, SQLSMAL
                        (completion == SQL_DRIVER_PROMPT || completion == SQL_DRIVER_COMPLETE_REQUIRED) &&
                        sqlStateOf(dbc->errorCode) == "28000";
     if (!retry) {
-      if (dbc->loginTimedOut)
-        TimedOutLogin::ofProcess().remember(text, {dbc->errorCode, std::string(dbc->pendingDetail())},
-                                            Clock::now());
+      FailedLogin::ofThread().remember(text, {dbc->errorCode, std::string(dbc->pendingDetail())},
+                                       Clock::now());
       return leave(*dbc, "SQLDriverConnect", SQL_ERROR);
     }
     dbc->user.clear();

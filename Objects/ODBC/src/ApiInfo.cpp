@@ -8,6 +8,7 @@
 #include "Trace.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace kesto::odbc::api {
@@ -112,11 +113,55 @@ constexpr InfoRow kInfo[] = {
     {110, Answer::U32, 382, nullptr},
 };
 
+// The ODBC 3 information types other libraries ask (DBI, pyodbc, unixODBC's tools), answered
+// with what the driver does; it stays an ODBC 2.50 driver in what it claims (type 77).
+constexpr InfoRow kOdbc3Info[] = {
+    {SQL_ACTIVE_ENVIRONMENTS, Answer::U16, 0, nullptr},               // no limit
+    {SQL_SQL_CONFORMANCE, Answer::U32, SQL_SC_SQL92_ENTRY, nullptr},  // SQLite's SQL
+    {SQL_ODBC_INTERFACE_CONFORMANCE, Answer::U32, SQL_OIC_CORE, nullptr},
+    {SQL_DYNAMIC_CURSOR_ATTRIBUTES1, Answer::U32, 0, nullptr},  // no dynamic cursor
+    {SQL_DYNAMIC_CURSOR_ATTRIBUTES2, Answer::U32, 0, nullptr},
+    {SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, Answer::U32, SQL_CA1_NEXT, nullptr},  // no SQLSetPos
+    {SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2, Answer::U32, SQL_CA2_READ_ONLY_CONCURRENCY, nullptr},
+    {SQL_KEYSET_CURSOR_ATTRIBUTES1, Answer::U32, 0, nullptr},  // a keyset cursor becomes static (01S02)
+    {SQL_KEYSET_CURSOR_ATTRIBUTES2, Answer::U32, 0, nullptr},
+    // One row count and one result set for a whole parameter array: the server runs the sets
+    // of one request in one statement and sums their counts.
+    {SQL_PARAM_ARRAY_ROW_COUNTS, Answer::U32, SQL_PARC_NO_BATCH, nullptr},
+    {SQL_PARAM_ARRAY_SELECTS, Answer::U32, SQL_PAS_NO_BATCH, nullptr},
+    {SQL_AGGREGATE_FUNCTIONS, Answer::U32,
+     SQL_AF_ALL | SQL_AF_AVG | SQL_AF_COUNT | SQL_AF_DISTINCT | SQL_AF_MAX | SQL_AF_MIN | SQL_AF_SUM,
+     nullptr},
+    {SQL_DESCRIBE_PARAMETER, Answer::Text, 0, "Y"},
+    // Catalog columns of the catalog functions are always NULL: owners (schemas) name the tables.
+    {SQL_CATALOG_NAME, Answer::Text, 0, "N"},
+    {SQL_ASYNC_MODE, Answer::U32, SQL_AM_NONE, nullptr},
+    {SQL_MAX_ASYNC_CONCURRENT_STATEMENTS, Answer::U32, 0, nullptr},
+};
+
 struct Reply {
   Answer kind = Answer::U32;
   std::uint32_t number = 0;
   std::string text;
 };
+
+// Static cursors when the data source has them: fetched next, prior, absolute and relative,
+// read only.
+Reply staticCursorAttributes(const Connection& c, SQLUSMALLINT type) {
+  if (!c.staticCursors) return {Answer::U32, 0, {}};
+  if (type == SQL_STATIC_CURSOR_ATTRIBUTES1)
+    return {Answer::U32, SQL_CA1_NEXT | SQL_CA1_ABSOLUTE | SQL_CA1_RELATIVE, {}};
+  return {Answer::U32, SQL_CA2_READ_ONLY_CONCURRENCY, {}};
+}
+
+// The answer to an ODBC 3 type, or none.
+std::optional<Reply> odbc3AnswerOf(const Connection& c, SQLUSMALLINT type) {
+  if (type == SQL_STATIC_CURSOR_ATTRIBUTES1 || type == SQL_STATIC_CURSOR_ATTRIBUTES2)
+    return staticCursorAttributes(c, type);
+  for (const auto& row : kOdbc3Info)
+    if (row.type == type) return Reply{row.kind, row.number, row.text ? row.text : ""};
+  return std::nullopt;
+}
 
 Reply answerOf(const Connection& c, SQLUSMALLINT type) {
   switch (type) {
@@ -173,12 +218,13 @@ static SQLRETURN information(SQLHDBC hdbc, SQLUSMALLINT type, SQLPOINTER value, 
     trace::line(trace::Enter, "SQLGetInfo",
                 trace::format("hdbc = %#.8lx fInfoType = %u", trace::handleNumber(dbc), type));
   SQLRETURN r = SQL_SUCCESS;
-  if (type > 114 || type == 3 || type == 4 || type == 5 || type == 10 || type == 76) {
+  const std::optional<Reply> odbc3 = type > 114 ? odbc3AnswerOf(*dbc, type) : std::nullopt;
+  if ((type > 114 && !odbc3) || type == 3 || type == 4 || type == 5 || type == 10 || type == 76) {
     dbc->errorCode = code::NotCapable;
     if (dbc->trace) trace::line(trace::Error, "SQLGetInfo", "Unknown fInfoType");
     r = SQL_ERROR;
   } else {
-    const Reply a = answerOf(*dbc, type);
+    const Reply a = odbc3 ? *odbc3 : answerOf(*dbc, type);
     if (a.kind == Answer::U16) {
       const auto v = static_cast<SQLUSMALLINT>(a.number);
       if (value) std::memcpy(value, &v, sizeof v);

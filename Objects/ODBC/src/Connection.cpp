@@ -139,17 +139,21 @@ SQLRETURN Connection::connectLink() {
                                                : "<<<< Device Type = TCP/IP >>>>"));
   // One limit for the link, the handshake and the login together.
   const Deadline deadline(loginTimeout());
+  // Where the driver looked, for every text of a failed connect.
+  const std::string where =
+      shared ? "shared memory, namespace " + utf8(nameSpace) : "server " + utf8(host) + " port " + utf8(port);
   if (const int r = transport->connect(deadline.left())) {
     if (trace) trace::line(trace::Error, "Connect", trace::format("Connect returned: %d", r));
     transport.reset();
     loginTimedOut = r == code::Timeout;
     if (loginTimedOut)
       failWith(code::SendFailed, "Cannot reach the server: no connection within the login timeout of " +
-                                     std::to_string(loginTimeoutSeconds) + " s");
+                                     std::to_string(loginTimeoutSeconds) + " s (" + where + ")");
     else
-      errorCode = code::SendFailed;
+      failWith(code::SendFailed, errorText(code::SendFailed) + " (" + where + ": " + errorText(r) + ")");
     return SQL_ERROR;
   }
+  handshakeAnswered_ = false;
   int loginResult = 0;
   try {
     loginResult = login(deadline);
@@ -167,9 +171,14 @@ SQLRETURN Connection::connectLink() {
     flags &= ~Connected;
     if (loginTimedOut)
       failWith(r, "Login timeout expired: the server did not answer the login within " +
-                      std::to_string(loginTimeoutSeconds) + " s");
+                      std::to_string(loginTimeoutSeconds) + " s (" + where + ")");
     else if (!text.empty())
       failWith(r, text);
+    else if (breaksLink(r) && pendingDetail().empty())
+      // A peer that breaks off the handshake is no ODBC server (the object port, another
+      // program): the code's text, and where.
+      failWith(r, errorText(r) + " (" + where +
+                      (handshakeAnswered_ || shared ? ")" : ", which did not answer as an ODBC server)"));
     else
       errorCode = r;
     return SQL_ERROR;
@@ -228,6 +237,8 @@ SQLRETURN Connection::applyStatementOption(std::uint16_t option, SQLULEN value) 
 void Connection::beginRequest(std::string_view requestCode, std::uint32_t statementId) {
   pendingSequence_ = ++sequence;
   pendingStatement_ = statementId;
+  // A cancel that came after the last reply of its statement stopped nothing.
+  cancelledStatement_.store(0);
   writer.unicode = unicode != 0;
   writer.begin(pendingSequence_, requestCode, statementId);
 }
@@ -247,7 +258,10 @@ int Connection::send(Timeout timeout) {
 bool Connection::sendCancel(std::uint32_t statementId) {
   // Shared memory has one request area, which the waiting thread may be using.
   if (transportKind != TransportKind::Tcp) return false;
-  return writeCancel(statementId);
+  cancelledStatement_.store(statementId);
+  if (writeCancel(statementId)) return true;
+  cancelledStatement_.store(0);
+  return false;
 }
 
 bool Connection::writeCancel(std::uint32_t statementId) {
@@ -285,6 +299,11 @@ int Connection::receive(Timeout timeout, ReplyReader& into, bool raw) {
     return r;
   }
   if (breaksLink(r)) dropLink();
+  // The server's error for a statement stopped by SQLCancel is the cancel (S1008); a reply
+  // that came whole before the cancel keeps its own answer.
+  if (r != 0 && r != code::EndOfData && !breaksLink(r) && pendingStatement_ != 0 &&
+      cancelledStatement_.exchange(0) == pendingStatement_)
+    r = code::Cancelled;
   return r;
 }
 

@@ -26,11 +26,12 @@ struct Statement;
 enum ConnectionFlag : std::uint32_t { Connected = 1, ReadOnly = 2, Autocommit = 4 };
 enum class TransportKind : std::uint32_t { Tcp = 0, SharedMemory = 1 };
 
-// A login that timed out, kept for a moment: a client that at once tries the same connection
-// string again (pyodbc falls back from SQLDriverConnectW to SQLDriverConnect after any
-// failure, and the driver manager loads the driver anew for it) gets the same answer once
-// instead of a second wait: the login timeout holds for the whole attempt.
-class TimedOutLogin {
+// A connect that failed, kept for a moment: a client that at once tries the same connection
+// string again on the same thread (pyodbc falls back from SQLDriverConnectW to
+// SQLDriverConnect after any failure, and the driver manager loads the driver anew for it)
+// gets the same answer once instead of a second connection, a second refusal and a second
+// wait: a refused or timed-out login is answered within its bound once for the whole attempt.
+class FailedLogin {
  public:
   static constexpr std::chrono::milliseconds kRetryWindow{1000};
 
@@ -39,15 +40,14 @@ class TimedOutLogin {
     std::string text;
   };
   void remember(const std::u16string& connectionString, Answer answer, Clock::time_point now);
-  // The answer of the attempt that timed out when this one repeats it at once; either way
-  // the attempt is forgotten.
+  // The answer of the attempt that failed when this one repeats it at once; either way the
+  // attempt is forgotten.
   Answer repeatedBy(const std::u16string& connectionString, Clock::time_point now);
 
-  // The one of this process, shared by every connection (and thread).
-  static TimedOutLogin& ofProcess();
+  // The one of the calling thread: another thread's first attempt is never answered by it.
+  static FailedLogin& ofThread();
 
  private:
-  std::mutex mutex_;
   std::u16string connectionString_;
   Answer answer_;  // code 0: nothing held
   Clock::time_point at_{};
@@ -166,6 +166,8 @@ struct Connection : HandleBase {
   // Held while bytes go out and while the transport is replaced, so that a cancel from
   // another thread neither interleaves with a request nor uses a transport being dropped.
   std::mutex linkMutex_;
+  // The server answered the handshake of the login under way.
+  bool handshakeAnswered_ = false;
   std::uint32_t pendingSequence_ = 0;
   std::uint32_t pendingStatement_ = 0;
   // The reply of a request whose wait timed out, still to come and to be passed over
@@ -176,6 +178,8 @@ struct Connection : HandleBase {
   bool passOverStaleReply(Timeout timeout, ReplyReader& into);
   // CC on any link, from the thread that owns the link.
   bool writeCancel(std::uint32_t statementId);
+  // The statement SQLCancel told to stop (0 = none): the error its reply brings is the cancel.
+  std::atomic<std::uint32_t> cancelledStatement_{0};
   // The statement whose fetch is ahead, unread (null = none), and that request's numbers.
   Statement* aheadOwner_ = nullptr;
   std::uint32_t aheadSequence_ = 0;

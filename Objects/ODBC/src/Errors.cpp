@@ -36,6 +36,7 @@ constexpr CodeText kTexts[] = {
     {471, "Duplicate cursor name"},
     {472, "Invalid connection string attribute"},
     {473, "Unable to connect: no server was given"},
+    {474, "Operation canceled: SQLCancel stopped the statement"},
     {480, "Dialog failed: the setup dialogs cannot be shown"},
     {1004, "Data truncated"},
     {7001, "Wrong number of parameters"},
@@ -133,6 +134,8 @@ std::string sqlStateOf(int c) {
       return "01S00";
     case 473:
       return "08001";
+    case 474:
+      return "S1008";
     case 480:
       return "IM008";
     case 1004:

@@ -31,6 +31,8 @@ inline constexpr int NotCapable = 469;
 inline constexpr int ValueChanged = 470;
 inline constexpr int UnknownKey = 472;
 inline constexpr int NoServer = 473;
+// A statement that SQLCancel stopped while it ran.
+inline constexpr int Cancelled = 474;
 inline constexpr int DialogFailed = 480;
 inline constexpr int Truncated = 1004;
 inline constexpr int Restricted = 7006;

@@ -33,24 +33,21 @@ void writeCredential(RequestWriter& w, const std::u16string& text) {
 
 }  // namespace
 
-void TimedOutLogin::remember(const std::u16string& connectionString, Answer answer, Clock::time_point now) {
-  std::lock_guard lock(mutex_);
+void FailedLogin::remember(const std::u16string& connectionString, Answer answer, Clock::time_point now) {
   connectionString_ = connectionString;
   answer_ = std::move(answer);
   at_ = now;
 }
 
-TimedOutLogin::Answer TimedOutLogin::repeatedBy(const std::u16string& connectionString,
-                                                Clock::time_point now) {
-  std::lock_guard lock(mutex_);
+FailedLogin::Answer FailedLogin::repeatedBy(const std::u16string& connectionString, Clock::time_point now) {
   Answer held = std::exchange(answer_, {});
   const bool repeated =
       held.code && connectionString == connectionString_ && now >= at_ && now - at_ < kRetryWindow;
   return repeated ? held : Answer{};
 }
 
-TimedOutLogin& TimedOutLogin::ofProcess() {
-  static TimedOutLogin held;
+FailedLogin& FailedLogin::ofThread() {
+  thread_local FailedLogin held;
   return held;
 }
 
@@ -74,6 +71,7 @@ int Connection::login(const Deadline& deadline) {
   if (!hs) throw MalformedReply("reply body too short");
   protocolWord = hs->protocolWord;
   unicode = hs->unicode;
+  handshakeAnswered_ = true;
 
   beginRequest("CN");
   writeWide(writer, nameSpace);

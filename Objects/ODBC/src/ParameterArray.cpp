@@ -7,11 +7,18 @@ namespace kesto::odbc {
 
 const SuppliedCell* SuppliedCells::find(SQLULEN row, std::size_t parameter) const {
   // Added in row order, parameters in order within a row.
-  const auto at = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(row, parameter),
-                                   [](const SuppliedCell& c, const std::pair<SQLULEN, std::size_t>& key) {
-                                     return std::make_pair(c.row, c.parameter) < key;
-                                   });
-  return at != cells_.end() && at->row == row && at->parameter == parameter ? &*at : nullptr;
+  const auto key = std::make_pair(row, parameter);
+  const auto keyOf = [](const SuppliedCell& c) { return std::make_pair(c.row, c.parameter); };
+  const bool hintFits = hint_ <= cells_.size() && (hint_ == 0 || keyOf(cells_[hint_ - 1]) < key) &&
+                        (hint_ == cells_.size() || !(keyOf(cells_[hint_]) < key));
+  if (!hintFits)
+    hint_ = static_cast<std::size_t>(
+        std::lower_bound(
+            cells_.begin(), cells_.end(), key,
+            [&](const SuppliedCell& c, const std::pair<SQLULEN, std::size_t>& k) { return keyOf(c) < k; }) -
+        cells_.begin());
+  if (hint_ < cells_.size() && keyOf(cells_[hint_]) == key) return &cells_[hint_++];
+  return nullptr;
 }
 
 void ParameterArrayRun::start(SQLULEN sets, const SQLUSMALLINT* operations) {

@@ -30,6 +30,7 @@ class SuppliedCells {
   void clear() {
     cells_.clear();
     position_ = 0;
+    hint_ = 0;
   }
   void add(SQLULEN row, std::size_t parameter) { cells_.push_back({row, parameter, {}, false, false}); }
   bool empty() const { return cells_.empty(); }
@@ -42,6 +43,9 @@ class SuppliedCells {
  private:
   std::vector<SuppliedCell> cells_;
   std::size_t position_ = 0;
+  // Where find looks first: sets are written in order, so the next cell asked for is mostly
+  // the one after the last found.
+  mutable std::size_t hint_ = 0;
 };
 
 class ParameterArrayRun {

@@ -3,7 +3,9 @@
 #include "listvalue/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace kesto::listvalue {
@@ -44,8 +46,13 @@ void readUtf16le(std::string_view data, OddByte odd, std::u16string& out, std::s
   const auto byte = [&](std::size_t i) -> char16_t {
     return i < data.size() ? static_cast<std::uint8_t>(data[i]) : 0;
   };
-  for (std::size_t i = 0; i < units; ++i)
-    out[i] = static_cast<char16_t>(byte(2 * i) | (byte(2 * i + 1) << 8));
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Whole units are the host's own: copied at once (bulk text values pass here).
+    i = std::min(units, whole);
+    if (i) std::memcpy(out.data(), data.data(), i * 2);
+  }
+  for (; i < units; ++i) out[i] = static_cast<char16_t>(byte(2 * i) | (byte(2 * i + 1) << 8));
 }
 
 std::u16string utf16leUnits(std::string_view data, OddByte odd, std::size_t limit) {

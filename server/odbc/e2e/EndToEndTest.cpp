@@ -129,6 +129,9 @@ TEST(PyodbcConnect, KeysInAnotherCaseAreNamedWithTheKeyTheyResemble) { runConnec
 // A peer that never answers: pyodbc's second try through the narrow entry waits no more.
 TEST(PyodbcConnect, ALoginThatTimesOutWaitsItsTimeoutOnce) { runConnectChecks("silent"); }
 
+// The ODBC 3 information DBI and pyodbc ask is answered as the driver behaves.
+TEST(PyodbcConnect, Odbc3InformationSaysWhatTheDriverDoes) { runConnectChecks("info"); }
+
 // UTF-16 through the manager's W calls and SQL_C_WCHAR buffers, untouched: a text parameter,
 // a bound result, a column name. The manager converted W calls with its own guess before.
 TEST(WideText, ParametersResultsAndNamesTravelAsUtf16) {

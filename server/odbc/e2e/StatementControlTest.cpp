@@ -244,7 +244,7 @@ TEST(QueryTimeout, PyodbcConnectionTimeoutBoundsTheWait) {
 }
 
 // The client past the server's connection cap learns why through the driver, as pyodbc shows it
-// (the session in the place does not give it up).
+// (the session in the place does not give it up), after one attempt.
 TEST(ConnectionLimit, PyodbcPastTheCapIsToldTooManyConnections) {
   Watched s({"--max-connections", "1", "--idle-s", "0"});
   Handles first;
@@ -259,6 +259,53 @@ TEST(ConnectionLimit, PyodbcPastTheCapIsToldTooManyConnections) {
   EXPECT_NE(r.output.find("too many connections: the server serves 1 clients at once"), std::string::npos)
       << r.output;
   EXPECT_EQ(r.output.find("FAIL"), std::string::npos) << r.output;
+  // pyodbc tries SQLDriverConnectW and then SQLDriverConnect: one connection, one refusal,
+  // one wait.
+  const std::string log = s.server->log();
+  std::size_t refusals = 0;
+  for (std::size_t at = log.find("was told"); at != std::string::npos; at = log.find("was told", at + 1))
+    ++refusals;
+  EXPECT_EQ(refusals, 1u) << log;
+}
+
+// A port nobody listens on any more: bound on loopback and closed again.
+int closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A connect that fails names where the driver looked: with nothing listening (isql), and at a
+// peer that is no ODBC server, the object port (pyodbc).
+TEST(ConnectionErrors, NameWhereTheDriverLooked) {
+  Watched s;
+  const int nobody = closedPort();
+  addDataSource(s.root / "ini", "Nobody", nobody, "");
+  addDataSource(s.root / "ini", "ObjectPort", s.server->objectPort(), "");
+  const CommandResult refused = runCommand(s.variables() + "isql -v -b Nobody DEMO demo < /dev/null");
+  EXPECT_NE(refused.output.find("Cannot reach the server: the connection could not be made or was lost "
+                                "(server 127.0.0.1 port " +
+                                std::to_string(nobody) + ": WinSock: Connection refused)"),
+            std::string::npos)
+      << refused.output;
+  const CommandResult object = runCommand(s.variables() +
+                                          "/usr/bin/python3 -c \"import pyodbc\n"
+                                          "try:\n"
+                                          "    pyodbc.connect('DSN=ObjectPort;UID=DEMO;PWD=demo')\n"
+                                          "    print('FAIL connected')\n"
+                                          "except pyodbc.Error as e:\n"
+                                          "    print(e)\"");
+  EXPECT_NE(object.output.find("(server 127.0.0.1 port " + std::to_string(s.server->objectPort()) +
+                               ", which did not answer as an ODBC server)"),
+            std::string::npos)
+      << object.output;
+  EXPECT_EQ(object.output.find("FAIL"), std::string::npos) << object.output;
 }
 
 TEST(Errors, DriverErrorsHaveATextWhileConnected) {
@@ -288,7 +335,8 @@ TEST(Cancel, SQLCancelStopsARunningStatementAndTheConnectionGoesOn) {
     FAIL() << "the statement went on after SQLCancel";
   }
   EXPECT_EQ(running.get(), SQL_ERROR);
-  EXPECT_NE(diagnostic(h.hstmt).find("stopped"), std::string::npos);
+  EXPECT_EQ(diagnostic(h.hstmt).rfind("S1008 ", 0), 0u) << diagnostic(h.hstmt);
+  EXPECT_NE(diagnostic(h.hstmt).find("SQLCancel stopped the statement"), std::string::npos);
   EXPECT_TRUE(s.idle());
   SQLFreeStmt(h.hstmt, SQL_CLOSE);
   SQLINTEGER n = 0;
@@ -298,6 +346,49 @@ TEST(Cancel, SQLCancelStopsARunningStatementAndTheConnectionGoesOn) {
   ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(h.hstmt)));
   SQLGetData(h.hstmt, 1, SQL_C_LONG, &n, 0, &length);
   EXPECT_EQ(n, 4);
+}
+
+// pyodbc (an ODBC 3 client) sees a cancel from another thread as HY008, a query timeout as
+// HYT00, and its connection goes on after either.
+TEST(Cancel, PyodbcTellsACancelFromATimeout) {
+  Watched s;
+  const fs::path file = s.root / "cancel.py";
+  std::ofstream(file)
+      << "import threading, pyodbc\n"
+         "cnxn = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo')\n"
+         "cnxn.timeout = 120\n"  // a cancel that came too early ends the wait all the same
+         "cur = cnxn.cursor()\n"
+         "done = threading.Event()\n"
+         "def cancel():\n"
+         "    while not done.wait(0.3):\n"
+         "        cur.cancel()\n"
+         "aside = threading.Thread(target=cancel)\n"
+         "aside.start()\n"
+         "try:\n"
+         "    cur.execute('"
+      << kEndless
+      << "')\n"
+         "    print('FAIL not stopped')\n"
+         "except pyodbc.Error as e:\n"
+         "    print('cancel', e.args[0])\n"
+         "done.set()\n"
+         "aside.join()\n"
+         "cnxn.timeout = 1\n"
+         "try:\n"
+         "    cnxn.cursor().execute('"
+      << kEndless
+      << "')\n"
+         "    print('FAIL not stopped')\n"
+         "except pyodbc.Error as e:\n"
+         "    print('timeout', e.args[0])\n"
+         "cnxn.timeout = 0\n"
+         "print('count', cnxn.cursor().execute('SELECT count(*) FROM Typen').fetchone()[0])\n";
+  const CommandResult r = runCommand(s.variables() + "/usr/bin/python3 " + file.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("cancel HY008"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("timeout HYT00"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("count 4"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("FAIL"), std::string::npos) << r.output;
 }
 
 TEST(KilledClient, LeavesTheServerIdle) {

@@ -1,5 +1,5 @@
-"""How pyodbc connects: keys in another case and keyword arguments, and a server that takes
-the connection but never answers. Prints one line per check and exits nonzero on a failure.
+"""How pyodbc connects: keys in another case and keyword arguments, a server that takes the
+connection but never answers, and the ODBC 3 information it asks once connected. Prints one line per check and exits nonzero on a failure.
 
 usage: pyodbc_connect.py CONNECTION_STRING GROUP
 """
@@ -62,5 +62,43 @@ def silent(connection_string):
     peer.close()
 
 
+def info(connection_string):
+    # Each answer as the driver behaves; the driver still says it is an ODBC 2.50 one.
+    cnxn = connect(connection_string)
+    check("ODBC 2.50", cnxn.getinfo(pyodbc.SQL_DRIVER_ODBC_VER) == "02.50")
+    cur = cnxn.cursor()
+    # Parameter arrays: one row count for the whole array, and one result set.
+    check("array row counts", cnxn.getinfo(pyodbc.SQL_PARAM_ARRAY_ROW_COUNTS) == 2)  # SQL_PARC_NO_BATCH
+    check("array selects", cnxn.getinfo(pyodbc.SQL_PARAM_ARRAY_SELECTS) == 2)  # SQL_PAS_NO_BATCH
+    cur.execute("CREATE TABLE InfoArray (n INTEGER)")
+    cur.fast_executemany = True
+    cur.executemany("INSERT INTO InfoArray VALUES (?)", [(i,) for i in range(5)])
+    cur.fast_executemany = False
+    check("the array ran whole", cur.execute("SELECT count(*) FROM InfoArray").fetchone()[0] == 5)
+    cur.execute("DROP TABLE InfoArray")
+    # Catalog names: none; tables have owners.
+    check("no catalog names", cnxn.getinfo(pyodbc.SQL_CATALOG_NAME) is False)
+    row = cur.tables(table="Typen").fetchone()
+    check("tables have no catalog", row is not None and row[0] is None and row[1], row)
+    # Markers are described: a None parameter takes its column's type.
+    check("parameters described", cnxn.getinfo(pyodbc.SQL_DESCRIBE_PARAMETER) is True)
+    check("None compared with a column",
+          cur.execute("SELECT count(*) FROM Typen WHERE ID = ?", None).fetchone()[0] == 0)
+    # Forward-only cursors read on, read only; static ones only where the data source has them.
+    check("forward-only cursor", cnxn.getinfo(pyodbc.SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1) == 1
+          and cnxn.getinfo(pyodbc.SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2) == 1)
+    check("no keyset or dynamic cursor", cnxn.getinfo(pyodbc.SQL_KEYSET_CURSOR_ATTRIBUTES1) == 0
+          and cnxn.getinfo(pyodbc.SQL_DYNAMIC_CURSOR_ATTRIBUTES1) == 0)
+    check("no static cursor", cnxn.getinfo(pyodbc.SQL_STATIC_CURSOR_ATTRIBUTES1) == 0)
+    static = connect(connection_string.replace("DSN=KestoDSN", "DSN=KestoStatic"))
+    check("static cursor: next, absolute, relative",
+          static.getinfo(pyodbc.SQL_STATIC_CURSOR_ATTRIBUTES1) == 7
+          and static.getinfo(pyodbc.SQL_STATIC_CURSOR_ATTRIBUTES2) == 1)
+    static.close()
+    check("SQL-92 entry", cnxn.getinfo(pyodbc.SQL_SQL_CONFORMANCE) == 1)
+    check("no asynchronous calls", cnxn.getinfo(pyodbc.SQL_ASYNC_MODE) == 0)
+    cnxn.close()
+
+
 if __name__ == "__main__":
-    sys.exit(run_group({"keys": keys, "silent": silent}))
+    sys.exit(run_group({"keys": keys, "silent": silent, "info": info}))

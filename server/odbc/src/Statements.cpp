@@ -182,6 +182,7 @@ std::vector<std::vector<model::Value>> Statements::readSets(listvalue::ListReade
   const std::size_t offset = h.procedure && h.procedure->returns ? 1 : 0;
   std::vector<std::vector<model::Value>> sets(static_cast<std::size_t>(*count));
   for (std::size_t s = 0; s < sets.size(); ++s) {
+    sets[s].reserve(perSet);
     try {
       for (std::size_t i = 0; i < perSet; ++i) {
         const auto e = reader.tryNext();
@@ -257,6 +258,8 @@ void Statements::refuseUnreadable(const Held& h, std::size_t parameter, const mo
   const ParameterInfo& p = h.parameters[parameter];
   if (p.column.empty() || isLong(p.type.sqlType) || !h.writes) return;
   if (value.kind() != model::Value::Kind::Text && value.kind() != model::Value::Kind::Blob) return;
+  // UTF-8 text has no more UTF-16 units than bytes: a short value needs no count.
+  if (value.bytes().size() * 2 <= listvalue::kMaxElementData) return;
   const std::size_t units = value.kind() == model::Value::Kind::Text
                                 ? text::utf8ToUtf16(value.bytes()).size() * 2
                                 : value.bytes().size();

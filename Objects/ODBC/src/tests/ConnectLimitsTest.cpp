@@ -1,4 +1,4 @@
-// The login's one deadline, the timed-out login a client repeats at once, and the keys of a
+// The login's one deadline, the failed login a client repeats at once, and the keys of a
 // connection string the driver does not know: on fixed points in time, without waiting.
 #include "Connection.h"
 #include "ConnectionKeys.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kesto::odbc {
@@ -34,7 +35,7 @@ TEST(Deadline, WithoutALimitEveryStepWaitsWithoutOne) {
   EXPECT_EQ(d.slice(200, t0), 200);
 }
 
-TEST(TimedOutLogin, TheSameStringTriedAgainAtOnceGetsTheAnswerOnce) {
+TEST(FailedLogin, TheSameStringTriedAgainAtOnceGetsTheAnswerOnce) {
   struct Case {
     const char* what;
     std::u16string again;
@@ -43,18 +44,26 @@ TEST(TimedOutLogin, TheSameStringTriedAgainAtOnceGetsTheAnswerOnce) {
   };
   const std::vector<Case> cases = {
       {"the same string at once", u"DSN=a;UID=x", milliseconds(3), true},
-      {"just inside the window", u"DSN=a;UID=x", TimedOutLogin::kRetryWindow - milliseconds(1), true},
-      {"after the window", u"DSN=a;UID=x", TimedOutLogin::kRetryWindow, false},
+      {"just inside the window", u"DSN=a;UID=x", FailedLogin::kRetryWindow - milliseconds(1), true},
+      {"after the window", u"DSN=a;UID=x", FailedLogin::kRetryWindow, false},
       {"another string", u"DSN=b;UID=x", milliseconds(3), false},
   };
   for (const auto& c : cases) {
-    TimedOutLogin held;
+    FailedLogin held;
     held.remember(u"DSN=a;UID=x", {450, "Login timeout expired"}, t0);
     const auto answer = held.repeatedBy(c.again, t0 + c.after);
     EXPECT_EQ(answer.code, c.repeated ? 450 : 0) << c.what;
     EXPECT_EQ(answer.text, c.repeated ? "Login timeout expired" : "") << c.what;
     EXPECT_EQ(held.repeatedBy(c.again, t0 + c.after).code, 0) << c.what << ": answered once only";
   }
+}
+
+TEST(FailedLogin, AnotherThreadsFirstAttemptIsNotAnsweredByIt) {
+  FailedLogin::ofThread().remember(u"DSN=a;UID=x", {400, "too many connections"}, Clock::now());
+  std::thread([] {
+    EXPECT_EQ(FailedLogin::ofThread().repeatedBy(u"DSN=a;UID=x", Clock::now()).code, 0);
+  }).join();
+  EXPECT_EQ(FailedLogin::ofThread().repeatedBy(u"DSN=a;UID=x", Clock::now()).code, 400);
 }
 
 TEST(ConnectionKeys, AnUnknownKeyIsNamedWithTheKeyItResembles) {

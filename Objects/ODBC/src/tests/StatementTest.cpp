@@ -10,9 +10,12 @@
 #include <odbclink/MessageHeader.h>
 #include <odbclink/Protocol.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
+#include <set>
 
 namespace kesto::odbc {
 namespace {
@@ -759,6 +762,37 @@ TEST_F(StatementTest, NativeSqlCutsToWholeCharacters) {
 
 // The ODBC 2 options answer under their own numbers only, not under larger ones that share
 // their low bits.
+// Cells given at execution are found whatever order they are asked in: in the order the sets
+// are written (the hint), again after a rewind, and skipping rows; a cell nobody added is none.
+TEST(SuppliedCells, FindsEveryCellInAnyOrderOfAsking) {
+  std::mt19937 random(72);
+  for (int round = 0; round < 50; ++round) {
+    SuppliedCells cells;
+    std::set<std::pair<SQLULEN, std::size_t>> added;
+    for (SQLULEN row = 0; row < 40; ++row)
+      for (std::size_t parameter = 0; parameter < 3; ++parameter)
+        if (random() % 3 == 0) {
+          cells.add(row, parameter);
+          added.insert({row, parameter});
+        }
+    std::vector<std::pair<SQLULEN, std::size_t>> asked;
+    for (SQLULEN row = 0; row < 40; ++row)
+      for (std::size_t parameter = 0; parameter < 3; ++parameter) asked.emplace_back(row, parameter);
+    // In order, in order once more (a rewind), and shuffled.
+    std::vector<std::pair<SQLULEN, std::size_t>> order = asked;
+    order.insert(order.end(), asked.begin(), asked.end());
+    std::shuffle(asked.begin(), asked.end(), random);
+    order.insert(order.end(), asked.begin(), asked.end());
+    for (const auto& [row, parameter] : order) {
+      const SuppliedCell* found = cells.find(row, parameter);
+      ASSERT_EQ(found != nullptr, added.count({row, parameter}) == 1) << row << " " << parameter;
+      if (found) {
+        EXPECT_TRUE(found->row == row && found->parameter == parameter);
+      }
+    }
+  }
+}
+
 TEST_F(StatementTest, OnlyTheOptionNumbersAreStatementOptions) {
   SQLULEN v = 99;
   EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
