@@ -21,17 +21,6 @@ using kesto::testing::KestoServerProcess;
 using kesto::testing::LoginCrowd;
 using Clock = std::chrono::steady_clock;
 
-// A command text answered without a trailing message.
-bool command(MLink& link, MMsg& m, const std::string& text) {
-  m.InitMessage();
-  m.Buffer[kesto::mlink::kPosCode] = 17;
-  m.Buffer[kesto::mlink::kPosType] = kesto::mlink::Request;
-  m.Buffer[kesto::mlink::kPosKind] = kesto::mlink::CommandText;
-  m.AppendDataToMessage("Ferrix", 6);
-  m.AppendDataToMessage(text.data(), static_cast<short>(text.size()));
-  return link.Send(&m, 30000) > 0 && kesto::mlink::getU16(m.Buffer + kesto::mlink::kPosTrailing) == 0;
-}
-
 // A real client: the object library's connect (the link, then the multibyte query) and a
 // first command that opens the session's database. It keeps its place while it lives.
 struct RealClient {
@@ -41,8 +30,9 @@ struct RealClient {
 
   explicit RealClient(std::uint16_t port) {
     const std::string address = "cn_iptcp:127.0.0.1[" + std::to_string(port) + "]";
-    served = link.Connect(address.c_str(), nullptr) && command(link, m, "=$ZBITGET($ZVERSION(0),1)") &&
-             command(link, m, "=$TL");
+    served = link.Connect(address.c_str(), nullptr) &&
+             kesto::testing::objectCommand(link, m, "=$ZBITGET($ZVERSION(0),1)") &&
+             kesto::testing::objectCommand(link, m, "=$TL");
   }
 };
 

@@ -54,14 +54,32 @@ TEST_F(PlacesTest, PeersHoldingEveryPlaceDoNotLockOutAClient) {
   EXPECT_THAT(server_.log(), HasSubstr("gave its place to a new client"));
 }
 
-TEST_F(PlacesTest, AnIdleClientWhosePlaceWentToANewcomerIsToldWhyInOneLine) {
+// Every place held, the client idles longest of all, pausing after its first calls: the
+// newcomer takes the place of a peer that has run nothing since its login, and the client's
+// next call is served on its session.
+TEST_F(PlacesTest, AClientPausingBetweenCallsKeepsItsPlaceWhilePeersThatOnlyLoggedInGiveWay) {
   Dispatch factory = connected();
   Dispatch article(factory.call("OpenId", "FRX.ArtHaupt1", "1||100001").dispatch());
   ASSERT_EQ(article.get("Bez1").toUtf8(), "Zement CEM II 42,5");
   LoginCrowd holders(server_.objectPort(), LoginCrowd::Object, places() - 1);
   ASSERT_EQ(holdPlaces(holders), places() - 1);
-  // Every place is held; the client has idled longest.
   LoginCrowd newcomer(server_.objectPort(), LoginCrowd::Object, 1);
+  ASSERT_EQ(holdPlaces(newcomer), 1);
+
+  EXPECT_EQ(article.get("Bez1").toUtf8(), "Zement CEM II 42,5");
+  EXPECT_THAT(server_.log(), HasSubstr("without a request since its login"));
+}
+
+// A client that has worked gives its place only after --idle-s without a request (here 1 s,
+// the only place): it is told why in one line at its next call, and connecting again gets a
+// place (the newcomer, which has run nothing since its login, gives way).
+TEST_F(PlacesTest, AnIdleClientWhosePlaceWentToANewcomerIsToldWhyInOneLine) {
+  KestoServerProcess server({"--max-connections", "1", "--idle-s", "1"});
+  Dispatch factory(kesto::object::Factory::create());
+  ASSERT_TRUE(factory.call("Connect", server.connectText()).toBool());
+  Dispatch article(factory.call("OpenId", "FRX.ArtHaupt1", "1||100001").dispatch());
+  ASSERT_EQ(article.get("Bez1").toUtf8(), "Zement CEM II 42,5");
+  LoginCrowd newcomer(server.objectPort(), LoginCrowd::Object, 1);
   ASSERT_EQ(holdPlaces(newcomer), 1);
 
   const std::string told = raisedText([&] { article.get("Bez1"); });
@@ -72,8 +90,8 @@ TEST_F(PlacesTest, AnIdleClientWhosePlaceWentToANewcomerIsToldWhyInOneLine) {
   EXPECT_EQ(told.find('\n'), std::string::npos) << told;
   EXPECT_THAT(raisedText([&] { factory.call("OpenId", "FRX.ArtHaupt1", "1||100002"); }), HasSubstr(told));
 
-  // Connecting again gets a place: a peer that only holds one gives way.
-  ASSERT_TRUE(factory.call("Connect", server_.connectText()).toBool());
+  // Connecting again gets a place: the newcomer only holds one.
+  ASSERT_TRUE(factory.call("Connect", server.connectText()).toBool());
   Dispatch again(factory.call("OpenId", "FRX.ArtHaupt1", "1||100001").dispatch());
   EXPECT_EQ(again.get("Bez1").toUtf8(), "Zement CEM II 42,5");
 }

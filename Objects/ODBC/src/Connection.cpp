@@ -116,6 +116,7 @@ SQLRETURN Connection::connect() {
 
 SQLRETURN Connection::connectLink() {
   errorCode = 0;
+  closedBecause_.clear();
   loginTimedOut = false;
   flags &= ~Connected;
   if (!unknownCodePage.empty()) {
@@ -251,8 +252,20 @@ int Connection::send(Timeout timeout) {
     if (!transport) return code::SendFailed;
     r = writer.send(*transport, timeout);
   }
-  if (r && breaksLink(r)) dropLink();
+  if (r && breaksLink(r)) {
+    readLastWord();
+    dropLink();
+  }
   return r;
+}
+
+// A server that ended the link may have said why before: it waits among the bytes received.
+void Connection::readLastWord() {
+  if (!transport || transport->deliversWholeMessages()) return;
+  ReplyReader last;
+  try {
+    last.receive(*transport, pendingSequence_, Timeout::ofMilliseconds(0), pendingStatement_);
+  } catch (const MalformedReply&) {}
 }
 
 bool Connection::sendCancel(std::uint32_t statementId) {
@@ -338,7 +351,10 @@ int Connection::sideExchange(std::string_view requestCode, std::uint32_t stateme
     sent = transport ? side.send(*transport, timeout) : code::SendFailed;
   }
   if (sent) {
-    if (breaksLink(sent)) dropLink();
+    if (breaksLink(sent)) {
+      readLastWord();
+      dropLink();
+    }
     return code::SendFailed;
   }
   if (staleSequence_ && !passOverStaleReply(timeout, reader)) return code::SendFailed;
@@ -366,6 +382,7 @@ void Connection::returnReader(std::unique_ptr<ReplyReader> r) {
 void Connection::dropLink() {
   loseAhead();
   std::lock_guard lock(linkMutex_);
+  if (transport && !transport->lastWord.empty()) closedBecause_ = transport->lastWord;
   if (transport) transport->close();
   transport.reset();
   flags &= ~Connected;

@@ -186,6 +186,10 @@ struct Connection : HandleBase {
   std::uint32_t aheadStatement_ = 0;
   // The link is gone: the reply ahead never comes.
   void loseAhead();
+  // What the server said when it ended the link (Transport::lastWord), kept for the
+  // failures that follow until the next connect; and its reading when a send failed.
+  std::string closedBecause_;
+  void readLastWord();
 };
 
 // Error of a transport, framing or decoding step: the link is no longer in step.

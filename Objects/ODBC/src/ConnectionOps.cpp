@@ -61,6 +61,9 @@ std::string Connection::fetchServerErrorText(int errorCodeToExplain) {
   // The driver's own codes (time-outs, link failures, conversions) have no server text, and
   // a link with a reply still on its way must not be asked before the next statement.
   const int c = errorCodeToExplain;
+  // The server said why it ended the link: that is the cause of every failure on it since.
+  if (!connected() && !closedBecause_.empty() && (c == code::SendFailed || breaksLink(c)))
+    return closedBecause_;
   const bool driversOwn = (c >= code::Timeout && c < 500) || (c >= 10000 && c < 12000) ||
                           c == code::Truncated || c == code::Restricted || c == code::OutOfRange ||
                           c == code::DateTime || c == code::NotConnected;

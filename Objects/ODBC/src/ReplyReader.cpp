@@ -33,7 +33,10 @@ int ReplyReader::receive(Transport& transport, std::uint32_t expectedSequence, T
   const protocol::MessageHeader header = protocol::readHeader(message.data());
   const std::uint32_t bodyLength = header.bodyLength;
   returnCode_ = header.returnCode();
-  if (header.statement != expectedStatement || header.sequence != expectedSequence) return code::Sequence;
+  // Sequence 0 answers no request: the server's last word before it ends the link.
+  const bool lastWord = header.sequence == 0 && header.statement == 0;
+  if (!lastWord && (header.statement != expectedStatement || header.sequence != expectedSequence))
+    return code::Sequence;
   if (transport.deliversWholeMessages()) {
     if (message.size() - headerSize != bodyLength) return code::Protocol;
     message.erase(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(headerSize));
@@ -45,6 +48,13 @@ int ReplyReader::receive(Transport& transport, std::uint32_t expectedSequence, T
     if (bodyLength > message.capacity()) message.reserve(bodyLength + bodyLength / 4);
     if (bodyLength)
       if (const int r = transport.receive(message, bodyLength, timeout)) return r;
+  }
+  if (lastWord) {
+    start(std::move(message));
+    std::u16string text;
+    if (atElement()) peekWideString(text);
+    transport.lastWord = utf8(text);
+    return code::ConnectionReset;
   }
   if (raw)
     startRaw(std::move(message));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kesto::odbc {
@@ -36,6 +37,9 @@ class Transport {
   virtual bool stoppedMidMessage() const { return false; }
 
   bool trace = false;
+  // What the server said when it ended the link on its own (a message of sequence 0), in
+  // UTF-8; empty when it said nothing.
+  std::string lastWord;
 };
 
 }  // namespace kesto::odbc

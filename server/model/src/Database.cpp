@@ -229,7 +229,8 @@ void Database::transactionCommit() {
 
 void Database::transactionRollback() {
   if (level_ > 0) {
-    exec("ROLLBACK");
+    // SQLite ends a transaction itself on some errors (a full disk): nothing is left to undo.
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     LockWait::lockReleased();
   }
   level_ = 0;

@@ -98,6 +98,22 @@ TEST_F(DatabaseTest, TransactionLevels) {
   EXPECT_TRUE(other.load(units(), "1||L"));
 }
 
+// SQLite ends a transaction itself on some errors (a full disk): rolling back at the
+// session's end then has nothing to undo and does not fail.
+TEST_F(DatabaseTest, ARollbackAfterSQLiteEndedTheTransactionItselfTriesNone) {
+  db.transactionStart();
+  db.insert(units(), unit("SA", "Sack"));
+  db.exec("ROLLBACK");  // as SQLite does on its own
+  ASSERT_EQ(db.transactionLevel(), 1);
+  EXPECT_NO_THROW(db.transactionRollback());
+  EXPECT_EQ(db.transactionLevel(), 0);
+  db.transactionStart();
+  db.insert(units(), unit("L", "Liter"));
+  db.transactionCommit();
+  EXPECT_TRUE(db.load(units(), "1||L"));
+  EXPECT_FALSE(db.load(units(), "1||SA"));
+}
+
 TEST_F(DatabaseTest, ClassQueriesBindTheirParameters) {
   db.insert(units(), unit("SA", "Sack"));
   QueryDef q{"Q", "SELECT Name FROM FRX.ParEinh WHERE Firma = ?1 AND Code = ?2", {}, {}, 0};

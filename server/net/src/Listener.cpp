@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
+#include <string>
 
 #include "ListenerImpl.h"
+#include "net/Log.h"
 
 namespace kesto::server::net {
 
@@ -37,6 +38,16 @@ void raiseOpenFileLimit() {
 
 std::string tooManyConnectionsText(std::size_t maxConnections) {
   return "too many connections: the server serves " + std::to_string(maxConnections) + " clients at once";
+}
+
+std::string gaveWayText(std::chrono::seconds idle) {
+  return "the server gave this idle connection's place to another client after " +
+         std::to_string(idle.count()) + " s without a request; connect again to get a new one";
+}
+
+std::string serverBusyText(std::chrono::milliseconds wait) {
+  return "server busy: no worker was free to run the login within " + std::to_string(wait.count()) +
+         " ms; try again";
 }
 
 void Listener::Impl::count() {
@@ -71,7 +82,7 @@ void Listener::Impl::acceptNext() {
     if (ec) {
       // Out of descriptors, or the peer went before we took it: try again in a moment.
       if (ec != asio::error::operation_aborted)
-        std::cerr << "kestoserver: accept on port " << port << " failed: " << ec.message() << '\n';
+        logLine("accept on port " + std::to_string(port) + " failed: " + ec.message());
       acceptTimer.expires_after(std::chrono::milliseconds(50));
       acceptTimer.async_wait([this](std::error_code e) {
         if (!e) acceptNext();
@@ -87,9 +98,10 @@ void Listener::Impl::admit(asio::ip::tcp::socket socket) {
   if (pending >= maxPending) {
     const PeerPtr oldest = oldestWithoutPlace();
     if (oldest && Clock::now() - oldest->accepted >= kFloodGrace) {
-      std::cerr << "kestoserver: dropped the " << oldest->connection.name() << ": not logged in after "
-                << ms(Clock::now() - oldest->accepted) << " ms, and a new connection needs its place ("
-                << maxPending << " may wait for their login)\n";
+      logLine("dropped the " + oldest->connection.name() + ": not logged in after " +
+              std::to_string(ms(Clock::now() - oldest->accepted)) +
+              " ms, and a new connection needs its place (" + std::to_string(maxPending) +
+              " may wait for their login)");
       close(oldest);
     }
   }
@@ -140,10 +152,13 @@ void Listener::start(const ListenOptions& options) {
   m.options = options;
   m.maxPending = options.maxPending > 0 ? options.maxPending : std::max(kMinPending, options.maxConnections);
   m.placeWait = options.loginTimeout.count() > 0 ? options.loginTimeout / 2 : std::chrono::milliseconds(5000);
+  m.giveWayRule.used = options.idleTimeout;
+  m.giveWayRule.unused = options.unusedIdleTimeout;
+  // A worker for each session with a request running: no login waits for a statement.
+  m.workers = options.maxWorkers > 0 ? options.maxWorkers : options.maxConnections + kSpareWorkers;
   // Memory freed after a burst goes back to the system once the workers have ended.
-  const std::size_t workers =
-      options.maxWorkers > 0 ? options.maxWorkers : std::min(options.maxConnections, kDefaultWorkers);
-  m.pool = std::make_unique<WorkerPool>(workers, kWorkerIdleEnd, [] { ::malloc_trim(0); });
+  m.pool = std::make_unique<WorkerPool>(m.workers, std::min(m.workers, kLoginWorkers), kWorkerIdleEnd,
+                                        [] { ::malloc_trim(0); });
   m.running = true;
   asio::post(m.io, [&m] { m.acceptNext(); });
   m.ioThread = std::thread([&m] {

@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WorkerPool.h"
+#include "net/GiveWay.h"
 #include "net/Listener.h"
 
 namespace kesto::server::net {
@@ -28,8 +30,9 @@ inline constexpr auto kFloodGrace = std::chrono::seconds(2);
 inline constexpr auto kLinger = std::chrono::milliseconds(20);
 // A worker without work this long ends.
 inline constexpr auto kWorkerIdleEnd = std::chrono::seconds(2);
-// Workers per port when the options leave it open: requests are short, places are many.
-inline constexpr std::size_t kDefaultWorkers = 64;
+// Logins run at once per port at most: each opens a database, and a burst of them on as many
+// threads would finish all late instead of most in time.
+inline constexpr std::size_t kLoginWorkers = 64;
 // Connections without a place held at least, whatever the places.
 inline constexpr std::size_t kMinPending = 256;
 
@@ -53,6 +56,7 @@ struct Peer {
   std::list<std::shared_ptr<Peer>>::iterator at;
 
   bool hasPlace = false;
+  bool used = false;  // it has run a request since its login
   bool busy = false;
   bool waiting = false;      // its login waits for a place
   bool loginQueued = false;  // its login has a place and waits for a worker
@@ -79,6 +83,8 @@ struct Listener::Impl {
 
   ProtocolFactory factory;
   ListenOptions options;
+  GiveWayRule giveWayRule;
+  std::size_t workers = 0;
   std::size_t maxPending = 0;
   std::chrono::milliseconds placeWait{0};
   asio::io_context io;
@@ -87,6 +93,9 @@ struct Listener::Impl {
   asio::steady_timer placeTimer{io};
   std::list<PeerPtr> peers;  // in the order of arrival
   std::deque<PeerPtr> waiters;
+  // The sessions that might give way, as the rule sees them (kept to spare allocations).
+  std::vector<SessionStanding> standings;
+  std::vector<PeerPtr> standingPeers;
   std::size_t held = 0;
   std::size_t pending = 0;
   bool accepting = false;
@@ -118,9 +127,11 @@ struct Listener::Impl {
   void deadline(const PeerPtr& peer);
 
   // --- places
-  PeerPtr longestIdle() const;
-  // Gives free places to the logins waiting, in their order; a session idle past the idle
-  // time gives its place when none is free.
+  // The session that gives its place to a login now (GiveWay.h), else none and when to
+  // look again.
+  PeerPtr giver(Clock::time_point now, Clock::time_point& lookAgain);
+  // Gives free places to the logins waiting, in their order; when none is free, a session
+  // gives its place by the rule of GiveWay.h.
   void rebalance();
   // Sends the session its farewell and ends it: its place goes to a login waiting.
   void giveWay(const PeerPtr& peer);
@@ -130,10 +141,11 @@ struct Listener::Impl {
   void refuse(const PeerPtr& peer, bool noWorker = false);
 
   // --- workers
-  // Runs the login (when `login`) or `first`, then the requests that follow within the
+  // Runs the login (when `login`), or `first` and the requests that follow within the
   // linger time, on a worker; then the I/O thread has the connection again.
   void work(const PeerPtr& peer, bool login, std::string_view first);
-  void finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result);
+  // `served`: the worker ran a request of the session after its login.
+  void finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result, bool served);
   // The I/O thread has the connection again after a worker had it; false when it is lost.
   bool reclaim(const PeerPtr& peer);
   // A login with a place whose wait ran out before a worker took it: refused.

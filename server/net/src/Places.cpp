@@ -1,25 +1,34 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <iostream>
+#include <string>
 
 #include "ListenerImpl.h"
+#include "net/Log.h"
 
 namespace kesto::server::net {
 
-PeerPtr Listener::Impl::longestIdle() const {
-  PeerPtr idle;
-  for (const auto& p : peers)
-    if (p->hasPlace && !p->busy && !p->closed && !p->closeAfterWrite && !p->connection.partial() &&
-        (!idle || p->lastActive < idle->lastActive) && !p->protocol->holdsWork())
-      idle = p;
-  return idle;
+PeerPtr Listener::Impl::giver(Clock::time_point now, Clock::time_point& lookAgain) {
+  standings.clear();
+  standingPeers.clear();
+  for (const auto& p : peers) {
+    if (!p->hasPlace || p->busy || p->closed || p->closeAfterWrite || p->connection.partial()) continue;
+    standings.push_back({p->lastActive, p->used, p->protocol->holdsWork()});
+    standingPeers.push_back(p);
+  }
+  const GiveWayChoice choice = chooseGiver(giveWayRule, standings, now);
+  lookAgain = choice.lookAgain;
+  PeerPtr chosen = choice.session ? standingPeers[*choice.session] : nullptr;
+  standingPeers.clear();
+  return chosen;
 }
 
-// Gives free places to the logins waiting, in their order; a session that holds no work and
-// is idle past the idle time gives its place when none is free.
+// Gives free places to the logins waiting, in their order; when none is free, a session
+// gives its place by the rule of GiveWay.h.
 void Listener::Impl::rebalance() {
+  auto lookAgain = Clock::time_point::max();
   while (!waiters.empty()) {
     const PeerPtr w = waiters.front();
     if (w->closed || !w->waiting) {
@@ -31,24 +40,25 @@ void Listener::Impl::rebalance() {
       grant(w);
       continue;
     }
-    const PeerPtr idle = options.idleTimeout.count() > 0 ? longestIdle() : nullptr;
-    if (!idle || Clock::now() - idle->lastActive < options.idleTimeout) break;
+    const PeerPtr idle = giver(Clock::now(), lookAgain);
+    if (!idle) break;
     giveWay(idle);
     if (!idle->closed) break;  // its farewell is still on its way; the close rebalances
   }
-  if (waiters.empty() || options.idleTimeout.count() == 0) return;
-  if (const PeerPtr idle = longestIdle()) {
-    placeTimer.expires_at(idle->lastActive + options.idleTimeout);
-    placeTimer.async_wait([this](std::error_code ec) {
-      if (!ec) rebalance();
-    });
-  }
+  if (waiters.empty() || lookAgain == Clock::time_point::max()) return;
+  placeTimer.expires_at(lookAgain);
+  placeTimer.async_wait([this](std::error_code ec) {
+    if (!ec) rebalance();
+  });
 }
 
 void Listener::Impl::giveWay(const PeerPtr& peer) {
   const auto idle = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - peer->lastActive);
-  std::cerr << "kestoserver: the " << peer->connection.name() << " gave its place to a new client: idle for "
-            << idle.count() << " s (kestoserver --idle-s " << options.idleTimeout.count() << ")\n";
+  logLine("the " + peer->connection.name() + " gave its place to a new client: idle for " +
+          std::to_string(idle.count()) + " s" +
+          (peer->used ? " after its requests (kestoserver --idle-s " +
+                            std::to_string(options.idleTimeout.count()) + ")"
+                      : " without a request since its login"));
   std::string farewell;
   try {
     farewell = peer->protocol->farewell(idle);
@@ -78,17 +88,18 @@ void Listener::Impl::refuse(const PeerPtr& peer, bool noWorker) {
   peer->waiting = false;
   bool closeAfter = false;
   std::string answer;
+  const std::string why =
+      noWorker ? serverBusyText(placeWait) : tooManyConnectionsText(options.maxConnections);
   try {
-    answer = peer->protocol->refusal(peer->login, options.maxConnections, closeAfter);
+    answer = peer->protocol->refusal(peer->login, why, closeAfter);
   } catch (const std::exception&) {
     closeAfter = true;
   }
   peer->login.clear();
-  std::cerr << "kestoserver: the " << peer->connection.name() << " was told \"too many connections\": ";
-  if (noWorker)
-    std::cerr << "no worker was free within its wait (" << ms(placeWait) << " ms)\n";
-  else
-    std::cerr << "each of the " << options.maxConnections << " places is held by a session\n";
+  logLine("the " + peer->connection.name() + " was refused: " + why +
+          (noWorker ? " (the logins ahead of it kept the " +
+                          std::to_string(std::min(workers, kLoginWorkers)) + " workers for logins busy)"
+                    : " (each place is held by a session that may not give it away yet)"));
   // It may ask why, and go.
   if (options.loginTimeout.count() > 0) peer->loginDeadline = Clock::now() + options.loginTimeout;
   peer->closeAfterWrite = closeAfter;
@@ -97,8 +108,8 @@ void Listener::Impl::refuse(const PeerPtr& peer, bool noWorker) {
   acceptNext();  // it may give way to a newcomer now
 }
 
-// Runs the login (when `login`) or `first`, then the requests that follow within the
-// linger time, on a worker; then the I/O thread has the connection again.
+// Runs the login (when `login`), or `first` and the requests that follow within the linger
+// time, on a worker; then the I/O thread has the connection again.
 void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view first) {
   peer->busy = true;
   // Out of the event loop while a worker has it: its bytes wake the worker alone.
@@ -114,6 +125,7 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
     if (login && peer->loginClaimed.exchange(true)) return;
     Protocol::LoginResult result = Protocol::LoginResult::LoggedIn;
     bool keep = true;
+    const bool served = !login;  // a request after the login
     Connection& c = peer->connection;
     c.waitInReads(true);
     try {
@@ -124,20 +136,25 @@ void Listener::Impl::work(const PeerPtr& peer, bool login, std::string_view firs
       } else {
         keep = peer->protocol->serve(c, first);
       }
-      while (keep && result == Protocol::LoginResult::LoggedIn && c.isOpen()) {
+      // A login's worker is one of the few for logins: the requests after it go to a worker
+      // of their own.
+      while (keep && !login && c.isOpen()) {
         const auto next = c.awaitMessage(kLinger);
         if (next.gone) keep = false;
         if (!next.message) break;
         keep = peer->protocol->serve(c, *next.message);
       }
     } catch (const std::exception& e) {
-      std::cerr << "kestoserver: " << c.name() << " ended by error: " << e.what() << '\n';
+      logLine(c.name() + " ended by error: " + e.what());
       keep = false;
     }
     c.waitInReads(false);
-    asio::post(io, [this, peer = std::move(peer), keep, result]() mutable { finish(peer, keep, result); });
+    asio::post(io, [this, peer = std::move(peer), keep, result, served]() mutable {
+      finish(peer, keep, result, served);
+    });
   };
-  if (!pool->submit(std::move(job))) finish(peer, false, Protocol::LoginResult::Close);
+  if (!pool->submit(std::move(job), login ? WorkerPool::Kind::Login : WorkerPool::Kind::Request))
+    finish(peer, false, Protocol::LoginResult::Close, false);
 }
 
 bool Listener::Impl::reclaim(const PeerPtr& peer) {
@@ -163,8 +180,9 @@ void Listener::Impl::withdrawLogin(const PeerPtr& peer) {
   rebalance();
 }
 
-void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result) {
+void Listener::Impl::finish(const PeerPtr& peer, bool keep, Protocol::LoginResult result, bool served) {
   if (!reclaim(peer)) keep = false;
+  if (served) peer->used = true;
   if (!keep || !running || !peer->connection.isOpen()) {
     close(peer);
     return;

@@ -2,9 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
+#include <string>
 
 #include "ListenerImpl.h"
+#include "net/Log.h"
 
 namespace kesto::server::net {
 
@@ -37,7 +38,7 @@ void Listener::Impl::process(const PeerPtr& peer) {
     try {
       answer = peer->protocol->greet(*message);
     } catch (const std::exception& e) {
-      std::cerr << "kestoserver: " << peer->connection.name() << " ended by error: " << e.what() << '\n';
+      logLine(peer->connection.name() + " ended by error: " + e.what());
       close(peer);
       return;
     }
@@ -150,16 +151,16 @@ void Listener::Impl::deadline(const PeerPtr& peer) {
     return;
   }
   if (!peer->hasPlace && now >= peer->loginDeadline) {
-    std::cerr << "kestoserver: dropped the " << name << ": not logged in after "
-              << options.loginTimeout.count() << " ms\n";
+    logLine("dropped the " + name + ": not logged in after " + std::to_string(options.loginTimeout.count()) +
+            " ms");
   } else if (peer->connection.partial() && options.stallTimeout.count() > 0 &&
              now >= peer->connection.messageStart() + options.stallTimeout) {
-    std::cerr << "kestoserver: dropped the " << name << ": a message was not complete "
-              << options.stallTimeout.count() << " ms after it began\n";
+    logLine("dropped the " + name + ": a message was not complete " +
+            std::to_string(options.stallTimeout.count()) + " ms after it began");
   } else if (!peer->outbox.empty() && options.stallTimeout.count() > 0 &&
              now >= peer->writeStart + options.stallTimeout) {
-    std::cerr << "kestoserver: dropped the " << name << ": it took no answer for "
-              << options.stallTimeout.count() << " ms\n";
+    logLine("dropped the " + name + ": it took no answer for " +
+            std::to_string(options.stallTimeout.count()) + " ms");
   } else {
     armTimer(peer);
     return;

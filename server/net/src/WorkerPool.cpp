@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "net/Log.h"
 
 namespace kesto::server::net {
 
-WorkerPool::WorkerPool(std::size_t maxThreads, std::chrono::milliseconds idleEnd,
+WorkerPool::WorkerPool(std::size_t maxThreads, std::size_t maxLogins, std::chrono::milliseconds idleEnd,
                        std::function<void()> onQuiet)
-    : maxThreads_(std::max<std::size_t>(maxThreads, 1)), idleEnd_(idleEnd), onQuiet_(std::move(onQuiet)) {}
+    : maxThreads_(std::max<std::size_t>(maxThreads, 1)),
+      maxLogins_(std::max<std::size_t>(maxLogins, 1)),
+      idleEnd_(idleEnd),
+      onQuiet_(std::move(onQuiet)) {}
+
+std::size_t WorkerPool::runnableLocked() const {
+  const std::size_t loginSlots = maxLogins_ > runningLogins_ ? maxLogins_ - runningLogins_ : 0;
+  return jobs_.size() + std::min(logins_.size(), loginSlots);
+}
 
 WorkerPool::~WorkerPool() { stop(); }
 
@@ -24,43 +35,61 @@ void WorkerPool::joinEndedLocked(std::vector<std::thread>& out) {
   ended_.clear();
 }
 
-bool WorkerPool::submit(Job job) {
+bool WorkerPool::submit(Job job, Kind kind) {
   std::vector<std::thread> ended;
+  bool taken = true;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    jobs_.push_back(std::move(job));
+    auto& queue = kind == Kind::Login ? logins_ : jobs_;
+    queue.push_back(std::move(job));
     joinEndedLocked(ended);
-    if (idle_ < jobs_.size() && threads_.size() < maxThreads_)
-      threads_.emplace_back([this] { work(); });
-    else
-      wake_.notify_one();
+    bool started = false;
+    if (idle_ < runnableLocked() && threads_.size() < maxThreads_) {
+      try {
+        threads_.emplace_back([this] { work(); });
+        started = true;
+      } catch (const std::system_error& e) {
+        // Out of threads: a worker that runs takes the job when it is done.
+        logLine(std::string("no new worker: ") + e.what());
+        if (threads_.empty()) {
+          queue.pop_back();
+          taken = false;
+        }
+      }
+    }
+    if (!started) wake_.notify_one();
   }
   for (auto& t : ended) t.join();
-  return true;
+  return taken;
 }
 
 void WorkerPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (!jobs_.empty()) {
-      Job job = std::move(jobs_.front());
-      jobs_.pop_front();
+    const bool request = !jobs_.empty();
+    if (request || (!logins_.empty() && runningLogins_ < maxLogins_)) {
+      auto& queue = request ? jobs_ : logins_;
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      if (!request) ++runningLogins_;
       lock.unlock();
       try {
         job();
       } catch (const std::exception& e) {
-        std::cerr << "kestoserver: a request ended by error: " << e.what() << '\n';
+        logLine(std::string("a request ended by error: ") + e.what());
       } catch (...) {
-        std::cerr << "kestoserver: a request ended by an unknown error\n";
+        logLine("a request ended by an unknown error");
       }
       job = nullptr;  // what the job held goes before the next one
       lock.lock();
+      if (!request) --runningLogins_;
       continue;
     }
+    // Logins still queued are taken by the workers that run logins now.
     if (stopping_) return;
     ++idle_;
-    const bool woken = wake_.wait_for(lock, idleEnd_, [this] { return !jobs_.empty() || stopping_; });
+    const bool woken = wake_.wait_for(lock, idleEnd_, [this] { return runnableLocked() > 0 || stopping_; });
     --idle_;
     if (!woken) {
       const bool last = threads_.size() - ended_.size() == 1;

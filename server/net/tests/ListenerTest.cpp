@@ -20,7 +20,8 @@ namespace {
 // Messages of four bytes. Before the login they are echoed; one that begins with "L" is
 // the login ("LBAD" is refused), "QUIT" closes. A session echoes, throws at "!bad", at
 // "WAIT" waits for a next message that never comes, and holds work from "HOLD" to "DONE";
-// one that gives its place away is sent "BYE.".
+// one that gives its place away is sent "BYE."; a login refused for want of a place is told
+// "FULL", one refused for want of a worker "BUSY".
 class Echo : public Protocol {
  public:
   std::size_t frameSize(std::string_view bytes) const override {
@@ -43,9 +44,9 @@ class Echo : public Protocol {
     if (m == "WAIT") return c.awaitMessage(1h).message.has_value();
     return c.write(m);
   }
-  std::string refusal(std::string_view, std::size_t, bool& close) override {
+  std::string refusal(std::string_view, const std::string& why, bool& close) override {
     close = true;
-    return "FULL";
+    return why.starts_with("server busy") ? "BUSY" : "FULL";
   }
   bool holdsWork() const override { return holds_; }
   std::string farewell(std::chrono::seconds) override { return "BYE."; }
@@ -247,37 +248,78 @@ TEST(Listener, ALoginWaitsForAPlaceAndIsRefusedWhenNoneFrees) {
   ::close(refused);
 }
 
-// With every place held, a session idle past the idle time gives its place to a login, the
-// longest idle first, and is told so before its connection ends; one that has just worked
-// keeps it, and so does one that holds work however long it idles.
-TEST(Listener, TheLongestIdleSessionWithoutWorkGivesItsPlaceToALogin) {
+// With every place held, a session that has run no request since its login gives its place
+// to a login after the short idle, before one that has run requests and idled longer; one
+// that holds work keeps it however long it idles. The one that gives way is told so before
+// its connection ends.
+TEST(Listener, ASessionThatOnlyLoggedInGivesItsPlaceBeforeOneThatWorked) {
   Listener listener(echo());
   ListenOptions options;
   options.maxConnections = 3;
-  options.idleTimeout = 1s;
+  options.unusedIdleTimeout = 50ms;
+  options.idleTimeout = 600s;
   options.loginTimeout = 60s;
   listener.start(options);
   const int holding = session(listener.port());
   ASSERT_EQ(ask(holding, "HOLD"), "HOLD");  // idle longest of all from here
-  const int oldest = session(listener.port());
-  const int younger = session(listener.port());
-  ASSERT_TRUE(oldest >= 0 && younger >= 0);
-  std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(ask(younger, "work"), "work");
+  const int person = session(listener.port());
+  ASSERT_EQ(ask(person, "work"), "work");
+  const int unused = session(listener.port());
+  ASSERT_TRUE(person >= 0 && unused >= 0);
   const int newcomer = dialLoopback(listener.port());
   EXPECT_EQ(ask(newcomer, "LOGI"), "OK..");
   std::string farewell(4, '\0');
-  EXPECT_EQ(::recv(oldest, farewell.data(), 4, MSG_WAITALL), 4);
+  EXPECT_EQ(::recv(unused, farewell.data(), 4, MSG_WAITALL), 4);
   EXPECT_EQ(farewell, "BYE.");
-  EXPECT_TRUE(closedByServer(oldest));
+  EXPECT_TRUE(closedByServer(unused));
   EXPECT_EQ(ask(newcomer, "more"), "more");
   EXPECT_EQ(ask(holding, "DONE"), "DONE");
-  EXPECT_EQ(ask(younger, "more"), "more");
-  for (int fd : {holding, oldest, younger, newcomer}) ::close(fd);
+  EXPECT_EQ(ask(person, "more"), "more");
+  for (int fd : {holding, person, unused, newcomer}) ::close(fd);
+}
+
+// A crowd just larger than the places that only logs in, idles and logs in again when
+// dropped, beside a person who pauses between calls far longer than the crowd's short idle:
+// the person keeps the session round after round.
+TEST(Listener, APersonPausingBetweenCallsKeepsTheSessionUnderAReconnectingCrowd) {
+  Listener listener(echo());
+  ListenOptions options;
+  options.maxConnections = 4;
+  options.unusedIdleTimeout = 20ms;
+  options.loginTimeout = 60s;
+  listener.start(options);
+  std::atomic<bool> stop{false};
+  std::atomic<int> crowdLogins{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 5; ++i)
+    crowd.emplace_back([&] {
+      while (!stop) {
+        const int fd = dialLoopback(listener.port());
+        if (ask(fd, "LOGI") == "OK..") ++crowdLogins;
+        timeval limit{0, 100000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char bytes[4];
+        while (!stop && ::recv(fd, bytes, sizeof bytes, 0) != 0) {}  // idle until dropped
+        ::close(fd);
+      }
+    });
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return crowdLogins >= 8; }));  // the crowd churns
+  const int person = session(listener.port());
+  ASSERT_GE(person, 0);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(ask(person, "read"), "read") << "round " << round;
+    const int before = crowdLogins;
+    std::this_thread::sleep_for(300ms);  // a pause of fifteen short idles
+    EXPECT_GT(crowdLogins, before) << "the crowd stood still";
+    EXPECT_EQ(ask(person, "save"), "save") << "round " << round;
+  }
+  stop = true;
+  for (auto& t : crowd) t.join();
+  ::close(person);
 }
 
 // Logins beyond what the workers can serve within the wait are refused when it runs out,
-// never left unanswered.
+// never left unanswered, and told that cause.
 TEST(Listener, ALoginThatNoWorkerTakesWithinItsWaitIsRefused) {
   Listener listener(echo());
   ListenOptions options;
@@ -287,9 +329,30 @@ TEST(Listener, ALoginThatNoWorkerTakesWithinItsWaitIsRefused) {
   const int busy = session(listener.port());
   ASSERT_EQ(::send(busy, "WAIT", 4, 0), 4);  // keeps the one worker
   const int late = dialLoopback(listener.port());
-  EXPECT_EQ(ask(late, "LOGI"), "FULL");
+  EXPECT_EQ(ask(late, "LOGI"), "BUSY");
   ::close(late);
   ::close(busy);
+}
+
+// Sessions whose requests run long (here: wait for ever) take a worker each, more of them
+// than the workers of old; a login and a short request are served beside them all the same.
+TEST(Listener, ALoginIsServedWhileManySessionsRunLongRequests) {
+  Listener listener(echo());
+  ListenOptions options;
+  options.maxConnections = 100;
+  options.loginTimeout = 2s;  // a login that got no worker would be refused after 1 s
+  listener.start(options);
+  std::vector<int> running;
+  for (int i = 0; i < 70; ++i) {
+    running.push_back(session(listener.port()));
+    ASSERT_GE(running.back(), 0) << i;
+    ASSERT_EQ(::send(running.back(), "WAIT", 4, 0), 4);
+  }
+  const int late = dialLoopback(listener.port());
+  EXPECT_EQ(ask(late, "LOGI"), "OK..");
+  EXPECT_EQ(ask(late, "ping"), "ping");
+  ::close(late);
+  for (int fd : running) ::close(fd);
 }
 
 // Peers that never log in fill what may wait; a newcomer takes the place of the one that

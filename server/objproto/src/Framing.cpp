@@ -1,9 +1,10 @@
 #include "Framing.h"
 
-#include <iostream>
+#include <string>
 
 #include "mlink/Frame.h"
 #include "net/Connection.h"
+#include "net/Log.h"
 
 namespace kesto::server::objproto {
 
@@ -19,7 +20,7 @@ std::size_t frameSize(std::string_view bytes) {
   if (bytes.size() < kPrefix) return 0;
   const std::uint32_t n = ml::getU32(bytes.data());
   if (!ml::validMessageLength(n)) {
-    std::cerr << "kestoserver: message of " << n << " bytes rejected\n";
+    net::logLine("message of " + std::to_string(n) + " bytes rejected");
     return net::kBadFrame;
   }
   return kPrefix + n;

@@ -44,12 +44,12 @@ class ObjectConnection : public net::Protocol {
   }
 
   // A trailing message: the client takes it as the failure's text, the connect included.
-  std::string refusal(std::string_view frame, std::size_t places, bool& close) override {
+  std::string refusal(std::string_view frame, const std::string& why, bool& close) override {
     const Request request = parseRequest(frameBody(frame));
     Reply reply;
     reply.status = "0";
     reply.trailing = true;
-    reply.payload = net::tooManyConnectionsText(places);
+    reply.payload = why;
     Framing framing;
     close = true;
     return std::string(frameReply(framing, request, reply, TextCodec(options_.unicode)));
@@ -64,8 +64,7 @@ class ObjectConnection : public net::Protocol {
     Reply reply;
     reply.status = "0";
     reply.trailing = true;
-    reply.payload = "the server gave this idle connection's place to another client after " +
-                    std::to_string(idle.count()) + " s without a request; connect again to get a new one";
+    reply.payload = net::gaveWayText(idle);
     Framing framing;
     return std::string(frameReply(framing, none, reply, TextCodec(options_.unicode)));
   }
@@ -88,6 +87,7 @@ net::ListenOptions listenOptions(const ServerOptions& options, std::uint16_t por
   o.stallTimeout = options.stallTimeout;
   o.loginTimeout = options.loginTimeout;
   o.idleTimeout = options.idleTimeout;
+  o.unusedIdleTimeout = options.unusedIdleTimeout;
   return o;
 }
 

@@ -1,10 +1,11 @@
 #include "Session.h"
 
 #include <chrono>
-#include <iostream>
+#include <string>
 #include <unistd.h>
 
 #include "mlink/Frame.h"
+#include "net/Log.h"
 #include "model/ErrorText.h"
 #include "model/ServerText.h"
 #include "text/CodePage.h"
@@ -40,7 +41,7 @@ Session::~Session() {
     try {
       db_->transactionRollback();
     } catch (const std::exception& e) {
-      std::cerr << "kestoserver: rollback at session end failed: " << e.what() << '\n';
+      net::logLine(std::string("rollback at session end failed: ") + e.what());
     }
   }
 }
@@ -73,8 +74,8 @@ bool Session::mustStop() {
   }
   if (stopReason_.empty()) return false;
   const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - requestStarted_);
-  std::cerr << "kestoserver: " << connection_.name() << ": statement stopped after " << ran.count()
-            << " ms: " << stopReason_ << '\n';
+  net::logLine(connection_.name() + ": statement stopped after " + std::to_string(ran.count()) +
+               " ms: " + stopReason_);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // just taken every place, have been at it for many times the server's deadlines, or come
 // back as soon as they are dropped.
 #include "KestoServerProcess.h"
+#include "LoginCrowd.h"
 #include "ReconnectFlood.h"
 #include "DriverRegistration.h"
 
@@ -154,6 +155,40 @@ class RealClients {
     }
   }
 
+  // A person at the object library: opens an article, reads it, pauses, changes and saves
+  // it; "" when the change is there for a new connection to read, else what failed.
+  std::string objectPerson(std::chrono::seconds pause, int round) const {
+    const std::string changed = "Zement Runde " + std::to_string(round);
+    try {
+      automation::Dispatch factory(object::Factory::create());
+      if (!factory.call("Connect", server_.connectText()).toBool()) return "Connect failed";
+      automation::Dispatch article(factory.call("OpenId", "FRX.ArtHaupt1", "1||100001").dispatch());
+      if (article.get("Bez1").toUtf8().empty()) return "nothing read";
+      std::this_thread::sleep_for(pause);
+      article.put("Bez1", changed);
+      if (article.call("sys_Save").toInt32() != 1) return "not saved";
+      article.call("SYS_Close");
+      automation::Dispatch reader(object::Factory::create());
+      if (!reader.call("Connect", server_.connectText()).toBool()) return "Connect to read back failed";
+      automation::Dispatch again(reader.call("OpenId", "FRX.ArtHaupt1", "1||100001").dispatch());
+      const std::string saved = again.get("Bez1").toUtf8();
+      again.call("SYS_Close");
+      return saved == changed ? "" : "read back " + saved;
+    } catch (const automation::DispatchException& e) {
+      return e.description;
+    }
+  }
+
+  // A person at pyodbc (autocommit on, so that no transaction holds the place): reads,
+  // pauses and inserts; "" when the row is there, else the output.
+  std::string pyodbcPerson(std::chrono::seconds pause, int round) const {
+    const CommandResult r =
+        runCommand(preloadPrefix() +
+                   "/usr/bin/python3 " KESTO_E2E_DIR "/pyodbc_person.py 'DSN=KestoDSN;UID=DEMO;PWD=demo' " +
+                   std::to_string(pause.count()) + " " + std::to_string(round));
+    return r.status == 0 && r.output.find("rows 1") != std::string::npos ? "" : r.output;
+  }
+
   // pyodbc connects and counts a table's rows: "" when all went well, else its output.
   std::string pyodbcClient() const {
     const CommandResult r =
@@ -197,6 +232,30 @@ TEST(SlowAndSilentPeers, AreDroppedAtTheirDeadlinesAndRealClientsWorkAfterwards)
   EXPECT_EQ(clients.pyodbcClient(), "");
   const std::string log = server.log();
   EXPECT_NE(log.find("not logged in after 500 ms"), std::string::npos) << log.substr(0, 2000);
+}
+
+// A crowd a little larger than the places on each port that only logs in, idles and logs
+// in again when dropped, beside a person on each port who pauses 3 s between calls as a
+// person does: the person's change is saved, round after round (the crowd's sessions give
+// way after their short idle, the person's only after --idle-s).
+TEST(ReturningCrowd, APersonPausingBetweenCallsKeepsTheSessionOnBothPorts) {
+  KestoServerProcess server({"--max-connections", "8"});
+  RealClients clients(server);
+  testing::ReturningCrowd objects(server.objectPort(), testing::LoginCrowd::Object, 9);
+  testing::ReturningCrowd odbc(server.odbcPort(), testing::LoginCrowd::Odbc, 9);
+  ASSERT_TRUE(testing::waitUntil([&] { return objects.returns() >= 3 && odbc.returns() >= 3; }));
+  for (int round = 1; round <= 2; ++round) {
+    std::string odbcPerson;
+    std::thread pyodbc([&] { odbcPerson = clients.pyodbcPerson(3s, round); });
+    EXPECT_EQ(clients.objectPerson(3s, round), "") << "round " << round;
+    pyodbc.join();
+    EXPECT_EQ(odbcPerson, "") << "round " << round;
+  }
+  EXPECT_GT(objects.returns(), 3);
+  EXPECT_GT(odbc.returns(), 3);
+  const std::string log = server.log();
+  EXPECT_NE(log.find("without a request since its login"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_EQ(log.find("after its requests"), std::string::npos) << log.substr(0, 4000);
 }
 
 // 256 peers on each port that come back as soon as they are dropped, at the server's

@@ -5,6 +5,7 @@
 #include "OdbcHandles.h"
 #include "Served.h"
 #include "DriverRegistration.h"
+#include "LoginCrowd.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,37 @@ TEST(ConnectionErrors, NameWhereTheDriverLooked) {
             std::string::npos)
       << object.output;
   EXPECT_EQ(object.output.find("FAIL"), std::string::npos) << object.output;
+}
+
+// A pyodbc connection whose place the server gave to another client while it paused is
+// told so at its next call, and at the calls after it, in the server's one line, as a lost
+// link (08S01).
+TEST(ConnectionLimit, PyodbcWhosePlaceWasGivenAwayIsToldWhyAtItsNextCall) {
+  Watched s({"--max-connections", "1", "--idle-s", "1"});
+  testing::ReturningCrowd crowd(s.server->odbcPort(), testing::LoginCrowd::Odbc, 1);
+  const CommandResult r = runCommand(s.variables() +
+                                     "/usr/bin/python3 -c \"import pyodbc, time\n"
+                                     "c = pyodbc.connect('DSN=KestoDSN;UID=DEMO;PWD=demo', autocommit=True)\n"
+                                     "k = c.cursor()\n"
+                                     "k.execute('SELECT count(*) FROM Typen').fetchone()\n"
+                                     "time.sleep(3)\n"
+                                     "for call in (1, 2):\n"
+                                     "    try:\n"
+                                     "        k.execute('SELECT count(*) FROM Typen').fetchone()\n"
+                                     "        print('FAIL served')\n"
+                                     "    except pyodbc.Error as e:\n"
+                                     "        print('call', call, e)\"");
+  const std::string told =
+      "the server gave this idle connection's place to another client after 1 s without a request; connect "
+      "again to get a new one";
+  for (const char* call : {"call 1 ('08S01'", "call 2 ('08S01'"}) {
+    const auto line = r.output.find(call);
+    ASSERT_NE(line, std::string::npos) << r.output;
+    EXPECT_NE(r.output.substr(line, r.output.find('\n', line) - line).find(told), std::string::npos)
+        << r.output;
+  }
+  EXPECT_EQ(r.output.find("WinSock"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("FAIL"), std::string::npos) << r.output;
 }
 
 TEST(Errors, DriverErrorsHaveATextWhileConnected) {

@@ -50,16 +50,23 @@ class OdbcConnection : public net::Protocol {
   }
 
   // A general error whose text the driver asks for next (OE); the client may then go.
-  std::string refusal(std::string_view message, std::size_t places, bool& close) override {
+  std::string refusal(std::string_view message, const std::string& why, bool& close) override {
     Request r;
     takeRequest(message, r);
     link_.attach(nullptr);
     close = false;
-    session_.refuseLogin(r, net::tooManyConnectionsText(places));
+    session_.refuseLogin(r, why);
     return link_.take();
   }
 
   bool holdsWork() const override { return session_.inTransaction(); }
+
+  // A message no request asked for (sequence 0) whose text the driver gives its caller as
+  // the reason the link is gone.
+  std::string farewell(std::chrono::seconds idle) override {
+    Request none;
+    return replyMessage(none, protocol::kGeneralError, listvalue::encodeText8(net::gaveWayText(idle)));
+  }
 
  private:
   SocketLink link_;

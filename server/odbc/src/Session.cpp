@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <model/Database.h>
+#include <net/Log.h>
 
 namespace kesto::server::odbc {
 
@@ -34,7 +35,7 @@ void Session::closeDatabase() {
   try {
     if (db_->transactionLevel() > 0) db_->transactionRollback();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kestoserver: rollback at session end failed: %s\n", e.what());
+    net::logLine(std::string("rollback at session end failed: ") + e.what());
   }
   db_.reset();
 }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "mlink/Frame.h"
+#include "mlink/MLink.h"
 #include "net/Listener.h"
 
 #include <listvalue/ListValue.h>
@@ -45,6 +47,16 @@ std::uint32_t le32(const std::string& bytes, std::size_t at) {
 }
 
 }  // namespace
+
+bool objectCommand(MLink& link, MMsg& m, const std::string& text) {
+  m.InitMessage();
+  m.Buffer[mlink::kPosCode] = 17;
+  m.Buffer[mlink::kPosType] = mlink::Request;
+  m.Buffer[mlink::kPosKind] = mlink::CommandText;
+  m.AppendDataToMessage("Ferrix", 6);
+  m.AppendDataToMessage(text.data(), static_cast<short>(text.size()));
+  return link.Send(&m, 30000) > 0 && mlink::getU16(m.Buffer + mlink::kPosTrailing) == 0;
+}
 
 std::string objectLoginFrame() {
   std::string m = mlink::makeHeader(17, mlink::Request, mlink::CommandText);
@@ -147,6 +159,41 @@ bool LoginCrowd::served(const Peer& p) const {
                                  3)) == 0;
   const std::size_t login = protocol::kHeaderSize + le32(r, 0);
   return protocol::readHeader(r.data() + login).returnCode() == 0;
+}
+
+ReturningCrowd::ReturningCrowd(std::uint16_t port, LoginCrowd::Kind kind, int count)
+    : port_(port), login_(kind == LoginCrowd::Object ? objectLoginFrame() : odbcLoginFrames()) {
+  server::net::raiseOpenFileLimit();
+  fds_.assign(static_cast<std::size_t>(count), -1);
+  for (int& fd : fds_) connect(fd);
+  thread_ = std::thread([this] {
+    std::array<char, 4096> buffer{};
+    while (!stop_) {
+      for (int& fd : fds_) {
+        // Answers and farewells are read and passed over; an end is a drop.
+        ssize_t n = 0;
+        while (fd >= 0 && (n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT)) > 0) {}
+        if (fd < 0 || n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+          if (fd >= 0) ::close(fd);
+          connect(fd);
+          ++returns_;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+}
+
+ReturningCrowd::~ReturningCrowd() {
+  stop_ = true;
+  thread_.join();
+  for (const int fd : fds_)
+    if (fd >= 0) ::close(fd);
+}
+
+void ReturningCrowd::connect(int& fd) const {
+  fd = server::net::dialLoopback(port_);
+  if (fd >= 0) ::send(fd, login_.data(), login_.size(), MSG_NOSIGNAL);
 }
 
 int LoginCrowd::served() const {

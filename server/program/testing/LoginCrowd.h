@@ -3,12 +3,21 @@
 // login of the demo user), read the answer and stay idle, holding a place each.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
+class MLink;
+class MMsg;
+
 namespace kesto::testing {
+
+// Sends a command text of the object protocol on `link`; true when it was answered on the
+// session, without a trailing message (a refusal or a farewell has one).
+bool objectCommand(MLink& link, MMsg& m, const std::string& text);
 
 // The object client's first request (the multibyte query) with the link's length prefix.
 std::string objectLoginFrame();
@@ -45,6 +54,29 @@ class LoginCrowd {
 
   Kind kind_;
   std::vector<Peer> peers_;
+};
+
+// Peers that log in, stay idle and log in again as soon as the server drops them (a few
+// times a tenth of a second they look), on one port, until they are destroyed.
+class ReturningCrowd {
+ public:
+  ReturningCrowd(std::uint16_t port, LoginCrowd::Kind kind, int count);
+  ~ReturningCrowd();
+  ReturningCrowd(const ReturningCrowd&) = delete;
+  ReturningCrowd& operator=(const ReturningCrowd&) = delete;
+
+  // Logins sent again after a drop.
+  long returns() const { return returns_; }
+
+ private:
+  void connect(int& fd) const;
+
+  std::uint16_t port_;
+  std::string login_;
+  std::vector<int> fds_;
+  std::atomic<long> returns_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace kesto::testing

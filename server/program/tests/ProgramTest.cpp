@@ -57,7 +57,7 @@ TEST(Options, ParsesTheSwitches) {
   EXPECT_EQ(std::filesystem::path(d.seed.demoFolder).filename(), "demo");
   EXPECT_EQ(d.object.maxQueryTime, std::chrono::seconds(0));
   EXPECT_EQ(d.object.maxConnections, 1000u);
-  EXPECT_EQ(d.object.idleTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(d.object.idleTimeout, std::chrono::seconds(60));
   // The client library refuses stream content past what the server keeps by default.
   EXPECT_EQ(d.maxValueMiB << 20, kesto::mlink::kMaxStreamBytes);
 }

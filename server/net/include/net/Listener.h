@@ -22,6 +22,9 @@ struct NetError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Workers beyond one per place: a session that ends rolls back on one.
+inline constexpr std::size_t kSpareWorkers = 64;
+
 struct ListenOptions {
   std::string bindAddress = "127.0.0.1";
   std::uint16_t port = 0;  // 0 = an ephemeral port; port() tells which
@@ -31,17 +34,22 @@ struct ListenOptions {
   // Connections without a place held at once; further ones wait in the accept queue.
   // 0 = as many as places, at least 256.
   std::size_t maxPending = 0;
-  // Workers that run the sessions' requests. 0 = one per place, at most 64.
+  // Workers that run the sessions' requests, at most. 0 = one per place (a login, a long
+  // statement or one waiting for a lock never waits for another session's worker) and
+  // kSpareWorkers more.
   std::size_t maxWorkers = 0;
   // A client whose message is not complete this long after its first byte is dropped.
   std::chrono::milliseconds stallTimeout = std::chrono::seconds(10);
   // A client that has not logged in this long after it came is dropped. A login that finds
   // every place held waits half as long for one.
   std::chrono::milliseconds loginTimeout = std::chrono::seconds(10);
-  // When every place is held and a login waits, a session that holds no work (see
-  // Protocol::holdsWork) and has been idle this long gives its place, the longest idle
-  // first. 0 = sessions keep their places.
-  std::chrono::seconds idleTimeout = std::chrono::seconds(2);
+  // When every place is held and a login waits, a session gives its place by the rule of
+  // GiveWay.h: one that has run requests since its login (and holds no work, see
+  // Protocol::holdsWork) after this idle, longer than a person's pause between calls.
+  // 0 = sessions keep their places.
+  std::chrono::seconds idleTimeout = std::chrono::seconds(60);
+  // The same for a session that has run no request since its login (at most idleTimeout).
+  std::chrono::milliseconds unusedIdleTimeout = std::chrono::seconds(2);
 };
 
 // A blocking socket connected to 127.0.0.1:port, or -1 (for clients and tests).
@@ -53,6 +61,10 @@ void raiseOpenFileLimit();
 
 // The text a client told that no place is free gets, in its protocol's form.
 std::string tooManyConnectionsText(std::size_t maxConnections);
+// The text a login gets that had a place but no worker to run it within its wait.
+std::string serverBusyText(std::chrono::milliseconds wait);
+// The text a session gets that gave its place to another client after `idle`.
+std::string gaveWayText(std::chrono::seconds idle);
 
 // What a protocol does with one connection's messages. greet() and refusal() run on the
 // I/O thread and must not block; login() and serve() run on a worker, one at a time.
@@ -79,9 +91,9 @@ class Protocol {
   virtual LoginResult login(Connection& connection, std::string_view message) = 0;
   // One request of the session; false ends the connection.
   virtual bool serve(Connection& connection, std::string_view message) = 0;
-  // The answer to a login that waited in vain for a place; `close` ends the connection
-  // once it is sent.
-  virtual std::string refusal(std::string_view message, std::size_t places, bool& close) = 0;
+  // The answer to a login refused for `why` (no place, no worker, in one line); `close`
+  // ends the connection once it is sent.
+  virtual std::string refusal(std::string_view message, const std::string& why, bool& close) = 0;
   // Whether the session holds work its client would lose with its place (an open
   // transaction, unsaved changes, a stream): such a session never gives its place away.
   // Asked on the I/O thread between requests.

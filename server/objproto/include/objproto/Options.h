@@ -23,12 +23,13 @@ struct ServerOptions {
   // a place held at once (0 = as many as places, at least 256), the time a message may take
   // from its first byte to its last, the time a new client has to log in (0 = no limit), and
   // how long a session that holds no work may idle before it gives its place to a newcomer
-  // when every place is held (0 = never).
+  // when every place is held (0 = never): after its requests, and without one since its login.
   std::size_t maxConnections = net::ListenOptions{}.maxConnections;
   std::size_t maxPending = 0;
   std::chrono::milliseconds stallTimeout = net::ListenOptions{}.stallTimeout;
   std::chrono::milliseconds loginTimeout = net::ListenOptions{}.loginTimeout;
   std::chrono::seconds idleTimeout = net::ListenOptions{}.idleTimeout;
+  std::chrono::milliseconds unusedIdleTimeout = net::ListenOptions{}.unusedIdleTimeout;
 
   // A request whose statements run longer than this is stopped; 0 = no limit.
   std::chrono::seconds maxQueryTime{0};
