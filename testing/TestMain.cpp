@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
   bool made = false;
   const std::filesystem::path root = binaryRoot(made);
   keepOutOfHome(root);
+  // A server's silence is told after a few seconds; in tests that wait is a guard, so that a
+  // busy machine is never taken for a silent server. Tests of the wait set it themselves.
+  ::setenv("KESTO_SERVER_ANSWER_WAIT_MS", "300000", 0);
   auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
   listeners.Append(new FreshRootPerTest(root));
   const char* limit = std::getenv("KESTO_TEST_TIMEOUT");

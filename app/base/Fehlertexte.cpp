@@ -22,8 +22,22 @@ struct Bedeutung {
 constexpr const char* kPruefen =
     "Bitte prüfen, ob der Server läuft und erreichbar ist, und den Vorgang wiederholen.";
 
+constexpr const char* kEingabenBleiben =
+    "Alle Eingaben und die Warteschlange bleiben erhalten; bitte den Vorgang wiederholen, sobald der Server "
+    "wieder antwortet.";
+
 // The object library's messages that reach the user.
-constexpr std::array<Bedeutung, 8> kBedeutungen{{
+constexpr std::array<Bedeutung, 11> kBedeutungen{{
+    {"^The server has not answered for (\\d+) s\\.", "Der Server antwortet seit %1 Sekunden nicht.",
+     "„Wiederholen“ wartet weiter auf seine Antwort; „Abbrechen“ gibt den Vorgang auf. Alle Eingaben und die "
+     "Warteschlange bleiben erhalten.",
+     true},
+    {"The server did not answer within (\\d+) s; the request was given up",
+     "Der Server hat nicht innerhalb von %1 Sekunden geantwortet; der Vorgang wurde abgebrochen.",
+     kEingabenBleiben, true},
+    {"The server has not answered a request that was given up",
+     "Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet; es wurde nichts an ihn gesendet.",
+     kEingabenBleiben, true},
     {"^Send to Server failed", "Die Anfrage konnte nicht an den Server gesendet werden.", kPruefen, true},
     {"^Factory not connected to server|^Factory\\.New .* Factory not connected|not connected to server",
      "Es besteht keine Verbindung zum Server.", kPruefen, true},

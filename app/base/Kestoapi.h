@@ -22,6 +22,7 @@ struct KestoapiGlobale {
   QString ServerAdresse;
   QString ServerPort;
   QString ServerNamespace;
+  int ServerAntwortzeit = 5;  // seconds the server may stay silent before the user is asked
   QString Verbindungstext;
   kesto::automation::Dispatch FactoryObjekt;
   bool LoginErzwingen = false;

@@ -14,6 +14,7 @@
 
 #include <registry/Settings.h>
 #include <services/MessageBox.h>
+#include <services/Timers.h>
 
 namespace vovida {
 
@@ -48,6 +49,12 @@ void benutzerdatenLesen(const kesto::automation::Dispatch& personal, QString& sc
 
 }  // namespace
 
+bool AntwortzeitGueltig(const QString& text) {
+  bool zahl = false;
+  const int sekunden = text.trimmed().toInt(&zahl);
+  return zahl && sekunden >= 1 && sekunden <= kHoechsteAntwortzeit;
+}
+
 void LoginEinstellungenLesen() {
   KestoapiGlobale& g = kestoapi();
   g.Firma = einstellung("Firma", "1");
@@ -56,6 +63,11 @@ void LoginEinstellungenLesen() {
   g.ServerPort = einstellung("Port", "1973");
   g.ServerNamespace = einstellung("Namespace", "Ferrix");
   g.LoginBenutzer = einstellung("Name", "");
+  // A stored value that is no valid wait (edited by hand) counts as the default.
+  const QString antwortzeit = einstellung("Antwortzeit", "");
+  g.ServerAntwortzeit =
+      AntwortzeitGueltig(antwortzeit) ? antwortzeit.trimmed().toInt() : kStandardAntwortzeit;
+  kesto::services::setServerAnswerWait(std::chrono::seconds(g.ServerAntwortzeit));
   FMPass& pass = fensterliste().holen<FMPass>();
   FMServer& server = fensterliste().holen<FMServer>();
   g.LoginPasswort = pass.BPASSWORT->text();
@@ -64,6 +76,7 @@ void LoginEinstellungenLesen() {
   server.BSERVERIP->setText(g.ServerAdresse);
   server.BPORT->setText(g.ServerPort);
   server.BNAMESPACE->setText(g.ServerNamespace);
+  server.BANTWORTZEIT->setText(QString::number(g.ServerAntwortzeit));
   pass.BUSER->setText(g.LoginBenutzer);
 }
 

@@ -128,6 +128,8 @@ void FMPass::Sichern() {
   speichern("Server", server.BSERVERIP->text());
   speichern("Port", server.BPORT->text());
   speichern("Namespace", server.BNAMESPACE->text());
+  if (AntwortzeitGueltig(server.BANTWORTZEIT->text()))
+    speichern("Antwortzeit", server.BANTWORTZEIT->text().trimmed());
 }
 
 }  // namespace vovida

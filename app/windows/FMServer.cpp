@@ -39,6 +39,10 @@ FMServer::FMServer() : Lock(std::chrono::milliseconds(30000), [] { LockAbgelaufe
   BFIL = feld(form, "BFIL", QStringLiteral("Filiale:"), QStringLiteral("0"));
   BSERVERIP = feld(form, "BSERVERIP", QStringLiteral("ServerIP:"), QString::fromLatin1(kStandardServer));
   BPORT = feld(form, "BPORT", QStringLiteral("Port:"), QStringLiteral("1973"));
+  BANTWORTZEIT = feld(form, "BANTWORTZEIT", QStringLiteral("Antwortzeit (Sekunden):"),
+                      QString::number(kStandardAntwortzeit));
+  BANTWORTZEIT->setToolTip(QStringLiteral(
+      "So lange darf der Server schweigen, bevor gefragt wird, ob weiter gewartet werden soll"));
   BUEdit = new QPushButton(QStringLiteral("Ändern"));
   BUEdit->setObjectName(QStringLiteral("BUEdit"));
   BUEdit->setCheckable(true);
@@ -56,7 +60,7 @@ FMServer::FMServer() : Lock(std::chrono::milliseconds(30000), [] { LockAbgelaufe
 }
 
 void FMServer::felderFreigeben(bool an) {
-  for (QLineEdit* f : {BNAMESPACE, BFIRMA, BFIL, BSERVERIP, BPORT}) f->setEnabled(an);
+  for (QLineEdit* f : {BNAMESPACE, BFIRMA, BFIL, BSERVERIP, BPORT, BANTWORTZEIT}) f->setEnabled(an);
 }
 
 void FMServer::BUEdit_Click() {
@@ -67,6 +71,15 @@ void FMServer::BUEdit_Click() {
       const QSignalBlocker sperre(BUEdit);
       BUEdit->setChecked(false);
     }
+    return;
+  }
+  if (!AntwortzeitGueltig(BANTWORTZEIT->text())) {
+    // Nothing is saved and the boxes stay open, with what was typed, for a correction.
+    kesto::services::messageBox(kAntwortzeitFehler, "Anmeldung an Kesto", MB_OK | MB_ICONEXCLAMATION);
+    const QSignalBlocker sperre(BUEdit);
+    BUEdit->setChecked(true);
+    BANTWORTZEIT->setFocus();
+    BANTWORTZEIT->selectAll();
     return;
   }
   felderFreigeben(false);

@@ -1,6 +1,6 @@
-// The server-settings window "Ferrix Server": company, branch, address, port and namespace
-// of the login settings, locked until the user allows changes; its timer Lock drops the
-// server connection 30 s after the last server operation.
+// The server-settings window "Ferrix Server": company, branch, address, port, namespace and
+// answer wait of the login settings, locked until the user allows changes; its timer Lock
+// drops the server connection 30 s after the last server operation.
 #pragma once
 
 #include "Zeitgeber.h"
@@ -22,7 +22,8 @@ class FMServer : public QDialog {
   QLineEdit* BFIL;
   QLineEdit* BSERVERIP;
   QLineEdit* BPORT;
-  QPushButton* BUEdit;  // checked = changes allowed
+  QLineEdit* BANTWORTZEIT;  // seconds the server may stay silent before the user is asked
+  QPushButton* BUEdit;      // checked = changes allowed
   QPushButton* BUZurueck;
   Zeitgeber Lock;
 

@@ -363,6 +363,13 @@ void FMStart::mLogin_Click() {
   FMPass& pass = fensterliste().holen<FMPass>();
   pass.BPASSWORT->clear();
   QApplication::processEvents();
+  // A window that waits for a login takes every key and click until it is answered: one
+  // lying hidden behind the main window would let typing change signs meanwhile.
+  Zuordnen(pass, this);
+  if (pass.windowModality() != Qt::ApplicationModal) {
+    pass.hide();  // a shown window takes a new modality only when shown again
+    pass.setWindowModality(Qt::ApplicationModal);
+  }
   pass.show();
   pass.raise();
   pass.activateWindow();

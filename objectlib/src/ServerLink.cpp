@@ -7,6 +7,7 @@
 #include <mlink/Frame.h>
 #include <services/Locale.h>
 #include <services/MessageBox.h>
+#include <services/Timers.h>
 #include <text/CodePage.h>
 #include <text/Numbers.h>
 
@@ -22,6 +23,13 @@ constexpr std::size_t kPosStatus = 58;
 
 std::string ansiToUtf8(std::string_view ansi) { return text::utf16ToUtf8(text::toWide(ansi)); }
 
+// The text with its "%d" replaced by the whole seconds of the wait (at least 1).
+std::string formatSeconds(std::string_view text, std::chrono::milliseconds wait) {
+  const auto at = text.find("%d");
+  const long long seconds = std::max<long long>((wait.count() + 500) / 1000, 1);
+  return std::string(text.substr(0, at)) + std::to_string(seconds) + std::string(text.substr(at + 2));
+}
+
 }  // namespace
 
 ServerLink::ServerLink()
@@ -30,6 +38,10 @@ ServerLink::ServerLink()
       message_(std::make_unique<MMsg>(kMessageCapacity)),
       link_(std::make_unique<MLink>(this, message_.get())) {
   link_->OnMessage = [this](MLink* link) { return OnLinkMessage(link); };
+  // The waits for the server go by the process's clock, which tests replace.
+  link_->WaitReadable = [](int fd, std::chrono::milliseconds most) {
+    return services::timers().clock().waitReadable(fd, most);
+  };
   link_->SetThreading(1);
   link_->SetErrorTrap(1);
   wide_.reserve(kBufferSize / sizeof(char16_t));
@@ -129,19 +141,49 @@ int ServerLink::Send(std::uint8_t code, std::uint8_t kind, Bytes body) {
     Fail(kErrorClient, kRequestTooLarge);
     return 0;
   }
+  // The link waits without limit only while the server shows it is at work: silence for
+  // the answer wait asks the user, who waits on or gives the request up (never sent again).
+  const std::chrono::milliseconds wait = services::serverAnswerWait();
+  const auto waitMs = static_cast<unsigned long>(std::min<long long>(wait.count(), 0xFFFFFFFEll));
   busy_ = true;
-  const long sent = link_->Send(&m, 0xFFFFFFFFul);
+  long sent = link_->Send(&m, waitMs);
+  std::chrono::milliseconds waited = wait;
+  while (sent == MLink::kNoAnswer) {
+    if (!WaitOn(waited)) {
+      link_->Abandon();
+      busy_ = false;
+      Fail(kErrorClient, formatSeconds(kGivenUp, waited));
+      return kGaveUp;
+    }
+    sent = link_->Await(&m, waitMs);
+    waited += wait;
+  }
   busy_ = false;
+  if (sent == MLink::kNotSent) {
+    Fail(kErrorClient, kEarlierUnanswered);
+    return kGaveUp;
+  }
   return sent > 0 ? 1 : -1;
+}
+
+bool ServerLink::WaitOn(std::chrono::milliseconds waited) {
+  return services::messageBox(formatSeconds(kNoAnswerQuestion, waited), text(TextId::Title),
+                              MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2 | MB_TASKMODAL) == IDRETRY;
+}
+
+bool ServerLink::EarlierUnanswered() {
+  if (link_->Abandoned() == 0) return false;
+  Fail(kErrorClient, kEarlierUnanswered);
+  return true;
 }
 
 int ServerLink::Request(std::uint8_t code, Bytes body) {
   auto& state = moduleState();
   state.LastErrorText.clear();
   if (!IsConnected()) return NotConnected();
-  if (LostWhileIdle()) return 0;
+  if (LostWhileIdle() || EarlierUnanswered()) return 0;
   const int sent = Send(code, mlink::ObjectRequest, body);
-  if (sent == 0) return 0;
+  if (sent == 0 || sent == kGaveUp) return 0;
   if (sent < 0) return LinkBroke();
   const MMsg& m = *message_;
   if (mlink::getU16(m.Buffer + mlink::kPosTrailing) == 0) return 1;

@@ -29,10 +29,10 @@ int ServerLink::Command(std::string_view commandText, bool boxWhenSendFails) {
   state.LastErrorText.clear();
   // Sending over a link that is down cannot succeed; one box is enough.
   if (!IsConnected()) return NotConnected();
-  if (LostWhileIdle()) return 0;
+  if (LostWhileIdle() || EarlierUnanswered()) return 0;
   const int sent = Send(kClassMethod, mlink::CommandText,
                         Bytes(reinterpret_cast<const std::uint8_t*>(commandText.data()), commandText.size()));
-  if (sent == 0) return 0;
+  if (sent == 0 || sent == kGaveUp) return 0;
   if (sent < 0) {
     LinkBroke();
     if (boxWhenSendFails) {
@@ -81,7 +81,12 @@ int ServerLink::QueryMultibyte(std::uint32_t& unicodeServer) {
 int ServerLink::TransactionStart() { return CommandChecked("TSTART", false); }
 int ServerLink::TransactionRollBack() { return CommandChecked("TROLLBACK", true); }
 int ServerLink::TransactionCommit() { return CommandChecked("TCOMMIT", true); }
-int ServerLink::PurgeQueries() { return Command(kPurgeText, true); }
+int ServerLink::PurgeQueries() {
+  // A server that has not answered what was given up would only keep the disconnect
+  // waiting; the purge runs at a later disconnect.
+  if (link_->Abandoned() > 0 && (LostWhileIdle() || link_->Abandoned() > 0)) return 0;
+  return Command(kPurgeText, true);
+}
 
 int ServerLink::TransactionLevel(std::int16_t& level) {
   int value = 0;

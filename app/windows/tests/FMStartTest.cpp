@@ -366,6 +366,32 @@ TEST_F(FMStartTest, LoginCommandShowsTheLoginWindowWithAnEmptyPassword) {
   EXPECT_TRUE(pass.BPASSWORT->text().isEmpty());
 }
 
+// The login window waits for a login: a click on the main window and keys typed there
+// reach neither it nor the windows it owns until the login window is answered.
+TEST_F(FMStartTest, LoginCommandKeepsTheMainWindowFromKeysAndClicksUntilAnswered) {
+  logIn();
+  activate(start());
+  const bool zweiPreise = start().ZweiPreise->isChecked();
+  const bool raster = start().Raster->isChecked();
+  menue("mLogin")->trigger();
+  FMPass& pass = fensterliste().holen<FMPass>();
+  ASSERT_TRUE(pass.isVisible());
+  EXPECT_TRUE(pass.isModal());
+  click(*start().ZweiPreise);
+  click(*start().Raster);
+  for (int i = 0; i < 3; ++i) pressKey(start(), Qt::Key_Tab);
+  pressKey(start(), Qt::Key_Space);
+  EXPECT_EQ(start().ZweiPreise->isChecked(), zweiPreise);
+  EXPECT_EQ(start().Raster->isChecked(), raster);
+  EXPECT_TRUE(pass.isVisible());
+
+  // Once the window is answered the main window takes clicks again.
+  pass.hide();
+  activate(start());
+  click(*start().ZweiPreise);
+  EXPECT_NE(start().ZweiPreise->isChecked(), zweiPreise);
+}
+
 TEST_F(FMStartTest, AltDOpensTheFileMenuAndEachLetterOpensOneThing) {
   logIn();
   activate(start());

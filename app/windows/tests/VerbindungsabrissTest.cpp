@@ -2,7 +2,10 @@
 // attempts at once, and the menu command goes on against the server the user reaches.
 #include "MainWindowFixture.h"
 
+#include "Anmeldung.h"
+#include "Artikeldaten.h"
 #include "FMServer.h"
+#include "Fensterliste.h"
 #include "Kestoapi.h"
 #include "PlakatGlobal.h"
 #include "Schildarten.h"
@@ -10,11 +13,14 @@
 #include "ServerZugriff.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <registry/Settings.h>
 #include <services/Program.h>
+#include <services/Timers.h>
 
+#include <functional>
 #include <memory>
 
 namespace vovida::test {
@@ -119,6 +125,160 @@ TEST_F(VerbindungsabrissTest, ServerThatStaysAwayEndsTheProgramWithinTheFailedOp
   EXPECT_EQ(texteMitTitel("Kesto Zugriffsfehler", vorher).size(), 1u) << ::testing::PrintToString(boxTexts());
   EXPECT_EQ(texteMitTitel("Anmeldung an Kesto", vorher).size(), 3u) << ::testing::PrintToString(boxTexts());
   EXPECT_EQ(program->endedWith(), 0);
+}
+
+// Acts on each box before it is shown (and answered from the script): the user's actions
+// while a question waits.
+class VorDemKasten final : public kesto::services::MessageBoxPort {
+ public:
+  VorDemKasten(std::shared_ptr<kesto::services::MessageBoxPort> dahinter,
+               std::function<void(const kesto::services::MessageBoxRequest&)> tun)
+      : dahinter_(std::move(dahinter)), tun_(std::move(tun)) {}
+  int show(const kesto::services::MessageBoxRequest& r) override {
+    tun_(r);
+    return dahinter_->show(r);
+  }
+
+ private:
+  std::shared_ptr<kesto::services::MessageBoxPort> dahinter_;
+  std::function<void(const kesto::services::MessageBoxRequest&)> tun_;
+};
+
+// The server stops answering (SIGSTOP) and keeps its connections: the waits for it pass on
+// the fake clock.
+class SchweigenderServerTest : public VerbindungsabrissTest {
+ protected:
+  void TearDown() override {
+    if (server) wiederDa();
+    VerbindungsabrissTest::TearDown();
+    kesto::services::setServerAnswerWait(std::chrono::milliseconds(0));
+  }
+  void schweigen() {
+    server->pause();
+    testClock->serverSilent = true;
+  }
+  void wiederDa() {
+    testClock->serverSilent = false;
+    server->resume();
+  }
+  void vorDemKasten(std::function<void(const kesto::services::MessageBoxRequest&)> tun) {
+    kesto::services::setMessageBoxPort(
+        std::make_shared<VorDemKasten>(kesto::services::messageBoxPort(), std::move(tun)));
+  }
+  std::vector<kesto::services::MessageBoxRequest> kaestenAb(std::size_t ab) const {
+    const auto alle = boxes->shown();
+    return {alle.begin() + static_cast<std::ptrdiff_t>(ab), alle.end()};
+  }
+};
+
+// The question comes after the answer wait, in German, again after each further wait; once
+// the server is back, waiting on brings the article.
+TEST_F(SchweigenderServerTest, TheUserIsAskedEachAnswerWaitAndWaitingOnBringsTheArticle) {
+  logIn();
+  const std::size_t vorher = boxes->shown().size();
+  schweigen();
+  const auto beginn = testClock->now();
+  std::vector<std::chrono::milliseconds> gefragt;
+  vorDemKasten([&](const kesto::services::MessageBoxRequest& r) {
+    if (r.title != "KestoObject") return;
+    gefragt.push_back(testClock->now() - beginn);
+    if (gefragt.size() == 2) wiederDa();
+  });
+  boxes->answer(IDRETRY);
+  boxes->answer(IDRETRY);
+  Artikeldaten d;
+  ArtikelLesen(QStringLiteral("100008"), Hauptwaehrung(), d);
+  EXPECT_EQ(d.Status, Artikelstatus::Ok);
+  EXPECT_FALSE(d.Bez1.isEmpty());
+  EXPECT_EQ(gefragt,
+            (std::vector<std::chrono::milliseconds>{std::chrono::seconds(5), std::chrono::seconds(10)}));
+  const auto kaesten = kaestenAb(vorher);
+  ASSERT_EQ(kaesten.size(), 2u) << ::testing::PrintToString(boxTexts());
+  for (const auto& [kasten, sekunden] : {std::pair{kaesten[0], "5"}, std::pair{kaesten[1], "10"}}) {
+    EXPECT_EQ(kasten.title, "Kesto Zugriffsfehler");
+    EXPECT_EQ(kasten.text.rfind(std::string("Der Server antwortet seit ") + sekunden + " Sekunden nicht.", 0),
+              0u)
+        << kasten.text;
+    EXPECT_EQ(kasten.flags & MB_TYPEMASK, MB_RETRYCANCEL);
+  }
+  EXPECT_FALSE(program->endedWith());
+  EXPECT_TRUE(connected());
+}
+
+// The answer wait is set in the server settings. Giving up ends the operation with one
+// German message, never the connection attempts; until the server answered what was given
+// up, operations fail at once without sending; then the program works on as before.
+TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOnceTheServerIsBack) {
+  logIn();
+  FMServer& einstellungen = fensterliste().holen<FMServer>();
+  boxes->answer(IDYES);  // "Änderungen erlauben?"
+  einstellungen.BUEdit->click();
+  einstellungen.BANTWORTZEIT->setText(QStringLiteral("3"));
+  boxes->answer(IDYES);  // "Änderungen sichern?"
+  einstellungen.BUEdit->click();
+  EXPECT_EQ(kesto::registry::GetSetting("Kesto Login", "Login", "Antwortzeit", ""), "3");
+  EXPECT_EQ(kesto::services::serverAnswerWait(), std::chrono::seconds(3));
+  // Saving dropped the connection; the next operation makes a new one.
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QStringLiteral("neu"));
+
+  const std::size_t vorher = boxes->shown().size();
+  schweigen();
+  boxes->answer(IDCANCEL);
+  const auto beginn = testClock->now();
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QString());
+  EXPECT_EQ(testClock->now() - beginn, std::chrono::seconds(3));
+  auto kaesten = kaestenAb(vorher);
+  ASSERT_EQ(kaesten.size(), 2u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(kaesten[0].text.rfind("Der Server antwortet seit 3 Sekunden nicht.", 0), 0u) << kaesten[0].text;
+  EXPECT_EQ(kaesten[1].title, "Kesto Zugriffsfehler");
+  EXPECT_EQ(
+      kaesten[1].text.rfind("Vorgang: Lese Parameter Gruppe PLAKAT Objekt STYLE.\r\n\r\nFehler: 9991\r\n"
+                            "Der Server hat nicht innerhalb von 3 Sekunden geantwortet; der Vorgang wurde "
+                            "abgebrochen.",
+                            0),
+      0u)
+      << kaesten[1].text;
+  EXPECT_FALSE(program->endedWith());
+  EXPECT_TRUE(connected());
+
+  // Nothing is sent behind the request given up: no question, no wait.
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QString());
+  kaesten = kaestenAb(vorher);
+  ASSERT_EQ(kaesten.size(), 3u) << ::testing::PrintToString(boxTexts());
+  EXPECT_NE(kaesten[2].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
+            std::string::npos)
+      << kaesten[2].text;
+  EXPECT_EQ(testClock->now() - beginn, std::chrono::seconds(3));
+
+  wiederDa();
+  ASSERT_TRUE(kesto::testing::waitUntil([] {
+    return ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")) == QStringLiteral("neu");
+  }));
+  for (const auto& kasten : kaestenAb(vorher)) EXPECT_NE(kasten.title, "Anmeldung an Kesto") << kasten.text;
+  EXPECT_TRUE(connected());
+}
+
+// A value for the answer wait that is no whole number of seconds from 1 to 600 is refused
+// with a German message; nothing is saved, and the box keeps what was typed.
+TEST_F(SchweigenderServerTest, AnAnswerWaitThatIsNoNumberOfSecondsIsRefused) {
+  logIn();
+  FMServer& einstellungen = fensterliste().holen<FMServer>();
+  const std::string gespeichert = kesto::registry::GetSetting("Kesto Login", "Login", "Antwortzeit", "");
+  boxes->answer(IDYES);
+  einstellungen.BUEdit->click();
+  for (const char* falsch : {"0", "601", "drei", ""}) {
+    einstellungen.BANTWORTZEIT->setText(QString::fromUtf8(falsch));
+    const std::size_t vorher = boxes->shown().size();
+    einstellungen.BUEdit->click();
+    const auto kaesten = kaestenAb(vorher);
+    ASSERT_EQ(kaesten.size(), 1u) << falsch;
+    EXPECT_EQ(kaesten[0].text, kAntwortzeitFehler);
+    EXPECT_TRUE(einstellungen.BUEdit->isChecked()) << falsch;
+    EXPECT_TRUE(einstellungen.BANTWORTZEIT->isEnabled()) << falsch;
+    EXPECT_EQ(einstellungen.BANTWORTZEIT->text(), QString::fromUtf8(falsch));
+  }
+  EXPECT_EQ(kesto::registry::GetSetting("Kesto Login", "Login", "Antwortzeit", ""), gespeichert);
+  EXPECT_EQ(kesto::services::serverAnswerWait(), std::chrono::seconds(5));
 }
 
 // The server goes while the user does nothing: the idle disconnect 30 s later ignores

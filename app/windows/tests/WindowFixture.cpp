@@ -34,6 +34,14 @@ std::chrono::milliseconds TestClock::now() const {
 
 void TestClock::advance(std::chrono::milliseconds um) { now_ += um; }
 
+int TestClock::waitReadable(int fd, std::chrono::milliseconds most) const {
+  if (!serverSilent) return Clock::waitReadable(fd, std::chrono::minutes(1));
+  const int bereit = Clock::waitReadable(fd, std::chrono::milliseconds(0));
+  if (bereit >= 0) return bereit;
+  now_ += most;
+  return -1;
+}
+
 struct WindowTest::Server {
   std::filesystem::path ordner;
   std::unique_ptr<kesto::server::objproto::ObjectServer> server;
@@ -107,6 +115,7 @@ void WindowTest::TearDown() {
   kesto::services::setTimerService(nullptr);
   kesto::services::setMessageBoxPort(nullptr);
   kesto::services::setProgramPort(nullptr);
+  kesto::services::setServerAnswerWait(std::chrono::milliseconds(0));  // the login sets it
 }
 
 void WindowTest::startServer(bool refuse, const char* user) {

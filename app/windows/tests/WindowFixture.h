@@ -26,7 +26,11 @@ class TestClock final : public kesto::services::Clock {
  public:
   std::chrono::milliseconds now() const override;
   void advance(std::chrono::milliseconds um);
+  // A wait for the server: while serverSilent is set, one with nothing to read passes on
+  // this clock at once; else it lasts until something comes (a real minute at most).
+  int waitReadable(int fd, std::chrono::milliseconds most) const override;
   bool running = false;
+  bool serverSilent = false;
 
  private:
   mutable std::chrono::milliseconds now_{0};

@@ -17,6 +17,7 @@
 #include <automation/Interfaces.h>
 #include <mlink/MLink.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,15 @@ class ServerLink final : public CCmdTarget {
   static constexpr std::string_view kUnknownResponse = "Unknown response from Server";
   static constexpr std::string_view kRequestTooLarge = "Request too large";
   static constexpr std::string_view kRequestInProgress = "Request already in progress";
+  // A server that says nothing for the answer wait (services::serverAnswerWait): the user is
+  // asked, Retry waits on, Cancel gives the request up. "%d" is the seconds waited so far.
+  static constexpr std::string_view kNoAnswerQuestion =
+      "The server has not answered for %d s. Retry waits on for its answer; Cancel gives the request "
+      "up.";
+  static constexpr std::string_view kGivenUp =
+      "The server did not answer within %d s; the request was given up";
+  static constexpr std::string_view kEarlierUnanswered =
+      "The server has not answered a request that was given up; nothing was sent";
   static constexpr std::string_view kPurgeText =
       "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\")=$h d Purge^%qserver(\"\")";
 
@@ -180,7 +190,15 @@ class ServerLink final : public CCmdTarget {
   // server's errors become the last error.
   std::optional<Bytes> CheckedPayload();
   int StatusValue(const Reply& reply) const;
+  // 1 the reply stands in the message; 0 not built; -1 the link failed; kGaveUp the user
+  // gave the request up (last error set, link kept: its late reply is dropped).
   int Send(std::uint8_t code, std::uint8_t kind, Bytes body);
+  static constexpr int kGaveUp = -2;
+  // Asks whether to wait on for a server silent for `waited`.
+  static bool WaitOn(std::chrono::milliseconds waited);
+  // Before a request: a reply given up has still not come, so the server would queue this
+  // one behind it; the request fails at once, unsent (true, last error set).
+  bool EarlierUnanswered();
   // A request met a link that is down: the last error says why; the box is shown once
   // per loss (and for every request on a link that was never connected). Returns 0.
   int NotConnected();

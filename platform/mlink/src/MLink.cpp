@@ -2,6 +2,7 @@
 
 #include "mlink/Frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -180,13 +181,11 @@ bool sendFrame(int fd, const char* prefix, const char* data, std::size_t n) {
   return true;
 }
 
-// Waits until fd is readable: 1 ready, 0 failed, -1 timed out. A timeout of 0xFFFFFFFF
-// or more waits without limit.
-int waitReadable(int fd, unsigned long timeout) {
-  if (timeout >= 0xFFFFFFFFul) return 1;
+// Waits until fd is readable in real time: 1 ready, 0 failed, -1 timed out.
+int pollReadable(int fd, std::chrono::milliseconds most) {
   for (;;) {
     pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(timeout > 0x7FFFFFFF ? 0x7FFFFFFF : timeout));
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(most.count(), 0x7FFFFFFF)));
     if (ready > 0) return 1;
     if (ready == 0) return -1;
     if (errno != EINTR) return 0;
@@ -202,6 +201,13 @@ bool sendMessage(int fd, const MMsg& m) {
 
 }  // namespace
 
+// A timeout of 0xFFFFFFFF or more waits without limit: the read itself blocks then.
+int MLink::waitReadable(unsigned long timeout) {
+  if (timeout >= 0xFFFFFFFFul) return 1;
+  const std::chrono::milliseconds most(timeout);
+  return WaitReadable ? WaitReadable(fd_, most) : pollReadable(fd_, most);
+}
+
 // Reads until the receive buffer holds at least `wanted` bytes; whatever else the socket
 // has ready comes along, so that a message usually takes one system call.
 int MLink::fill(std::size_t wanted, unsigned long timeout) {
@@ -211,7 +217,7 @@ int MLink::fill(std::size_t wanted, unsigned long timeout) {
     rxStart_ = 0;
   }
   while (rxEnd_ - rxStart_ < wanted) {
-    const int ready = waitReadable(fd_, timeout);
+    const int ready = waitReadable(timeout);
     if (ready <= 0) return ready;
     const ssize_t got = ::recv(fd_, rx_.get() + rxEnd_, kReceiveCapacity - rxEnd_, 0);
     if (got < 0 && errno == EINTR) continue;
@@ -221,21 +227,71 @@ int MLink::fill(std::size_t wanted, unsigned long timeout) {
   return 1;
 }
 
-bool MLink::receive(MMsg* message, unsigned long timeout) {
+int MLink::receive(MMsg* message, unsigned long timeout) {
+  // A message that has begun to come is taken whole later; what came stays buffered.
   int rc = fill(4, timeout);
-  if (rc <= 0) return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
+  if (rc < 0) return -1;
+  if (rc == 0) {
+    fail("Connection closed by the server");
+    return 0;
+  }
   const std::uint32_t n = getU32(rx_.get() + rxStart_);
-  if (!validMessageLength(n) || n > static_cast<std::uint32_t>(message->Capacity))
-    return fail("Message of " + std::to_string(n) + " bytes from the server rejected");
+  if (!validMessageLength(n) || n > static_cast<std::uint32_t>(message->Capacity)) {
+    fail("Message of " + std::to_string(n) + " bytes from the server rejected");
+    return 0;
+  }
   rc = fill(4 + std::size_t{n}, timeout);
-  if (rc <= 0) return fail(rc < 0 ? "Timeout waiting for the server" : "Connection closed by the server");
+  if (rc < 0) return -1;
+  if (rc == 0) {
+    fail("Connection closed by the server");
+    return 0;
+  }
   std::memcpy(message->Buffer, rx_.get() + rxStart_ + 4, n);
   rxStart_ += 4 + std::size_t{n};
   if (rxStart_ == rxEnd_) rxStart_ = rxEnd_ = 0;
   message->Used = static_cast<long>(n);
   message->ReadPos = kHeaderSize;
   trace("recv", message->Buffer, message->Used);
-  return true;
+  return 1;
+}
+
+bool MLink::acknowledge(MMsg* message, bool deliver) {
+  // Server output: the callback leaves the acknowledgement in the message.
+  if (deliver && OnMessage) {
+    OnMessage(this);
+  } else {
+    message->InitMessage();
+    message->Buffer[kPosCode] = static_cast<char>(kAcknowledgeCode);
+    message->Buffer[kPosType] = static_cast<char>(Acknowledge);
+  }
+  if (sendMessage(fd_, *message)) return true;
+  fail("Cannot send to the server: " + std::string(std::strerror(errno)));
+  return false;
+}
+
+long MLink::awaitReply(MMsg* message, unsigned long timeout) {
+  for (;;) {
+    const int rc = receive(message, timeout);
+    if (rc < 0) {
+      ErrorText = "No answer from the server within " + std::to_string(timeout) + " ms";
+      return kNoAnswer;
+    }
+    if (rc == 0) return 0;
+    const auto type = static_cast<std::uint8_t>(message->Buffer[kPosType]);
+    if (type == Alive) continue;
+    if (type == Output) {
+      // Output of a request given up is acknowledged but shown to nobody.
+      if (!acknowledge(message, abandoned_ == 0)) return 0;
+      continue;
+    }
+    // Replies come in the order of the requests; code 0 is the server's own farewell.
+    if (abandoned_ > 0 && message->Buffer[kPosCode] != 0) {
+      --abandoned_;
+      continue;
+    }
+    awaiting_ = false;
+    return 1;
+  }
 }
 
 long MLink::Send(MMsg* message, unsigned long timeout) {
@@ -244,38 +300,59 @@ long MLink::Send(MMsg* message, unsigned long timeout) {
     ErrorText = "Not connected";
     return 0;
   }
+  if (awaiting_) Abandon();
+  if (abandoned_ > 0) {
+    ErrorText = "The server has not answered a request that was given up; nothing was sent";
+    return kNotSent;
+  }
   if (!sendMessage(fd_, *message)) {
     fail("Cannot send to the server: " + std::string(std::strerror(errno)));
     return 0;
   }
-  for (;;) {
-    if (!receive(message, timeout)) return 0;
-    if (static_cast<std::uint8_t>(message->Buffer[kPosType]) != Output) return 1;
-    // Server output: the callback leaves the acknowledgement in the message.
-    if (OnMessage) {
-      OnMessage(this);
-    } else {
-      message->InitMessage();
-      message->Buffer[kPosCode] = static_cast<char>(kAcknowledgeCode);
-      message->Buffer[kPosType] = static_cast<char>(Acknowledge);
-    }
-    if (!sendMessage(fd_, *message)) {
-      fail("Cannot send to the server: " + std::string(std::strerror(errno)));
-      return 0;
-    }
+  awaiting_ = true;
+  return awaitReply(message, timeout);
+}
+
+long MLink::Await(MMsg* message, unsigned long timeout) {
+  if (message == nullptr) message = message_;
+  if (!Connected || fd_ < 0 || !awaiting_) {
+    ErrorText = "Not connected";
+    return 0;
   }
+  return awaitReply(message, timeout);
+}
+
+void MLink::Abandon() {
+  if (!awaiting_) return;
+  awaiting_ = false;
+  ++abandoned_;
 }
 
 int MLink::Unsolicited(MMsg* message) {
   if (message == nullptr) message = message_;
-  if (!Connected || fd_ < 0) return 0;
-  if (rxStart_ == rxEnd_) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return 0;
+  for (;;) {
+    if (!Connected || fd_ < 0) return 0;
+    if (rxStart_ == rxEnd_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return 0;
+    }
+    // A server that speaks unasked sends a whole message before it ends the link.
+    constexpr unsigned long kRestOfMessageMs = 1000;
+    const int rc = receive(message, kRestOfMessageMs);
+    if (rc < 0) fail("Timeout waiting for the server");
+    if (rc <= 0) return -1;
+    const auto type = static_cast<std::uint8_t>(message->Buffer[kPosType]);
+    if (type == Alive) continue;
+    if (abandoned_ > 0 && type == Output) {
+      if (!acknowledge(message, false)) return -1;
+      continue;
+    }
+    if (abandoned_ > 0 && type == Reply && message->Buffer[kPosCode] != 0) {
+      --abandoned_;
+      continue;
+    }
+    return 1;
   }
-  // A server that speaks unasked sends a whole message before it ends the link.
-  constexpr unsigned long kRestOfMessageMs = 1000;
-  return receive(message, kRestOfMessageMs) ? 1 : -1;
 }
 
 void MLink::Disconnect() {
@@ -284,6 +361,8 @@ void MLink::Disconnect() {
     fd_ = -1;
   }
   rxStart_ = rxEnd_ = 0;
+  awaiting_ = false;
+  abandoned_ = 0;
   Connected = 0;
 }
 

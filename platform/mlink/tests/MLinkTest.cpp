@@ -7,7 +7,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 
 #include <atomic>
 #include <functional>
@@ -250,6 +254,141 @@ TEST(MLink, RefusedConnectionReportsItsCause) {
   EXPECT_EQ(link.Connect(text.c_str(), nullptr), 0);
   EXPECT_NE(link.ErrorText.find("Cannot connect"), std::string::npos);
   EXPECT_LE(link.Send(&m, 0xFFFFFFFFul), 0);
+}
+
+namespace {
+
+// The link's waits on a fake clock: what the peer has sent is taken at once; when it has
+// sent nothing the whole wait passes on the clock.
+struct FakeWaits {
+  std::chrono::milliseconds clock{0};
+  int operator()(int fd, std::chrono::milliseconds most) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) return 1;
+    clock += most;
+    return -1;
+  }
+};
+
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
+std::string payloadOf(MMsg& m) {
+  m.ReadPos = kHeaderSize;
+  short n = 0;
+  char item[64];
+  m.RetrieveDataFromMessage(&n, item, sizeof item);
+  if (m.RetrieveDataFromMessage(&n, item, sizeof item) != 1) return "<none>";
+  return std::string(item, static_cast<std::size_t>(n));
+}
+
+void startRequest(MMsg& m, const char* body) {
+  m.InitMessage();
+  m.Buffer[kPosCode] = 17;
+  m.Buffer[kPosType] = Request;
+  m.AppendDataToMessage("Ferrix", 6);
+  m.AppendDataToMessage(body, static_cast<short>(std::strlen(body)));
+}
+
+// A peer that answers each request once the test lets it, with the answers given.
+struct SlowPeer {
+  std::atomic<int> allowed{0};
+  std::vector<std::string> requests;
+  std::vector<std::string> acknowledgements;
+};
+
+}  // namespace
+
+// A server that says nothing within the timeout: the link says so and stays connected,
+// waiting on brings the reply, and nothing is sent again.
+TEST(MLink, SilenceWithinTheTimeoutKeepsTheLinkAndWaitingOnBringsTheReply) {
+  SlowPeer state;
+  int clientFd = -1;
+  Peer peer([&](int fd) {
+    state.requests.push_back(Peer::readMessage(fd));
+    while (state.allowed < 1) std::this_thread::yield();
+    Peer::writeMessage(fd, std::string(makeHeader(0, Alive)));
+    Peer::writeMessage(fd, reply("1", "late"));
+    Peer::readMessage(fd);  // until the client goes
+  });
+  MMsg m(65537);
+  MLink link(nullptr, &m);
+  FakeWaits waits;
+  link.WaitReadable = [&](int fd, std::chrono::milliseconds most) {
+    clientFd = fd;
+    return waits(fd, most);
+  };
+  ASSERT_EQ(link.Connect(peer.connectText().c_str(), nullptr), 1);
+  startRequest(m, "eins");
+  EXPECT_EQ(link.Send(&m, 5000), MLink::kNoAnswer);
+  EXPECT_EQ(waits.clock, std::chrono::milliseconds(5000));
+  EXPECT_EQ(link.Connected, 1);
+  EXPECT_TRUE(link.Awaiting());
+  EXPECT_NE(link.ErrorText.find("No answer from the server within 5000 ms"), std::string::npos);
+  EXPECT_EQ(link.Await(&m, 5000), MLink::kNoAnswer);
+  EXPECT_EQ(waits.clock, std::chrono::milliseconds(10000));
+
+  state.allowed = 1;
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return readable(clientFd); }));
+  ASSERT_GT(link.Await(&m, 5000), 0) << link.ErrorText;
+  EXPECT_EQ(payloadOf(m), "late");
+  EXPECT_FALSE(link.Awaiting());
+  link.Disconnect();
+  EXPECT_EQ(state.requests.size(), 1u);
+}
+
+// A reply given up is dropped when it comes, with the output of its request, unseen; no
+// request is sent before it came, and the next one gets its own reply.
+TEST(MLink, AReplyGivenUpIsNeverTakenForALaterOne) {
+  SlowPeer state;
+  Peer peer([&](int fd) {
+    state.requests.push_back(Peer::readMessage(fd));
+    while (state.allowed < 1) std::this_thread::yield();
+    Peer::writeMessage(fd, output("for nobody"));
+    state.acknowledgements.push_back(Peer::readMessage(fd));
+    Peer::writeMessage(fd, reply("1", "first"));
+    state.requests.push_back(Peer::readMessage(fd));
+    Peer::writeMessage(fd, reply("1", "second"));
+    Peer::readMessage(fd);
+  });
+  MMsg m(65537);
+  MLink link(nullptr, &m);
+  int shown = 0;
+  link.OnMessage = [&](MLink*) {
+    ++shown;
+    return 1;
+  };
+  FakeWaits waits;
+  link.WaitReadable = std::ref(waits);
+  ASSERT_EQ(link.Connect(peer.connectText().c_str(), nullptr), 1);
+  startRequest(m, "eins");
+  ASSERT_EQ(link.Send(&m, 3000), MLink::kNoAnswer);
+  link.Abandon();
+  EXPECT_EQ(link.Abandoned(), 1);
+  EXPECT_FALSE(link.Awaiting());
+  startRequest(m, "zwei");
+  EXPECT_EQ(link.Send(&m, 3000), MLink::kNotSent);
+  EXPECT_EQ(link.Connected, 1);
+
+  state.allowed = 1;
+  ASSERT_TRUE(kesto::testing::waitUntil([&] {
+    EXPECT_EQ(link.Unsolicited(&m), 0);
+    return link.Abandoned() == 0;
+  }));
+  startRequest(m, "zwei");
+  link.WaitReadable = nullptr;  // the peer answers now
+  ASSERT_GT(link.Send(&m, 60000), 0) << link.ErrorText;
+  EXPECT_EQ(payloadOf(m), "second");
+  EXPECT_EQ(shown, 0);
+  link.Disconnect();
+  ASSERT_EQ(state.acknowledgements.size(), 1u);
+  EXPECT_EQ(state.acknowledgements[0][kPosType], Acknowledge);
+  ASSERT_EQ(state.requests.size(), 2u);
+  ItemReader second(state.requests[1]);
+  second.next();
+  EXPECT_EQ(second.next(), "zwei");
 }
 
 TEST(qntlog, KeepsTheMask) {

@@ -1,6 +1,9 @@
 #include "services/Timers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <poll.h>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +13,46 @@ using std::chrono::milliseconds;
 
 milliseconds SystemClock::now() const {
   return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+namespace {
+
+int pollReadable(int fd, milliseconds most) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::clamp<long long>(most.count(), 0, 0x7FFFFFFF)));
+    if (ready > 0) return 1;
+    if (ready == 0) return -1;
+    if (errno != EINTR) return 0;
+  }
+}
+
+long long defaultAnswerWait() {
+  const char* given = std::getenv("KESTO_SERVER_ANSWER_WAIT_MS");
+  const long long ms = given ? std::atoll(given) : 0;
+  return ms > 0 ? ms : kDefaultServerAnswerWait.count();
+}
+
+std::atomic<long long> g_answerWait{0};  // 0: the default
+
+}  // namespace
+
+int Clock::waitReadable(int fd, milliseconds most) const { return pollReadable(fd, most); }
+
+milliseconds serverAnswerWait() {
+  const long long set = g_answerWait.load();
+  return milliseconds(set > 0 ? set : defaultAnswerWait());
+}
+
+void setServerAnswerWait(milliseconds wait) { g_answerWait = std::max<long long>(wait.count(), 0); }
+
+int FakeClock::waitReadable(int fd, milliseconds most) const {
+  if (!waitsPass_) return pollReadable(fd, std::chrono::minutes(1));
+  const int ready = pollReadable(fd, milliseconds{0});
+  if (ready >= 0) return ready;
+  std::lock_guard lock(mutex_);
+  now_ += most;
+  return -1;
 }
 
 milliseconds FakeClock::now() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -119,4 +121,30 @@ TEST(TimerServiceSlot, InstalledServiceIsTheProcessService) {
   EXPECT_EQ(&kesto::services::timers(), service.get());
   kesto::services::setTimerService(nullptr);
   EXPECT_NE(&kesto::services::timers(), service.get());
+}
+
+// A wait on the fake clock: what is there is taken at once; with waits passing, silence moves
+// the clock by the whole wait; the clock never moves for what came.
+TEST_F(Timers, AFakeClocksWaitTakesWhatCameAndLetsSilencePassOnIt) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  clock->setWaitsPass(true);
+  EXPECT_EQ(clock->waitReadable(ends[0], 5000ms), -1);
+  EXPECT_EQ(clock->now(), 5000ms);
+  ASSERT_EQ(::write(ends[1], "x", 1), 1);
+  EXPECT_EQ(clock->waitReadable(ends[0], 5000ms), 1);
+  clock->setWaitsPass(false);
+  EXPECT_EQ(clock->waitReadable(ends[0], 5000ms), 1);
+  EXPECT_EQ(clock->now(), 5000ms);
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+TEST(ServerAnswerWait, IsSetAndZeroGoesBackToTheDefault) {
+  const auto standard = kesto::services::serverAnswerWait();
+  EXPECT_GT(standard, 0ms);
+  kesto::services::setServerAnswerWait(3000ms);
+  EXPECT_EQ(kesto::services::serverAnswerWait(), 3000ms);
+  kesto::services::setServerAnswerWait(0ms);
+  EXPECT_EQ(kesto::services::serverAnswerWait(), standard);
 }

@@ -18,6 +18,13 @@ namespace ml = kesto::mlink;
 
 namespace {
 
+constexpr auto kAliveEvery = std::chrono::seconds(1);
+
+const std::string& aliveFrame() {
+  static const std::string frame = ml::tcpFrame(ml::makeHeader(0, ml::Alive));
+  return frame;
+}
+
 const std::string kPurgeText = "i +$g(^mcq(\"LastPurge\"))'=+$h s ^(\"LastPurge\")=$h d Purge^%qserver(\"\")";
 
 }  // namespace
@@ -49,6 +56,7 @@ Session::~Session() {
 bool Session::handle(std::string_view message, bool injectFailure) {
   const Request request = parseRequest(message);
   requestStarted_ = std::chrono::steady_clock::now();
+  lastSign_ = requestStarted_;
   stopReason_.clear();
   Reply reply;
   if (injectFailure)
@@ -72,7 +80,13 @@ bool Session::mustStop() {
     nextLook_ = now + std::chrono::milliseconds(5);
     if (connection_.peerGone()) stopReason_ = "its client has gone";
   }
-  if (stopReason_.empty()) return false;
+  if (stopReason_.empty()) {
+    if (now - lastSign_ >= kAliveEvery) {
+      lastSign_ = now;
+      connection_.write(aliveFrame());
+    }
+    return false;
+  }
   const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - requestStarted_);
   net::logLine(connection_.name() + ": statement stopped after " + std::to_string(ran.count()) +
                " ms: " + stopReason_);

@@ -118,7 +118,9 @@ class Session {
   std::string statusElement(const std::optional<model::ServerError>& error) const;
   // A statement's failure says why the server stopped it, when it did.
   model::ServerError explained(const model::ServerError& error) const;
-  // Asked while a statement runs: true when it must stop; records why.
+  // Asked while a statement runs: true when it must stop; records why. A long statement
+  // also tells its client, about once a second, that the server is at work on it: the
+  // client waits without limit only while it hears so.
   bool mustStop();
 
   // streams
@@ -155,6 +157,7 @@ class Session {
   int lastPurgeDay_ = 0;
   std::chrono::steady_clock::time_point nextLook_{};  // when the peer is looked at next
   std::chrono::steady_clock::time_point requestStarted_{};
+  std::chrono::steady_clock::time_point lastSign_{};  // the request's last word to its client
   std::string stopReason_;  // why the server stopped the request's statement; empty when it did not
 };
 

@@ -13,7 +13,7 @@
 //
 // A request carries two items (namespace, body); a reply two (status text, payload or
 // trailing message); a server output message six (the sixth is the text); an
-// acknowledgement none.
+// acknowledgement and an alive message none.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,8 @@ inline constexpr std::size_t kPosProcess = 28;
 inline constexpr std::size_t kPosLinkId = 32;
 inline constexpr std::size_t kPosTrailing = 52;
 
-enum MessageType : std::uint8_t { Request = 1, Reply = 2, Output = 5, Acknowledge = 6 };
+// Alive: the server is still at work on the request; it carries nothing and wants no answer.
+enum MessageType : std::uint8_t { Request = 1, Reply = 2, Output = 5, Acknowledge = 6, Alive = 7 };
 enum RequestKind : std::uint8_t { CommandText = 2, ObjectRequest = 7 };
 inline constexpr std::uint8_t kAcknowledgeCode = 21;
 inline constexpr std::size_t kOutputItems = 6;

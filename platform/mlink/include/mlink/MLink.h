@@ -3,6 +3,7 @@
 // qntlog (the trace mask). The framing is in <mlink/Frame.h>.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -55,9 +56,25 @@ class MLink {
   // Sends the used part of the message and waits for the reply, which then stands in
   // the message. Server output met on the way is put into the message, handed to
   // OnMessage, and what the callback left in the message (the acknowledgement) is sent.
-  // > 0 on success; <= 0 on a transport error (ErrorText set, link disconnected).
-  // A timeout of 0xFFFFFFFF or more waits without limit; otherwise milliseconds.
+  // > 0 on success; 0 on a transport error (ErrorText set, link disconnected);
+  // kNoAnswer when the server said nothing for `timeout` milliseconds: the link stays
+  // connected and still awaits the reply, which Await waits on and Abandon gives up.
+  // Every message of the server (output, alive) starts the timeout anew. A timeout of
+  // 0xFFFFFFFF or more waits without limit. A request sent while a reply is awaited gives
+  // that reply up. While a reply given up has not come, nothing is sent (kNotSent): the
+  // server, still at that request, would take the new one for the acknowledgement of its
+  // output; Unsolicited takes the late reply when it comes.
   long Send(MMsg* message, unsigned long timeout);
+  static constexpr long kNoAnswer = -1;
+  static constexpr long kNotSent = -2;
+  // Waits on for the awaited reply; results as Send. 0 when no reply is awaited.
+  long Await(MMsg* message, unsigned long timeout);
+  // Gives up the awaited reply: it is read and dropped when it comes, never taken as the
+  // reply of a later request; output that comes with it is acknowledged unseen.
+  void Abandon();
+  bool Awaiting() const { return awaiting_; }
+  // Replies given up and not come yet.
+  int Abandoned() const { return abandoned_; }
   // What the server sent while no request ran, without waiting for it: 0 nothing; 1 a
   // message, which then stands in `message`; -1 the server ended the link (ErrorText set,
   // link disconnected).
@@ -69,15 +86,26 @@ class MLink {
   CCmdTarget* Owner;
   std::function<int(MLink*)> OnMessage;
   std::string ErrorText;
+  // How the link waits for the server's bytes: 1 readable, 0 failed, -1 nothing came
+  // within `most` (never asked to wait without limit). Empty: poll in real time. Tests put
+  // a fake clock behind it.
+  std::function<int(int fd, std::chrono::milliseconds most)> WaitReadable;
 
  private:
   // A length prefix and the largest message.
   static constexpr std::size_t kReceiveCapacity = 4 + 65537;
 
   bool fail(const std::string& text);
-  bool receive(MMsg* message, unsigned long timeout);
+  // 1 a message stands in `message`; 0 failed (link disconnected); -1 nothing within the
+  // timeout (nothing taken, link kept).
+  int receive(MMsg* message, unsigned long timeout);
   // 1 when the receive buffer holds `wanted` bytes, 0 closed or failed, -1 timed out.
   int fill(std::size_t wanted, unsigned long timeout);
+  int waitReadable(unsigned long timeout);
+  // Reads until the awaited reply stands in the message: answers output, skips alive
+  // messages and drops the replies given up before it.
+  long awaitReply(MMsg* message, unsigned long timeout);
+  bool acknowledge(MMsg* message, bool deliver);
 
   MMsg* message_;
   int fd_;
@@ -85,6 +113,8 @@ class MLink {
   std::unique_ptr<char[]> rx_;
   std::size_t rxStart_ = 0;
   std::size_t rxEnd_ = 0;
+  bool awaiting_ = false;
+  int abandoned_ = 0;
 };
 
 class qntlog {

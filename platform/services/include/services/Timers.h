@@ -2,6 +2,7 @@
 // message loop. Tests drive them with a FakeClock.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::chrono::milliseconds now() const = 0;
+  // Waits until the descriptor has something to read or `most` has passed on this clock:
+  // 1 readable, 0 failed, -1 nothing came. This one waits in real time.
+  virtual int waitReadable(int fd, std::chrono::milliseconds most) const;
 };
 
 // Monotonic time since an arbitrary start.
@@ -28,11 +32,26 @@ class FakeClock final : public Clock {
  public:
   std::chrono::milliseconds now() const override;
   void advance(std::chrono::milliseconds by);
+  // This clock moves only when told: a wait for a descriptor with nothing to read passes
+  // on it at once while waitsPass is set (a test's peer that says nothing), else it lasts
+  // until something comes, a real minute at most.
+  int waitReadable(int fd, std::chrono::milliseconds most) const override;
+  void setWaitsPass(bool on) { waitsPass_ = on; }
 
  private:
   mutable std::mutex mutex_;
-  std::chrono::milliseconds now_{0};
+  mutable std::chrono::milliseconds now_{0};
+  std::atomic<bool> waitsPass_{false};
 };
+
+// The longest a client of the server waits for it to say anything before it asks whether
+// to wait on: a few seconds unless the program sets it (its server settings). Test binaries
+// make the default a guard of minutes (KESTO_SERVER_ANSWER_WAIT_MS), so that a busy machine
+// is never taken for a silent server; tests of the wait itself set it. Zero or less sets
+// the default back.
+std::chrono::milliseconds serverAnswerWait();
+void setServerAnswerWait(std::chrono::milliseconds wait);
+inline constexpr std::chrono::milliseconds kDefaultServerAnswerWait{5000};
 
 using TimerId = std::uint32_t;  // never 0
 
