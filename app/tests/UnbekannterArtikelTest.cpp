@@ -2,7 +2,7 @@
 // it after a known one: the error is reported, the editor keeps the known article under its
 // own number, nothing is stored, and the print holds the known article, never the number
 // that was not found.
-#include "MainWindowFixture.h"
+#include "QueueEditorFixture.h"
 
 #include "UserInput.h"
 #include "PdfText.h"
@@ -27,36 +27,9 @@
 namespace vovida::test {
 namespace {
 
-struct Art {
-  const char* code;
-  const char* drucker;
-};
-void PrintTo(const Art& art, std::ostream* out) { *out << art.code; }
-
-class UnbekannterArtikel : public MainWindowTest, public ::testing::WithParamInterface<Art> {
+class UnbekannterArtikel : public QueueEditorTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    SchilderEinrichten();
-    pdf = std::filesystem::temp_directory_path() /
-          ("vovida-unbekannt-" + std::string(GetParam().code) + "-" + std::to_string(::getpid()) + ".pdf");
-    std::filesystem::remove(pdf);
-    kesto::registry::SaveSetting("Vovida", "Drucker", GetParam().drucker, "PDF:" + pdf.string());
-    logIn(GetParam().code);
-    activate(start());
-    click(*start().CBDaten);
-    ASSERT_EQ(Warteschlangenfenster::geladene().size(), 1);
-  }
-  void TearDown() override {
-    std::filesystem::remove(pdf);
-    MainWindowTest::TearDown();
-  }
-  Warteschlangenfenster& editor() { return *Warteschlangenfenster::geladene().front(); }
-  void eingeben(const char* nr) {
-    Warteschlangenfenster& e = editor();
-    replaceText(*e.ArtNr->lineEdit(), QString::fromLatin1(nr));
-    pressKey(e, Qt::Key_Return);
-  }
+  UnbekannterArtikel() : QueueEditorTest("unbekannt") {}
   std::vector<std::string> felder() {
     std::vector<std::string> texte;
     Warteschlangenfenster& e = editor();
@@ -74,7 +47,6 @@ class UnbekannterArtikel : public MainWindowTest, public ::testing::WithParamInt
     EXPECT_EQ(seiten.size(), 1u);
     return seiten.size() == 1 ? seiten[0] : std::string();
   }
-  std::filesystem::path pdf;
 };
 
 TEST_P(UnbekannterArtikel, KeepsTheKnownArticleUnderItsNumberAndPrintsIt) {

@@ -6,6 +6,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
+#include "PlakatGlobal.h"
 #include "Platzierung.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ void FMPass::BUSpeich_Click() {
     // open, so that no unchecked user code becomes the server context.
     if (!BenutzerWechseln()) return;
     fenster.holen<FMStart>().setWindowTitle(Fenstertitel(QStringLiteral("Ferrix Korrespondenz")));
+    // The sheet names the user, company and branch: it is drawn again for the new one.
+    VorschauTimerNeustart();
   }
   QApplication::processEvents();
   hide();

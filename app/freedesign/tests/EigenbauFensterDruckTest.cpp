@@ -206,5 +206,35 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
   std::filesystem::remove(pdf);
 }
 
+// The line the program fills in with the user's name ("Erstellt durch Müller Anna") stands
+// whole on every size, for every demo user at every branch: nobody is asked to shorten a
+// text the program writes itself.
+TEST_F(EigenbauFensterDruck, EveryDemoUserPrintsAtEverySizeAndBranch) {
+  frmEigenbau& f = oeffnenMitArtikel("Entwurf1", QStringLiteral("100002"));
+  const std::pair<const char*, const char*> groessen[] = {{"95", "120"}, {"95", "200"}, {"180", "267"}};
+  for (const auto& [b, h] : groessen) {
+    activate(f);
+    click(*f.TabFeld, f.TabFeld->tabRect(2).center());
+    replaceText(*f.B, QString::fromLatin1(b));
+    pressKey(f, Qt::Key_Return);
+    replaceText(*f.H, QString::fromLatin1(h));
+    pressKey(f, Qt::Key_Return);
+    // Both branches at the narrowest size; at the others one.
+    for (const char* filiale : {"1", "0"}) {
+      if (b != groessen[0].first && *filiale == '0') continue;
+      for (const DemoUser& u : kDemoUsers) {
+        SCOPED_TRACE(std::string(u.login) + " Filiale " + filiale + " " + b + "x" + h);
+        changeUser(u.login, u.password, filiale);
+        const std::size_t meldungen = boxes->shown().size();
+        std::vector<QString> zeilen;
+        const std::vector<std::string> seiten = druckenInPdf(zeilen);
+        EXPECT_EQ(boxes->shown().size(), meldungen) << ::testing::PrintToString(boxTexts());
+        ASSERT_EQ(seiten.size(), 1u);
+        EXPECT_NE(seiten[0].find(std::string("Erstellt durch ") + u.name), std::string::npos) << seiten[0];
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vovida::test

@@ -1,10 +1,17 @@
 #include "MainWindowFixture.h"
 
+#include "FMPass.h"
+#include "FMServer.h"
 #include "Fensterliste.h"
+#include "UserInput.h"
 #include "Schildarten.h"
 #include "Schildfenster.h"
 
 #include <registry/Settings.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -83,6 +90,20 @@ void MainWindowTest::logIn(const char* startKind) {
   start().Form_Load();
   printer = std::make_unique<RecordingPrinter>(start().VSPrinter1);
   start().VSPrinter1.setPrintPort(printer.get());
+}
+
+void MainWindowTest::changeUser(const char* user, const char* password, const char* branch) {
+  activate(start());
+  auto* login = start().findChild<QAction*>(QStringLiteral("mLogin"));
+  ASSERT_NE(login, nullptr);
+  login->trigger();
+  FMPass& pass = fensterliste().holen<FMPass>();
+  ASSERT_TRUE(pass.isVisible());
+  if (branch) fensterliste().holen<FMServer>().BFIL->setText(QString::fromLatin1(branch));
+  replaceText(*pass.BUSER, QString::fromLatin1(user));
+  replaceText(*pass.BPASSWORT, QString::fromLatin1(password));
+  click(*pass.BUSpeich);
+  ASSERT_FALSE(pass.isVisible()) << ::testing::PrintToString(boxTexts());
 }
 
 }  // namespace vovida::test

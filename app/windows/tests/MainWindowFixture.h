@@ -35,6 +35,20 @@ class RecordingPrinter final : public kesto::activex::QtPrintPort {
   const kesto::activex::VSPrinter& preview_;
 };
 
+// Every active demo user: names with umlauts, ß and in capitals among them.
+struct DemoUser {
+  const char* login;
+  const char* password;
+  const char* name;
+};
+inline constexpr DemoUser kDemoUsers[] = {
+    {"ADMIN", "admin", "Administrator"}, {"DEMO", "demo", "Demo Benutzer"},
+    {"MAIER", "maier", "Maier Franz"},   {"MUELLER", "anna", "Müller Anna"},
+    {"HUBER", "huber", "Huber Josef"},   {"GRUBER", "eva", "Gruber Eva"},
+    {"WEISS", "karl", "Weiß Karl"},      {"BAUER", "sabine", "Bauer Sabine"},
+    {"KOENIG", "peter", "König Peter"},  {"HOFER", "hofer", "HOFER-LANG MARIA"},
+};
+
 class MainWindowTest : public WindowTest {
  protected:
   void SetUp() override;
@@ -45,6 +59,9 @@ class MainWindowTest : public WindowTest {
   void registerSignKind(const QString& code, const QStringList& artikel);
   // Logs in and runs the start-up with the kind saved as the one to start with.
   void logIn(const char* startKind = "A4N");
+  // Datei > Login in the main window, the user's code and password typed into the login
+  // window (the branch set in its server settings when given), "Anmelden".
+  void changeUser(const char* user, const char* password, const char* branch = nullptr);
 
   int timesDrawn = 0;
   std::vector<QString> shownArticles;

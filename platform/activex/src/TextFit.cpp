@@ -5,6 +5,7 @@
 #include "QtText.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -22,23 +23,77 @@ struct Line {
   double width = 0;
 };
 
-// The lines of one paragraph wrapped within the width; a word wider than the width stays
-// whole unless `anywhere` lets it break.
-std::vector<Line> wrapParagraph(const QString& paragraph, const QFont& font, double width, bool anywhere) {
-  const QFontMetricsF metrics(font);
-  if (paragraph.isEmpty()) return {Line{}};
-  QTextLayout layout(paragraph, font);
+// Where QTextLayout ends the lines of the text within the width, as (start, length); only
+// the first line with `firstOnly`.
+std::vector<std::pair<qsizetype, qsizetype>> layoutLines(const QString& text, const QFont& font, double width,
+                                                         bool anywhere, bool firstOnly) {
+  QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
   layout.setTextOption(option);
-  std::vector<Line> lines;
+  std::vector<std::pair<qsizetype, qsizetype>> lines;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    const QString text = printedLine(trimmedEnd(paragraph.mid(line.textStart(), line.textLength())));
-    lines.push_back({text, metrics.horizontalAdvance(text)});
+    lines.emplace_back(line.textStart(), std::max<qsizetype>(1, line.textLength()));
+    if (firstOnly) break;
   }
   layout.endLayout();
+  if (lines.empty()) lines.emplace_back(0, text.size());
+  return lines;
+}
+
+// The lines of one paragraph wrapped within the width; a word wider than the width stays
+// whole unless `anywhere` lets it break. A line is as wide as its advance, as boxes are
+// measured and checked; QTextLayout also keeps the ink of a line's last letter inside the
+// width (the "a" of "Anna" reaches past its advance), and so would break a text in a box of
+// its own measure. Where one of its lines could take the next word by advance, the lines
+// are set again one by one: laid out with the room that ink may take, and a line that then
+// exceeds the width by its advance ends at the last break that does not, else where
+// QTextLayout ends it within the width.
+std::vector<Line> wrapParagraph(const QString& paragraph, const QFont& font, double width, bool anywhere) {
+  const QFontMetricsF metrics(font);
+  if (paragraph.isEmpty()) return {Line{}};
+  const auto printed = [&](const QString& text, qsizetype start, qsizetype length) {
+    const QString shown = printedLine(trimmedEnd(text.mid(start, length)));
+    return Line{shown, metrics.horizontalAdvance(shown)};
+  };
+  const auto spans = layoutLines(paragraph, font, width, anywhere, false);
+  bool tight = true;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+  for (std::size_t i = 0; tight && i + 1 < spans.size(); ++i) {
+    breaks.setPosition(spans[i + 1].first);
+    const qsizetype next = breaks.toNextBoundary();
+    tight = next <= 0 || printed(paragraph, spans[i].first, next - spans[i].first).width > width + slack;
+  }
+  std::vector<Line> lines;
+  if (tight) {
+    for (const auto& [start, length] : spans) lines.push_back(printed(paragraph, start, length));
+    return lines;
+  }
+  const double ink = std::max(0.0, -metrics.minRightBearing());
+  for (qsizetype start = 0; start < paragraph.size();) {
+    const QString rest = paragraph.mid(start);
+    const qsizetype loose = layoutLines(rest, font, width + slack + ink, anywhere, true)[0].second;
+    qsizetype length = loose;
+    Line line = printed(rest, 0, loose);
+    if (line.width > width + slack) {
+      length = 0;
+      QTextBoundaryFinder restBreaks(QTextBoundaryFinder::Line, rest);
+      for (qsizetype p = restBreaks.toNextBoundary(); p > 0 && p < loose; p = restBreaks.toNextBoundary()) {
+        const Line candidate = printed(rest, 0, p);
+        if (candidate.width > width + slack) break;
+        length = p;
+        line = candidate;
+      }
+      if (length == 0) {
+        length = layoutLines(rest, font, width, anywhere, true)[0].second;
+        line = printed(rest, 0, length);
+      }
+    }
+    lines.push_back(line);
+    start += length;
+  }
   return lines;
 }
 

@@ -117,6 +117,9 @@ frmAusfolgeschein::frmAusfolgeschein() {
   ArtNr->installEventFilter(this);
   Bez1->installEventFilter(this);
   Bez2->installEventFilter(this);
+  // The slip shows the texts as they stand: typing starts the countdown, Enter or not.
+  for (QLineEdit* text : {Bez1, Bez2})
+    connect(text, &QLineEdit::textEdited, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
   connect(Read, &QPushButton::clicked, this, [this] { Ereignis([this] { Read_Click(); }); });
   connect(Suchen, &QPushButton::clicked, this, [this] { Ereignis([this] { ArtNr_KeyUp(kTastePos1); }); });
   connect(Oeffnen, &QPushButton::clicked, this, [this] { Ereignis([this] { Oeffnen_Click(); }); });

@@ -103,6 +103,9 @@ Warteschlangenfenster::Warteschlangenfenster() {
   connect(PreisDB, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisDB_Change));
   connect(PreisATS, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisATS_Change));
   connect(PreisEUR, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisEUR_Change));
+  // The sheet shows the texts as they stand: typing starts the countdown, Enter or not.
+  for (QLineEdit* text : {Bez1, Bez2, Bez3, Grundpreis, Per, Preis_Info, Ueberschrift})
+    connect(text, &QLineEdit::textEdited, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
   // Every change of the list is stored at once: an end of the program loses none.
   const auto listeGeaendert = [this] { Ereignis([this] { listeSichern(); }); };
   connect(ArtNr->model(), &QAbstractItemModel::rowsInserted, this, listeGeaendert);
@@ -458,6 +461,8 @@ void Warteschlangenfenster::Form_Unload() {
   // stay for the next start.
   if (programmEndet()) return;
   leeren();
+  // The sheet no longer shows this list's signs.
+  if (fensterliste().geladen<FMStart>()) VorschauTimerNeustart();
 }
 
 void Warteschlangenfenster::schliessen() { fensterliste().entladen(objectName().toUtf8().constData()); }
