@@ -13,6 +13,7 @@
 #include "ServerZugriff.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -240,8 +241,12 @@ TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOn
       << kaesten[1].text;
   EXPECT_FALSE(program->endedWith());
   EXPECT_TRUE(connected());
+  // The same event's further operations (a preview reads many values) say it no more.
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FONT_HW")), QString());
+  EXPECT_EQ(kaestenAb(vorher).size(), 2u);
 
-  // Nothing is sent behind the request given up: no question, no wait.
+  // The next event: nothing is sent behind the request given up; no question, no wait.
+  QCoreApplication::processEvents();
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QString());
   kaesten = kaestenAb(vorher);
   ASSERT_EQ(kaesten.size(), 3u) << ::testing::PrintToString(boxTexts());
