@@ -8,8 +8,6 @@
 #include <services/Cursor.h>
 #include <services/MessageBox.h>
 
-#include <QTimer>
-
 #include <iostream>
 
 namespace vovida {
@@ -41,19 +39,20 @@ QString alsServertext(const QVariant& wert) {
 }
 
 int abrisse = 0;
-// A server that did not answer has been reported in this turn of the event loop.
+// A server that did not answer has been reported since the user's last action.
 bool schweigenGemeldet = false;
 
-// The server did not answer a request, or one given up before: the user was told, and
-// every other operation of the same event (a preview reads many values) would only say it
-// again. Each event tells it once.
+// The server did not answer a request, or one given up before. The answer to the user's
+// "Abbrechen" is always shown; that nothing could be sent behind it is told once per action
+// of the user: a preview after it reads many values and would only say it again.
 bool schweigenSchonGemeldet(const QString& beschreibung) {
-  if (!beschreibung.contains(QStringLiteral("did not answer within")) &&
-      !beschreibung.contains(QStringLiteral("has not answered a request that was given up")))
+  if (beschreibung.contains(QStringLiteral("did not answer within"))) {
+    schweigenGemeldet = true;
     return false;
+  }
+  if (!beschreibung.contains(QStringLiteral("has not answered a request that was given up"))) return false;
   if (schweigenGemeldet) return true;
   schweigenGemeldet = true;
-  QTimer::singleShot(0, [] { schweigenGemeldet = false; });
   return false;
 }
 
@@ -81,6 +80,8 @@ void fehlerMelden(const QString& schritt, const QString& text, const QString& ei
 }  // namespace
 
 int VerbindungsabrisseGemeldet() { return abrisse; }
+
+void NeueBenutzeraktion() { schweigenGemeldet = false; }
 
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
   if (schweigenSchonGemeldet(fehler.Description())) {

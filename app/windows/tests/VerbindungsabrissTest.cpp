@@ -13,7 +13,6 @@
 #include "ServerZugriff.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -245,14 +244,16 @@ TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOn
   EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FONT_HW")), QString());
   EXPECT_EQ(kaestenAb(vorher).size(), 2u);
 
-  // The next event: nothing is sent behind the request given up; no question, no wait.
-  QCoreApplication::processEvents();
-  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QString());
+  // The user's next action: nothing is sent behind the request given up; no question, no
+  // wait, and it says so once.
+  Ereignis([] { ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")); });
+  Ereignis([] { ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")); });
   kaesten = kaestenAb(vorher);
-  ASSERT_EQ(kaesten.size(), 3u) << ::testing::PrintToString(boxTexts());
-  EXPECT_NE(kaesten[2].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
-            std::string::npos)
-      << kaesten[2].text;
+  ASSERT_EQ(kaesten.size(), 4u) << ::testing::PrintToString(boxTexts());
+  for (const std::size_t i : {2u, 3u})
+    EXPECT_NE(kaesten[i].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
+              std::string::npos)
+        << kaesten[i].text;
   EXPECT_EQ(testClock->now() - beginn, std::chrono::seconds(3));
 
   wiederDa();
