@@ -8,6 +8,8 @@
 #include <services/Cursor.h>
 #include <services/MessageBox.h>
 
+#include <iostream>
+
 namespace vovida {
 
 using kesto::automation::Dispatch;
@@ -37,6 +39,22 @@ QString alsServertext(const QVariant& wert) {
 }
 
 int abrisse = 0;
+// A server that did not answer has been reported since the user's last action.
+bool schweigenGemeldet = false;
+
+// The server did not answer a request, or one given up before. The answer to the user's
+// "Abbrechen" is always shown; that nothing could be sent behind it is told once per action
+// of the user: a preview after it reads many values and would only say it again.
+bool schweigenSchonGemeldet(const QString& beschreibung) {
+  if (beschreibung.contains(QStringLiteral("did not answer within"))) {
+    schweigenGemeldet = true;
+    return false;
+  }
+  if (!beschreibung.contains(QStringLiteral("has not answered a request that was given up"))) return false;
+  if (schweigenGemeldet) return true;
+  schweigenGemeldet = true;
+  return false;
+}
 
 void fehlerMelden(const QString& schritt, const QString& text, const QString& einzelheiten) {
   if (VerbindungAbgerissen()) {
@@ -63,7 +81,15 @@ void fehlerMelden(const QString& schritt, const QString& text, const QString& ei
 
 int VerbindungsabrisseGemeldet() { return abrisse; }
 
+void NeueBenutzeraktion() { schweigenGemeldet = false; }
+
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
+  if (schweigenSchonGemeldet(fehler.Description())) {
+    std::cerr << "vovida: " << schritt.toStdString() << ": " << fehler.Description().toStdString() << '\n';
+    kesto::services::setCursorShape(kesto::services::CursorShape::Default);
+    if (Serverarbeitstiefe() == 0) ServerarbeitBeenden(false);
+    return;
+  }
   // The libraries' words follow the program's own German ones as detail.
   const QString text = QStringLiteral("Vorgang: ") + schritt + QStringLiteral(".\r\n\r\nFehler: ") +
                        QString::number(fehler.Number()) + QStringLiteral("\r\n") +
@@ -72,6 +98,10 @@ void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
 }
 
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt, const QString& meldung) {
+  if (schweigenSchonGemeldet(fehler.Description())) {
+    ZugriffsfehlerMelden(fehler, schritt);
+    return;
+  }
   // No library English here, not even as detail: its meaning is given in German.
   const QString einzelheiten = QStringLiteral("Vorgang: ") + schritt + QStringLiteral("\r\nFehler ") +
                                QString::number(fehler.Number()) + QStringLiteral(": ") +

@@ -20,6 +20,8 @@ void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt, co
 // How many lost links have been reported since the start: work that saw the number change
 // went on without the server and is incomplete.
 int VerbindungsabrisseGemeldet();
+// A handler of the user's starts: a server that still does not answer is told again.
+void NeueBenutzeraktion();
 
 // The parameter (class "FRX.ParAnwPar", id Firma||gruppe||schluessel): its description,
 // its display form, or with roh its raw value. A server error is reported and gives

@@ -114,6 +114,8 @@ void serverEintragen(const KestoServerProcess& server) {
   kesto::registry::SaveSetting("Kesto Login", "Login", "Server", "127.0.0.1");
   kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(server.objectPort()));
   kesto::registry::SaveSetting("Kesto Login", "Login", "Name", "DEMO");
+  // The longest answer wait: a busy machine is never taken for a silent server.
+  kesto::registry::SaveSetting("Kesto Login", "Login", "Antwortzeit", "600");
 }
 
 TEST(Programmende, EveryWayOutEndsWithStatusZero) {

@@ -1,5 +1,7 @@
 #include "Fensterliste.h"
 
+#include "ServerZugriff.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -145,6 +147,7 @@ void ModalZeigen(QWidget& fenster) {
 void setModalAnzeige(ModalAnzeige anzeige) { modalAnzeige() = std::move(anzeige); }
 
 void Ereignis(const std::function<void()>& handler) {
+  NeueBenutzeraktion();
   try {
     handler();
   } catch (const kesto::services::ProgramEnded&) {

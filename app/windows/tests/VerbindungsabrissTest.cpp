@@ -240,14 +240,20 @@ TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOn
       << kaesten[1].text;
   EXPECT_FALSE(program->endedWith());
   EXPECT_TRUE(connected());
+  // The same event's further operations (a preview reads many values) say it no more.
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FONT_HW")), QString());
+  EXPECT_EQ(kaestenAb(vorher).size(), 2u);
 
-  // Nothing is sent behind the request given up: no question, no wait.
-  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QString());
+  // The user's next action: nothing is sent behind the request given up; no question, no
+  // wait, and it says so once.
+  Ereignis([] { ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")); });
+  Ereignis([] { ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")); });
   kaesten = kaestenAb(vorher);
-  ASSERT_EQ(kaesten.size(), 3u) << ::testing::PrintToString(boxTexts());
-  EXPECT_NE(kaesten[2].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
-            std::string::npos)
-      << kaesten[2].text;
+  ASSERT_EQ(kaesten.size(), 4u) << ::testing::PrintToString(boxTexts());
+  for (const std::size_t i : {2u, 3u})
+    EXPECT_NE(kaesten[i].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
+              std::string::npos)
+        << kaesten[i].text;
   EXPECT_EQ(testClock->now() - beginn, std::chrono::seconds(3));
 
   wiederDa();
