@@ -3,6 +3,7 @@
 #include "Api.h"
 #include "ApiSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kesto::odbc::api {
@@ -51,7 +52,10 @@ SQLLEN displaySizeOf(const ColumnRecord& c) {
   switch (c.sqlType) {
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-      return static_cast<SQLLEN>(c.precision) + 2;
+      // SQLite keeps any 64-bit integer or double in such a column, whatever its declared
+      // precision and scale: room for one of 17 digits down to 10^-5 (as 0.30000000000000004),
+      // so that a program that shows as much as this (isql) shows the value whole.
+      return std::max<SQLLEN>(static_cast<SQLLEN>(c.precision) + 2, 24);
     case SQL_INTEGER:
       return 11;
     case SQL_SMALLINT:
@@ -66,7 +70,7 @@ SQLLEN displaySizeOf(const ColumnRecord& c) {
     case SQL_TIME:
       return 8;
     case SQL_TIMESTAMP:
-      return 19;
+      return c.scale > 0 ? 20 + c.scale : 19;  // with the point and the fraction's digits
     case SQL_BIT:
       return 1;
     case SQL_TINYINT:

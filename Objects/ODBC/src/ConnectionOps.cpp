@@ -59,14 +59,16 @@ SQLRETURN Connection::setTransactionOption(int option) {
 
 std::string Connection::fetchServerErrorText(int errorCodeToExplain) {
   // The driver's own codes (time-outs, link failures, conversions) have no server text, and
-  // a link with a reply still on its way must not be asked before the next statement.
+  // a link with a reply still on its way must not be asked before the next statement. A
+  // conversion of the driver's carries its own message; a 22008 without one is the server's
+  // (a time of day for a DATE column).
   const int c = errorCodeToExplain;
   // The server said why it ended the link: that is the cause of every failure on it since.
   if (!connected() && !closedBecause_.empty() && (c == code::SendFailed || breaksLink(c)))
     return closedBecause_;
   const bool driversOwn = (c >= code::Timeout && c < 500) || (c >= 10000 && c < 12000) ||
                           c == code::Truncated || c == code::Restricted || c == code::OutOfRange ||
-                          c == code::DateTime || c == code::NotConnected;
+                          c == code::NotConnected;
   if (connected() && !driversOwn && !staleSequence_) {
     if (std::string text = serverErrorText(errorCodeToExplain); !text.empty()) return text;
   }

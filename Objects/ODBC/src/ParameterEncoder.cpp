@@ -127,6 +127,15 @@ bool writeNumberElement(RequestWriter& w, std::string_view text) {
   return true;
 }
 
+// A timestamp for a DATE marker: the date alone at midnight, else the whole timestamp. The
+// column it fills refuses a time of day (22008) rather than dropping it, as it does when the
+// application binds the value as a timestamp; one it is compared with compares it whole.
+std::string timestampText(const DateParts& d, const TimeParts& t) {
+  const std::string date = formatDate(d.year, d.month, d.day);
+  if (!(t.hour || t.minute || t.second || t.fraction)) return date;
+  return date + " " + formatTime(t.hour, t.minute, t.second) + formatFraction(t.fraction);
+}
+
 int writeTimeText(RequestWriter& w, std::string text, bool timestamp) {
   if (!text.empty() && text[0] == '{') quotedPart(std::string(text), text);
   DateParts d;
@@ -240,11 +249,8 @@ int writeDateText(RequestWriter& w, std::string_view input) {
   DateParts d;
   if (text.size() == 10 && parseDate(text, d)) return writeText(w, formatDate(d.year, d.month, d.day));
   TimeParts t;
-  if (text.size() >= 19 && parseDate(text, d) && parseTime(std::string_view(text).substr(11), t)) {
-    const int r = writeText(w, formatDate(d.year, d.month, d.day));
-    if (r) return r;
-    return (t.hour || t.minute || t.second) ? code::Truncated : 0;
-  }
+  if (text.size() >= 19 && parseDate(text, d) && parseTime(std::string_view(text).substr(11), t))
+    return writeText(w, timestampText(d, t));
   return code::DateTime;
 }
 
@@ -353,8 +359,18 @@ int writeTimestamp(RequestWriter& w, const TIMESTAMP_STRUCT& ts, int sqlType) {
     if (!timeOk || !dateOk || ts.fraction > 999999999) return code::DateTime;
     return writeText(w, date + " " + time + formatFraction(ts.fraction));
   }
-  if (sqlType == SQL_DATE) return dateOk ? writeText(w, date) : code::DateTime;
-  if (sqlType == SQL_TIME) return timeOk ? writeText(w, time) : code::DateTime;
+  if (sqlType == SQL_DATE) {
+    if (!dateOk || !timeOk || ts.fraction > 999999999) return code::DateTime;
+    return writeText(w, timestampText({ts.year, ts.month, ts.day},
+                                      {ts.hour, ts.minute, ts.second, static_cast<unsigned>(ts.fraction)}));
+  }
+  // A TIME keeps no fraction of a second: as for a DATE, the column decides about one.
+  if (sqlType == SQL_TIME) {
+    if (!timeOk) return code::DateTime;
+    if (ts.fraction == 0) return writeText(w, time);
+    if (!dateOk || ts.fraction > 999999999) return code::DateTime;
+    return writeText(w, date + " " + time + formatFraction(ts.fraction));
+  }
   return -1;
 }
 

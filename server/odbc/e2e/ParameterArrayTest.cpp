@@ -475,6 +475,13 @@ TEST(PyodbcArrays, FastExecutemanyIsExactInEveryForm) {
 // Two long values in one set crashed pyodbc: it read them from an address without the offset.
 TEST(PyodbcArrays, TwoLongValuesInOneSet) { Served("arrays").pyodbc("pyodbc_arrays.py", "long_pair"); }
 
+// NUMERIC(10,3) gave 1.2345 as 1.235; a datetime went into a DATE column without its time of
+// day with fast_executemany and whole without it, a date into a TIMESTAMP column with and
+// without midnight; fast_executemany refused a name longer than VARCHAR(20) to compare with.
+TEST(PyodbcArrays, BothModesStoreTheSameAndFindWhatTheyRead) {
+  Served("arrays").pyodbc("pyodbc_arrays.py", "both_modes");
+}
+
 TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) {
   Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row");
 }

@@ -64,10 +64,12 @@ class ParameterDescriptions : public ::testing::Test {
 };
 
 // BIGINT, DATE, TIMESTAMP, NUMERIC(10,3), VARCHAR(40), long text (no size, nine digits: a
-// timestamp keeps its fraction, a decimal its digits) and long bytes.
+// timestamp keeps its fraction, a decimal its digits) and long bytes. A marker compared with a
+// column takes what SQLite lets the column hold beyond its declared size and scale: long text
+// for VARCHAR(40), NUMERIC(38,18) for NUMERIC(10,3).
 const Described kId{SQL_BIGINT, 19, 0}, kDate{SQL_TYPE_DATE, 10, 0}, kTs{SQL_TYPE_TIMESTAMP, 29, 9},
     kNum{SQL_NUMERIC, 10, 3}, kName{SQL_VARCHAR, 40, 0}, kLongText{SQL_LONGVARCHAR, 0, 9},
-    kLongBytes{SQL_LONGVARBINARY, 0, 0};
+    kLongBytes{SQL_LONGVARBINARY, 0, 0}, kNumCompared{SQL_NUMERIC, 38, 18};
 
 TEST_F(ParameterDescriptions, EveryFormDescribesItsMarkersByTheirColumns) {
   const struct {
@@ -81,14 +83,58 @@ TEST_F(ParameterDescriptions, EveryFormDescribesItsMarkersByTheirColumns) {
       {"INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?, ?)",
        {kId, kDate, kTs, kNum, kName, kLongText, kLongText, kLongBytes, kLongText, kId, kDate, kTs, kNum,
         kName, kLongText, kLongText, kLongBytes, kLongText}},
-      {"INSERT INTO t (id, ts) SELECT ?, ? FROM t WHERE n > ?", {kId, kTs, kNum}},
+      {"INSERT INTO t (id, ts) SELECT ?, ? FROM t WHERE n > ?", {kId, kTs, kNumCompared}},
       {"UPDATE t SET ts = ?, n = ? WHERE id = ?", {kTs, kNum, kId}},
-      {"SELECT id FROM t WHERE ? <= ts AND name LIKE ? GROUP BY id HAVING id <> ?", {kTs, kName, kId}},
-      {"SELECT id FROM t WHERE ts BETWEEN ? AND ? OR n IN (?, ?)", {kTs, kTs, kNum, kNum}},
+      {"SELECT id FROM t WHERE ? <= ts AND name LIKE ? GROUP BY id HAVING id <> ?", {kTs, kLongText, kId}},
+      {"SELECT id FROM t WHERE ts BETWEEN ? AND ? OR n IN (?, ?)", {kTs, kTs, kNumCompared, kNumCompared}},
+      {"DELETE FROM t WHERE name = ? AND n = ? AND d = ?", {kLongText, kNumCompared, kDate}},
+      {"UPDATE t SET name = ? WHERE name = ?", {kName, kLongText}},
       {"UPDATE t SET n = CASE WHEN id = ? THEN ? ELSE ? END", {kId, kNum, kNum}},
       {"SELECT ?, upper(?) FROM t", {kLongText, kLongText}},
   };
   for (const auto& c : cases) EXPECT_EQ(described(c.sql), c.expected) << c.sql;
+}
+
+// A column is described alike by SQLColumns, SQLDescribeCol and SQLDescribeParam: an integer
+// column of any declared width as BIGINT(19), since SQLite keeps 64-bit integers in it.
+TEST_F(ParameterDescriptions, AColumnIsDescribedAlikeEverywhere) {
+  run("CREATE TABLE u (i INTEGER, s SMALLINT, tiny TINYINT, b BIGINT, n NUMERIC(10,3), name VARCHAR(40), "
+      "x DOUBLE)");
+  const struct {
+    const char* column;
+    Described expected;
+  } cases[] = {{"i", kId},
+               {"s", kId},
+               {"tiny", kId},
+               {"b", kId},
+               {"n", kNum},
+               {"name", kName},
+               {"x", {SQL_DOUBLE, 15, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    SQLHSTMT s = h.hstmt;
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLColumns(s, nullptr, 0, nullptr, 0, (SQLCHAR*)"u", SQL_NTS, (SQLCHAR*)c.column, SQL_NTS)))
+        << diagnostic(s);
+    ASSERT_EQ(SQLFetch(s), SQL_SUCCESS);
+    SQLSMALLINT type = 0, scale = 0;
+    SQLINTEGER size = 0;
+    SQLGetData(s, 5, SQL_C_SSHORT, &type, 0, nullptr);
+    SQLGetData(s, 7, SQL_C_SLONG, &size, 0, nullptr);
+    SQLGetData(s, 9, SQL_C_SSHORT, &scale, 0, nullptr);
+    SQLFreeStmt(s, SQL_CLOSE);
+    EXPECT_EQ((Described{type, static_cast<SQLULEN>(size), scale}), c.expected) << "SQLColumns";
+
+    const std::string select = std::string("SELECT ") + c.column + " FROM u";
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)select.c_str(), SQL_NTS))) << diagnostic(s);
+    Described col;
+    SQLSMALLINT nullable = 0;
+    SQLDescribeCol(s, 1, nullptr, 0, nullptr, &col.type, &col.size, &col.scale, &nullable);
+    EXPECT_EQ(col, c.expected) << "SQLDescribeCol";
+
+    const std::string insert = std::string("INSERT INTO u (") + c.column + ") VALUES (?)";
+    EXPECT_EQ(described(insert.c_str()), std::vector<Described>{c.expected}) << "SQLDescribeParam";
+  }
 }
 
 TEST_F(ParameterDescriptions, AnEarlierBindingDoesNotDescribeAMarker) {

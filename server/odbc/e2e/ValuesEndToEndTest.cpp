@@ -200,6 +200,24 @@ TEST(IsqlValues, ALongTextColumnIsShownAsFarAsIsqlShowsValues) {
   EXPECT_NE(r.output.find(text.substr(0, 297) + "...|"), std::string::npos) << r.output;
 }
 
+// NUMERIC(10,3) showed 1.2345 as 1.235, so that the row shown was not found by its value;
+// digits beyond a column's declared size and a timestamp's fraction were cut from the table.
+TEST(IsqlValues, NumbersAndTimestampsAreShownAsStored) {
+  Served s("values");
+  const fs::path script = s.root / "numbers.sql";
+  std::ofstream(script)
+      << "CREATE TABLE pf (id INTEGER, amt NUMERIC(10,3), klein NUMERIC(5,2), ts TIMESTAMP)\n"
+         "INSERT INTO pf VALUES (1, 1.2345, 1234.5678, '2024-02-29 23:59:59.123456')\n"
+         "INSERT INTO pf VALUES (2, 0.1 + 0.2, -0.00001, NULL)\n"
+         "SELECT id, amt, klein, ts FROM pf ORDER BY id\n"
+         "SELECT 'gefunden', id FROM pf WHERE amt = 1.2345 AND klein = 1234.5678\n";
+  const CommandResult r = runCommand(s.variables() + "isql -v -b KestoDSN DEMO demo < " + script.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const char* shown : {"| 1.2345 ", "| 1234.5678 ", "| 2024-02-29 23:59:59.123456 ",
+                            "| 0.30000000000000004 ", "| -0.00001 ", "| gefunden"})
+    EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
+}
+
 TEST(IsqlValues, WithValuesAndPragmaReturnTheirRows) {
   Served s("values");
   const fs::path script = s.root / "rows.sql";

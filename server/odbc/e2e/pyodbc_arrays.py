@@ -139,7 +139,101 @@ def bad_row(cs):
         cnxn.commit()
 
 
-GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row}
+def texts_of(cur, table):
+    """What SQLite holds, as its text: what a comparison meets."""
+    return [tuple(r) for r in cur.execute("SELECT id, CAST(d AS TEXT), CAST(ts AS TEXT), CAST(t AS TEXT) FROM %s "
+                                          "ORDER BY id" % table)]
+
+
+def both_modes(cs):
+    """The same parameters store the same text with fast_executemany and without, and a value
+    read back finds its row again: stored values are given whole, compared markers take every
+    value their column holds, and a time of day a DATE column would lose is refused in both."""
+    cnxn = connect(cs)
+    cnxn.autocommit = False
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Modi (id INTEGER, d DATE, ts TIMESTAMP, t TIME)")
+    cnxn.commit()
+    late, midnight, day = datetime.datetime(2024, 2, 29, 13, 45), datetime.datetime(2024, 2, 29), datetime.date(2024, 2, 29)
+    stored = {}
+    for fast in (False, True):
+        cur.fast_executemany = fast
+        mode = "fast_executemany" if fast else "executemany"
+        cur.execute("DELETE FROM Modi")
+        cnxn.commit()
+        for rows, what in (([(1, late, None, None)], "a datetime with a time of day into DATE"),
+                           ([(1, None, None, None), (2, "2024-02-29 13:45:00", None, None)],
+                            "a text with a time of day into DATE")):
+            try:
+                cur.executemany("INSERT INTO Modi (id, d, ts, t) VALUES (?, ?, ?, ?)", rows)
+                failed = None
+            except pyodbc.Error as e:
+                failed = e
+            # pyodbc itself refuses a text longer than DATE's ten characters with fast_executemany.
+            refused = failed is not None and (failed.args[0] == "22008" and "time of day" in str(failed) or
+                                              fast and isinstance(rows[-1][1], str))
+            cnxn.rollback()
+            check("%s: %s is refused" % (mode, what), refused and not texts_of(cur, "Modi"), failed)
+        cur.executemany("INSERT INTO Modi (id, d, ts, t) VALUES (?, ?, ?, ?)",
+                        [(1, midnight, day, late), (2, day, midnight, None), (3, "2024-02-29", "2024-02-29", None),
+                         (4, None, late, None)])
+        cnxn.commit()
+        stored[mode] = texts_of(cur, "Modi")
+        # A date compared with the DATE column and the TIMESTAMP column finds what it stored.
+        found = [cur.execute("SELECT count(*) FROM Modi WHERE d = ?", day).fetchone()[0],
+                 cur.execute("SELECT count(*) FROM Modi WHERE ts = ?", day).fetchone()[0]]
+        cur.executemany("DELETE FROM Modi WHERE d = ? AND ts = ?", [(day, day)])
+        left = cur.execute("SELECT count(*) FROM Modi").fetchone()[0]
+        check("%s: dates compare with what they stored" % mode, found == [3, 3] and left == 1, (found, left))
+        cnxn.commit()
+    want = [(1, "2024-02-29", "2024-02-29 00:00:00", "13:45:00"), (2, "2024-02-29", "2024-02-29 00:00:00", None),
+            (3, "2024-02-29", "2024-02-29 00:00:00", None), (4, None, "2024-02-29 13:45:00", None)]
+    check("both modes store the same text", stored["executemany"] == stored["fast_executemany"] == want, stored)
+
+    # NUMERIC(10,3) and VARCHAR(20) hold what SQLite stores: 1.2345 and 30 characters.
+    cur.fast_executemany = False
+    cur.execute("CREATE TABLE pe (id INTEGER, amt NUMERIC(10,3), name VARCHAR(20))")
+    cur.execute("INSERT INTO pe VALUES (1, 1.2345, 'Gartenzaunlatten-Sortiment 30')")
+    cur.execute("INSERT INTO pe VALUES (?, ?, ?)", 2, decimal.Decimal("2.3456"), "Gartenzaunlatten-Sortiment 3x")
+    cnxn.commit()
+    rows = [tuple(r) for r in cur.execute("SELECT id, amt, name FROM pe ORDER BY id")]
+    check("a NUMERIC(10,3) value comes back as it is stored, not rounded",
+          [r[1] for r in rows] == [decimal.Decimal("1.2345"), decimal.Decimal("2.3456")], rows)
+    check("a VARCHAR(20) value comes back whole", [len(r[2]) for r in rows] == [29, 29], rows)
+    check("the rounded value finds nothing", cur.execute("SELECT count(*) FROM pe WHERE amt = 1.235").fetchone()[0] == 0)
+    for fast in (False, True):
+        cur.fast_executemany = fast
+        mode = "fast_executemany" if fast else "executemany"
+        try:
+            cur.executemany("UPDATE pe SET id = id + 10 WHERE amt = ? AND name = ?", [(r[1], r[2]) for r in rows])
+            cnxn.commit()
+            got = [r[0] for r in cur.execute("SELECT id FROM pe ORDER BY id")]
+        except pyodbc.Error as e:
+            got = "error: %s" % e
+        check("%s: a value read back finds its row" % mode, got == ([11, 12] if not fast else [21, 22]), got)
+    cur.fast_executemany = True
+    cur.executemany("DELETE FROM pe WHERE name = ?", [(rows[0][2],)])
+    cnxn.commit()
+    check("fast_executemany deletes by a name longer than VARCHAR(20)",
+          cur.execute("SELECT count(*) FROM pe").fetchone()[0] == 1)
+    # Read and written back (as pandas does): the values stay as they were.
+    cur.fast_executemany = False
+    cur.execute("CREATE TABLE pe2 (id INTEGER, amt NUMERIC(10,3), name VARCHAR(20))")
+    cur.executemany("INSERT INTO pe2 VALUES (?, ?, ?)", [tuple(r) for r in cur.execute("SELECT * FROM pe")])
+    same = cur.execute("SELECT count(*) FROM pe JOIN pe2 ON pe.amt = pe2.amt AND pe.name = pe2.name").fetchone()[0]
+    check("read and written back, the values are the same", same == 1, same)
+    # One description of an integer column everywhere: BIGINT(19), as SQLite holds 64 bits.
+    cur.execute("CREATE TABLE ganz (i INTEGER, s SMALLINT)")
+    cur.execute("INSERT INTO ganz VALUES (?, ?)", 2 ** 62, -2 ** 40)
+    described = [(d[1], d[3]) for d in cur.execute("SELECT i, s FROM ganz").description]
+    got = cur.fetchone()
+    catalog = [(c[4], c[5], c[6]) for c in cur.columns(table="ganz")]
+    check("an integer column is BIGINT(19) in the result and the catalog",
+          described == [(int, 19)] * 2 and catalog == [(pyodbc.SQL_BIGINT, "BIGINT", 19)] * 2 and
+          tuple(got) == (2 ** 62, -2 ** 40), (described, catalog, got))
+
+
+GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row, "both_modes": both_modes}
 
 if __name__ == "__main__":
     GROUPS[sys.argv[2]](sys.argv[1])

@@ -355,7 +355,7 @@ def generated(cs, examples):
 def regressions(cs):
     """Faults the generated test found, each kept as a plain case."""
     pair = Pair(cs)
-    for t in ("r1", "r2", "r3", "r4", "r5"):
+    for t in ("r1", "r2", "r3", "r4", "r5", "r6", "r7"):
         pair.run("DROP TABLE IF EXISTS " + t)
     cases = [
         ("CREATE TABLE r1 (id INTEGER PRIMARY KEY, c0)", ()),
@@ -394,11 +394,25 @@ def regressions(cs):
         ("INSERT INTO r5 (c0) VALUES (?)", (-284,)),
         ("INSERT INTO r5 (c0) VALUES (?)", (None,)),
         ("SELECT id, ifnull(c0, 'leer'), coalesce(c0, 5) FROM r5 ORDER BY id", ()),
+        # A NUMERIC(10,3) value came back rounded to three places: 1.2345 as 1.235.
+        ("CREATE TABLE r6 (id INTEGER PRIMARY KEY, c0 NUMERIC(10,3), c1 NUMERIC(5,2))", ()),
+        ("INSERT INTO r6 (c0, c1) VALUES (1.2345, 0.1 + 0.2)", ()),
+        ("INSERT INTO r6 (c0, c1) VALUES (?, ?)", (decimal.Decimal("2.3456"), decimal.Decimal("-0.00001"))),
+        ("SELECT * FROM r6 ORDER BY id", ()),
+        ("SELECT id FROM r6 WHERE c0 = ? OR c1 = ?", (decimal.Decimal("1.2345"), decimal.Decimal("-0.00001"))),
+        # A NUMERIC column without precision and scale was NUMERIC(18,0): fast_executemany
+        # refused any decimal with places.
+        ("CREATE TABLE r7 (id INTEGER PRIMARY KEY, c0 NUMERIC)", ()),
     ]
     for sql, params in cases:
         driver, reference = pair.run(sql, params)
         why = mismatch(sql, params, driver, reference)
         check("as sqlite3: %s %s" % (short(sql, 200), short(params)), why is None, why)
+    many = [(decimal.Decimal("0.012568"),), (decimal.Decimal("-1234.5"),)]
+    driver, reference = pair.run("INSERT INTO r7 (c0) VALUES (?)", many=many, fast=True)
+    why = mismatch("fast_executemany", many, driver, reference) or mismatch(
+        "SELECT", (), *pair.run("SELECT * FROM r7 ORDER BY id"))
+    check("as sqlite3: decimals with places through fast_executemany into NUMERIC", why is None, why)
 
 
 def main():

@@ -193,7 +193,7 @@ def long_columns(cs):
     check("and whole", got == (text, upper, text, text, text, "kurz", "kurzkurz", "text"),
           [len(v) if v else v for v in got])
     got = [(c[3], c[5], c[6]) for c in cur.columns(table="Notiz")]  # name, type, size
-    check("the catalog says the same", got == [("id", "INTEGER", 10)] + [(x, "LONGVARCHAR", n) for x in "tcvu"] +
+    check("the catalog says the same", got == [("id", "BIGINT", 19)] + [(x, "LONGVARCHAR", n) for x in "tcvu"] +
           [("b", "LONGVARBINARY", n), ("s", "VARCHAR", 20)], got)
     # A value read back goes in again through fast_executemany, sized by the description.
     cur.fast_executemany = True

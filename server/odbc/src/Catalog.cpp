@@ -122,10 +122,11 @@ std::vector<ColumnFact> columnFacts(sqlite3* db, const Table& t) {
             literal(t.schema) + ")",
         [&](sqlite3_stmt* st) {
           const std::string declared = columnText(st, 1);
-          ColumnFact f{columnText(st, 0),
-                       withoutLimit(typeFromDeclared(declared), declared.find('(') != std::string::npos),
-                       sqlite3_column_int(st, 2) != 0, sqlite3_column_int(st, 3)};
-          if (f.primaryKey && f.type.sqlType == sqltype::Integer) f.notNull = true;  // the rowid
+          // As a result column of it is described (BIGINT for any integer), in every catalog.
+          ColumnFact f{columnText(st, 0), describedType(declared), sqlite3_column_int(st, 2) != 0,
+                       sqlite3_column_int(st, 3)};
+          if (f.primaryKey && typeFromDeclared(declared).sqlType == sqltype::Integer)
+            f.notNull = true;  // the rowid
           out.push_back(std::move(f));
         });
   return out;
@@ -194,7 +195,7 @@ std::unique_ptr<StaticRows> specialColumnsResult(sqlite3* db, std::string_view c
       }
       if (!any && t.type == "TABLE")
         rows.push_back(
-            {num(2), str("rowid"), num(sqltype::Integer), str("INTEGER"), num(10), num(4), num(0), num(2)});
+            {num(2), str("rowid"), num(sqltype::BigInt), str("BIGINT"), num(19), num(8), num(0), num(2)});
     }
   }
   return std::make_unique<StaticRows>(
@@ -330,7 +331,8 @@ std::unique_ptr<StaticRows> typeInfoResult(const std::vector<std::string>& args)
          num(1), num(t.caseSensitive ? 1 : 0), num(searchable ? 3 : 1),
          isNumber ? num(t.isUnsignedNumber) : null(), isNumber ? num(0) : null(), isNumber ? num(0) : null(),
          str(typeName(t.type)), isNumber ? num(0) : null(),
-         isNumber ? num(t.type == sqltype::Numeric || t.type == sqltype::Decimal ? 18 : 0) : null()});
+         isNumber ? num(t.type == sqltype::Numeric || t.type == sqltype::Decimal ? kAnyDecimalScale : 0)
+                  : null()});
   }
   return std::make_unique<StaticRows>(
       std::vector<ColumnInfo>{text("TYPE_NAME"), small("DATA_TYPE"), integer("PRECISION"),

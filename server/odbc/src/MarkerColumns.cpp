@@ -53,12 +53,12 @@ class MarkerReader {
       }
     }
     for (std::size_t i = 0; i < t_.size(); ++i) {
-      if (is(t_[i], "CASE")) caseExpression(i, comparedWith(i), {});
+      if (is(t_[i], "CASE")) caseExpression(i, comparedWith(i), {}, true);
       if (is(t_[i], "BETWEEN")) between(i);
       if (is(t_[i], "IN")) inList(i);
     }
     for (std::size_t i = 0; i < t_.size(); ++i)
-      if (t_[i].kind == Tok::Marker) fill(i, comparedWith(i), {});
+      if (t_[i].kind == Tok::Marker) fill(i, comparedWith(i), {}, true);
     return std::move(info_);
   }
 
@@ -95,11 +95,11 @@ class MarkerReader {
     return dot == std::string::npos ? name : name.substr(dot + 1);
   }
 
-  void fill(std::size_t i, const std::string& column, const std::string& table) {
+  void fill(std::size_t i, const std::string& column, const std::string& table, bool compared) {
     if (i >= t_.size() || t_[i].kind != Tok::Marker || column.empty()) return;
     const std::size_t n = number_[i];
     if (n < 1 || n > info_.markers.size() || !info_.markers[n - 1].column.empty()) return;
-    info_.markers[n - 1] = {column, table};
+    info_.markers[n - 1] = {column, table, compared};
   }
 
   // The index after the expression that starts at i: a group or a CASE is one step.
@@ -134,15 +134,15 @@ class MarkerReader {
 
   // One expression that fills or is compared with `column`: a marker, a marker in
   // parentheses, or a CASE whose arms give the value.
-  void item(Range r, const std::string& column, const std::string& table) {
+  void item(Range r, const std::string& column, const std::string& table, bool compared) {
     auto [first, last] = r;
     while (last - first > 2 && punct(first, "(") && close_[first] == last - 1) {
       ++first;
       --last;
     }
-    if (last - first == 1) fill(first, column, table);
+    if (last - first == 1) fill(first, column, table, compared);
     if (last > first && word(first, "CASE") && caseEnd(first) == last - 1)
-      caseExpression(first, column, table);
+      caseExpression(first, column, table, compared);
   }
 
   // The column an expression at i is compared with: "col op <i>", "<i> op col", "col LIKE
@@ -184,7 +184,7 @@ class MarkerReader {
     }
     auto byPosition = [&](const std::vector<Range>& values) {
       for (std::size_t c = 0; c < values.size() && c < columns.size(); ++c)
-        item(values[c], columns[c], table);
+        item(values[c], columns[c], table, false);
     };
     if (word(i, "VALUES")) {
       for (std::size_t k = i + 1; punct(k, "(") && close_[k] != kNone;) {
@@ -230,21 +230,21 @@ class MarkerReader {
              !word(end, "FROM") && !word(end, "RETURNING") && !word(end, "ORDER") && !word(end, "LIMIT"))
         end = step(end);
       if (columns.size() == 1) {
-        item({k, end}, columns[0], table);
+        item({k, end}, columns[0], table, false);
       } else if (punct(k, "(") && close_[k] != kNone && close_[k] + 1 == end) {
         const std::vector<Range> values = items(k + 1, close_[k]);
         for (std::size_t c = 0; c < values.size() && c < columns.size(); ++c)
-          item(values[c], columns[c], table);
+          item(values[c], columns[c], table, false);
       }
       if (!punct(end, ",")) return;
       k = end + 1;
     }
   }
 
-  // CASE [operand] WHEN w THEN a ... [ELSE e] END: the arms give the value that fills
-  // `column` (or, without one, what a column among the arms is); the WHEN values of a CASE
-  // with an operand are compared with it.
-  void caseExpression(std::size_t at, std::string column, const std::string& table) {
+  // CASE [operand] WHEN w THEN a ... [ELSE e] END: the arms give the value that fills or is
+  // compared with `column` (or, without one, what a column among the arms is); the WHEN
+  // values of a CASE with an operand are compared with it.
+  void caseExpression(std::size_t at, std::string column, const std::string& table, bool compared) {
     const std::size_t end = caseEnd(at);
     if (end == kNone) return;
     std::vector<std::size_t> marks;  // WHEN, THEN and ELSE of this CASE, then END
@@ -259,14 +259,16 @@ class MarkerReader {
       else
         arms.push_back(r);
     }
-    if (column.empty())
+    if (column.empty()) {
+      compared = true;  // a result beside a column's values, stored nowhere
       for (const Range& a : arms)
         if (a.second - a.first == 1 && !nameAt(a.first).empty() && !word(a.first, "NULL"))
           column = nameAt(a.first);
-    for (const Range& a : arms) item(a, column, table);
+    }
+    for (const Range& a : arms) item(a, column, table, compared);
     const std::size_t firstWhen = marks.front();
     if (firstWhen == at + 2 && !nameAt(at + 1).empty())
-      for (const Range& w : whens) item(w, nameAt(at + 1), {});
+      for (const Range& w : whens) item(w, nameAt(at + 1), {}, true);
   }
 
   // col [NOT] BETWEEN low AND high.
@@ -275,8 +277,8 @@ class MarkerReader {
     if (column.empty()) return;
     const std::size_t low = at + 1;
     const std::size_t andAt = step(low);
-    item({low, andAt}, column, {});
-    if (word(andAt, "AND")) item({andAt + 1, step(andAt + 1)}, column, {});
+    item({low, andAt}, column, {}, true);
+    if (word(andAt, "AND")) item({andAt + 1, step(andAt + 1)}, column, {}, true);
   }
 
   // col [NOT] IN (a, b, ...).
@@ -286,7 +288,7 @@ class MarkerReader {
     if (column.empty() || !punct(open, "(") || close_[open] == kNone || word(open + 1, "SELECT") ||
         word(open + 1, "WITH"))
       return;
-    for (const Range& r : items(open + 1, close_[open])) item(r, column, {});
+    for (const Range& r : items(open + 1, close_[open])) item(r, column, {}, true);
   }
 
   std::vector<Token> t_;

@@ -14,6 +14,8 @@ namespace kesto::server::odbc {
 struct MarkerContext {
   std::string column;
   std::string table;
+  // Compared with the column (WHERE, BETWEEN, IN, CASE WHEN) rather than stored in it.
+  bool compared = false;
 };
 
 // Per parameter number (index 0 = parameter 1): its context, and the tables the statement

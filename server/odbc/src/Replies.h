@@ -56,7 +56,8 @@ std::uint16_t codeOfSqliteMessage(const std::string& message);
 struct ParameterInfo {
   TypeInfo type;
   int nullable = 1;
-  std::string column;  // the table column it is compared with or stored in, "" when none
+  std::string column;     // the table column it is compared with or stored in, "" when none
+  bool compared = false;  // compared with the column, not stored in it
 };
 
 // COLDESC: count, then name, SQL type, precision, scale, nullable, label, table.

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -37,8 +38,8 @@ constexpr Named kNames[] = {
     {"INTEGER", sqltype::Integer, 10},
     {"INT", sqltype::Integer, 10},
     {"BIT", sqltype::Bit, 1},
-    {"NUMERIC", sqltype::Numeric, 18},
-    {"DECIMAL", sqltype::Decimal, 18},
+    {"NUMERIC", sqltype::Numeric, kAnyDecimalPrecision},
+    {"DECIMAL", sqltype::Decimal, kAnyDecimalPrecision},
     {"DOUBLE", sqltype::Double, 15},
     {"FLOAT", sqltype::Float, 15},
     {"REAL", sqltype::Real, 7},
@@ -101,6 +102,8 @@ TypeInfo withoutLimit(const TypeInfo& type, bool sized) {
   if (sized || isLong(type.sqlType)) return type;
   if (isCharacter(type.sqlType)) return {sqltype::LongVarChar, kLongLength, 0};
   if (isBinary(type.sqlType)) return {sqltype::LongVarBinary, kLongLength, 0};
+  if (type.sqlType == sqltype::Numeric || type.sqlType == sqltype::Decimal)
+    return {type.sqlType, kAnyDecimalPrecision, kAnyDecimalScale};
   return type;
 }
 
@@ -306,9 +309,14 @@ std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table) {
   return names;
 }
 
-TypeInfo parameterType(const TableColumn& column) {
+TypeInfo parameterType(const TableColumn& column, bool compared) {
   if (!column.declared) return kAnyValueParameter;
-  TypeInfo type = withoutLimit(heldType(column.type), column.sized);
+  TypeInfo type = withoutLimit(heldType(column.type), column.sized && !compared);
+  if (type.sqlType == sqltype::Numeric || type.sqlType == sqltype::Decimal) {
+    // A declared scale beyond the usual one is kept.
+    type.scale = std::max(type.scale, column.type.scale);
+    type.precision = std::max(type.precision, type.scale);
+  }
   if (!isLong(type.sqlType)) return type;
   if (isCharacter(type.sqlType)) return kAnyValueParameter;
   type.precision = 0;

@@ -31,9 +31,12 @@ TypeInfo heldType(const TypeInfo& declared);
 // The length of a long type's column: the largest ODBC counts.
 inline constexpr int kLongLength = 2147483647;
 // A column declared without a size (TEXT, CLOB, BLOB, VARCHAR) or without a type holds values
-// of any length: its text and bytes are long types, so that any value fits. `sized`: declared
-// with a size, as VARCHAR(60).
+// of any length: its text and bytes are long types, so that any value fits; a NUMERIC or
+// DECIMAL without precision and scale is NUMERIC(kAnyDecimalPrecision, kAnyDecimalScale).
+// `sized`: declared with a size, as VARCHAR(60).
 TypeInfo withoutLimit(const TypeInfo& type, bool sized);
+// Every 64-bit integer, and the digits of a double down to its eighteenth place.
+inline constexpr int kAnyDecimalPrecision = 38, kAnyDecimalScale = 18;
 // How a result column of the declared type ("TEXT", "VARCHAR(60)") is described.
 TypeInfo describedType(std::string_view declared);
 // For an expression column: from SQLite's storage class of a value (SQLITE_INTEGER ...).
@@ -86,9 +89,12 @@ bool findTableColumn(sqlite3* db, std::string_view table, std::string_view colum
 // The names of a table's columns in their order; empty when there is no such table.
 std::vector<std::string> tableColumnNames(sqlite3* db, std::string_view table);
 
-// How a parameter that fills or is compared with the column is described: as the column
-// (withoutLimit), a long type without a size.
-TypeInfo parameterType(const TableColumn& column);
+// How a parameter that fills or is compared with the column is described: one that fills it
+// as the column (describedType), a long type without a size. SQLite enforces no declared size
+// or scale, so a compared one is described as the column declared without them (VARCHAR(20)
+// as VARCHAR, NUMERIC(10,3) as NUMERIC), so that every value the column holds can be given to
+// find it.
+TypeInfo parameterType(const TableColumn& column, bool compared);
 // A parameter nothing describes, and one of a long text column: long text without a size,
 // with nine decimal digits, so that a timestamp keeps its fraction and a decimal its digits.
 inline constexpr TypeInfo kAnyValueParameter{sqltype::LongVarChar, 0, 9};

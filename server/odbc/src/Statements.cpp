@@ -13,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kesto::server::odbc {
@@ -155,18 +156,19 @@ void Statements::prepareText(Held& h, std::string_view text, bool query) {
   // buffer of the type's full size for every row.
   h.parameters.assign(static_cast<std::size_t>(h.markers), ParameterInfo{kAnyValueParameter, 1, {}});
   // Many markers name the same column (a long IN list): each column is looked up once.
-  std::map<std::pair<std::string, std::string>, std::optional<ParameterInfo>> looked;
+  std::map<std::tuple<std::string, std::string, bool>, std::optional<ParameterInfo>> looked;
   for (std::size_t i = 0; i < info.markers.size(); ++i) {
     const MarkerContext& m = info.markers[i];
     if (m.column.empty()) continue;
-    auto [at, added] = looked.try_emplace({m.table, m.column});
+    auto [at, added] = looked.try_emplace({m.table, m.column, m.compared});
     if (added) {
       std::vector<std::string> tables = info.tables;
       if (!m.table.empty()) tables.insert(tables.begin(), m.table);
       for (const std::string& table : tables) {
         TableColumn found;
         if (findTableColumn(db, table, m.column, found)) {
-          at->second = ParameterInfo{parameterType(found), found.notNull ? 0 : 1, m.column};
+          at->second =
+              ParameterInfo{parameterType(found, m.compared), found.notNull ? 0 : 1, m.column, m.compared};
           break;
         }
       }
@@ -191,7 +193,13 @@ std::vector<std::vector<model::Value>> Statements::readSets(listvalue::ListReade
             i + offset < h.parameters.size() ? h.parameters[i + offset].type.sqlType : sqltype::VarChar;
         std::optional<model::Value> uploaded = uploadedValue(*e);
         sets[s].push_back(uploaded ? std::move(*uploaded) : parameterValue(*e, type));
-        if (i + offset < h.parameters.size()) refuseUnreadable(h, i + offset, sets[s].back());
+        if (i + offset < h.parameters.size()) {
+          const ParameterInfo& p = h.parameters[i + offset];
+          if (!p.column.empty())
+            fitDateTime(sets[s].back(), p.type, p.compared,
+                        "Parameter " + std::to_string(i + offset + 1) + " (column " + p.column + ")");
+          refuseUnreadable(h, i + offset, sets[s].back());
+        }
       }
     } catch (const std::exception& e) {
       // A value of one set of many: that set is named, and none of them has run.

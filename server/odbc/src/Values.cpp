@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 namespace kesto::server::odbc {
@@ -103,15 +104,10 @@ void writeBytes(listvalue::ListWriter& out, std::string_view bytes) {
   out.text8(bytes);
 }
 
-void writeNumber(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, const Encoding& enc) {
+void writeNumber(listvalue::ListWriter& out, const Cell& c, const Encoding& enc) {
   if (c.kind == Kind::Text || c.kind == Kind::Blob) return writeString(out, c.bytes, enc);
-  const bool exactScale = type.sqlType == sqltype::Numeric || type.sqlType == sqltype::Decimal;
-  if (exactScale && type.scale > 0 && type.scale <= 18) {
-    const double scaled =
-        (c.kind == Kind::Integer ? static_cast<double>(c.integer) : c.real) * std::pow(10.0, type.scale);
-    if (std::fabs(scaled) < 9.0e18)
-      return out.decimal(std::llround(scaled), static_cast<std::int8_t>(-type.scale));
-  }
+  // Every number as it is stored, whatever scale its column declares: SQLite keeps 1.2345 in a
+  // NUMERIC(10,3) column, and rounding it here would give another value than a comparison finds.
   if (c.kind == Kind::Integer) return out.integer(c.integer);
   std::int64_t mantissa = 0;
   int exponent = 0;
@@ -279,7 +275,7 @@ void writeCell(listvalue::ListWriter& out, const Cell& c, const TypeInfo& type, 
     case sqltype::Double:
     case sqltype::Float:
     case sqltype::Real:
-      return writeNumber(out, c, type, enc);
+      return writeNumber(out, c, enc);
     default:
       if (c.kind == Kind::Blob) return out.text8(listvalue::nulForEmpty(c.bytes));
       if (c.kind == Kind::Text) return writeString(out, c.bytes, enc);
@@ -291,6 +287,59 @@ std::string streamBytes(const Cell& c, int sqlType) {
   if (sqlType == kWideTextStream) return listvalue::utf16leBytes(text::utf8ToUtf16(textOf(c)));
   if (sqlType == sqltype::LongVarChar && c.kind != Kind::Blob) return ansiFromUtf8(textOf(c));
   return textOf(c);
+}
+
+namespace {
+
+// "dddd-dd-dd" and "dddd-dd-dd dd:dd:dd[.d...]" by their shape.
+bool shaped(std::string_view s, std::string_view shape) {
+  if (s.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (shape[i] == 'd' ? !(s[i] >= '0' && s[i] <= '9') : s[i] != shape[i]) return false;
+  return true;
+}
+bool isDateText(std::string_view s) { return shaped(s, "dddd-dd-dd"); }
+bool isTimeText(std::string_view s) { return shaped(s, "dd:dd:dd"); }
+bool isTimestampText(std::string_view s) {
+  if (s.size() < 19 || !shaped(s.substr(0, 19), "dddd-dd-dd dd:dd:dd")) return false;
+  const std::string_view fraction = s.substr(19);
+  return fraction.empty() || (fraction.size() > 1 && fraction[0] == '.' &&
+                              fraction.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
+
+}  // namespace
+
+void fitDateTime(model::Value& value, const TypeInfo& column, bool compared, std::string_view who) {
+  if (value.kind() != Kind::Text) return;
+  const std::string_view s = value.bytes();
+  const auto refuse = [&](const char* what, const char* instead) {
+    throw RequestError(kDateTimeValue, std::string(who) + ": the value '" + std::string(s) + "' has " + what +
+                                           ", which a " + typeName(column.sqlType) +
+                                           " column does not keep; give " + instead +
+                                           ", or declare the column TIMESTAMP");
+  };
+  if (column.sqlType == sqltype::Timestamp && isDateText(s)) {
+    value = model::Value::text(std::string(s) + " 00:00:00");
+  } else if (column.sqlType == sqltype::Timestamp && isTimeText(s)) {
+    // ODBC puts a time on the current date.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    value = model::Value::text(std::string(date, std::strftime(date, sizeof date, "%Y-%m-%d ", &local)) +
+                               std::string(s));
+  } else if (column.sqlType == sqltype::Date && isTimestampText(s)) {
+    if (s.substr(11).find_first_not_of("0:.") == std::string_view::npos)
+      value = model::Value::text(std::string(s.substr(0, 10)));
+    else if (!compared)
+      refuse("a time of day", "the date alone");
+  } else if (column.sqlType == sqltype::Time && isTimestampText(s)) {
+    // The date is not the time's: dropped, as ODBC drops it; a fraction of a second is refused.
+    if (s.size() == 19 || s.substr(20).find_first_not_of('0') == std::string_view::npos)
+      value = model::Value::text(std::string(s.substr(11, 8)));
+    else if (!compared)
+      refuse("a fraction of a second", "whole seconds");
+  }
 }
 
 model::Value parameterValue(const listvalue::Element& e, int sqlType) {

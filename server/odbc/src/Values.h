@@ -57,6 +57,16 @@ inline constexpr int kWideTextStream = -10;
 // kWideTextStream, raw bytes otherwise.
 std::string streamBytes(const Cell& cell, int sqlType);
 
+// A date, time or timestamp text, as the driver writes one, in the form of the DATE, TIME or
+// TIMESTAMP column its marker fills or is compared with, as the driver gives it for a marker
+// it binds with the column's type: a date for a TIMESTAMP column at midnight ("2024-02-29
+// 00:00:00"), a time on the current date, a timestamp at midnight for a DATE column the date
+// alone, a timestamp for a TIME column its time. A time of day for a DATE column, or a
+// fraction of a second for a TIME column, that the marker fills is refused (RequestError
+// 22008, the message starting with `who`), never dropped.
+inline constexpr std::uint16_t kDateTimeValue = 22008;
+void fitDateTime(model::Value& value, const TypeInfo& column, bool compared, std::string_view who);
+
 // A parameter element as a SQLite value for a parameter of this SQL type. "Absent" (the
 // undefined element) is NULL. Throws listvalue::FormatError for elements that are no value.
 model::Value parameterValue(const listvalue::Element& e, int sqlType);

@@ -74,7 +74,7 @@ TEST(SqlText, MarkersKnowTheirColumns) {
 }
 
 // Every form a marker is written in names the column it fills or is compared with; the
-// table t has the columns (id, d, ts) in that order.
+// table t has the columns (id, d, ts) in that order. "=" marks a column compared, not filled.
 TEST(SqlText, MarkersKnowTheirColumnsInEveryForm) {
   const ColumnsOf columnsOf = [](const std::string& table) {
     return table == "t" || table == "main.t" ? std::vector<std::string>{"id", "d", "ts"}
@@ -88,25 +88,27 @@ TEST(SqlText, MarkersKnowTheirColumnsInEveryForm) {
       {"INSERT INTO t VALUES (?, ?, ?), (?, (?), ?)", {"id", "d", "ts", "id", "d", "ts"}},
       {"INSERT INTO t (ts, id) VALUES (?, ?)", {"ts", "id"}},
       {"INSERT OR REPLACE INTO main.t VALUES (?, upper(?), ?)", {"id", "", "ts"}},
-      {"INSERT INTO t SELECT ?, ? AS x, ts FROM u WHERE u.k = ?", {"id", "d", "k"}},
+      {"INSERT INTO t SELECT ?, ? AS x, ts FROM u WHERE u.k = ?", {"id", "d", "=k"}},
       {"INSERT INTO t (d) SELECT DISTINCT ? FROM u", {"d"}},
       {"INSERT INTO t (id, d) VALUES (?, ?) ON CONFLICT (id) DO UPDATE SET d = ?", {"id", "d", "d"}},
-      {"UPDATE t SET d = ?, ts = ? WHERE id = ?", {"d", "ts", "id"}},
+      {"UPDATE t SET d = ?, ts = ? WHERE id = ?", {"d", "ts", "=id"}},
       {"UPDATE t SET (d, ts) = (?, ?)", {"d", "ts"}},
+      {"DELETE FROM t WHERE d = ?", {"=d"}},
       {"SELECT * FROM t WHERE ? < t.id AND name LIKE ? AND x NOT GLOB ? AND ts IS NOT ?",
-       {"id", "name", "x", "ts"}},
-      {"SELECT id FROM t GROUP BY id HAVING id >= ? AND count(*) > ?", {"id", ""}},
-      {"SELECT * FROM t WHERE ts BETWEEN ? AND ? AND id NOT BETWEEN ? AND 7", {"ts", "ts", "id"}},
-      {"SELECT * FROM t WHERE id IN (?, ?, 3) OR d NOT IN (?) OR ts IN (SELECT ?)", {"id", "id", "d", ""}},
-      {"UPDATE t SET d = CASE WHEN id = ? THEN ? ELSE (?) END", {"id", "d", "d"}},
-      {"SELECT CASE id WHEN ? THEN ts ELSE ? END FROM t", {"id", "ts"}},
-      {"SELECT * FROM t WHERE ts = CASE WHEN ? > 1 THEN ? END", {"", "ts"}},
+       {"=id", "=name", "=x", "=ts"}},
+      {"SELECT id FROM t GROUP BY id HAVING id >= ? AND count(*) > ?", {"=id", ""}},
+      {"SELECT * FROM t WHERE ts BETWEEN ? AND ? AND id NOT BETWEEN ? AND 7", {"=ts", "=ts", "=id"}},
+      {"SELECT * FROM t WHERE id IN (?, ?, 3) OR d NOT IN (?) OR ts IN (SELECT ?)", {"=id", "=id", "=d", ""}},
+      {"UPDATE t SET d = CASE WHEN id = ? THEN ? ELSE (?) END", {"=id", "d", "d"}},
+      {"UPDATE t SET d = CASE id WHEN ? THEN ? END", {"=id", "d"}},
+      {"SELECT CASE id WHEN ? THEN ts ELSE ? END FROM t", {"=id", "=ts"}},
+      {"SELECT * FROM t WHERE ts = CASE WHEN ? > 1 THEN ? END", {"", "=ts"}},
       {"SELECT ?, x + ?3 > 1 FROM t", {"", "", ""}},
   };
   for (const auto& c : cases) {
     const MarkerInfo info = describeMarkers(c.sql, static_cast<int>(c.columns.size()), columnsOf);
     std::vector<std::string> got;
-    for (const MarkerContext& m : info.markers) got.push_back(m.column);
+    for (const MarkerContext& m : info.markers) got.push_back((m.compared ? "=" : "") + m.column);
     EXPECT_EQ(got, c.columns) << c.sql;
   }
   const MarkerInfo insert = describeMarkers("INSERT INTO t VALUES (?, ?, ?)", 3, columnsOf);

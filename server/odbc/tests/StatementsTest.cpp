@@ -143,7 +143,7 @@ TEST_F(Statements, QueryDescribesColumnsAndParametersAndSendsTypedCells) {
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_EQ(cells[0], num(1));
   EXPECT_EQ(cells[1], t16(u"ABC"));
-  EXPECT_EQ(cells[2], raw({0x05, 0x06, 0xFE, 0xE2, 0x04})) << "12.50 with scale 2";
+  EXPECT_EQ(cells[2], raw({0x04, 0x06, 0xFF, 0x7D})) << "12.5 as stored, whatever the scale";
   EXPECT_EQ(cells[3], raw({0x05, 0x06, 0xFE, 0x45, 0x01})) << "3.25, shortest decimal";
   EXPECT_EQ(cells[4], listvalue::encodeText8("2024-03-15")) << "dates always as 8-bit text";
   EXPECT_EQ(cells[5], listvalue::encodeText8(std::string("\x00\xFF\x10", 3)));
@@ -420,6 +420,26 @@ TEST_F(Statements, UpdatesCountRowsOverParameterSets) {
   EXPECT_EQ(rest(delReader), std::vector<std::string>{num(2)});
 }
 
+// A marker that fills a column is described as the column; one compared with it without the
+// size or scale SQLite does not enforce, so that every value the column holds can be given.
+TEST_F(Statements, ComparedMarkersTakeEveryValueTheirColumnHolds) {
+  const Reply r =
+      call("PP",
+           t16(u"UPDATE Typen SET Text = :%qpar(1), Betrag = :%qpar(2), Roh = :%qpar(3) WHERE "
+               u"Text = :%qpar(4) AND Betrag IN (:%qpar(5)) AND Roh = :%qpar(6) AND Ganz = :%qpar(7) "
+               u"AND Datum = :%qpar(8) AND Zeichen LIKE :%qpar(9)"),
+           1);
+  ASSERT_EQ(r.code, 0);
+  listvalue::ListReader reader(r.body);
+  const auto params = readParameters(reader);
+  using P = std::array<std::int64_t, 4>;
+  const std::vector<P> want = {
+      {12, 40, 0, 1}, {2, 10, 2, 1},  {-3, 16, 0, 1}, {-1, 0, 9, 1}, {2, 38, 18, 1},
+      {-4, 0, 0, 1},  {-5, 19, 0, 1}, {9, 10, 0, 1},  {-1, 0, 9, 1},
+  };
+  EXPECT_EQ(params, want);
+}
+
 // A request of many sets that fails at one names it in its error reply: the set, the rows the
 // sets before it changed and how many of them ran; those rows stay.
 TEST_F(Statements, AFailingSetIsNamedAndTheSetsBeforeItStay) {
@@ -598,6 +618,15 @@ TEST_F(Statements, CatalogRequestsListTheSchema) {
   EXPECT_EQ(columns[1][4], "2");
   EXPECT_EQ(columns[1][6], "10");
   EXPECT_EQ(columns[1][8], "2");
+
+  // An integer column is BIGINT(19) here as in every description of it: SQLite's integers are 64-bit.
+  const auto integers = catalog("co", {u"Typen", u"%", u"SQLUser"}, 10);
+  ASSERT_EQ(integers.size(), 12u);
+  for (std::size_t c : {0u, 3u, 4u})
+    EXPECT_EQ((std::vector<std::string>(integers[c].begin() + 4, integers[c].begin() + 9)),
+              (std::vector<std::string>{"-5", "BIGINT", "19", "8", "0"}))
+        << integers[c][3];
+  EXPECT_EQ(catalog("br", {u"Dokumente", u"SQLUser"}, 11).at(0).at(2), "-5");
 
   const auto keys = catalog("pk", {u"BestellPos", u"SQLUser"}, 5);
   ASSERT_EQ(keys.size(), 2u);

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -45,7 +46,11 @@ TEST(Values, CellsTakeTheFormOfTheirColumnType) {
       {Value::integer(-1), integer, bytes({0x03, 0x05, 0xFF})},
       {Value::real(42.0), integer, bytes({0x03, 0x04, 0x2A})},
       {Value::real(-0.01), money, bytes({0x04, 0x07, 0xFE, 0xFF})},
-      {Value::integer(3), money, bytes({0x05, 0x06, 0xFE, 0x2C, 0x01})},
+      {Value::integer(3), money, bytes({0x03, 0x04, 0x03})},
+      // SQLite enforces no scale: a value is given with every place it has, never rounded.
+      {Value::real(1.2345), money, bytes({0x05, 0x06, 0xFC, 0x39, 0x30})},
+      {Value::real(1.005), money, bytes({0x05, 0x06, 0xFD, 0xED, 0x03})},
+      {Value::integer(INT64_MAX), money, bytes({0x0A, 0x04, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
       {Value::real(1e10), dbl, bytes({0x04, 0x06, 0x0A, 0x01})},
       {Value::real(1e-300), dbl, listvalue::encodeText8("1e-300")},
       {Value::text("12x"), integer, listvalue::encodeText16(u"12x")},
@@ -80,6 +85,59 @@ TEST(Values, CellsTakeTheFormOfTheirColumnType) {
             "\x80\x84\x93\x94\x82\x91\x92\x96\x97\x85\x89\x95\x99\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\x88\x98\x86"
             "\x87\x8B\x9B");
   EXPECT_EQ(utf8FromAnsi("\x80\xE4"), "€ä");
+}
+
+// A date or timestamp parameter in the form of the date column it fills or is compared with,
+// whichever SQL type the client bound it as; a time of day a DATE column would lose is refused.
+TEST(Values, DatesTakeTheFormOfTheirColumn) {
+  const TypeInfo date{sqltype::Date, 10, 0}, time{sqltype::Time, 8, 0}, timestamp{sqltype::Timestamp, 29, 9},
+      text{sqltype::VarChar, 20, 0};
+  const struct {
+    const char* value;
+    TypeInfo column;
+    bool compared;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"2024-02-29", timestamp, false, "2024-02-29 00:00:00"},
+      {"2024-02-29", timestamp, true, "2024-02-29 00:00:00"},
+      {"2024-02-29 13:45:00", timestamp, false, "2024-02-29 13:45:00"},
+      {"2024-02-29 00:00:00", date, false, "2024-02-29"},
+      {"2024-02-29 00:00:00.000", date, true, "2024-02-29"},
+      {"2024-02-29 13:45:00", date, false, nullptr},
+      {"2024-02-29 00:00:00.5", date, false, nullptr},
+      {"2024-02-29 13:45:00", date, true, "2024-02-29 13:45:00"},
+      {"2024-02-29", date, false, "2024-02-29"},
+      // Only the forms the driver writes: other text is the client's own.
+      {"2024-02-29T13:45:00", date, false, "2024-02-29T13:45:00"},
+      {"29.02.2024", timestamp, false, "29.02.2024"},
+      {"2024-02-29 13:45:01", time, false, "13:45:01"},
+      {"2024-02-29 13:45:01.000", time, true, "13:45:01"},
+      {"2024-02-29 13:45:01.5", time, false, nullptr},
+      {"2024-02-29 13:45:01.5", time, true, "2024-02-29 13:45:01.5"},
+      {"13:45:01", time, false, "13:45:01"},
+      {"2024-02-29 13:45:00", text, false, "2024-02-29 13:45:00"},
+      {"2024-02-29", text, false, "2024-02-29"},
+  };
+  for (const auto& c : cases) {
+    Value v = Value::text(c.value);
+    try {
+      fitDateTime(v, c.column, c.compared, "Parameter 1 (column d)");
+      EXPECT_EQ(v, Value::text(c.stored ? c.stored : "(refused)")) << c.value;
+    } catch (const RequestError& e) {
+      EXPECT_EQ(c.stored, nullptr) << c.value << ": " << e.what();
+      EXPECT_EQ(e.code, 22008);
+      EXPECT_NE(std::string(e.what()).find("Parameter 1 (column d): the value '"), std::string::npos)
+          << e.what();
+    }
+  }
+  // A time for a TIMESTAMP column is on the current date, as ODBC has it.
+  Value at = Value::text("13:45:01");
+  fitDateTime(at, timestamp, false, "Parameter 1");
+  ASSERT_EQ(at.bytes().size(), 19u) << at.bytes();
+  EXPECT_EQ(at.bytes().substr(10), " 13:45:01");
+  Value number = Value::integer(20240229);
+  fitDateTime(number, date, false, "Parameter 1");
+  EXPECT_EQ(number, Value::integer(20240229));
 }
 
 // A double travels as the decimal with the fewest digits that reads back as the same double:

@@ -282,7 +282,10 @@ TEST(ParameterEncoder, NumericAndDateTexts) {
       {"0aF", SQL_BINARY, 22005, {}},
       {"0aZZ", SQL_BINARY, 22005, {}},
       {"{d '2003-12-31'}", SQL_DATE, 0, textElement("2003-12-31")},
-      {"2003-12-31 10:00:00", SQL_DATE, 1004, textElement("2003-12-31")},
+      // A DATE column refuses a time of day (22008) rather than dropping it; one compared
+      // with it compares it whole.
+      {"2003-12-31 10:00:00", SQL_DATE, 0, textElement("2003-12-31 10:00:00")},
+      {"2003-12-31 00:00:00.000", SQL_DATE, 0, textElement("2003-12-31")},
       {"2003-02-29", SQL_DATE, 22008, {}},
       {"10:11:12", SQL_TIME, 0, textElement("10:11:12")},
       {"2003-12-31 10:11:12.5", SQL_TIMESTAMP, 0, textElement("2003-12-31 10:11:12.5")},
@@ -356,6 +359,26 @@ TEST(ParameterEncoder, DateStructures) {
   EXPECT_EQ(bodyOf(w), textElement("2001-02-03 00:00:00"));
   RequestWriter i = fresh();
   EXPECT_EQ(writeParameterValue(i, &d, {SQL_C_DATE, SQL_INTEGER, 0, 0}, 6), -1);
+  // A timestamp for a DATE marker is the date at midnight, else whole: what the column makes
+  // of it is the column's, as when the application binds it as a timestamp.
+  const struct {
+    TIMESTAMP_STRUCT ts;
+    const char* sent;
+  } timestamps[] = {{{2024, 2, 29, 0, 0, 0, 0}, "2024-02-29"},
+                    {{2024, 2, 29, 13, 45, 0, 0}, "2024-02-29 13:45:00"},
+                    {{2024, 2, 29, 0, 0, 0, 500000000}, "2024-02-29 00:00:00.5"}};
+  for (const auto& c : timestamps) {
+    RequestWriter t = fresh();
+    EXPECT_EQ(writeParameterValue(t, &c.ts, {SQL_C_TIMESTAMP, SQL_DATE, 0, 0}, 16), 0) << c.sent;
+    EXPECT_EQ(bodyOf(t), textElement(c.sent));
+  }
+  // The same for a TIME marker and a fraction of a second; the date is not the time's.
+  const TIMESTAMP_STRUCT whole{2024, 2, 29, 13, 45, 1, 0}, fraction{2024, 2, 29, 13, 45, 1, 500000000};
+  RequestWriter tw = fresh(), tf = fresh();
+  EXPECT_EQ(writeParameterValue(tw, &whole, {SQL_C_TIMESTAMP, SQL_TIME, 0, 0}, 16), 0);
+  EXPECT_EQ(bodyOf(tw), textElement("13:45:01"));
+  EXPECT_EQ(writeParameterValue(tf, &fraction, {SQL_C_TIMESTAMP, SQL_TIME, 0, 0}, 16), 0);
+  EXPECT_EQ(bodyOf(tf), textElement("2024-02-29 13:45:01.5"));
 }
 
 // Decodes one element with a C type into a small buffer.
@@ -425,6 +448,15 @@ TEST(ValueConverter, DecimalsAsNumbersAndText) {
   EXPECT_STREQ(decode({0x05, 0x06, 0xFE, 0x7B, 0x00}, SQL_C_CHAR).buffer, "1.23");
   EXPECT_STREQ(decode({0x05, 0x06, 0x02, 0x7B, 0x00}, SQL_C_CHAR).buffer, "12300");
   EXPECT_STREQ(decode({0x04, 0x07, 0xFD, 0x85}, SQL_C_CHAR).buffer, "-0.123");
+  // 1.2345 of a NUMERIC(10,3) column: whole, or cut by the client's own buffer with 01004; a
+  // buffer without room for the whole digits is 22003.
+  const Bytes places{0x05, 0x06, 0xFC, 0x39, 0x30};
+  EXPECT_STREQ(decode(places, SQL_C_CHAR, SQL_NUMERIC, 7).buffer, "1.2345");
+  const Decoded placesCut = decode(places, SQL_C_CHAR, SQL_NUMERIC, 6);
+  EXPECT_EQ(placesCut.result, 1004);
+  EXPECT_STREQ(placesCut.buffer, "1.234");
+  EXPECT_EQ(placesCut.indicator, 6);
+  EXPECT_EQ(decode(places, SQL_C_CHAR, SQL_NUMERIC, 1).result, 22003);
 }
 
 TEST(ValueConverter, TextAndBinaryCuts) {
