@@ -46,6 +46,9 @@ bool schweigenGemeldet = false;
 // "Abbrechen" is always shown; that nothing could be sent behind it is told once per action
 // of the user: a preview after it reads many values and would only say it again.
 bool schweigenSchonGemeldet(const QString& beschreibung) {
+  // A timer's operation (the preview) inside the wait of another, whose question is open:
+  // the question says all there is.
+  if (beschreibung.contains(QStringLiteral("Request already in progress"))) return true;
   if (beschreibung.contains(QStringLiteral("did not answer within"))) {
     schweigenGemeldet = true;
     return false;
