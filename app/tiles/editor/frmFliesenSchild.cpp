@@ -439,7 +439,12 @@ void frmFliesenSchild::Save_Click() {
 
 void frmFliesenSchild::ctPush1_Click() { fensterliste().entladen<frmFliesenSchild>(); }
 
-void frmFliesenSchild::Form_Unload() { FliesenEditorwerteBehalten(*this); }
+void frmFliesenSchild::Form_Unload() {
+  FliesenEditorwerteBehalten(*this);
+  // Opened again, the editor shows this article as its boxes show it now.
+  if (fliesendaten().Lagerschild && !hauptNr_.isEmpty())
+    verlasseneArtikel()[verlassenSchluessel(hauptNr_)] = Eintraege();
+}
 
 void frmFliesenSchild::chk_HArt_Erklaerung_Click() {
   HauptErklaerungSchreiben(chk_HArt_Erklaerung->isChecked());

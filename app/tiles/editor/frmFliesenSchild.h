@@ -207,6 +207,13 @@ class frmFliesenSchild : public QWidget, public Entladbar {
   void preisEURGeaendert(QLineEdit& ats, QLineEdit& eur);
   // Enter in or leaving a EUR box; false when the price was refused (and reported).
   bool preisEURBestaetigt(QLineEdit& db, QLineEdit& eur);
+  // Before the records take another main article (or this one again): what the boxes show
+  // is kept under the article they hold, a typed price taken as Druck takes it. False when
+  // that price was refused (and reported): the number box shows that article again.
+  bool hauptartikelVerlassen();
+  // The records of the number box's article as they were when it was left in this run.
+  void verlassenenHolen();
+  static QString verlassenSchluessel(const QString& nummer);
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   bool detailAnzeigen_ = false;  // Detail's selection set by the window, not the user

@@ -180,8 +180,14 @@ bool frmFliesenSchild::ArtNr_Enter() {
   if (d.Lagerschild && !ArtikelNrAnnehmen(*ArtNr->lineEdit(), hauptNr_)) return false;
   const QString nummer = ArtNr->currentText();
   if (ArtNr->findText(nummer, Qt::MatchExactly) >= 0) {
+    if (d.Lagerschild && !hauptartikelVerlassen()) return false;
     Fliesendatenladen();
     HauptartikelLesen();
+    if (d.Lagerschild) {
+      // The records are this article's now, even when the server did not answer.
+      hauptNr_ = nummer;
+      verlassenenHolen();
+    }
     DatensaetzeAnzeigen();
     VorschauTimerNeustart();
     return true;
@@ -190,11 +196,13 @@ bool frmFliesenSchild::ArtNr_Enter() {
     // Read before anything is cleared: a refused number leaves the sign as it is.
     Artikeldaten a;
     if (!nummer.isEmpty() && !ArtikelAnnehmen(*ArtNr->lineEdit(), hauptNr_, a)) return false;
+    if (!hauptartikelVerlassen()) return false;
     AllesLeeren();
     if (!nummer.isEmpty()) ArtNr->addItem(nummer);
     ArtNr->setCurrentText(nummer);
     if (!nummer.isEmpty()) HauptartikelUebernehmen(a);
     if (d.Automatik) Fliesendatenladen();
+    verlassenenHolen();
     DatensaetzeAnzeigen();
     VorschauTimerNeustart();
   } else {
@@ -228,24 +236,61 @@ void frmFliesenSchild::ArtNr_Click() {
   const QString nummer = ArtNr->currentText();
   if (nummer == u"0" || nummer.isEmpty()) return;
   Fliesendaten& d = fliesendaten();
+  QString verlassen;
   if (d.Lagerschild) {
     bool fehler = false;
     ZahlPruefen(13, 0, *ArtNr->lineEdit(), false, fehler);
     if (fehler) return;
+    // Kept before the rows are cleared; Enter then has nothing more to keep of them.
+    if (!hauptartikelVerlassen()) return;
+    verlassen = std::exchange(hauptNr_, QString());
   }
   for (int zeile = 1; zeile <= kUnterzeilen; ++zeile)
     for (int f = 1; f < kUnterfelder; ++f) d.unter(zeile, f).clear();
   ZeileLeeren();
   ArtNr_KeyDown(kEnter);
+  if (hauptNr_.isEmpty()) hauptNr_ = verlassen;
+}
+
+QString frmFliesenSchild::verlassenSchluessel(const QString& nummer) {
+  return fliesendaten().Fliesentyp + u'\n' + nummer;
+}
+
+bool frmFliesenSchild::hauptartikelVerlassen() {
+  if (hauptNr_.isEmpty()) return true;
+  // A price typed and not yet taken is taken as Druck takes it; refused, the article stays.
+  for (auto [db, eur] : {std::pair{PreisDB, PreisEUR}, std::pair{DPreisDB, DPreisEUR}})
+    if (eur->isEnabled() && eur->isModified() && !preisEURBestaetigt(*db, *eur)) {
+      ArtikelNrZurueck(*ArtNr->lineEdit(), hauptNr_);
+      return false;
+    }
+  Fliesendaten& d = fliesendaten();
+  eintraegeUebernehmen(d);
+  verlasseneArtikel()[verlassenSchluessel(hauptNr_)] = d;
+  return true;
+}
+
+void frmFliesenSchild::verlassenenHolen() {
+  const auto it = verlasseneArtikel().find(verlassenSchluessel(ArtNr->currentText()));
+  if (it == verlasseneArtikel().end()) return;
+  Fliesendaten& d = fliesendaten();
+  const bool automatik = d.Automatik;
+  d = it->second;
+  d.Automatik = automatik;
+  // The price box shows the record's price, not the database's that the read put there.
+  if (PreisEUR->isEnabled()) PreisEUR->setText(d.haupt(10));
 }
 
 void frmFliesenSchild::ArtikelLoeschen_Click() {
+  const QString nummer = ArtNr->currentText();
   try {
-    FliesenArtikelLoeschen(fliesendaten().Fliesentyp, ArtNr->currentText());
+    FliesenArtikelLoeschen(fliesendaten().Fliesentyp, nummer);
   } catch (const std::exception&) {
     return;  // a memory that cannot be deleted ends the step without a message
   }
   artikellisteFuellen();
+  // A deleted article comes back, if at all, as the server has it.
+  verlasseneArtikel().erase(verlassenSchluessel(nummer));
 }
 
 void frmFliesenSchild::subArtikelNummer_KeyDown(int keyCode) {
@@ -352,12 +397,14 @@ void frmFliesenSchild::preisEURGeaendert(QLineEdit& ats, QLineEdit& eur) {
   if (!eur.isModified()) preisfeld(eur) = eur.text();
 }
 
-bool frmFliesenSchild::preisEURBestaetigt(QLineEdit& db, QLineEdit& eur) {
+bool frmFliesenSchild::preisEURBestaetigt(QLineEdit&, QLineEdit& eur) {
   // Refused, the box shows the last good price again, and so does the record.
   if (!PreisPruefen(eur)) return false;
-  const QString gefiltert = ZahlFiltern(eur.text());
-  if (gefiltert != u"-" && db.text() != gefiltert) db.setText(gefiltert);
-  // The database box may already hold it, and then writes nothing back.
+  // The database box keeps the server's price: only the price box takes what is typed.
+  if (const std::optional<double> betrag = zahlAusText(ZahlFiltern(eur.text()))) {
+    QVariant wert(*betrag);
+    PreisFeldFormatieren(eur, wert);
+  }
   eur.setModified(false);
   preisfeld(eur) = eur.text();
   eur.selectAll();

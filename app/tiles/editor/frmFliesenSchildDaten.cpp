@@ -348,10 +348,10 @@ void frmFliesenSchild::DatensaetzeAnzeigen() {
     SVRM->setText(d.unter(zeile, 13));
     SVPM->setText(d.unter(zeile, 14));
   }
-  if (DPreisDB->text() != d.unter(zeile, 6))
-    DPreisDB->setText(d.unter(zeile, 6));
-  else
-    DPreisEUR->setText(d.unter(zeile, 6));
+  // The database box shows the server's price; the price box the row's, typed or read.
+  const QString preis = d.unter(zeile, 5).isEmpty() ? d.unter(zeile, 6) : d.unter(zeile, 5);
+  DPreisDB->setText(d.unter(zeile, 6));
+  DPreisEUR->setText(preis);
   DTamselArtNr->setText(d.unter(zeile, 9));
   DPer->setCurrentText(d.unter(zeile, 4));
   DInfo->setChecked(Val(d.unter(zeile, 10)) != 0);

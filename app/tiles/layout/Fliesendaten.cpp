@@ -76,6 +76,14 @@ Fliesendaten& fliesendaten() {
   return daten;
 }
 
-void fliesendatenZuruecksetzen() { fliesendaten() = Fliesendaten{}; }
+std::map<QString, Fliesendaten>& verlasseneArtikel() {
+  static std::map<QString, Fliesendaten> artikel;
+  return artikel;
+}
+
+void fliesendatenZuruecksetzen() {
+  fliesendaten() = Fliesendaten{};
+  verlasseneArtikel().clear();
+}
 
 }  // namespace vovida

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 
 namespace vovida {
 
@@ -66,7 +67,10 @@ QString DetailZeile(const Fliesendaten& d, int zeile);
 
 // The program-wide records.
 Fliesendaten& fliesendaten();
-// Back to the start state (type "Wandfliese", everything empty); for tests.
+// The records of stock articles the editor left for another main article in this run, by
+// type and number: coming back to one shows what its boxes showed when it was left.
+std::map<QString, Fliesendaten>& verlasseneArtikel();
+// Back to the start state (type "Wandfliese", everything empty, none left); for tests.
 void fliesendatenZuruecksetzen();
 
 }  // namespace vovida

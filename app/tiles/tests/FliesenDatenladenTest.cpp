@@ -11,12 +11,6 @@ namespace {
 
 class FliesenDatenladenTest : public TileEditorTest {};
 
-Artikeldaten artikel(const char* nummer) {
-  Artikeldaten a;
-  ArtikelLesen(QString::fromLatin1(nummer), Hauptwaehrung(), a);
-  return a;
-}
-
 TEST_F(FliesenDatenladenTest, ServerTileDataFillTheRecordsAndTheMemoryKeepsOnlyNumbers) {
   frmFliesenSchild& f = editor();
   ASSERT_TRUE(fliesendaten().Automatik);

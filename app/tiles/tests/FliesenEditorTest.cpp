@@ -355,8 +355,9 @@ TEST_F(FliesenEditorTest, PriceEntryFillsTheOtherCurrencyAndTheRecords) {
   frmFliesenSchild& f = editor();
   enter(*f.ArtNr, QStringLiteral("200001"));
   showTab(f, 3);
+  const QString datenbank = f.DPreisDB->text();
   enter(*f.DPreisEUR, QStringLiteral("12,5"));
-  EXPECT_EQ(f.DPreisDB->text(), QStringLiteral("12,5"));
+  EXPECT_EQ(f.DPreisDB->text(), datenbank);
   EXPECT_EQ(f.DPreisEUR->text(), QStringLiteral("12,50"));
   EXPECT_EQ(f.DPreisATS->text(), QStringLiteral("172,-"));  // 172,00375 at factor 13,7603
   EXPECT_EQ(fliesendaten().unter(1, 5), QStringLiteral("12,50"));
@@ -367,6 +368,77 @@ TEST_F(FliesenEditorTest, PriceEntryFillsTheOtherCurrencyAndTheRecords) {
   f.mBestellung->trigger();
   f.PreisDB->setText(QStringLiteral("1.5"));
   EXPECT_EQ(f.PreisDB->text(), QStringLiteral("1.5"));
+}
+
+// "Preis lt. Datenbank" stays what the server says: a price typed for a row or for the main
+// article goes to its price box and the record, and is shown again with its row.
+TEST_F(FliesenEditorTest, ATypedPriceLeavesTheDatabasePriceAsTheServerHasIt) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  showTab(f, 3);
+  ASSERT_EQ(f.subArtikelNummer->currentText(), QStringLiteral("200101"));
+  const QString datenbank = f.DPreisDB->text();
+  ASSERT_EQ(datenbank, artikel("200101").Verkaufspreis.replace(u'.', u','));
+  enter(*f.DPreisEUR, QStringLiteral("1,99"));
+  EXPECT_EQ(f.DPreisDB->text(), datenbank);
+  EXPECT_EQ(f.DPreisEUR->text(), QStringLiteral("1,99"));
+  EXPECT_EQ(fliesendaten().unter(1, 5), QStringLiteral("1,99"));
+  EXPECT_EQ(fliesendaten().unter(1, 6), artikel("200101").Verkaufspreis);
+  // Another row and back: the row shows its typed price beside the server's.
+  chooseDetail(*f.Detail, 2);
+  chooseDetail(*f.Detail, 1);
+  EXPECT_EQ(f.DPreisDB->text(), datenbank);
+  EXPECT_EQ(f.DPreisEUR->text(), QStringLiteral("1,99"));
+  EXPECT_EQ(f.Eintraege().unter(1, 5), QStringLiteral("1,99"));
+
+  showTab(f, 2);
+  const QString hauptDatenbank = f.PreisDB->text();
+  enter(*f.PreisEUR, QStringLiteral("39,9"));
+  EXPECT_EQ(f.PreisDB->text(), hauptDatenbank);
+  EXPECT_EQ(fliesendaten().haupt(10), QStringLiteral("39,90"));
+}
+
+// Switching the main article away and back, from the list or by typing its number, keeps
+// what the boxes showed: a row's alias and price and the main price, typed and not taken.
+TEST_F(FliesenEditorTest, EditsStayWithTheMainArticleWhenAnotherIsChosenAndBack) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  const QString datenbank = artikel("200101").Verkaufspreis.replace(u'.', u',');
+  struct Fall {
+    const char* alias;
+    const char* preis;
+    const char* hauptpreis;
+    bool ausDerListe;
+  };
+  const Fall faelle[] = {{"Sonderfarbe Grün", "1,99", "29,90", true}, {"Weiß matt", "3,45", "31,50", false}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.alias);
+    showTab(f, 3);
+    replaceText(*f.DAlias, QString::fromUtf8(fall.alias));
+    replaceText(*f.DPreisEUR, QString::fromUtf8(fall.preis));
+    showTab(f, 2);
+    replaceText(*f.PreisEUR, QString::fromUtf8(fall.hauptpreis));
+    const auto waehlen = [&](const char* nr) {
+      if (fall.ausDerListe)
+        chooseItem(*f.ArtNr, QString::fromUtf8(nr));
+      else
+        enter(*f.ArtNr, QString::fromUtf8(nr));
+    };
+    waehlen("200001");
+    EXPECT_EQ(f.ArtNr->currentText(), QStringLiteral("200001"));
+    EXPECT_NE(f.DAlias->text(), QString::fromUtf8(fall.alias));
+    waehlen("200017");
+    EXPECT_EQ(f.DAlias->text(), QString::fromUtf8(fall.alias));
+    EXPECT_EQ(f.DPreisEUR->text(), QString::fromUtf8(fall.preis));
+    EXPECT_EQ(f.DPreisDB->text(), datenbank);
+    EXPECT_EQ(f.PreisEUR->text(), QString::fromUtf8(fall.hauptpreis));
+    const Fliesendaten d = f.Eintraege();
+    EXPECT_EQ(d.unter(1, 1), QStringLiteral("200101"));
+    EXPECT_EQ(d.unter(1, 3), QString::fromUtf8(fall.alias));
+    EXPECT_EQ(d.unter(1, 5), QString::fromUtf8(fall.preis));
+    EXPECT_EQ(d.haupt(10), QString::fromUtf8(fall.hauptpreis));
+  }
 }
 
 TEST_F(FliesenEditorTest, RedrawWithTheEditorClosedKeepsKindAndPrinterTogether) {

@@ -42,6 +42,8 @@ struct Modell {
   std::optional<QString> preisOffen;                 // typed in the price box, which still has the focus
   std::optional<QString> alias;                      // typed and shown; nullopt: as the server gave it
   std::map<QString, std::set<QString>> gespeichert;  // per type, the articles kept by Speichern
+  // Per type and number, the price and alias of a main article left for another.
+  std::map<std::pair<QString, QString>, std::pair<std::optional<double>, std::optional<QString>>> verlassen;
 };
 
 // What the editor answers, fixed by the demo server.
@@ -111,13 +113,23 @@ bool preisboxVerlassen(Modell& m) {
   return false;
 }
 
-// Enter on a number (or its take-over before a print); false when it was refused.
+// Enter on a number (or its take-over before a print); false when it was refused. The
+// article left keeps what its boxes show, a typed price taken as Druck takes it (refused:
+// the article stays); one left before comes back as it was left.
 bool nummerNehmen(Modell& m, const QString& eingabe) {
   const std::optional<QString> nr = artikelZu(eingabe);
   if (!nr) return false;
+  if (!m.artNr.isEmpty()) {
+    if (preisboxVerlassen(m)) return false;
+    m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias};
+  }
   m.artNr = *nr;
-  m.preis = Artikelkatalog::preisVon(*nr);
-  m.alias.reset();
+  if (const auto it = m.verlassen.find({m.typ, *nr}); it != m.verlassen.end()) {
+    std::tie(m.preis, m.alias) = it->second;
+  } else {
+    m.preis = Artikelkatalog::preisVon(*nr);
+    m.alias.reset();
+  }
   m.preisOffen.reset();  // the loaded price writes over the box
   return true;
 }

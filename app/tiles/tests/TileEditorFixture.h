@@ -12,6 +12,8 @@
 #include "FliesenschilderDrucken.h"
 #include "Fliesenspeicher.h"
 #include "Fensterliste.h"
+#include "Artikeldaten.h"
+#include "PlakatGlobal.h"
 #include "ServerZugriff.h"
 #include "frmFliesenSchild.h"
 
@@ -38,6 +40,12 @@ class TileEditorTest : public TileSignsTest {
   static void setAutomaticTileData(bool on) {
     ParameterSchreiben(QStringLiteral("PLAKAT"), QStringLiteral("FLIESEN"),
                        on ? QStringLiteral("A") : QString());
+  }
+  // An article as the editor reads it from the server.
+  static Artikeldaten artikel(const char* nummer) {
+    Artikeldaten a;
+    ArtikelLesen(QString::fromLatin1(nummer), Hauptwaehrung(), a);
+    return a;
   }
   frmFliesenSchild& editor() {
     frmFliesenSchild& f = FormZeigen<frmFliesenSchild>(&start());

@@ -1,6 +1,8 @@
 #include "UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +59,19 @@ void replaceText(QWidget& box, const QString& text) {
   click(box);
   pressKey(box, Qt::Key_A, Qt::ControlModifier);
   typeText(box, text);
+}
+
+void chooseItem(QComboBox& box, const QString& text) {
+  const int ziel = box.findText(text, Qt::MatchExactly);
+  ASSERT_GE(ziel, 0) << "a person cannot choose what the list does not hold";
+  activate(*box.window());
+  click(box);
+  pressKey(box, Qt::Key_F4);
+  QAbstractItemView& liste = *box.view();
+  ASSERT_TRUE(liste.isVisible());
+  for (int i = liste.currentIndex().row(); i < ziel; ++i) pressKey(liste, Qt::Key_Down);
+  for (int i = liste.currentIndex().row(); i > ziel; --i) pressKey(liste, Qt::Key_Up);
+  pressKey(liste, Qt::Key_Return);
 }
 
 }  // namespace vovida::test

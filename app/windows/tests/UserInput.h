@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 
+class QComboBox;
 class QWidget;
 
 namespace vovida::test {
@@ -23,5 +24,8 @@ void activate(QWidget& window);
 // Replaces a box's text as a person does: the window brought to the front, a click into the
 // box, all of it selected (Ctrl+A) and typed over. Ends with the box as the focus.
 void replaceText(QWidget& box, const QString& text);
+// Chooses the item with the text from the box's list as a person does: the list opened
+// (F4), the item reached with the arrow keys and taken with Return.
+void chooseItem(QComboBox& box, const QString& text);
 
 }  // namespace vovida::test

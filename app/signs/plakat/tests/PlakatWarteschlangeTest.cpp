@@ -29,6 +29,7 @@ namespace {
 using kesto::test::textBoxStarting;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class PlakatWarteschlange : public PosterTest {
  protected:
@@ -207,6 +208,71 @@ TEST_F(PlakatWarteschlange, ScannedNumbersEachWithEnterAreAllQueued) {
   std::vector<std::string> erwartet;
   for (const QString& nr : nummern) erwartet.push_back(nr.toStdString());
   EXPECT_EQ(gedruckteNummern(), erwartet);
+}
+
+// Leaving an entry for another, chosen from the list or scanned, takes what its boxes show
+// into the queue, as Druck does; coming back shows it, and Druck prints it on its page.
+TEST_F(PlakatWarteschlange, AnEntryLeftForAnotherKeepsWhatItsBoxesShow) {
+  for (const char* nr : {"100001", "100002", "100003", "100004", "100005"}) nummer(nr);
+  frmPlakat& e = editor();
+  chooseItem(*e.ArtNr, QStringLiteral("100002"));
+  replaceText(*e.Bez1, QStringLiteral("Fliesenkleber SONDER"));
+  preis("15,50");
+  chooseItem(*e.ArtNr, QStringLiteral("100004"));
+  EXPECT_EQ(e.FelderNr(), QStringLiteral("100004"));
+  replaceText(*e.Bez1, QStringLiteral("Gartenerde PREMIUM"));
+  preis("4,44");
+  chooseItem(*e.ArtNr, QStringLiteral("100002"));
+  EXPECT_EQ(e.Bez1->text(), QStringLiteral("Fliesenkleber SONDER"));
+  EXPECT_EQ(e.Hauptpreisfeld().text(), QStringLiteral("15,50"));
+  drucken();
+  ASSERT_EQ(printer->printed.size(), 5u);
+  const auto seite = [&](std::size_t i) {
+    std::string text;
+    for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(printer->printed[i].ops))
+      text += t->text + '\n';
+    return text;
+  };
+  EXPECT_THAT(seite(1), HasSubstr("Fliesenkleber SONDER"));
+  EXPECT_THAT(seite(1), HasSubstr("15"));
+  EXPECT_THAT(seite(1), HasSubstr("50"));
+  EXPECT_THAT(seite(1), Not(HasSubstr("18")));
+  EXPECT_THAT(seite(3), HasSubstr("Gartenerde PREMIUM"));
+  EXPECT_THAT(seite(3), HasSubstr("4,"));
+
+  // The next number scanned after an edit: the edited entry prints as edited.
+  printer->printed.clear();
+  chooseItem(*e.ArtNr, QStringLiteral("100001"));
+  replaceText(*e.Bez1, QStringLiteral("Zement AKTION"));
+  preis("5,55");
+  replaceText(*e.ArtNr->lineEdit(), QStringLiteral("100006"));
+  pressKey(e, Qt::Key_Return);
+  EXPECT_EQ(SchildtexteLesen(QStringLiteral("100001"), {}).bez1, QStringLiteral("Zement AKTION"));
+  drucken();
+  ASSERT_EQ(printer->printed.size(), 6u);
+  EXPECT_THAT(seite(0), HasSubstr("Zement AKTION"));
+  EXPECT_THAT(seite(0), Not(HasSubstr("CEM")));
+  EXPECT_THAT(seite(0), HasSubstr("5,"));
+}
+
+// A price the box refuses keeps its message as the box is left, and the entry stays with the
+// last good price; chosen away from then, it keeps its texts and that price.
+TEST_F(PlakatWarteschlange, ARefusedPriceIsSaidAndTheEntryKeepsItsLastGoodOne) {
+  nummer("100001");
+  nummer("100002");
+  frmPlakat& e = editor();
+  const QString guterPreis = e.Hauptpreisfeld().text();
+  replaceText(*e.Bez1, QStringLiteral("Geändert"));
+  preis("12,345");
+  const std::size_t vorher = meldungen();
+  click(*e.ArtNr->lineEdit());
+  EXPECT_EQ(meldungen(), vorher + 1);
+  EXPECT_EQ(e.FelderNr(), QStringLiteral("100002"));
+  EXPECT_EQ(e.Hauptpreisfeld().text(), guterPreis);
+  chooseItem(*e.ArtNr, QStringLiteral("100001"));
+  const Schildtexte gespeichert = SchildtexteLesen(QStringLiteral("100002"), {});
+  EXPECT_EQ(gespeichert.bez1, QStringLiteral("Geändert"));
+  EXPECT_EQ(WarteschlangeLesen(QStringLiteral("100002"), kPreis), guterPreis);
 }
 
 TEST_F(PlakatWarteschlange, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {

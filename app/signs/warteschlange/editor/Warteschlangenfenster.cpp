@@ -259,6 +259,19 @@ bool Warteschlangenfenster::speichern() {
   return true;
 }
 
+bool Warteschlangenfenster::eintragVerlassen() {
+  // An empty entry holds the fields only while it is listed.
+  if (felderNr_.isEmpty() && !(leereNummerAufnehmen() && Position(felderNr_) >= 0)) return true;
+  if (!PreisPruefen(Hauptpreisfeld())) {
+    ArtikelNrZurueck(*ArtNr->lineEdit(), felderNr_);
+    return false;
+  }
+  if (Position(felderNr_) < 0) ArtNr->addItem(felderNr_);
+  if (!felderNr_.isEmpty()) eintragSchreiben(felderNr_);
+  nachSpeichern();
+  return true;
+}
+
 void Warteschlangenfenster::felderLeeren() {
   felderNr_.clear();
   for (QLineEdit* f : {Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Grundpreis, Per, Preis_Info})
@@ -277,6 +290,7 @@ bool Warteschlangenfenster::ArtikelFelderLesen() {
   // Refused, the fields keep the article they hold, and so does the entry: a sheet drawn
   // now shows that article under its own number, never under one that was not found.
   if (!ArtikelAnnehmen(*ArtNr->lineEdit(), felderNr_, daten)) return false;
+  if (ArtNrText() != felderNr_ && !eintragVerlassen()) return false;
   // The information belongs to the article before ("Statt ..."), not to this one.
   Preis_Info->setText(Infovorgabe());
   felderNr_ = ArtNrText();
@@ -302,7 +316,11 @@ bool Warteschlangenfenster::ArtNr_Enter() {
   if (!ArtikelNrAnnehmen(*ArtNr->lineEdit(), felderNr_)) return false;
   const QString nr = ArtNrText();
   if (Position(nr) >= 0) {
-    lesen();
+    // The entry the boxes hold already keeps what they show; another is left first.
+    if (nr != felderNr_) {
+      if (!eintragVerlassen()) return false;
+      lesen();
+    }
   } else {
     Read_Click();
   }

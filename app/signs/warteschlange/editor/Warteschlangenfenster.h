@@ -180,6 +180,10 @@ class Warteschlangenfenster : public QWidget, public Entladbar {
   // Stores the fields under the number box's number as Übernehmen does; false when the
   // main price box refused its price.
   bool speichern();
+  // Before the fields take another entry: what they show goes into the queue under the
+  // entry they hold, as a print takes it. False when the main price box refused its price
+  // (and said so): the number box then shows that entry again, and the fields stay.
+  bool eintragVerlassen();
   // Empties the article's fields: no entry is left to show.
   void felderLeeren();
   // Whether the listed number is the entry the fields hold.

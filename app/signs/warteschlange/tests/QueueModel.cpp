@@ -59,8 +59,11 @@ struct Modell {
     if (!liste.contains(felderNr)) liste << felderNr;
     gespeichert[felderNr] = felder;
   }
-  // Enter on a number the server knows (an EAN already turned into its number).
+  // Enter on a number the server knows (an EAN already turned into its number): the entry
+  // the boxes held is left, and keeps what they show; the entry they hold stays as it is.
   void nehmen(const QString& nr) {
+    if (nr == felderNr && liste.contains(nr)) return;
+    speichern();
     if (liste.contains(nr)) {
       felder = gespeichert.at(nr);
     } else {
