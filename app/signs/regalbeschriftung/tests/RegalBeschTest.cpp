@@ -89,10 +89,13 @@ TEST_F(RegalBeschTest, ChoosingTheSeventhItemShowsPageTwo) {
   auto& vorschau = start().VSPrinter1;
   ASSERT_EQ(vorschau.PageCount(), 2);
   vorschau.setPreviewPage(1);
+  // The boxes hold the first entry with its name cleared: leaving it keeps that, and the
+  // seventh's name can only come from stepping there.
+  e.ArtNr->setCurrentIndex(0);
+  e.lesen();
   e.Bez1->clear();
 
   // Down from the first item to the seventh, as a user steps through the list.
-  e.ArtNr->setCurrentIndex(0);
   activate(e);
   click(*e.ArtNr->lineEdit());
   for (int i = 0; i < 6; ++i) pressKey(e, Qt::Key_Down);
