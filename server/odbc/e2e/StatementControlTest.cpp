@@ -264,7 +264,8 @@ TEST(ConnectionLimit, PyodbcPastTheCapIsToldTooManyConnections) {
   // one wait.
   const std::string log = s.server->log();
   std::size_t refusals = 0;
-  for (std::size_t at = log.find("was refused"); at != std::string::npos; at = log.find("was refused", at + 1))
+  for (std::size_t at = log.find("was refused"); at != std::string::npos;
+       at = log.find("was refused", at + 1))
     ++refusals;
   EXPECT_EQ(refusals, 1u) << log;
 }
