@@ -48,8 +48,14 @@ class FailedLogin {
   static FailedLogin& ofThread();
 
  private:
-  std::u16string connectionString_;
-  Answer answer_;  // code 0: nothing held
+  // Nothing to destroy: a thread_local of a library that the driver manager loads and unloads
+  // must leave nothing to run at thread exit. The connection string is kept as its hash and
+  // length, the answer's text up to a bound.
+  std::size_t stringHash_ = 0;
+  std::size_t stringLength_ = 0;
+  int code_ = 0;  // 0: nothing held
+  std::array<char, 512> text_{};
+  std::size_t textLength_ = 0;
   Clock::time_point at_{};
 };
 

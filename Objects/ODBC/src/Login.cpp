@@ -7,6 +7,8 @@
 #include <odbclink/Handshake.h>
 #include <odbclink/Protocol.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace kesto::odbc {
@@ -34,16 +36,20 @@ void writeCredential(RequestWriter& w, const std::u16string& text) {
 }  // namespace
 
 void FailedLogin::remember(const std::u16string& connectionString, Answer answer, Clock::time_point now) {
-  connectionString_ = connectionString;
-  answer_ = std::move(answer);
+  stringHash_ = std::hash<std::u16string>{}(connectionString);
+  stringLength_ = connectionString.size();
+  code_ = answer.code;
+  textLength_ = std::min(answer.text.size(), text_.size());
+  std::copy_n(answer.text.data(), textLength_, text_.data());
   at_ = now;
 }
 
 FailedLogin::Answer FailedLogin::repeatedBy(const std::u16string& connectionString, Clock::time_point now) {
-  Answer held = std::exchange(answer_, {});
-  const bool repeated =
-      held.code && connectionString == connectionString_ && now >= at_ && now - at_ < kRetryWindow;
-  return repeated ? held : Answer{};
+  const int code = std::exchange(code_, 0);
+  const bool repeated = code && connectionString.size() == stringLength_ &&
+                        std::hash<std::u16string>{}(connectionString) == stringHash_ && now >= at_ &&
+                        now - at_ < kRetryWindow;
+  return repeated ? Answer{code, std::string(text_.data(), textLength_)} : Answer{};
 }
 
 FailedLogin& FailedLogin::ofThread() {
