@@ -86,6 +86,7 @@ BSTR d_ResultSet::GetColumnName(short column) { return exported::newBstr(cursor(
 BSTR d_ResultSet::GetColumnHeader(short column) {
   return exported::newBstr(cursor().GetColumnHeader(column));
 }
+short d_ResultSet::GetColumnScale(short column) { return static_cast<short>(cursor().ColumnScale(column)); }
 short d_ResultSet::GetParamCount() { return cursor().ParamCount(); }
 BSTR d_ResultSet::GetParamName(short param) { return exported::newBstr(cursor().GetParamName(param)); }
 int d_ResultSet::ContainsID() { return cursor().IdColumn(); }

@@ -5,6 +5,7 @@
 #include <kestoobject/ModuleState.h>
 #include <kestoobject/Syslist.h>
 
+#include <automation/VariantTypes.h>
 #include <text/CodePage.h>
 #include <text/Numbers.h>
 
@@ -56,54 +57,6 @@ void splitDate(DATE date, long& days, long& seconds) {
     seconds = 0;
     days += date < 0 ? -1 : 1;
   }
-}
-
-// The value itself when it is held by reference (a variant by reference: its inner value).
-VARIANT readThrough(const VARIANT& value) {
-  VARIANT plain = value;
-  while (plain.vt & VT_BYREF) {
-    const VARTYPE inner = plain.vt & ~VT_BYREF;
-    void* p = plain.byref;
-    if (inner == VT_VARIANT) {
-      plain = p ? *static_cast<VARIANT*>(p) : VARIANT{};
-      continue;
-    }
-    plain.vt = inner;
-    if (!p) return VARIANT{};
-    switch (inner) {
-      case VT_I2:
-        plain.iVal = *static_cast<SHORT*>(p);
-        break;
-      case VT_I4:
-        plain.lVal = *static_cast<LONG*>(p);
-        break;
-      case VT_R4:
-        plain.fltVal = *static_cast<float*>(p);
-        break;
-      case VT_R8:
-        plain.dblVal = *static_cast<double*>(p);
-        break;
-      case VT_CY:
-        plain.cyVal = *static_cast<CY*>(p);
-        break;
-      case VT_DATE:
-        plain.date = *static_cast<DATE*>(p);
-        break;
-      case VT_BSTR:
-        plain.bstrVal = *static_cast<BSTR*>(p);
-        break;
-      case VT_DISPATCH:
-        plain.pdispVal = *static_cast<IDispatch**>(p);
-        break;
-      case VT_BOOL:
-        plain.boolVal = *static_cast<VARIANT_BOOL*>(p);
-        break;
-      default:
-        plain.vt = inner | VT_BYREF;
-        return plain;  // no server form; reported below
-    }
-  }
-  return plain;
 }
 
 bool refuse(VARTYPE type) {
@@ -164,7 +117,9 @@ DATE TimeFromServerText(std::u16string_view text) { return parseReal(text) / kSe
 namespace {
 
 bool convertValue(const VARIANT& given, int conversion, ServerText& out, ObjectToText objectText) {
-  const VARIANT value = readThrough(given);
+  // A reference that cannot be read is refused with the type it was given as.
+  VARIANT value;
+  if (FAILED(automation::readThrough(given, value))) return refuse(given.vt);
   out = ServerText{};
   switch (value.vt) {
     case VT_I2:

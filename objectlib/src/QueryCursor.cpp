@@ -105,7 +105,8 @@ bool QueryCursor::describe(const ListBuilder& args) {
       const std::uint8_t* itemEnd = item.data + item.length;
       if (q && q < itemEnd) q = ListReadWide(q, itemEnd, f.name);
       if (q && q < itemEnd) q = ListReadInteger(q, itemEnd, f.typeCode);
-      if (withHeader && q && q < itemEnd) ListReadWide(q, itemEnd, f.header);
+      if (withHeader && q && q < itemEnd) q = ListReadWide(q, itemEnd, f.header);
+      if (withHeader && q && q < itemEnd) ListReadInteger(q, itemEnd, f.scale);
       const ServerType mapped = MapServerType(f.typeCode);
       f.type = mapped.type;
       f.conversion = mapped.conversion;

@@ -129,6 +129,14 @@ std::u16string QueryCursor::GetColumnHeader(int column) const {
   return field.header.empty() ? field.name : field.header;
 }
 
+int QueryCursor::ColumnScale(int column) const {
+  // More decimals than any SQL number keeps is no scale to pad to.
+  constexpr int kMaxScale = 38;
+  if (column > static_cast<int>(columns_.size()) || columns_.empty()) return -1;
+  const int scale = columns_[static_cast<std::size_t>(std::max(column, 1) - 1)].scale;
+  return scale <= kMaxScale ? scale : -1;
+}
+
 std::u16string QueryCursor::GetParamName(int param) const {
   if (param > static_cast<int>(params_.size()) || params_.empty()) return {};
   return params_[static_cast<std::size_t>(std::max(param, 1) - 1)].name;

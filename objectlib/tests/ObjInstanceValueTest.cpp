@@ -95,6 +95,21 @@ TEST(ObjInstanceValueTest, TypesWithoutServerFormAreRefused) {
   ResetModuleState();
 }
 
+TEST(ObjInstanceValueTest, UnreadableReferencesAreRefused) {
+  VARIANT loop{};
+  loop.vt = VT_VARIANT | VT_BYREF;
+  loop.pvarVal = &loop;
+  VARIANT nowhere{};
+  nowhere.vt = VT_I4 | VT_BYREF;
+  for (const VARIANT* given : {&loop, &nowhere}) {
+    ResetModuleState();
+    ServerText out;
+    EXPECT_FALSE(ValueToServerText(*given, kConvInteger, out, nullptr));
+    EXPECT_FALSE(moduleState().LastErrorText.empty());
+  }
+  ResetModuleState();
+}
+
 TEST(ObjInstanceValueTest, ListObjectsTravelAsTheirBytes) {
   auto list = CSyslist::createEmpty();
   list->add(Variant(u"a"));

@@ -44,6 +44,7 @@ class LibraryQuery final : public Query {
   short paramCount() override { return rs_->GetParamCount(); }
   std::u16string columnName(short n) override { return taken(rs_->GetColumnName(n)); }
   std::u16string columnHeader(short n) override { return taken(rs_->GetColumnHeader(n)); }
+  int columnScale(short n) override { return rs_->GetColumnScale(n); }
   std::u16string paramName(short n) override { return taken(rs_->GetParamName(n)); }
   int containsId() override { return rs_->ContainsID(); }
   int close() override { return rs_->Close(); }

@@ -91,6 +91,11 @@ class FakeQuery final : public Query {
     const FakeColumn& c = def_.columns[static_cast<std::size_t>(n) - 1];
     return c.header.empty() ? c.name : c.header;
   }
+  int columnScale(short n) override {
+    use();
+    if (n < 1 || static_cast<std::size_t>(n) > def_.columns.size()) return -1;
+    return def_.columns[static_cast<std::size_t>(n) - 1].scale;
+  }
   std::u16string paramName(short n) override {
     use();
     return n >= 1 && static_cast<std::size_t>(n) <= def_.params.size()

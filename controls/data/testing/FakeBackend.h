@@ -18,6 +18,7 @@ namespace kesto::controls::testing {
 struct FakeColumn {
   std::u16string name;
   std::u16string header;  // empty: the name
+  int scale = -1;         // a number column's declared decimals
 };
 
 struct FakeQueryDef {

@@ -9,6 +9,7 @@
 
 #include "commands/Catalog.h"
 #include "demo/Seed.h"
+#include "model/Database.h"
 #include "objproto/Server.h"
 
 #include <QtTestApplication.h>
@@ -69,11 +70,13 @@ class ControlsHost : public ::testing::Test {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
-  void startServer() {
+  // `sql` runs on the data as an SQL client's statements do, before the server starts.
+  void startServer(const char* sql = nullptr) {
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
              ("kestocontrols-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     server::demo::prepareDataFolder(folder, true, {"2024-03-01", ""});
+    if (sql) server::model::Database(folder).exec(sql);
     server::objproto::ServerOptions options;
     options.port = 0;
     options.dataFolder = folder;
@@ -82,9 +85,9 @@ class ControlsHost : public ::testing::Test {
     server->start();
   }
   // Both controls registered, the window open and signed in to a running server.
-  void connectToServer() {
+  void connectToServer(const char* sql = nullptr) {
     ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
-    startServer();
+    startServer(sql);
     open();
     window->setPort(QString::number(server->port()));
     click("Verbinden");
@@ -291,6 +294,35 @@ TEST_F(HostLocale, PagesNameTheirFieldsAndAMissingClassIsSaidSo) {
   click("FindId");
   EXPECT_EQ(lastBox(),
             say("The Class Gibt.EsNicht does not exist", "Die Klasse „Gibt.EsNicht“ gibt es nicht"));
+}
+
+// A number column shows its declared decimals in the user's language, and every digit it holds.
+TEST_F(HostLocale, NumbersShowTheirColumnsDecimals) {
+  ASSERT_NO_FATAL_FAILURE(connectToServer(R"(
+    CREATE TABLE main.Preise (ID INTEGER PRIMARY KEY, Preis NUMERIC(10,2), Menge NUMERIC(10,3));
+    INSERT INTO main.Preise VALUES (1, 2.50, 1.2345), (2, 5.00, 2), (3, 12345.5, 0.001);
+  )"));
+  auto* sql = window->findChild<QLineEdit*>(QStringLiteral("SQL"));
+  ASSERT_NE(sql, nullptr);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    sql->mapTo(window.get(), sql->rect().center()));
+  QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("SELECT Preis, Menge, ID FROM SQLUser.Preise ORDER BY ID"))
+    QTest::keyClick(window->windowHandle(), c);
+  ASSERT_EQ(sql->text(), QStringLiteral("SELECT Preis, Menge, ID FROM SQLUser.Preise ORDER BY ID"));
+  click("DynamicSQL");
+  click("Run");
+  auto* view = window->findChild<QTreeView*>(QStringLiteral("ListView"));
+  ASSERT_NE(view, nullptr);
+  QStringList rows;
+  for (int r = 0; r < view->model()->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < 3; ++c) cells << view->model()->index(r, c).data().toString();
+    rows << cells.join(u'|');
+  }
+  EXPECT_EQ(rows.join(u' ').toStdString(), say("2.50|1.2345|1 5.00|2.000|2 12345.50|0.001|3",
+                                               "2,50|1,2345|1 5,00|2,000|2 12345,50|0,001|3"));
+  EXPECT_TRUE(boxes->shown().empty()) << lastBox();
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // cells back and adjusting columns.
 #include <controls/list/KestoList.h>
 
+#include <QLocale>
 #include <QString>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kesto::controls {
 
@@ -26,6 +30,26 @@ Variant get(const Dispatch& d, DISPID id, Arg index) {
   return d.invoke(id, DISPATCH_PROPERTYGET, std::vector<Arg>{std::move(index)});
 }
 Dispatch object(const Variant& v) { return Dispatch(v.dispatch()); }
+
+// A number of a column with declared decimals, in the user's locale: every digit it holds
+// (the shortest form that reads back, never rounded to the scale) and at least the scale's.
+std::u16string scaledNumber(double value, int scale) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (!std::isfinite(value)) return locale.toString(value).toStdU16String();
+  QString text = locale.toString(value, 'f', QLocale::FloatingPointShortest);
+  const qsizetype point = text.indexOf(locale.decimalPoint());
+  const qsizetype decimals = point < 0 ? 0 : text.size() - point - locale.decimalPoint().size();
+  if (scale > 0 && point < 0) text += locale.decimalPoint();
+  text += QString(std::max<qsizetype>(0, scale - decimals), locale.zeroDigit().front());
+  return text.toStdU16String();
+}
+
+bool isReal(const Variant& value) { return value.vt() == VT_R8 || value.vt() == VT_R4; }
+
+double realOf(const Variant& value) {
+  return value.vt() == VT_R8 ? value.raw().dblVal : static_cast<double>(value.raw().fltVal);
+}
 
 }  // namespace
 
@@ -87,6 +111,8 @@ BOOL CKestoListCtrl::run(std::span<const Variant> params) {
   try {
     const Dispatch items = object(get(lv, kListItems));
     const std::int16_t columns = query.columnCount();
+    std::vector<int> scales(static_cast<std::size_t>(std::max<std::int16_t>(columns, 0)) + 1, -1);
+    for (std::int16_t c = 1; c <= columns; ++c) scales[static_cast<std::size_t>(c)] = query.columnScale(c);
     // A 32-bit row number: long results are listed in full, in order.
     std::int32_t row = 0;
     while (query.next()) {
@@ -97,6 +123,9 @@ BOOL CKestoListCtrl::run(std::span<const Variant> params) {
       Dispatch item;
       for (std::int16_t c = 1; c <= columns; ++c) {
         Variant value = query.getData(c);
+        const int scale = scales[static_cast<std::size_t>(c)];
+        if (scale >= 0 && isReal(value))
+          value = Variant(std::u16string_view(scaledNumber(realOf(value), scale)));
         if (c == 1) {
           item = object(items.invoke(kAddItem, DISPATCH_METHOD,
                                      std::vector<Arg>{Arg(row), Arg::missing(), Arg(std::move(value))}));

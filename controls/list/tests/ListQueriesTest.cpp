@@ -2,6 +2,8 @@
 // columns, the ID column and the faults F-30 to F-32.
 #include "ListFixture.h"
 
+#include <QLocale>
+
 namespace kesto::controls::testing {
 namespace {
 
@@ -113,6 +115,45 @@ TEST_F(ListQueries, AValueWithoutTextFormShowsTheConversionText) {
   EXPECT_EQ(data(1, 1), "");  // the first column goes to the ListView as it is
   EXPECT_EQ(data(1, 2), "Date Conversion Failed");
   EXPECT_EQ(data(1, 3), "x");
+}
+
+// A column with declared decimals shows them in the user's locale, and every digit the value
+// holds beyond them; a column without keeps the automation text.
+TEST_F(ListQueries, NumbersShowTheirColumnsDeclaredDecimals) {
+  FakeQueryDef def;
+  def.columns = {{u"Preis", u"", 2}, {u"Menge", u"", 3}, {u"Rabatt", u"", 0}, {u"Zahl", u""}};
+  def.rows = {{Variant(2.5), Variant(1.2345), Variant(5.0), Variant(7.5)},
+              {Variant(5.0), Variant(2.0), Variant(2.5), Variant(3.0)},
+              {Variant(-0.01), Variant(1e10), Variant(0.0), Variant(0.0)},
+              {Variant(static_cast<float>(0.5)), Variant("n. a."), Variant(-3.0), Variant(1.0)}};
+  fake->addQuery(u"C", u"Zahlen", def);
+  const struct {
+    QLocale locale;
+    std::vector<std::vector<std::string>> shown;
+  } cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany),
+       {{"2,50", "1,2345", "5", "7,5"},
+        {"5,00", "2,000", "2,5", "3"},
+        {"-0,01", "10000000000,000", "0", "0"},
+        {"0,50", "n. a.", "-3", "1"}}},
+      {QLocale(QLocale::English, QLocale::UnitedStates),
+       {{"2.50", "1.2345", "5", "7,5"},
+        {"5.00", "2.000", "2.5", "3"},
+        {"-0.01", "10000000000.000", "0", "0"},
+        {"0.50", "n. a.", "-3", "1"}}},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    call(id::Clear);
+    ASSERT_TRUE(call(id::ResultSet, {Arg(u"C"), Arg(u"Zahlen")}).toBool());
+    ASSERT_TRUE(call(id::Run).toBool());
+    for (std::int32_t row = 1; row <= 4; ++row)
+      for (std::int16_t column = 1; column <= 4; ++column)
+        EXPECT_EQ(data(row, column), c.shown[row - 1][column - 1]) << row << "," << column;
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(ListQueries, AlignmentAndWidthOnlyWithinTheirRanges) {

@@ -153,6 +153,9 @@ class KESTO_OBJECT_API d_ResultSet : public d_Object {
   int Close();
   BSTR GetColumnName(short column);
   BSTR GetColumnHeader(short column);
+  // The decimals declared for a number column (NUMERIC(10,2): 2), which GetData's double
+  // does not carry; -1 when none is declared.
+  short GetColumnScale(short column);
   short GetParamCount();
   BSTR GetParamName(short param);
   int ContainsID();

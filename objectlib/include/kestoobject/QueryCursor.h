@@ -52,6 +52,8 @@ class QueryCursor {
   int IsDataNull(int column);
   std::u16string GetColumnName(int column) const;
   std::u16string GetColumnHeader(int column) const;
+  // The decimals the server declares for a number column; -1 when it declares none.
+  int ColumnScale(int column) const;
   std::u16string GetParamName(int param) const;
   std::int16_t ColumnCount() const { return static_cast<std::int16_t>(columns_.size()); }
   std::int16_t ParamCount() const { return static_cast<std::int16_t>(params_.size()); }
@@ -70,6 +72,7 @@ class QueryCursor {
     int typeCode = 0;
     VARTYPE type = VT_BSTR;
     int conversion = 0;
+    int scale = -1;  // a number column's declared decimals (an optional fourth element)
   };
   // By-reference results of a call, copied out of the link's buffer.
   using Results = std::vector<std::vector<std::uint8_t>>;

@@ -18,6 +18,28 @@ constexpr int kMaxByRefDepth = 16;
 
 }  // namespace
 
+HRESULT kesto::automation::readThrough(const VARIANT& given, VARIANT& value) {
+  const VARIANT* at = &given;
+  for (int depth = 0; at->vt == (VT_BYREF | VT_VARIANT); ++depth) {
+    if (!at->pvarVal || depth == kMaxByRefDepth) return E_INVALIDARG;
+    at = at->pvarVal;
+  }
+  if (!isKnownType(at->vt)) return DISP_E_BADVARTYPE;
+  if (!(at->vt & VT_BYREF)) {
+    value = *at;
+    return S_OK;
+  }
+  if (!at->byref) return E_INVALIDARG;
+  // The value is read by its size into the start of the union, where every member lies.
+  const auto base = static_cast<VARTYPE>(at->vt & ~VT_BYREF);
+  const VariantType* type = variantType(base);
+  if (!type || type->bytes == 0) return DISP_E_BADVARTYPE;
+  VariantInit(&value);
+  value.vt = base;
+  std::memcpy(&value.llVal, at->byref, type->bytes);
+  return S_OK;
+}
+
 void VariantInit(VARIANTARG* v) {
   if (!v) return;
   v->vt = VT_EMPTY;
@@ -67,31 +89,10 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
 
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   if (!dest || !src) return E_INVALIDARG;
-  const VARIANT* at = src;
-  for (int depth = 0; at->vt == (VT_BYREF | VT_VARIANT); ++depth) {
-    if (!at->pvarVal || depth == kMaxByRefDepth) return E_INVALIDARG;
-    at = at->pvarVal;
-  }
-  if (!isKnownType(at->vt)) return DISP_E_BADVARTYPE;
-  if (!(at->vt & VT_BYREF)) {
-    VARIANT value;
-    VariantInit(&value);
-    if (HRESULT hr = VariantCopy(&value, at); FAILED(hr)) return hr;
-    VariantClear(dest);
-    *dest = value;
-    return S_OK;
-  }
-  if (!at->byref) return E_INVALIDARG;
-  // The value is read by its size into the start of the union, where every member lies.
-  const auto base = static_cast<VARTYPE>(at->vt & ~VT_BYREF);
-  const kesto::automation::VariantType* type = kesto::automation::variantType(base);
-  if (!type || type->bytes == 0) return DISP_E_BADVARTYPE;
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = base;
-  std::memcpy(&value.llVal, at->byref, type->bytes);
   // `value` borrows; VariantCopy makes the owned copy (and may free what dest held, which
   // is why the borrowed value was taken first).
+  VARIANT value;
+  if (HRESULT hr = kesto::automation::readThrough(*src, value); FAILED(hr)) return hr;
   VARIANT owned;
   VariantInit(&owned);
   if (HRESULT hr = VariantCopy(&owned, &value); FAILED(hr)) return hr;

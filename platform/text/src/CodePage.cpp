@@ -72,9 +72,7 @@ std::string toNarrow(std::u16string_view text, CodePage cp, char defaultChar, bo
       continue;
     }
     // A surrogate pair is one character and gets one '?'.
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    if (pair) ++i;
+    i += utf16CharUnits(text, i) - 1;
     out.push_back(defaultChar);
     replaced = true;
   }

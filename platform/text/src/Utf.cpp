@@ -5,38 +5,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Decodes one character at text[pos] and advances pos. An invalid sequence yields
-// U+FFFD and consumes its longest valid-looking prefix (at least one byte).
-char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-
-  int length = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return kReplacement;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (pos >= text.size() || !isContinuation(static_cast<unsigned char>(text[pos]))) {
-      return kReplacement;
-    }
-    cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
-
 void appendUtf16(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
     out.push_back(static_cast<char16_t>(cp));
@@ -69,10 +37,64 @@ char* writeUtf8(char* at, char32_t cp) {
 
 }  // namespace
 
+Utf8Char decodeUtf8(std::string_view text, std::size_t pos) {
+  const std::size_t start = pos;
+  const auto lead = static_cast<unsigned char>(text[pos++]);
+  if (lead < 0x80) return {lead, 1, true};
+  const auto bad = [&] { return Utf8Char{kReplacement, pos - start, false}; };
+
+  int length = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return bad();
+  }
+  for (int i = 1; i < length; ++i) {
+    if (pos >= text.size() || !isUtf8Continuation(static_cast<unsigned char>(text[pos]))) return bad();
+    cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return bad();
+  return {cp, pos - start, true};
+}
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+  char bytes[4];
+  out.append(bytes, writeUtf8(bytes, codePoint));
+}
+
+std::size_t utf8Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8) n += !isUtf8Continuation(static_cast<unsigned char>(c));
+  return n;
+}
+
+std::size_t utf8Offset(std::string_view utf8, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < utf8.size(); ++k) {
+    ++i;
+    while (i < utf8.size() && isUtf8Continuation(static_cast<unsigned char>(utf8[i]))) ++i;
+  }
+  return i;
+}
+
+std::size_t utf16CharUnits(std::u16string_view text, std::size_t pos) {
+  return isHighSurrogate(text[pos]) && pos + 1 < text.size() && isLowSurrogate(text[pos + 1]) ? 2 : 1;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) appendUtf16(out, decodeUtf8(utf8, pos));
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Utf8Char c = decodeUtf8(utf8, pos);
+    appendUtf16(out, c.codePoint);
+    pos += c.length;
+  }
   return out;
 }
 
@@ -101,7 +123,7 @@ std::string utf16ToUtf8(std::u16string_view text) {
 std::string_view utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
   if (utf8.size() <= maxBytes) return utf8;
   std::size_t n = maxBytes;
-  while (n > 0 && isContinuation(static_cast<unsigned char>(utf8[n]))) --n;
+  while (n > 0 && isUtf8Continuation(static_cast<unsigned char>(utf8[n]))) --n;
   return utf8.substr(0, n);
 }
 
@@ -115,7 +137,8 @@ std::u16string_view utf16Prefix(std::u16string_view text, std::size_t maxUnits) 
 std::string_view completeUtf8(std::string_view utf8) {
   // Back to the start of the last character; drop it when its bytes are not all here.
   std::size_t start = utf8.size();
-  while (start > 0 && utf8.size() - start < 4 && isContinuation(static_cast<unsigned char>(utf8[start - 1])))
+  while (start > 0 && utf8.size() - start < 4 &&
+         isUtf8Continuation(static_cast<unsigned char>(utf8[start - 1])))
     --start;
   if (start == 0) return utf8;
   const auto lead = static_cast<unsigned char>(utf8[start - 1]);
@@ -139,11 +162,9 @@ bool isValidUtf16(std::u16string_view text) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const std::size_t start = pos;
-    // U+FFFD itself is valid; only a replacement produced from a shorter sequence is not.
-    if (decodeUtf8(bytes, pos) == kReplacement && bytes.substr(start, pos - start) != "\xEF\xBF\xBD") {
-      return false;
-    }
+    const Utf8Char c = decodeUtf8(bytes, pos);
+    if (!c.valid) return false;
+    pos += c.length;
   }
   return true;
 }

@@ -100,3 +100,44 @@ TEST(IsValidUtf16, RefusesLoneSurrogates) {
   EXPECT_FALSE(isValidUtf16(std::u16string{char16_t(0xDE00), u'a'}));
   EXPECT_FALSE(isValidUtf16(std::u16string{char16_t(0xD83D), u'a', char16_t(0xDE00)}));
 }
+
+TEST(DecodeUtf8, GivesEachCharacterAndTheBytesItTook) {
+  using kesto::text::decodeUtf8;
+  const struct {
+    std::string text;
+    char32_t codePoint;
+    std::size_t length;
+    bool valid;
+  } cases[] = {
+      {"a", U'a', 1, true},
+      {"ü!", U'ü', 2, true},
+      {"€", U'€', 3, true},
+      {"\U0001F600", 0x1F600, 4, true},
+      {"\xEF\xBF\xBD", 0xFFFD, 3, true},
+      {"\xC0\x80", 0xFFFD, 2, false},      // overlong
+      {"\xE2\x82", 0xFFFD, 2, false},      // cut short
+      {"\xE2x", 0xFFFD, 1, false},         // no continuation
+      {"\xFF", 0xFFFD, 1, false},          // no lead byte
+      {"\xED\xA0\x80", 0xFFFD, 3, false},  // surrogate
+  };
+  for (const auto& c : cases) {
+    const auto got = decodeUtf8(c.text, 0);
+    EXPECT_EQ(got.codePoint, c.codePoint) << c.text;
+    EXPECT_EQ(got.length, c.length) << c.text;
+    EXPECT_EQ(got.valid, c.valid) << c.text;
+  }
+  std::string out;
+  for (char32_t cp : {U'a', U'ß', U'€', char32_t{0x1F600}}) kesto::text::appendUtf8(out, cp);
+  EXPECT_EQ(out, "aß€\U0001F600");
+}
+
+TEST(Utf8Length, CountsLeadBytesAsSqlDoes) {
+  using kesto::text::utf8Length;
+  using kesto::text::utf8Offset;
+  EXPECT_EQ(utf8Length("Größe"), 5u);
+  EXPECT_EQ(utf8Length(""), 0u);
+  EXPECT_EQ(utf8Length("a\xFF"), 2u);  // a bad byte counts as one
+  EXPECT_EQ(utf8Offset("Größe", 3), 4u);
+  EXPECT_EQ(utf8Offset("Größe", 9), std::string("Größe").size());
+  EXPECT_EQ(utf8Offset("\xBF\xBFx", 0), 0u);
+}

@@ -1,6 +1,7 @@
 #include "model/ServerText.h"
 
 #include <calendar/DayNumbers.h>
+#include <text/CodePage.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,45 +12,6 @@
 namespace kesto::server::model {
 
 namespace {
-
-// Walks UTF-8 text code point by code point; malformed bytes are handed on one by one
-// with valid == false so that callers copy them unchanged.
-template <typename Fn>
-void forEachCodePoint(std::string_view s, Fn&& fn) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    bool valid = len != 0 && i + len <= s.size();
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c >> 6) != 2) valid = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!valid) len = 1;
-    fn(valid ? cp : char32_t(b), s.substr(i, len), valid);
-    i += len;
-  }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 struct Pair {
   char32_t display;
@@ -65,12 +27,16 @@ template <typename Map>
 std::string mapText(std::string_view s, Map&& map) {
   std::string out;
   out.reserve(s.size());
-  forEachCodePoint(s, [&](char32_t cp, std::string_view bytes, bool valid) {
-    if (valid)
-      map(out, cp);
-    else
-      out += bytes;
-  });
+  // Malformed bytes are copied unchanged, one at a time.
+  for (std::size_t i = 0; i < s.size();) {
+    const text::Utf8Char c = text::decodeUtf8(s, i);
+    if (c.valid) {
+      map(out, c.codePoint);
+      i += c.length;
+    } else {
+      out += s[i++];
+    }
+  }
   return out;
 }
 
@@ -106,16 +72,16 @@ Ymd parseIso(std::string_view iso) {
 std::string toSevenBit(std::string_view display) {
   return mapText(display, [](std::string& out, char32_t cp) {
     for (const auto& p : kPairs)
-      if (p.display == cp) return appendUtf8(out, p.seven);
-    appendUtf8(out, cp);
+      if (p.display == cp) return text::appendUtf8(out, p.seven);
+    text::appendUtf8(out, cp);
   });
 }
 
 std::string fromSevenBit(std::string_view sevenBit) {
   return mapText(sevenBit, [](std::string& out, char32_t cp) {
     for (const auto& p : kPairs)
-      if (p.seven == cp) return appendUtf8(out, p.display);
-    appendUtf8(out, cp);
+      if (p.seven == cp) return text::appendUtf8(out, p.display);
+    text::appendUtf8(out, cp);
   });
 }
 
@@ -135,7 +101,7 @@ std::string toSearchKey(std::string_view display) {
         out += "UE";
         break;
       default:
-        appendUtf8(out, cp);
+        text::appendUtf8(out, cp);
     }
   });
 }

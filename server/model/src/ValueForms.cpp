@@ -1,6 +1,10 @@
 #include "model/ValueForms.h"
 
+#include <text/CodePage.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -131,10 +135,22 @@ void checkDeclaredLength(const PropertyDef& property, const Value& value) {
       !(equalsNoCase(type.substr(0, open), "VARCHAR") || equalsNoCase(type.substr(0, open), "CHAR")))
     return;
   const std::size_t allowed = std::strtoul(type.c_str() + open + 1, nullptr, 10);
-  std::size_t characters = 0;
-  for (unsigned char c : value.toText()) characters += (c & 0xC0) != 0x80 ? 1 : 0;  // UTF-8 lead bytes
+  const std::size_t characters = text::utf8Length(value.toText());
   if (allowed > 0 && characters > allowed)
     throw ServerError(errc::LongerThanDeclared, {property.name, std::to_string(allowed)});
+}
+
+int declaredScale(std::string_view sqlType) {
+  const auto open = sqlType.find('(');
+  const auto comma = sqlType.find(',', open);
+  const std::string_view name = sqlType.substr(0, std::min(open, sqlType.find(' ')));
+  if (comma == std::string_view::npos || !(equalsNoCase(name, "NUMERIC") || equalsNoCase(name, "DECIMAL")))
+    return -1;
+  std::size_t at = comma + 1;
+  while (at < sqlType.size() && sqlType[at] == ' ') ++at;
+  int scale = 0;
+  const auto [end, ec] = std::from_chars(sqlType.data() + at, sqlType.data() + sqlType.size(), scale);
+  return ec == std::errc{} && end < sqlType.data() + sqlType.size() && *end == ')' && scale >= 0 ? scale : -1;
 }
 
 }  // namespace kesto::server::model

@@ -26,9 +26,14 @@ TEST(ServerText, SevenBitFormOfTheGermanLetters) {
 }
 
 TEST(ServerText, MalformedBytesPassUnchanged) {
-  const std::string bad = std::string("a\xC3") + "\xFF" + "b";
-  EXPECT_EQ(toSevenBit(bad), bad);
-  EXPECT_EQ(fromSevenBit(bad), bad);
+  for (const std::string& bad :
+       {std::string("A\xC3") + "\xFF" + "B", std::string("X\xC0\x80Y", 4),  // overlong NUL
+        std::string("\xC1\xBB\xE0\x81\xBC"),                                // overlong '{' twice
+        std::string("\xED\xA0\x80\xF4\x90\x80\x80")}) {                     // surrogate, > U+10FFFF
+    EXPECT_EQ(toSevenBit(bad), bad);
+    EXPECT_EQ(fromSevenBit(bad), bad);
+    EXPECT_EQ(toSearchKey(bad), bad);
+  }
 }
 
 TEST(ServerText, SearchKey) {
@@ -75,6 +80,32 @@ TEST(ValueForms, StoredValuesAndTheirWireText) {
   }
   EXPECT_EQ(fromWire(TypeCode::Double, "12.500000", "P"), Value::real(12.5));
   EXPECT_EQ(Value::real(1e20).toText(), "100000000000000000000");
+}
+
+TEST(ValueForms, DeclaredLengthCountsCharacters) {
+  PropertyDef name;
+  name.name = name.column = "Name";
+  name.sqlType = "VARCHAR(5)";
+  EXPECT_NO_THROW(checkDeclaredLength(name, Value::text("Größe")));
+  try {
+    checkDeclaredLength(name, Value::text("Grüße!"));
+    ADD_FAILURE();
+  } catch (const ServerError& e) {
+    EXPECT_EQ(e.code(), errc::LongerThanDeclared);
+  }
+}
+
+TEST(ValueForms, DeclaredScale) {
+  for (auto [declared, scale] : {std::pair{"NUMERIC(10,2)", 2},
+                                 {"numeric(10, 3)", 3},
+                                 {"DECIMAL(5,0)", 0},
+                                 {"NUMERIC(10)", -1},
+                                 {"NUMERIC", -1},
+                                 {"DOUBLE", -1},
+                                 {"VARCHAR(10,2)", -1},
+                                 {"NUMERIC(10,x)", -1},
+                                 {"", -1}})
+    EXPECT_EQ(declaredScale(declared), scale) << declared;
 }
 
 TEST(ValueForms, UnreadableNumbersAreRefused) {

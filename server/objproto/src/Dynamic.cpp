@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "SqlMarkers.h"
+#include "model/ValueForms.h"
 
 namespace kesto::server::objproto {
 
@@ -29,9 +30,11 @@ TypeCode typeOfDeclared(const char* declared) {
 
 std::vector<model::QueryColumn> columnsOf(const model::Statement& st) {
   std::vector<model::QueryColumn> out;
-  for (int i = 0; i < st.columnCount(); ++i)
-    out.push_back({st.columnName(i), typeOfDeclared(sqlite3_column_decltype(st.handle(), i)), "",
-                   model::TextForm::Display});
+  for (int i = 0; i < st.columnCount(); ++i) {
+    const char* declared = sqlite3_column_decltype(st.handle(), i);
+    out.push_back({st.columnName(i), typeOfDeclared(declared), "", model::TextForm::Display,
+                   model::declaredScale(declared ? declared : "")});
+  }
   return out;
 }
 

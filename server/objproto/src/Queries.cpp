@@ -96,6 +96,8 @@ CallResult Session::queryInfo(const std::vector<model::QueryColumn>& columns,
     codec_.write(item, c.name);
     item.integer(static_cast<int>(c.type));
     codec_.write(item, c.header);
+    // A fourth element, which clients that read three pass over: the declared decimals.
+    if (c.scale >= 0) item.integer(c.scale);
     columnInfo.encoded(nested(item.bytes()));
   }
   listvalue::ListWriter paramInfo(listvalue::kMaxElementData);

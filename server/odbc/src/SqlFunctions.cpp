@@ -1,5 +1,6 @@
 #include "SqlFunctions.h"
 
+#include <text/CodePage.h>
 #include <text/Compare.h>
 
 #include <sqlite3.h>
@@ -37,28 +38,13 @@ void changeCase(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   resultText(ctx, s);
 }
 
-// Byte offset of character `n` in UTF-8 text (or its size when it has fewer).
-std::size_t charOffset(std::string_view s, std::int64_t n) {
-  std::size_t i = 0;
-  for (std::int64_t k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-std::int64_t charCount(std::string_view s) {
-  std::int64_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 void leftRight(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
   const std::string_view s = textArg(argv[0]);
-  const std::int64_t n = std::max<std::int64_t>(0, sqlite3_value_int64(argv[1]));
+  const auto n = static_cast<std::size_t>(std::max<std::int64_t>(0, sqlite3_value_int64(argv[1])));
   const bool left = sqlite3_user_data(ctx) != nullptr;
-  const std::size_t at = left ? charOffset(s, n) : charOffset(s, std::max<std::int64_t>(0, charCount(s) - n));
+  const std::size_t length = text::utf8Length(s);
+  const std::size_t at = text::utf8Offset(s, left ? n : length - std::min(n, length));
   resultText(ctx, std::string(left ? s.substr(0, at) : s.substr(at)));
 }
 

@@ -66,4 +66,10 @@ constexpr const VariantType* variantType(VARTYPE vt) {
   return nullptr;
 }
 
+// The value `given` holds, read through references (a variant by reference too, nested up to
+// a bound that only a loop passes). `value` borrows what it points at: it owns nothing and is
+// not cleared. E_INVALIDARG for a null reference or a loop, DISP_E_BADVARTYPE for a type
+// missing above (or one whose reference holds nothing to read).
+HRESULT readThrough(const VARIANT& given, VARIANT& value);
+
 }  // namespace kesto::automation

@@ -3,6 +3,7 @@
 // The tables are our own and fixed, so results never depend on the machine's locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,33 @@ std::u16string toWide(std::string_view bytes, CodePage cp = CodePage::Ansi);
 std::string toNarrow(std::u16string_view text, CodePage cp = CodePage::Ansi, bool* usedDefault = nullptr);
 // The same with another replacement character.
 std::string toNarrow(std::u16string_view text, CodePage cp, char defaultChar, bool* usedDefault);
+
+// One character read from UTF-8: its code point and how many bytes it took. An invalid
+// sequence (see utf8ToUtf16) gives U+FFFD, valid false, and its longest valid-looking start
+// (at least one byte).
+struct Utf8Char {
+  char32_t codePoint;
+  std::size_t length;
+  bool valid;
+};
+// Reads the character starting at utf8[pos]; pos < utf8.size().
+Utf8Char decodeUtf8(std::string_view utf8, std::size_t pos);
+
+// Appends the UTF-8 bytes of a code point (up to U+10FFFF).
+void appendUtf8(std::string& out, char32_t codePoint);
+
+inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+inline bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The characters of UTF-8 text counted by their lead bytes, as SQL counts them: every byte
+// that is not a continuation byte starts one.
+std::size_t utf8Length(std::string_view utf8);
+// The byte offset of character `n` counted so (the size when the text has fewer).
+std::size_t utf8Offset(std::string_view utf8, std::size_t n);
+
+// The UTF-16 units of the character at text[pos]: 2 for a surrogate pair, else 1.
+std::size_t utf16CharUnits(std::u16string_view text, std::size_t pos);
 
 // Invalid sequences (bad lead or continuation bytes, overlong forms, surrogates,
 // code points above U+10FFFF, truncated ends) become U+FFFD.

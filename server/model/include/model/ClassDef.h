@@ -104,6 +104,7 @@ struct QueryColumn {
   TypeCode type = TypeCode::Text;
   std::string header;  // empty: the client shows the name
   TextForm form = TextForm::Display;
+  int scale = -1;  // a number column's declared decimals; -1: none declared
 };
 
 // A class query: SQLite text with numbered parameters ?1..?n bound in parameter order.

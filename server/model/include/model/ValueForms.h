@@ -25,4 +25,8 @@ Value fromWire(TypeCode type, std::string_view wire, std::string_view name);
 // characters than the property's declared "VARCHAR(n)" or "CHAR(n)" allows.
 void checkDeclaredLength(const PropertyDef& property, const Value& value);
 
+// The decimals a declared "NUMERIC(p,s)" or "DECIMAL(p,s)" keeps (s), any case; -1 for other
+// types and for one declared without a scale.
+int declaredScale(std::string_view sqlType);
+
 }  // namespace kesto::server::model

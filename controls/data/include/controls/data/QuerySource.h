@@ -29,6 +29,8 @@ class Query {
   virtual short paramCount() = 0;
   virtual std::u16string columnName(short n) = 0;
   virtual std::u16string columnHeader(short n) = 0;
+  // The decimals declared for a number column (NUMERIC(10,2): 2); -1 when none is.
+  virtual int columnScale(short n) = 0;
   virtual std::u16string paramName(short n) = 0;
   virtual int containsId() = 0;
   virtual int close() = 0;
