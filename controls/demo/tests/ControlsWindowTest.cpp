@@ -9,8 +9,10 @@
 
 #include "commands/Catalog.h"
 #include "demo/Seed.h"
-#include "model/Database.h"
 #include "objproto/Server.h"
+
+#include <DriverRegistration.h>
+#include <KestoServerProcess.h>
 
 #include <QtTestApplication.h>
 
@@ -70,13 +72,11 @@ class ControlsHost : public ::testing::Test {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
-  // `sql` runs on the data as an SQL client's statements do, before the server starts.
-  void startServer(const char* sql = nullptr) {
+  void startServer() {
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
              ("kestocontrols-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     server::demo::prepareDataFolder(folder, true, {"2024-03-01", ""});
-    if (sql) server::model::Database(folder).exec(sql);
     server::objproto::ServerOptions options;
     options.port = 0;
     options.dataFolder = folder;
@@ -85,9 +85,9 @@ class ControlsHost : public ::testing::Test {
     server->start();
   }
   // Both controls registered, the window open and signed in to a running server.
-  void connectToServer(const char* sql = nullptr) {
+  void connectToServer() {
     ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
-    startServer(sql);
+    startServer();
     open();
     window->setPort(QString::number(server->port()));
     click("Verbinden");
@@ -296,20 +296,37 @@ TEST_F(HostLocale, PagesNameTheirFieldsAndAMissingClassIsSaidSo) {
             say("The Class Gibt.EsNicht does not exist", "Die Klasse „Gibt.EsNicht“ gibt es nicht"));
 }
 
-// A number column shows its declared decimals in the user's language, and every digit it holds.
+// A number column shows its declared decimals in the user's language, and every digit it holds:
+// a table made through the ODBC driver (isql) on a kestoserver of its own.
 TEST_F(HostLocale, NumbersShowTheirColumnsDecimals) {
-  ASSERT_NO_FATAL_FAILURE(connectToServer(R"(
-    CREATE TABLE main.Preise (ID INTEGER PRIMARY KEY, Preis NUMERIC(10,2), Menge NUMERIC(10,3));
-    INSERT INTO main.Preise VALUES (1, 2.50, 1.2345), (2, 5.00, 2), (3, 12345.5, 0.001);
-  )"));
+  kesto::testing::KestoServerProcess real({"--test-classes"});
+  folder = std::filesystem::temp_directory_path() / ("kestocontrols-odbc-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path ini = folder / "ini";
+  e2e::registerDriver(ini, real.odbcPort(), "");
+  const std::filesystem::path statements = folder / "preise.sql";
+  std::ofstream(statements) << "CREATE TABLE Preise (ID INTEGER PRIMARY KEY, Preis NUMERIC(10,2), Menge "
+                               "NUMERIC(10,3), Zahl DOUBLE)\n"
+                               "INSERT INTO Preise VALUES (1, 2.50, 1.2345, 3.25)\n"
+                               "INSERT INTO Preise VALUES (2, 5.00, 2, 7)\n"
+                               "INSERT INTO Preise VALUES (3, 12345.5, 0.001, 0.5)\n";
+  const e2e::CommandResult made = e2e::runCommand(e2e::registrationVariables(ini) + e2e::preloadPrefix() +
+                                                  "isql -b KestoDSN DEMO demo < " + statements.string());
+  ASSERT_EQ(made.status, 0) << made.output;
+
+  ASSERT_EQ(registerLibrary(KESTO_LIST_LIB), 0);
+  open();
+  window->setPort(QString::number(real.objectPort()));
+  click("Verbinden");
+  ASSERT_EQ(status().rfind("verbunden", 0), 0u) << status();
+  const QString statement = QStringLiteral("SELECT Preis, Menge, Zahl, ID FROM SQLUser.Preise ORDER BY ID");
   auto* sql = window->findChild<QLineEdit*>(QStringLiteral("SQL"));
   ASSERT_NE(sql, nullptr);
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                     sql->mapTo(window.get(), sql->rect().center()));
   QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-  for (const char c : std::string("SELECT Preis, Menge, ID FROM SQLUser.Preise ORDER BY ID"))
-    QTest::keyClick(window->windowHandle(), c);
-  ASSERT_EQ(sql->text(), QStringLiteral("SELECT Preis, Menge, ID FROM SQLUser.Preise ORDER BY ID"));
+  for (const QChar c : statement) QTest::keyClick(window->windowHandle(), c.toLatin1());
+  ASSERT_EQ(sql->text(), statement);
   click("DynamicSQL");
   click("Run");
   auto* view = window->findChild<QTreeView*>(QStringLiteral("ListView"));
@@ -317,12 +334,15 @@ TEST_F(HostLocale, NumbersShowTheirColumnsDecimals) {
   QStringList rows;
   for (int r = 0; r < view->model()->rowCount(); ++r) {
     QStringList cells;
-    for (int c = 0; c < 3; ++c) cells << view->model()->index(r, c).data().toString();
+    for (int c = 0; c < 4; ++c) cells << view->model()->index(r, c).data().toString();
     rows << cells.join(u'|');
   }
-  EXPECT_EQ(rows.join(u' ').toStdString(), say("2.50|1.2345|1 5.00|2.000|2 12345.50|0.001|3",
-                                               "2,50|1,2345|1 5,00|2,000|2 12345,50|0,001|3"));
+  // The double column keeps the automation text, which is German in every locale.
+  EXPECT_EQ(rows.join(u' ').toStdString(), say("2.50|1.2345|3,25|1 5.00|2.000|7|2 12345.50|0.001|0,5|3",
+                                               "2,50|1,2345|3,25|1 5,00|2,000|7|2 12345,50|0,001|0,5|3"));
   EXPECT_TRUE(boxes->shown().empty()) << lastBox();
+  window.reset();
+  EXPECT_EQ(real.terminate(), 0) << real.log();
 }
 
 }  // namespace

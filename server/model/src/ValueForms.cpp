@@ -149,8 +149,10 @@ int declaredScale(std::string_view sqlType) {
   std::size_t at = comma + 1;
   while (at < sqlType.size() && sqlType[at] == ' ') ++at;
   int scale = 0;
-  const auto [end, ec] = std::from_chars(sqlType.data() + at, sqlType.data() + sqlType.size(), scale);
-  return ec == std::errc{} && end < sqlType.data() + sqlType.size() && *end == ')' && scale >= 0 ? scale : -1;
+  const char* const last = sqlType.data() + sqlType.size();
+  auto [end, ec] = std::from_chars(sqlType.data() + at, last, scale);
+  while (end < last && *end == ' ') ++end;
+  return ec == std::errc{} && end < last && *end == ')' && scale >= 0 ? scale : -1;
 }
 
 }  // namespace kesto::server::model

@@ -98,6 +98,7 @@ TEST(ValueForms, DeclaredLengthCountsCharacters) {
 TEST(ValueForms, DeclaredScale) {
   for (auto [declared, scale] : {std::pair{"NUMERIC(10,2)", 2},
                                  {"numeric(10, 3)", 3},
+                                 {"NUMERIC ( 10 , 2 )", 2},  // as an ODBC client's CREATE TABLE leaves it
                                  {"DECIMAL(5,0)", 0},
                                  {"NUMERIC(10)", -1},
                                  {"NUMERIC", -1},
