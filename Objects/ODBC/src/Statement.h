@@ -7,6 +7,7 @@
 #include "ParameterRecord.h"
 #include "ReplyReader.h"
 #include "Transport.h"
+#include "ValueConverter.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -51,6 +52,17 @@ struct ColumnRecord {
   std::u16string name, label, tableName;
   char* currentData = nullptr;
   SQLLEN rowStride = 0;
+  // The application row descriptor's precision and scale of SQL_C_NUMERIC.
+  SQLSMALLINT targetPrecision = kNumericPrecision;
+  SQLSMALLINT targetScale = 0;
+};
+
+struct Statement;
+
+// The handle of a statement's application row descriptor (SQLGetStmtAttr): its records are the
+// statement's column bindings.
+struct RowDescriptor {
+  Statement* statement;
 };
 
 struct Statement : HandleBase {
@@ -79,6 +91,7 @@ struct Statement : HandleBase {
   std::vector<ParameterRecord> parameters;
   std::size_t markerCount = 0;
   std::vector<ColumnRecord> columns;
+  RowDescriptor rowDescriptor{this};
   std::size_t columnCount = 0;
   std::size_t highestBound = 0;
   std::size_t columnPosition = 0;

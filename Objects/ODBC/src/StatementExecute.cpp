@@ -118,7 +118,8 @@ void readRowsOrCount(Statement& s, bool staticRows) {
 
 static SQLRETURN withTruncation(Statement& s, int written) {
   if (written == 1) {
-    s.errorCode = code::Truncated;
+    // A fraction cut in some column says so; else a text was cut.
+    if (!isTruncation(s.errorCode)) s.errorCode = code::Truncated;
     return SQL_SUCCESS_WITH_INFO;
   }
   return SQL_SUCCESS;

@@ -583,12 +583,12 @@ int Statement::readOutputParameters() {
                          p.lengthPointer ? &length : nullptr,
                          connection->narrowText};
     const int c = convertElement(r.current(), t);
-    if (c != 0 && c != code::Truncated) return c;
+    if (c != 0 && !isTruncation(c)) return c;
     if (!aligned && length != SQL_NULL_DATA)
       std::memcpy(value, scratch.bytes, static_cast<std::size_t>(fixed));
     writeLength(p, length);
-    if (c == code::Truncated) {
-      errorCode = code::Truncated;
+    if (isTruncation(c)) {
+      errorCode = c;
       result = 1;
       return 0;
     }
