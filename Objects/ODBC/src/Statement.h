@@ -133,6 +133,19 @@ struct Statement : HandleBase {
   int aheadResult = 0;
   std::unique_ptr<ReplyReader> aheadReader;
 
+  // The rest of a parameter array goes out a request ahead (StatementExecute.cpp): the answer
+  // to the request before the one being written, once read, and its return code.
+  std::unique_ptr<ReplyReader> heldReader;
+  bool heldArrived = false;
+  int heldResult = 0;
+  bool pipelinesSets() const;
+  SQLRETURN sendRestAhead();
+  // Reads the answer of the request sent before the one being written, if one is awaited
+  // (before a long value goes up beside it).
+  void settleHeld();
+  // That answer, into `reader`: its return code.
+  int takeHeld();
+
   bool isCall() const { return kind == kind::Call || kind == kind::CallWithResult; }
   bool isStatic() const { return cursorType == SQL_CURSOR_STATIC; }
   // The sets an execution runs: a statement without markers of the application's runs once,

@@ -174,6 +174,8 @@ bool writtenInline(RequestWriter& w, const ParameterRecord& p, const void* value
 int Statement::sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t at = 0;
+  // The answer to an array request still on its way comes before the side request's.
+  settleHeld();
   do {
     const std::size_t n = std::min(kChunk, length - at);
     const char* code = sqlType == SQL_LONGVARBINARY ? "SB" : sqlType == SQL_WLONGVARCHAR ? "SW" : "SM";
