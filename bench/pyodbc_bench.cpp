@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,12 @@ void PyodbcExecutemany(benchmark::State& state) {
   const bool fast = driver == 0;
   const std::string connection = driver == 2 ? "DSN=SqliteReference" : "DSN=KestoDSN;UID=DEMO;PWD=demo";
   int round = 0;
+  // Where the time goes: processor seconds of the client process (pyodbc, the driver
+  // manager, the driver) and of the server, summed over the rounds.
+  double clientSeconds = 0;
+  long serverTicks = 0;
   for (auto _ : state) {
+    const long ticksBefore = f.server->cpuTicks();
     const std::string table = "Bench" + std::to_string(::getpid()) + "_" + std::to_string(driver) + "_" +
                               std::to_string(state.range(1)) + "_" + std::to_string(++round);
     const kesto::e2e::CommandResult r = kesto::e2e::runCommand(
@@ -85,7 +91,13 @@ void PyodbcExecutemany(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(seconds);
+    clientSeconds += std::strtod(end, nullptr);
+    if (driver != 2) serverTicks += f.server->cpuTicks() - ticksBefore;
   }
+  const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["client cpu ms"] = clientSeconds * 1000 / rounds;
+  state.counters["server cpu ms"] =
+      static_cast<double>(serverTicks) * 1000 / static_cast<double>(::sysconf(_SC_CLK_TCK)) / rounds;
   state.counters["rows/s"] = benchmark::Counter(
       static_cast<double>(kRows) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const char* const drivers[] = {"kesto fast_executemany", "kesto executemany", "SQLite executemany"};

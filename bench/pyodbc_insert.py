@@ -1,5 +1,7 @@
 """Inserts rows through pyodbc with executemany, plain or with fast_executemany, into a new
-table in one transaction, and prints the seconds that took (commit included).
+table in one transaction, and prints the seconds that took (commit included), then the seconds of processor time this
+process spent in them (pyodbc, the driver manager, the driver; SQLite itself for an in-process
+driver).
 
 usage: pyodbc_insert.py CONNECTION_STRING plain|fast SHAPE ROWS TABLE
 
@@ -40,16 +42,16 @@ def main(connection_string, mode, shape, rows, table):
     values = rows_of(shape, rows)
     cnxn.commit()
     cur.fast_executemany = mode == "fast"
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     cur.executemany("INSERT INTO %s VALUES (%s)" % (table, markers), values)
     cnxn.commit()
-    elapsed = time.perf_counter() - start
+    elapsed, cpu = time.perf_counter() - start, time.process_time() - cpu
     stored = cur.execute("SELECT count(*) FROM %s" % table).fetchone()[0]
     if stored != rows:
         sys.exit("stored %d rows of %d" % (stored, rows))
     cur.execute("DROP TABLE %s" % table)
     cnxn.commit()
-    print(elapsed)
+    print(elapsed, cpu)
 
 
 if __name__ == "__main__":

@@ -63,6 +63,12 @@ SQLRETURN getStmtOption(SQLHSTMT hstmt, SQLUSMALLINT option, SQLPOINTER value);
 // Reads back what setStmtAttr takes.
 SQLRETURN getStmtAttr(SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER cbMax,
                       SQLINTEGER* pcb);
+// The application row descriptor's fields (the handle SQLGetStmtAttr gives): the bindings of
+// SQLBindCol, the row array attributes, and the precision and scale of SQL_C_NUMERIC.
+SQLRETURN getDescField(SQLHDESC hdesc, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER value,
+                       SQLINTEGER cbMax, SQLINTEGER* pcb);
+SQLRETURN setDescField(SQLHDESC hdesc, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER value,
+                       SQLINTEGER length);
 SQLRETURN bindCol(SQLHSTMT hstmt, SQLUSMALLINT icol, SQLSMALLINT cType, SQLPOINTER value, SQLLEN cbMax,
                   SQLLEN* pcb);
 SQLRETURN bindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT type, SQLSMALLINT cType,

@@ -201,6 +201,8 @@ bool supported(SQLUSMALLINT f) {
     case SQL_API_SQLSETCONNECTATTR:
     case SQL_API_SQLSETSTMTATTR:
     case SQL_API_SQLGETSTMTATTR:
+    case SQL_API_SQLGETDESCFIELD:
+    case SQL_API_SQLSETDESCFIELD:
       return true;
     default:
       return (f >= 1 && f <= 23) || (f >= 40 && f <= 54) || f == 56 || (f >= 58 && f <= 67) || f == 69 ||

@@ -273,8 +273,11 @@ SQLRETURN getStmtAttr(SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTER value, SQ
     case SQL_ATTR_ROW_STATUS_PTR:
       r = pointer(s->rowStatus);
       break;
+    case SQL_ATTR_APP_ROW_DESC:
+      r = pointer(&s->rowDescriptor);
+      break;
     default:
-      // Descriptor handles among them: the driver has none to give.
+      // The other descriptors among them: the driver keeps parameters in records of its own.
       r = refuse(*s, name, code::NotCapable, "Option not supported");
   }
   return leaveWith(*s, name, r);

@@ -381,6 +381,7 @@ void Connection::returnReader(std::unique_ptr<ReplyReader> r) {
 
 void Connection::dropLink() {
   loseAhead();
+  heldSequence_ = heldStatement_ = 0;
   std::lock_guard lock(linkMutex_);
   if (transport && !transport->lastWord.empty()) closedBecause_ = transport->lastWord;
   if (transport) transport->close();

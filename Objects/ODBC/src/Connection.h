@@ -160,11 +160,20 @@ struct Connection : HandleBase {
   // CC for a running statement from another thread, on a writer of its own; false when
   // there is no TCP link.
   bool sendCancel(std::uint32_t statementId);
+  // SQLCancel asked to stop the statement since its last request began.
+  bool cancelRequested(std::uint32_t statementId) const { return cancelledStatement_.load() == statementId; }
 
   // The next batch of a statement's rows, asked for while it converts the batch it holds;
   // any other request first reads that reply into the statement's spare reader.
   void sendAhead(Statement& statement, std::string_view requestCode);
   void settleAhead();
+
+  // A request of a parameter array whose reply is still to come while the next one goes
+  // out: holdReply() keeps the request sent last as it; receiveHeld() reads its reply, which
+  // comes before that of any request sent after it.
+  void holdReply();
+  bool holdsReply() const { return heldSequence_ != 0; }
+  int receiveHeld(Timeout timeout, ReplyReader& into);
 
  private:
   SQLRETURN connectLink();
@@ -190,6 +199,8 @@ struct Connection : HandleBase {
   Statement* aheadOwner_ = nullptr;
   std::uint32_t aheadSequence_ = 0;
   std::uint32_t aheadStatement_ = 0;
+  std::uint32_t heldSequence_ = 0;
+  std::uint32_t heldStatement_ = 0;
   // The link is gone: the reply ahead never comes.
   void loseAhead();
   // What the server said when it ended the link (Transport::lastWord), kept for the

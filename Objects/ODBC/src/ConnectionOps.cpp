@@ -66,9 +66,8 @@ std::string Connection::fetchServerErrorText(int errorCodeToExplain) {
   // The server said why it ended the link: that is the cause of every failure on it since.
   if (!connected() && !closedBecause_.empty() && (c == code::SendFailed || breaksLink(c)))
     return closedBecause_;
-  const bool driversOwn = (c >= code::Timeout && c < 500) || (c >= 10000 && c < 12000) ||
-                          c == code::Truncated || c == code::Restricted || c == code::OutOfRange ||
-                          c == code::NotConnected;
+  const bool driversOwn = (c >= code::Timeout && c < 500) || (c >= 10000 && c < 12000) || isTruncation(c) ||
+                          c == code::Restricted || c == code::OutOfRange || c == code::NotConnected;
   if (connected() && !driversOwn && !staleSequence_) {
     if (std::string text = serverErrorText(errorCodeToExplain); !text.empty()) return text;
   }

@@ -37,8 +37,10 @@ constexpr CodeText kTexts[] = {
     {472, "Invalid connection string attribute"},
     {473, "Unable to connect: no server was given"},
     {474, "Operation canceled: SQLCancel stopped the statement"},
+    {475, "Inconsistent descriptor information"},
     {480, "Dialog failed: the setup dialogs cannot be shown"},
     {1004, "Data truncated"},
+    {1207, "Fractional truncation: the target holds fewer places than the value"},
     {7001, "Wrong number of parameters"},
     {7006, "Restricted data type attribute violation: the value cannot be read as this C type"},
     {8003, "Connection not open"},
@@ -136,10 +138,14 @@ std::string sqlStateOf(int c) {
       return "08001";
     case 474:
       return "S1008";
+    case 475:
+      return "S1021";
     case 480:
       return "IM008";
     case 1004:
       return "01004";
+    case 1207:
+      return "01S07";
     case 1031:
       return "42000";
     case 7001:

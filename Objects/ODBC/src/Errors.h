@@ -33,8 +33,12 @@ inline constexpr int UnknownKey = 472;
 inline constexpr int NoServer = 473;
 // A statement that SQLCancel stopped while it ran.
 inline constexpr int Cancelled = 474;
+// Descriptor fields that do not go together (a SQL_C_NUMERIC scale beyond its precision).
+inline constexpr int Inconsistent = 475;
 inline constexpr int DialogFailed = 480;
 inline constexpr int Truncated = 1004;
+// A number's fraction (or a time of day) that the application's target has no room for: 01S07.
+inline constexpr int FractionTruncated = 1207;
 inline constexpr int Restricted = 7006;
 inline constexpr int OutOfRange = 22003;
 inline constexpr int Assignment = 22005;
@@ -62,6 +66,9 @@ struct HandleBase {
     return errorCode && errorCode == detailCode ? detail : std::string_view();
   }
 };
+
+// A code that comes back with SQL_SUCCESS_WITH_INFO: the value was stored, cut.
+inline bool isTruncation(int c) { return c == code::Truncated || c == code::FractionTruncated; }
 
 // Five-character ODBC 2 SQLSTATE of a code.
 std::string sqlStateOf(int errorCode);

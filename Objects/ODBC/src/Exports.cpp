@@ -71,6 +71,15 @@ SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT hstmt, SQLINTEGER attribute, SQLPOINTE
   return api::getStmtAttr(hstmt, attribute, value, cbMax, pcb);
 }
 
+SQLRETURN SQL_API SQLGetDescField(SQLHDESC hdesc, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER value,
+                                  SQLINTEGER cbMax, SQLINTEGER* pcb) {
+  return api::getDescField(hdesc, record, field, value, cbMax, pcb);
+}
+SQLRETURN SQL_API SQLSetDescField(SQLHDESC hdesc, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER value,
+                                  SQLINTEGER length) {
+  return api::setDescField(hdesc, record, field, value, length);
+}
+
 SQLRETURN SQL_API SQLBindCol(SQLHSTMT h, SQLUSMALLINT icol, SQLSMALLINT cType, SQLPOINTER v, SQLLEN cbMax,
                              SQLLEN* pcb) {
   return api::bindCol(h, icol, cType, v, cbMax, pcb);

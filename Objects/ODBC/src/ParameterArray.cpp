@@ -25,37 +25,37 @@ void ParameterArrayRun::start(SQLULEN sets, const SQLUSMALLINT* operations) {
   status_.assign(sets, SQL_PARAM_UNUSED);
   truncated_.assign(sets, false);
   operations_ = operations;
-  chunk_.clear();
-  next_ = chunkFirst_ = 0;
-  failed_ = false;
+  chunks_.clear();
+  next_ = 0;
+  failed_ = refused_ = false;
   failedRow_ = 0;
   failedCode_ = 0;
   failedText_.clear();
 }
 
-void ParameterArrayRun::beginChunk() {
-  chunk_.clear();
-  chunkFirst_ = next_;
-}
+void ParameterArrayRun::beginChunk() { chunks_.push_back({next_, {}}); }
 
 void ParameterArrayRun::rewind() {
-  next_ = chunkFirst_;
-  for (SQLULEN row : chunk_) truncated_[row] = false;
-  chunk_.clear();
-  if (failed_ && failedRow_ >= chunkFirst_) {
-    failed_ = false;
+  if (chunks_.empty()) return;
+  const SQLULEN first = chunks_.front().first;
+  next_ = first;
+  for (const Chunk& c : chunks_)
+    for (SQLULEN row : c.rows) truncated_[row] = false;
+  chunks_.clear();
+  if (refused_ && failedRow_ >= first) {
+    failed_ = refused_ = false;
     failedText_.clear();
   }
 }
 
 void ParameterArrayRun::add(SQLULEN row, bool truncated) {
-  chunk_.push_back(row);
+  chunks_.back().rows.push_back(row);
   truncated_[row] = truncated;
   next_ = row + 1;
 }
 
 void ParameterArrayRun::refuseRow(SQLULEN row, int code, std::string text) {
-  failed_ = true;
+  failed_ = refused_ = true;
   failedRow_ = row;
   failedCode_ = code;
   failedText_ = std::move(text);
@@ -63,13 +63,22 @@ void ParameterArrayRun::refuseRow(SQLULEN row, int code, std::string text) {
 }
 
 void ParameterArrayRun::chunkSucceeded() {
-  for (SQLULEN row : chunk_) status_[row] = ranStatus(row);
-  chunk_.clear();
+  if (chunks_.empty()) return;
+  for (SQLULEN row : chunks_.front().rows) status_[row] = ranStatus(row);
+  chunks_.pop_front();
+}
+
+void ParameterArrayRun::chunkNotRun() {
+  if (chunks_.empty()) return;
+  for (SQLULEN row : chunks_.front().rows) status_[row] = SQL_PARAM_UNUSED;
+  chunks_.pop_front();
 }
 
 void ParameterArrayRun::chunkFailed(SQLULEN failingSet, SQLULEN ran) {
-  for (SQLULEN i = 0; i < chunk_.size(); ++i) {
-    const SQLULEN row = chunk_[i];
+  if (chunks_.empty()) return;
+  const std::vector<SQLULEN>& chunk = chunks_.front().rows;
+  for (SQLULEN i = 0; i < chunk.size(); ++i) {
+    const SQLULEN row = chunk[i];
     if (failingSet == 0 || i + 1 == failingSet)
       status_[row] = SQL_PARAM_ERROR;
     else if (i < ran && i + 1 < failingSet)
@@ -77,16 +86,25 @@ void ParameterArrayRun::chunkFailed(SQLULEN failingSet, SQLULEN ran) {
     else
       status_[row] = SQL_PARAM_UNUSED;
   }
-  chunk_.clear();
+  chunks_.pop_front();
   // Nothing after a failed request runs; a row refused while writing is not reached.
-  if (failed_) status_[failedRow_] = SQL_PARAM_UNUSED;
+  if (refused_) status_[failedRow_] = SQL_PARAM_UNUSED;
   failed_ = true;
   next_ = size();
 }
 
+void ParameterArrayRun::inFlightUnknown() {
+  while (!chunks_.empty()) {
+    if (chunks_.front().rows.empty())
+      chunks_.pop_front();
+    else
+      chunkFailed(0, 0);
+  }
+}
+
 bool ParameterArrayRun::rowOfSet(SQLULEN set, SQLULEN& row) const {
-  if (set == 0 || set > chunk_.size()) return false;
-  row = chunk_[set - 1];
+  if (chunks_.empty() || set == 0 || set > chunks_.front().rows.size()) return false;
+  row = chunks_.front().rows[set - 1];
   return true;
 }
 

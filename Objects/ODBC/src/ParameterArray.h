@@ -1,5 +1,6 @@
 // What one execution with an array of parameter sets has done so far: the rows written into
-// the request in flight, and each row's outcome. The outcomes reach the application only when
+// the requests in flight (the one whose answer is awaited, and the one sent after it before
+// that answer was read), and each row's outcome. The outcomes reach the application only when
 // the execution ends, all at once, so that it never sees a row reported before the server
 // answered for it.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,28 +60,37 @@ class ParameterArrayRun {
 
   // The request being built: rows are added as they are written.
   void beginChunk();
-  // Back to the start of the request in flight, to write it again (a re-send).
+  // Back to the start of the oldest request in flight, to write it again (a re-send); the
+  // requests after it are written again too.
   void rewind();
+  bool inFlight() const { return !chunks_.empty(); }
+  std::size_t requestsInFlight() const { return chunks_.size(); }
   void add(SQLULEN row, bool truncated);
   // The next row to write, and whether any is left (none after a row that failed).
   SQLULEN next() const { return next_; }
   void skipTo(SQLULEN row) { next_ = row; }
   bool more() const { return next_ < size() && !failed_; }
-  const std::vector<SQLULEN>& chunk() const { return chunk_; }
+  // The rows of the request being built.
+  const std::vector<SQLULEN>& chunk() const { return chunks_.empty() ? kNone : chunks_.back().rows; }
 
   // A row whose values could not be written: it is the last row of the execution.
   void refuseRow(SQLULEN row, int code, std::string text);
-  bool refused() const { return failed_; }
+  bool refused() const { return refused_; }
   int refusedCode() const { return failedCode_; }
   const std::string& refusedText() const { return failedText_; }
 
-  // The server ran every row of the request in flight.
+  // The outcome of the oldest request in flight. The server ran every row of it:
   void chunkSucceeded();
-  // The server failed the request: at set `failingSet` (1-based within the request) after
-  // running the `ran` sets before it; 0 when it could not say (the link broke, a query).
-  // The rows of the request it did not name are errors when unknown, unused when not run.
+  // The server failed it: at set `failingSet` (1-based within the request) after running
+  // the `ran` sets before it; 0 when it could not say (the link broke, a query). The rows of
+  // the request it did not name are errors when unknown, unused when not run.
   void chunkFailed(SQLULEN failingSet, SQLULEN ran);
-  // The array row of the request's n-th set (1-based), when there is one.
+  // The server ran none of it (a request after a failed one), or it was never sent.
+  void chunkNotRun();
+  // What became of the requests still in flight is not known (the link broke): their rows
+  // are errors; a request without rows leaves a row refused while writing as it is.
+  void inFlightUnknown();
+  // The array row of the oldest request's n-th set (1-based), when there is one.
   bool rowOfSet(SQLULEN set, SQLULEN& row) const;
 
   // Hands the outcomes to the application's status array and processed count (either may
@@ -92,13 +103,19 @@ class ParameterArrayRun {
     return truncated_[row] ? SQL_PARAM_SUCCESS_WITH_INFO : SQL_PARAM_SUCCESS;
   }
 
+  struct Chunk {
+    SQLULEN first = 0;  // the next row when it was begun
+    std::vector<SQLULEN> rows;
+  };
+  static inline const std::vector<SQLULEN> kNone;
+
   std::vector<SQLUSMALLINT> status_;
   std::vector<bool> truncated_;
   const SQLUSMALLINT* operations_ = nullptr;
-  std::vector<SQLULEN> chunk_;
+  std::deque<Chunk> chunks_;  // oldest first
   SQLULEN next_ = 0;
-  SQLULEN chunkFirst_ = 0;
-  bool failed_ = false;
+  bool failed_ = false;   // nothing more is written
+  bool refused_ = false;  // because failedRow_ could not be written
   SQLULEN failedRow_ = 0;
   int failedCode_ = 0;
   std::string failedText_;

@@ -18,6 +18,7 @@ Statement::~Statement() {
   if (connection) {
     connection->returnReader(std::move(reader));
     connection->returnReader(std::move(aheadReader));
+    connection->returnReader(std::move(heldReader));
   }
 }
 

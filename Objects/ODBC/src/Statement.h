@@ -7,6 +7,7 @@
 #include "ParameterRecord.h"
 #include "ReplyReader.h"
 #include "Transport.h"
+#include "ValueConverter.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -51,6 +52,17 @@ struct ColumnRecord {
   std::u16string name, label, tableName;
   char* currentData = nullptr;
   SQLLEN rowStride = 0;
+  // The application row descriptor's precision and scale of SQL_C_NUMERIC.
+  SQLSMALLINT targetPrecision = kNumericPrecision;
+  SQLSMALLINT targetScale = 0;
+};
+
+struct Statement;
+
+// The handle of a statement's application row descriptor (SQLGetStmtAttr): its records are the
+// statement's column bindings.
+struct RowDescriptor {
+  Statement* statement;
 };
 
 struct Statement : HandleBase {
@@ -79,6 +91,7 @@ struct Statement : HandleBase {
   std::vector<ParameterRecord> parameters;
   std::size_t markerCount = 0;
   std::vector<ColumnRecord> columns;
+  RowDescriptor rowDescriptor{this};
   std::size_t columnCount = 0;
   std::size_t highestBound = 0;
   std::size_t columnPosition = 0;
@@ -119,6 +132,19 @@ struct Statement : HandleBase {
   bool aheadDue = false;  // a reply with more rows after it came: the next may be asked for
   int aheadResult = 0;
   std::unique_ptr<ReplyReader> aheadReader;
+
+  // The rest of a parameter array goes out a request ahead (StatementExecute.cpp): the answer
+  // to the request before the one being written, once read, and its return code.
+  std::unique_ptr<ReplyReader> heldReader;
+  bool heldArrived = false;
+  int heldResult = 0;
+  bool pipelinesSets() const;
+  SQLRETURN sendRestAhead();
+  // Reads the answer of the request sent before the one being written, if one is awaited
+  // (before a long value goes up beside it).
+  void settleHeld();
+  // That answer, into `reader`: its return code.
+  int takeHeld();
 
   bool isCall() const { return kind == kind::Call || kind == kind::CallWithResult; }
   bool isStatic() const { return cursorType == SQL_CURSOR_STATIC; }

@@ -35,6 +35,21 @@ void Connection::settleAhead() {
   s->ahead = Statement::Ahead::Arrived;
 }
 
+void Connection::holdReply() {
+  heldSequence_ = pendingSequence_;
+  heldStatement_ = pendingStatement_;
+}
+
+int Connection::receiveHeld(Timeout timeout, ReplyReader& into) {
+  std::swap(pendingSequence_, heldSequence_);
+  std::swap(pendingStatement_, heldStatement_);
+  const int r = receive(timeout, into);
+  std::swap(pendingSequence_, heldSequence_);
+  std::swap(pendingStatement_, heldStatement_);
+  heldSequence_ = heldStatement_ = 0;
+  return r;
+}
+
 void Connection::loseAhead() {
   if (!aheadOwner_) return;
   aheadOwner_->ahead = Statement::Ahead::Arrived;

@@ -24,6 +24,8 @@ void clearBinding(ColumnRecord& c) {
   c.currentData = nullptr;
   c.rowStride = 0;
   c.bound = false;
+  c.targetPrecision = kNumericPrecision;
+  c.targetScale = 0;
 }
 
 }  // namespace
@@ -39,6 +41,9 @@ void Statement::bindColumn(std::size_t column, SQLSMALLINT cType, void* data, SQ
   }
   c.data = data;
   c.cType = resolveCType(cType, c.sqlType);
+  // Binding sets the descriptor's type, and with it the default precision and scale.
+  c.targetPrecision = kNumericPrecision;
+  c.targetScale = 0;
   c.lengthPointer = length;
   c.bufferLength = fixedSize(c.cType, bufferLength);
   c.bound = true;
@@ -166,8 +171,7 @@ void Statement::readParameterDescriptions() {
 }
 
 void Statement::unbindColumns() {
-  for (auto& c : columns)
-    if (c.bound) clearBinding(c);
+  for (auto& c : columns) clearBinding(c);
   highestBound = 0;
 }
 

@@ -152,6 +152,10 @@ SQLRETURN Statement::getData(std::size_t column, SQLSMALLINT cType, void* data, 
                              SQLLEN* lengthOut) {
   const char* name = "GetData";
   ColumnRecord& c = columns[column - 1];
+  // SQL_ARD_TYPE reads as the application row descriptor's record says, its precision and
+  // scale with it; SQL_C_NUMERIC alone takes the default ones.
+  const bool ardType = cType == SQL_ARD_TYPE;
+  if (ardType) cType = c.cType;
   cType = resolveCType(cType, c.sqlType);
   SQLLEN length = 0;
   int answer = 0;
@@ -199,10 +203,13 @@ SQLRETURN Statement::getData(std::size_t column, SQLSMALLINT cType, void* data, 
       if (n < e.length) remainingPiece.assign(e.data + n, e.data + e.length);
       answer = (bufferLength >= 2 && n < e.length) ? code::Truncated : 0;
     } else {
-      answer = convertElement(e, {cType, c.sqlType, data, bufferLength, &length});
+      const bool ard = ardType && cType == SQL_C_NUMERIC;
+      answer = convertElement(
+          e, {cType, c.sqlType, data, bufferLength, &length, connection->narrowText,
+              ard ? c.targetPrecision : kNumericPrecision, ard ? c.targetScale : SQLSMALLINT{0}});
       if (answer == -1) answer = 7006;
     }
-    if (answer != 0 && answer != code::Truncated)
+    if (answer != 0 && !isTruncation(answer))
       problem = trace::format("Column %u (%s): ", unsigned(column), utf8(c.name).c_str()) +
                 conversionProblem(e, cType, answer);
     if (stepElement(name) < 0) return SQL_ERROR;
@@ -242,8 +249,8 @@ SQLRETURN Statement::getData(std::size_t column, SQLSMALLINT cType, void* data, 
     }
   }
   if (lengthOut) *lengthOut = length;
-  if (answer == code::Truncated) {
-    errorCode = code::Truncated;
+  if (isTruncation(answer)) {
+    errorCode = answer;
     answer = SQL_SUCCESS_WITH_INFO;
   } else if (answer != 0) {
     if (problem.empty())

@@ -118,7 +118,8 @@ void readRowsOrCount(Statement& s, bool staticRows) {
 
 static SQLRETURN withTruncation(Statement& s, int written) {
   if (written == 1) {
-    s.errorCode = code::Truncated;
+    // A fraction cut in some column says so; else a text was cut.
+    if (!isTruncation(s.errorCode)) s.errorCode = code::Truncated;
     return SQL_SUCCESS_WITH_INFO;
   }
   return SQL_SUCCESS;
@@ -275,11 +276,15 @@ SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
   SQLRETURN r = first(*this);
   // The rest of an array of a statement without rows, request after request; a call with
   // outputs a set a request.
+  if (SQL_SUCCEEDED(r) && arrayRun.more() && pipelinesSets()) {
+    const SQLRETURN rest = sendRestAhead();
+    if (rest != SQL_SUCCESS) r = rest;
+  }
   while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && (!isCall() || hasOutputParameters())) {
     const SQLRETURN next = sendPrepared(*this);
     if (next != SQL_SUCCESS) r = next;
   }
-  if (r == SQL_ERROR && !arrayRun.chunk().empty()) arrayRun.chunkFailed(0, 0);
+  if (r == SQL_ERROR) arrayRun.inFlightUnknown();
   if (SQL_SUCCEEDED(r) && arrayRun.refused()) {
     // The sets before a row whose values could not be written ran; the row is the error.
     failWith(arrayRun.refusedCode(), arrayRun.refusedText());
@@ -289,8 +294,138 @@ SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
   return r;
 }
 
+bool Statement::pipelinesSets() const {
+  // Shared memory has one request area; an answer that a query timeout gave up on is passed
+  // over in order only when no request went out after it.
+  return connection && connection->transportKind == TransportKind::Tcp && !hasResultSet && !isCall() &&
+         queryTimeoutSeconds == 2147483647u;
+}
+
+void Statement::settleHeld() {
+  if (!connection || !connection->holdsReply()) return;
+  if (!heldReader) heldReader = connection->borrowReader();
+  connection->busyStatement.store(statementId);
+  heldResult = connection->receiveHeld(queryTimeout(), *heldReader);
+  connection->busyStatement.store(0);
+  heldArrived = true;
+}
+
+int Statement::takeHeld() {
+  settleHeld();
+  heldArrived = false;
+  std::swap(reader, heldReader);
+  return heldResult;
+}
+
+// The rest of an array of a statement without rows, each request (PN) written and sent while
+// the server runs the one before; that one's answer is read after. A request the server
+// fails stops the array: the one sent after it runs nothing (the server refuses PN after a
+// failure or behind a cancel), its rows stay unused, and nothing more is sent.
+SQLRETURN Statement::sendRestAhead() {
+  constexpr int kNotHeld = 404;  // the server no longer holds the statement
+  SQLRETURN r = SQL_SUCCESS;
+  int awaitedWritten = 0;  // the request whose answer is awaited: 1 when a value of it was cut
+  bool awaiting = false;
+  // The answer of the oldest request in flight, read into `reader`. A failure the server did
+  // not place in the request leaves its rows unknown.
+  const auto answer = [&](int result, int written) -> SQLRETURN {
+    if (checkedReply(result, "Execute", "Server returned error %d")) {
+      if (arrayRun.requestsInFlight() == 2) arrayRun.chunkFailed(0, 0);
+      return SQL_ERROR;
+    }
+    readRowsOrCount(*this, isStatic());
+    arrayRun.chunkSucceeded();
+    return withTruncation(*this, written);
+  };
+  // The answer to the request sent after a failed one, read before anything else is asked.
+  const auto followerOf = [&](int result) {
+    if (result == 0) {
+      // Never so: it ran after all, and is told as it ran.
+      std::swap(reader, heldReader);
+      readRowsOrCount(*this, isStatic());
+      std::swap(reader, heldReader);
+      arrayRun.chunkSucceeded();
+    } else {
+      arrayRun.chunkNotRun();
+    }
+  };
+  // A statement the server no longer holds refused the request after it too: both go again,
+  // the first as text.
+  const auto sendAgain = [&]() -> SQLRETURN {
+    settleHeld();
+    heldArrived = false;
+    connection->preparedStore.remove(sqlText, statementId);
+    arrayRun.rewind();
+    awaiting = false;
+    return sendDirect(*this);
+  };
+  while (arrayRun.more() && !connection->cancelRequested(statementId)) {
+    beginRequest("PN");
+    const int written = writeParameters(false, "WriteParameters");
+    const bool failedBefore = heldArrived && heldResult != 0;  // read while a long value went up
+    if (written < 0 || failedBefore) {
+      // This request is not sent; the answer awaited decides what is reported.
+      const int savedCode = errorCode, savedDetailCode = detailCode;
+      const std::string savedDetail = detail;
+      // The request not sent is the newest in flight: the awaited one is answered first.
+      const SQLRETURN a = awaiting ? answer(takeHeld(), awaitedWritten) : SQL_SUCCESS;
+      awaiting = false;
+      arrayRun.chunkNotRun();
+      if (a == SQL_ERROR) return SQL_ERROR;
+      errorCode = savedCode;
+      detailCode = savedDetailCode;
+      detail = savedDetail;
+      return SQL_ERROR;
+    }
+    if (connection->send(queryTimeout())) {
+      errorCode = code::SendFailed;
+      if (trace) trace::line(trace::Error, "Send", "Send of the next parameter sets failed");
+      return SQL_ERROR;  // the link is gone: the requests in flight are unknown
+    }
+    if (!awaiting) {
+      connection->holdReply();
+      awaiting = true;
+      awaitedWritten = written;
+      continue;
+    }
+    // Two requests out: the older one's answer first.
+    const int result = takeHeld();
+    connection->holdReply();
+    if (result == kNotHeld) {
+      const SQLRETURN again = sendAgain();
+      if (!SQL_SUCCEEDED(again)) return again;
+      if (again != SQL_SUCCESS) r = again;
+      continue;
+    }
+    if (result != 0 && result != code::EndOfData) settleHeld();
+    const SQLRETURN a = answer(result, awaitedWritten);
+    if (a == SQL_ERROR) {
+      if (heldArrived) {
+        heldArrived = false;
+        followerOf(heldResult);
+      }
+      return SQL_ERROR;
+    }
+    if (a != SQL_SUCCESS) r = a;
+    awaitedWritten = written;
+  }
+  if (awaiting) {
+    const int result = takeHeld();
+    const SQLRETURN a = result == kNotHeld ? sendAgain() : answer(result, awaitedWritten);
+    if (a != SQL_SUCCESS) r = a;
+    // Rows after it were written again: the plain way sends them.
+    if (result == kNotHeld) return r;
+  }
+  // SQLCancel stopped the array between two requests: the rows not sent are not run.
+  if (SQL_SUCCEEDED(r) && arrayRun.more()) {
+    failWith(code::Cancelled, errorText(code::Cancelled));
+    return SQL_ERROR;
+  }
+  return r;
+}
+
 void Statement::noteFailedSets(int code) {
-  if (arrayRun.chunk().empty() || breaksLink(code) || code == code::Timeout) return;
+  if (!arrayRun.inFlight() || breaksLink(code) || code == code::Timeout) return;
   // A request of several sets that failed at one: its number, the rows the sets before it
   // changed, and how many of them ran.
   ReplyReader& r = *reader;

@@ -69,7 +69,8 @@ int Statement::convertInto(const ColumnRecord& c, void* data, SQLLEN bufferLengt
     const int r = retrieveStream(cType, bufferLength, data, length);
     return r < 0 ? INT32_MIN : 0;  // INT32_MIN: failure already stored
   }
-  const int r = convertElement(e, {cType, c.sqlType, data, bufferLength, length, connection->narrowText});
+  const int r = convertElement(e, {cType, c.sqlType, data, bufferLength, length, connection->narrowText,
+                                   c.targetPrecision, c.targetScale});
   return r == -1 ? 7006 : r;  // no conversion for this pair: restricted data type
 }
 
@@ -93,8 +94,8 @@ int moveRow(Statement& s, const char* name, bool rowset, bool fetchAtEnd) {
       SQLLEN* length = rowset ? c.currentLength : c.lengthPointer;
       const int r = s.convertInto(c, data, c.bufferLength, length, c.cType);
       if (r == INT32_MIN) return -1;  // stream failure, stored
-      if (r == code::Truncated) {
-        s.errorCode = code::Truncated;
+      if (isTruncation(r)) {
+        s.errorCode = r;
         result = 1;
       } else if (r != 0) {
         s.failWith(r, columnProblem(s, col, c.cType, r));

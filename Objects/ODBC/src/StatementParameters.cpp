@@ -174,6 +174,8 @@ bool writtenInline(RequestWriter& w, const ParameterRecord& p, const void* value
 int Statement::sendChunk(SQLSMALLINT sqlType, const void* data, std::size_t length, const char* name) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t at = 0;
+  // The answer to an array request still on its way comes before the side request's.
+  settleHeld();
   do {
     const std::size_t n = std::min(kChunk, length - at);
     const char* code = sqlType == SQL_LONGVARBINARY ? "SB" : sqlType == SQL_WLONGVARCHAR ? "SW" : "SM";
@@ -583,12 +585,12 @@ int Statement::readOutputParameters() {
                          p.lengthPointer ? &length : nullptr,
                          connection->narrowText};
     const int c = convertElement(r.current(), t);
-    if (c != 0 && c != code::Truncated) return c;
+    if (c != 0 && !isTruncation(c)) return c;
     if (!aligned && length != SQL_NULL_DATA)
       std::memcpy(value, scratch.bytes, static_cast<std::size_t>(fixed));
     writeLength(p, length);
-    if (c == code::Truncated) {
-      errorCode = code::Truncated;
+    if (isTruncation(c)) {
+      errorCode = c;
       result = 1;
       return 0;
     }

@@ -7,6 +7,7 @@
 #include <listvalue/ListValue.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
@@ -101,7 +102,7 @@ int toInteger(const Element& e, const ColumnTarget& t, std::int64_t lo, std::int
   if (!(truncated >= static_cast<double>(lo)) || above) return code::OutOfRange;
   setIndicator(t, size);
   storeInteger(t, static_cast<std::int64_t>(truncated), size);
-  return truncated != v ? code::Truncated : 0;
+  return truncated != v ? code::FractionTruncated : 0;
 }
 
 int toFloating(const Element& e, const ColumnTarget& t, bool single) {
@@ -140,7 +141,7 @@ int toBit(const Element& e, const ColumnTarget& t) {
   setIndicator(t, 1);
   const double truncated = std::trunc(v);
   store(t, static_cast<std::uint8_t>(truncated != 0 ? 1 : 0));
-  return truncated != v ? code::Truncated : 0;
+  return truncated != v ? code::FractionTruncated : 0;
 }
 
 // Copies text with its NUL into a buffer of bufferLength bytes; cut to the buffer with 1004
@@ -300,8 +301,15 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
     if (t.buffer) std::memset(t.buffer, 0, static_cast<std::size_t>(size));
     return 0;
   }
-  if (e.type != listvalue::Text8) return code::DateTime;
-  const std::string_view text(reinterpret_cast<const char*>(e.data), e.length);
+  // Dates are ASCII: as 8-bit text, or as the UTF-16 some texts travel in.
+  std::string wide;
+  if (e.type == listvalue::Text16)
+    wide = utf8(wideUnits(e, 64));
+  else if (e.type != listvalue::Text8)
+    return code::DateTime;
+  const std::string_view text = e.type == listvalue::Text16
+                                    ? std::string_view(wide)
+                                    : std::string_view(reinterpret_cast<const char*>(e.data), e.length);
   const std::size_t n = text.size();
   const int col = t.sqlType;
   DateParts d;
@@ -316,7 +324,7 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
       if (!dateAt0()) return code::DateTime;
     } else if (n >= 19) {
       if (!dateAt0() || !timeAt(11)) return code::DateTime;
-      if (tm.hour || tm.minute || tm.second) result = code::Truncated;
+      if (tm.hour || tm.minute || tm.second || tm.fraction) result = code::FractionTruncated;
     } else {
       return code::DateTime;
     }
@@ -334,6 +342,7 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
     else
       return -1;
     if (!ok) return code::DateTime;
+    if (tm.fraction) result = code::FractionTruncated;
     const TIME_STRUCT out{static_cast<SQLUSMALLINT>(tm.hour), static_cast<SQLUSMALLINT>(tm.minute),
                           static_cast<SQLUSMALLINT>(tm.second)};
     store(t, out);
@@ -370,6 +379,122 @@ int toDateTime(const Element& e, const ColumnTarget& t) {
   }
   setIndicator(t, size);
   return result;
+}
+
+// A number exactly: sign, decimal digits (no leading zeros; empty for zero) and the power of
+// ten they are multiplied by.
+struct ExactNumber {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+void dropLeadingZeros(std::string& digits) {
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+}
+
+// Decimal notation, an exponent allowed: "-12.50", "1e-3", " .5 ". 0, 22005, or 22003 for
+// infinity.
+int parseExact(std::string_view text, ExactNumber& n) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
+  bool anyDigit = false, point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      n.digits.push_back(c);
+      anyDigit = true;
+      if (point) --n.exponent;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) {
+    std::string rest(text.substr(i));
+    for (char& c : rest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return rest == "inf" || rest == "infinity" ? code::OutOfRange : code::Assignment;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool minus = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) minus = text[i++] == '-';
+    if (i == text.size()) return code::Assignment;
+    long power = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      power = std::min(power * 10 + (text[i] - '0'), 1000000L);  // beyond any target either way
+    n.exponent += static_cast<int>(minus ? -power : power);
+  }
+  if (i != text.size()) return code::Assignment;
+  dropLeadingZeros(n.digits);
+  return 0;
+}
+
+// 0, 22005 for text that is no number, -1 for an element of another kind.
+int exactNumber(const Element& e, ExactNumber& n) {
+  if (listvalue::isIntegerType(e.type)) {
+    const std::int64_t v = integerValue(e);
+    n.negative = v < 0;
+    n.digits =
+        std::to_string(n.negative ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v));
+  } else if (listvalue::isDecimalType(e.type)) {
+    const DecimalParts parts = decimalParts(e);
+    n.negative = parts.mantissa < 0;
+    n.digits = std::to_string(n.negative ? ~static_cast<std::uint64_t>(parts.mantissa) + 1
+                                         : static_cast<std::uint64_t>(parts.mantissa));
+    n.exponent = parts.exponent;
+  } else if (listvalue::isTextType(e.type)) {
+    return parseExact(numberText(e), n);
+  } else {
+    return -1;
+  }
+  dropLeadingZeros(n.digits);
+  return 0;
+}
+
+// SQL_NUMERIC_STRUCT at the target's precision and scale: places beyond the scale are cut
+// (01S07), more whole digits than the precision leaves are 22003.
+int toNumeric(const Element& e, const ColumnTarget& t) {
+  if (e.isNull()) {
+    setIndicator(t, SQL_NULL_DATA);
+    return 0;
+  }
+  ExactNumber n;
+  if (const int r = exactNumber(e, n)) return r;
+  // The value times 10^scale, as digits; what falls below the last one is cut.
+  const long shift = static_cast<long>(n.exponent) + t.scale;
+  std::string scaled;
+  bool cut = false;
+  if (shift >= 0) {
+    if (!n.digits.empty()) {
+      if (n.digits.size() + static_cast<std::size_t>(shift) > static_cast<std::size_t>(t.precision))
+        return code::OutOfRange;
+      scaled = n.digits + std::string(static_cast<std::size_t>(shift), '0');
+    }
+  } else {
+    const auto dropped = std::min(static_cast<std::size_t>(-shift), n.digits.size());
+    const std::size_t kept = n.digits.size() - dropped;
+    cut = n.digits.find_first_not_of('0', kept) != std::string::npos;
+    scaled = n.digits.substr(0, kept);
+  }
+  if (scaled.size() > static_cast<std::size_t>(t.precision)) return code::OutOfRange;
+  unsigned __int128 magnitude = 0;
+  for (const char d : scaled) magnitude = magnitude * 10 + static_cast<unsigned>(d - '0');
+  SQL_NUMERIC_STRUCT out{};
+  out.precision = static_cast<SQLCHAR>(t.precision);
+  out.scale = static_cast<SQLSCHAR>(t.scale);
+  out.sign = n.negative && magnitude != 0 ? 0 : 1;
+  for (int i = 0; i < SQL_MAX_NUMERIC_LEN; ++i) {
+    out.val[i] = static_cast<SQLCHAR>(magnitude & 0xFF);
+    magnitude >>= 8;
+  }
+  store(t, out);
+  setIndicator(t, sizeof out);
+  return cut ? code::FractionTruncated : 0;
 }
 
 }  // namespace
@@ -449,6 +574,8 @@ int convertElement(const Element& e, const ColumnTarget& t) {
     case SQL_C_TIME:
     case SQL_C_TIMESTAMP:
       return toDateTime(e, t);
+    case SQL_C_NUMERIC:
+      return isNumericTarget(t.precision, t.scale) ? toNumeric(e, t) : code::Restricted;
     default:
       return code::Restricted;
   }
@@ -496,6 +623,8 @@ const char* cTypeName(SQLSMALLINT cType) {
       return "SQL_C_TIMESTAMP";
     case SQL_C_WCHAR:
       return "SQL_C_WCHAR";
+    case SQL_C_NUMERIC:
+      return "SQL_C_NUMERIC";
     default:
       return "an unknown C type";
   }

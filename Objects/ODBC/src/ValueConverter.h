@@ -1,5 +1,5 @@
 // Stores a reply element into an application buffer of an ODBC C type.
-// Results: 0, 1004 cut, 22003 out of range, 22005 not a number, 22008 bad date/time,
+// Results: 0, 1004 cut, 1207 fraction (or time of day) cut, 22003 out of range, 22005 not a number, 22008 bad date/time,
 // 7006 unsupported C type, -1 no conversion for this element or column type.
 #pragma once
 
@@ -13,6 +13,14 @@
 
 namespace kesto::odbc {
 
+// The precision of SQL_C_NUMERIC where the application set none: the most its 16 bytes hold.
+inline constexpr SQLSMALLINT kNumericPrecision = 38;
+
+// A SQL_C_NUMERIC target holds 1 to 38 digits, of them 0 to all after the point.
+inline bool isNumericTarget(SQLSMALLINT precision, SQLSMALLINT scale) {
+  return precision >= 1 && precision <= kNumericPrecision && scale >= 0 && scale <= precision;
+}
+
 struct ColumnTarget {
   SQLSMALLINT cType = SQL_C_CHAR;
   SQLSMALLINT sqlType = SQL_VARCHAR;  // the column's SQL type
@@ -20,6 +28,9 @@ struct ColumnTarget {
   SQLLEN bufferLength = 0;
   SQLLEN* indicator = nullptr;               // may be null
   NarrowText narrowText = NarrowText::Utf8;  // the code page of SQL_C_CHAR text
+  // SQL_C_NUMERIC: the digits and places the application asked for.
+  SQLSMALLINT precision = kNumericPrecision;
+  SQLSMALLINT scale = 0;
 };
 
 // The element's text as the client's narrow text reads it (SQL_C_CHAR), or as UTF-16

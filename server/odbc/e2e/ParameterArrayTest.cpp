@@ -281,35 +281,47 @@ TEST(WideValues, GivenAtExecutionInPiecesBeyondWindows1252) {
   EXPECT_EQ(c.number("SELECT length(t) FROM Notizen"), 3000 * 6 * 2 + 2000 * 7);  // characters
 }
 
-// 1,000 rows whose 501st repeats a key: the rows before it stay as the transaction decides,
-// the row is named in its status and in the message, the rows after it are not run.
+// `rows` rows (1,000 unless said) whose row `bad` (0-based; 500 unless said) repeats a key:
+// the rows before it stay as the transaction decides, the row is named in its status and in the
+// message, the rows after it are not run. Names of `width` bytes make requests of fewer rows.
 struct BadRowArray {
-  static constexpr SQLULEN kRows = 1000;
-  static constexpr SQLULEN kBad = 500;  // 0-based
-  SQLINTEGER numbers[kRows];
-  char names[kRows][16];
-  SQLLEN nameLengths[kRows];
-  SQLUSMALLINT status[kRows];
+  SQLULEN kRows, kBad;
+  SQLLEN width;
+  std::vector<SQLINTEGER> numbers;
+  std::vector<char> names;
+  std::vector<SQLLEN> nameLengths;
+  std::vector<SQLUSMALLINT> status;
   SQLULEN processed = 0;
 
-  explicit BadRowArray(SQLHSTMT s) {
+  explicit BadRowArray(SQLHSTMT s, SQLULEN rows = 1000, SQLULEN bad = 500, SQLLEN nameWidth = 16)
+      : kRows(rows),
+        kBad(bad),
+        width(nameWidth),
+        numbers(rows),
+        names(rows * static_cast<SQLULEN>(nameWidth)),
+        nameLengths(rows, SQL_NTS),
+        status(rows, 99) {
     for (SQLULEN i = 0; i < kRows; ++i) {
       numbers[i] = static_cast<SQLINTEGER>(i + 1);
-      std::snprintf(names[i], sizeof names[i], "Teil %lu", static_cast<unsigned long>(i + 1));
-      nameLengths[i] = SQL_NTS;
+      char* name = &names[i * static_cast<SQLULEN>(width)];
+      std::snprintf(name, static_cast<std::size_t>(width), "Teil %lu", static_cast<unsigned long>(i + 1));
+      // Wide names fill their buffer: the request holds them whole.
+      if (width > 16)
+        std::memset(name + std::strlen(name), 'x', static_cast<std::size_t>(width) - 1 - std::strlen(name));
     }
     numbers[kBad] = 1;
     SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0);
     SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr);
-    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 16, 0, names, 16, nameLengths);
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers.data(), 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, static_cast<SQLULEN>(width), 0,
+                     names.data(), width, nameLengths.data());
   }
   void expectReported(SQLHSTMT s, SQLRETURN r) {
     EXPECT_EQ(r, SQL_ERROR);
     const std::string d = diagnostic(s);
     EXPECT_EQ(d.substr(0, 5), "23000") << d;
-    EXPECT_NE(d.find("Parameter set 501"), std::string::npos) << d;
+    EXPECT_NE(d.find("Parameter set " + std::to_string(kBad + 1) + ":"), std::string::npos) << d;
     EXPECT_EQ(processed, kBad + 1);
     for (SQLULEN i = 0; i < kRows; ++i) {
       const SQLUSMALLINT expected = i < kBad    ? SQL_PARAM_SUCCESS
@@ -346,6 +358,48 @@ TEST(ParameterArrays, ABadRowInTheMiddleKeepsWhatTheTransactionSays) {
       SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)));
   array->expectReported(s, SQLExecDirect(s, (SQLCHAR*)insert, SQL_NTS));
   EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 500);
+}
+
+// An array of many requests goes out a request ahead of the answers: a bad row in the first,
+// the second, a middle or the last request, at a request's start or end, still stops the array
+// there. The rows before it are stored once each, none after it, inside the transaction and
+// after its commit; the next execution of the same statement runs whole.
+TEST(ParameterArrays, ABadRowInALaterRequestStopsTheArrayThere) {
+  Connected c("arrays");
+  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(1000))");
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)));
+  SQLHSTMT s = c.h.hstmt;
+  const char* insert = "INSERT INTO Teile (n, name) VALUES (?, ?)";
+  // 1,000-byte names: about a thousand rows a request, five requests.
+  constexpr SQLULEN kRows = 5000;
+  for (const SQLULEN bad : {SQLULEN{600}, SQLULEN{1500}, SQLULEN{3100}, SQLULEN{4999}, SQLULEN{1}}) {
+    SCOPED_TRACE("bad row " + std::to_string(bad + 1));
+    auto array = std::make_unique<BadRowArray>(s, kRows, bad, 1000);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)insert, SQL_NTS))) << diagnostic(s);
+    array->expectReported(s, SQLExecute(s));
+    const long before = static_cast<long>(bad);
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), before) << "inside the transaction";
+    EXPECT_EQ(c.number("SELECT count(DISTINCT n) FROM Teile"), before);
+    EXPECT_EQ(c.number("SELECT coalesce(max(n), 0) FROM Teile"), before);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), before) << "committed";
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile WHERE length(name) <> 999"), 0);
+    c.run("DELETE FROM Teile");
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+    SQLFreeStmt(s, SQL_CLOSE);
+  }
+  // After a failed execution the same prepared statement runs a good array whole.
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)insert, SQL_NTS)));
+  auto bad = std::make_unique<BadRowArray>(s, kRows, 2500, 1000);
+  bad->expectReported(s, SQLExecute(s));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
+  auto good = std::make_unique<BadRowArray>(s, kRows, 0, 1000);  // row 1 has key 1: no bad row
+  EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(good->processed, kRows);
+  for (SQLULEN i = 0; i < kRows; ++i) ASSERT_EQ(good->status[i], SQL_PARAM_SUCCESS) << "row " << i + 1;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+  EXPECT_EQ(c.number("SELECT count(DISTINCT n) FROM Teile"), static_cast<long>(kRows));
 }
 
 // A value the driver cannot send stops the array at its row; the rows before it run.
@@ -480,6 +534,12 @@ TEST(PyodbcArrays, TwoLongValuesInOneSet) { Served("arrays").pyodbc("pyodbc_arra
 // without midnight; fast_executemany refused a name longer than VARCHAR(20) to compare with.
 TEST(PyodbcArrays, BothModesStoreTheSameAndFindWhatTheyRead) {
   Served("arrays").pyodbc("pyodbc_arrays.py", "both_modes");
+}
+
+// The same for requests sent ahead of the answers: a bad row in a later request stops the
+// executemany there, with every row before it stored once and none after it.
+TEST(PyodbcArrays, ABadRowInALaterRequestStopsTheExecutemanyThere) {
+  Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row_later");
 }
 
 TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) {

@@ -1,6 +1,7 @@
 // Values through unixODBC as pyodbc and isql meet them, each group against a server of its own:
 // re-runs, binary and long values, 64-bit integers, column types, dates and statements that
 // return rows without starting with SELECT.
+#include "ParameterEncoder.h"
 #include "Served.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,135 @@ TEST(IsqlValues, NumbersAndTimestampsAreShownAsStored) {
   for (const char* shown : {"| 1.2345 ", "| 1234.5678 ", "| 2024-02-29 23:59:59.123456 ",
                             "| 0.30000000000000004 ", "| -0.00001 ", "| gefunden"})
     EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
+}
+
+// A SQL_C_NUMERIC target was refused with 07006. As a C client sets it: bound, then its
+// precision and scale set in the application row descriptor; read with SQL_ARD_TYPE; and
+// SQLGetData's default scale 0. Places beyond the scale are cut with 01S07, whole digits
+// beyond the precision are 22003; values stored as numbers, text, reals and integers.
+TEST(OdbcValues, NumericTargetsTakeTheScaleTheApplicationSet) {
+  Served s("values");
+  Handles h;
+  h.connect();
+  const std::string digits30 = "123456789012345678901234567890";
+  for (const std::string& sql :
+       {std::string("CREATE TABLE pn (id INTEGER, amt NUMERIC(10,3), t TEXT, r REAL, i INTEGER)"),
+        std::string("INSERT INTO pn VALUES (1, 1.2345, '-12345.6789', -0.5, 42)"),
+        std::string("INSERT INTO pn VALUES (2, -0.0004, '") + digits30 + ".12345678', 0, -7)",
+        std::string("INSERT INTO pn VALUES (3, 0, '0', 1e20, 9223372036854775807)")}) {
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)sql.c_str(), SQL_NTS)))
+        << sql << diagnostic(h.hstmt);
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  }
+  SQLHDESC ard = nullptr;
+  ASSERT_EQ(SQLGetStmtAttr(h.hstmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr), SQL_SUCCESS)
+      << diagnostic(h.hstmt);
+  ASSERT_NE(ard, nullptr);
+
+  struct Case {
+    const char* column;
+    SQLSMALLINT precision, scale;
+    const char* state[3];  // per row: "" for SQL_SUCCESS
+    std::string value[3];
+  };
+  const Case cases[] = {
+      {"amt", 10, 3, {"01S07", "01S07", ""}, {"1.234", "0.000", "0.000"}},
+      {"amt", 10, 4, {"", "", ""}, {"1.2345", "-0.0004", "0.0000"}},
+      {"amt", 5, 0, {"01S07", "01S07", ""}, {"1", "0", "0"}},
+      {"t", 9, 4, {"", "22003", ""}, {"-12345.6789", "", "0.0000"}},
+      {"t", 38, 8, {"", "", ""}, {"-12345.67890000", digits30 + ".12345678", "0.00000000"}},
+      {"r", 3, 1, {"", "", "22003"}, {"-0.5", "0.0", ""}},
+      {"r", 38, 2, {"", "", ""}, {"-0.50", "0.00", "100000000000000000000.00"}},
+      {"i", 19, 0, {"", "", ""}, {"42", "-7", "9223372036854775807"}},
+      {"i", 18, 0, {"", "", "22003"}, {"42", "-7", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " at (" + std::to_string(c.precision) + "," +
+                 std::to_string(c.scale) + ")");
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+    SQLFreeStmt(h.hstmt, SQL_UNBIND);
+    const std::string select = std::string("SELECT ") + c.column + " FROM pn ORDER BY id";
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)select.c_str(), SQL_NTS)))
+        << diagnostic(h.hstmt);
+    SQL_NUMERIC_STRUCT bound{};
+    SQLLEN indicator = 0;
+    ASSERT_EQ(SQLBindCol(h.hstmt, 1, SQL_C_NUMERIC, &bound, sizeof bound, &indicator), SQL_SUCCESS);
+    // As the ODBC reference's example does it: type, precision, scale, then the data pointer.
+    ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_TYPE, (SQLPOINTER)SQL_C_NUMERIC, 0), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)c.precision, 0), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_SCALE, (SQLPOINTER)(intptr_t)c.scale, 0), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_DATA_PTR, &bound, 0), SQL_SUCCESS);
+    SQLSMALLINT scale = -1;
+    ASSERT_EQ(SQLGetDescField(ard, 1, SQL_DESC_SCALE, &scale, 0, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(scale, c.scale);
+    for (int row = 0; row < 3; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row + 1));
+      bound = {};
+      const SQLRETURN r = SQLFetch(h.hstmt);
+      const std::string expected = c.state[row];
+      if (expected.empty()) {
+        ASSERT_EQ(r, SQL_SUCCESS) << diagnostic(h.hstmt);
+      } else if (expected == "01S07") {
+        ASSERT_EQ(r, SQL_SUCCESS_WITH_INFO);
+        EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01S07");
+      } else {
+        ASSERT_EQ(r, SQL_ERROR);
+        EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), expected);
+        continue;
+      }
+      EXPECT_EQ(odbc::numericStructText(bound), c.value[row]);
+      EXPECT_EQ(bound.precision, c.precision);
+      EXPECT_EQ(bound.scale, c.scale);
+      EXPECT_EQ(indicator, static_cast<SQLLEN>(sizeof bound));
+    }
+  }
+
+  // SQLGetData: SQL_C_NUMERIC takes the default scale 0; SQL_ARD_TYPE the descriptor's.
+  SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  SQLFreeStmt(h.hstmt, SQL_UNBIND);
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)"SELECT amt, amt FROM pn ORDER BY id", SQL_NTS)));
+  ASSERT_EQ(SQLSetDescField(ard, 2, SQL_DESC_TYPE, (SQLPOINTER)SQL_C_NUMERIC, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetDescField(ard, 2, SQL_DESC_PRECISION, (SQLPOINTER)12, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetDescField(ard, 2, SQL_DESC_SCALE, (SQLPOINTER)5, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(h.hstmt), SQL_SUCCESS) << diagnostic(h.hstmt);
+  SQL_NUMERIC_STRUCT whole{}, places{};
+  SQLLEN indicator = 0;
+  ASSERT_EQ(SQLGetData(h.hstmt, 1, SQL_C_NUMERIC, &whole, sizeof whole, &indicator), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01S07");
+  EXPECT_EQ(odbc::numericStructText(whole), "1");
+  ASSERT_EQ(SQLGetData(h.hstmt, 2, SQL_ARD_TYPE, &places, sizeof places, &indicator), SQL_SUCCESS)
+      << diagnostic(h.hstmt);
+  EXPECT_EQ(odbc::numericStructText(places), "1.23450");
+  EXPECT_EQ(places.precision, 12);
+
+  // A scale beyond the precision is refused when the record is bound, not at a fetch.
+  ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_TYPE, (SQLPOINTER)SQL_C_NUMERIC, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_PRECISION, (SQLPOINTER)3, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetDescField(ard, 1, SQL_DESC_SCALE, (SQLPOINTER)4, 0), SQL_SUCCESS);
+  EXPECT_EQ(SQLSetDescField(ard, 1, SQL_DESC_DATA_PTR, &whole, 0), SQL_ERROR);
+
+  // The same rule for the other targets of columns whose declared type SQLite does not
+  // enforce: 3.7 in an INTEGER column read as SQL_C_LONG, a timestamp in a VARCHAR(20) column
+  // read as a date. They gave 01004, which says a text was cut.
+  SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  SQLFreeStmt(h.hstmt, SQL_UNBIND);
+  for (const char* sql :
+       {"CREATE TABLE pd (n INTEGER, d VARCHAR(20))", "INSERT INTO pd VALUES (3.7, '2024-02-29 13:45:00')"}) {
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)sql, SQL_NTS))) << sql << diagnostic(h.hstmt);
+    SQLFreeStmt(h.hstmt, SQL_CLOSE);
+  }
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h.hstmt, (SQLCHAR*)"SELECT n, d FROM pd", SQL_NTS)));
+  ASSERT_EQ(SQLFetch(h.hstmt), SQL_SUCCESS) << diagnostic(h.hstmt);
+  SQLINTEGER n = 0;
+  ASSERT_EQ(SQLGetData(h.hstmt, 1, SQL_C_LONG, &n, 0, &indicator), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01S07");
+  EXPECT_EQ(n, 3);
+  SQL_DATE_STRUCT date{};
+  ASSERT_EQ(SQLGetData(h.hstmt, 2, SQL_C_TYPE_DATE, &date, 0, &indicator), SQL_SUCCESS_WITH_INFO)
+      << diagnostic(h.hstmt);
+  EXPECT_EQ(stateOf(SQL_HANDLE_STMT, h.hstmt).substr(0, 5), "01S07");
+  EXPECT_EQ(date.day, 29);
 }
 
 TEST(IsqlValues, WithValuesAndPragmaReturnTheirRows) {

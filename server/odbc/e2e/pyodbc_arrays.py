@@ -139,6 +139,37 @@ def bad_row(cs):
         cnxn.commit()
 
 
+def bad_row_later(cs):
+    """With thousand-character names an executemany goes up in several requests, each sent
+    before the answer to the one before: a bad row in a later one still stops it there, the
+    rows before it are stored once each and none after it."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Teile (Nr INTEGER PRIMARY KEY, Name VARCHAR(1000))")
+    cnxn.autocommit = False
+    cur.fast_executemany = True
+    for bad in (1500, 3100, 4999):
+        rows = [(i, ("Teil %d " % i).ljust(999, "x")) for i in range(1, 5001)]
+        rows[bad] = (1, rows[bad][1])
+        try:
+            cur.executemany("INSERT INTO Teile (Nr, Name) VALUES (?, ?)", rows)
+            failed = None
+        except pyodbc.IntegrityError as e:
+            failed = str(e)
+        check("row %d fails the executemany, named" % (bad + 1),
+              failed is not None and ("Parameter set %d:" % (bad + 1)) in failed, failed)
+        cnxn.commit()
+        got = tuple(cur.execute("SELECT count(*), count(DISTINCT Nr), max(Nr) FROM Teile").fetchone())
+        check("the %d rows before it are stored once each, none after it" % bad, got == (bad, bad, bad), got)
+        cur.execute("DELETE FROM Teile")
+        cnxn.commit()
+    rows = [(i, ("Teil %d " % i).ljust(999, "x")) for i in range(1, 5001)]
+    cur.executemany("INSERT INTO Teile (Nr, Name) VALUES (?, ?)", rows)
+    cnxn.commit()
+    got = tuple(cur.execute("SELECT count(*), count(DISTINCT Nr), max(Nr) FROM Teile").fetchone())
+    check("then a good executemany stores every row", got == (5000, 5000, 5000), got)
+
+
 def texts_of(cur, table):
     """What SQLite holds, as its text: what a comparison meets."""
     return [tuple(r) for r in cur.execute("SELECT id, CAST(d AS TEXT), CAST(ts AS TEXT), CAST(t AS TEXT) FROM %s "
@@ -233,7 +264,8 @@ def both_modes(cs):
           tuple(got) == (2 ** 62, -2 ** 40), (described, catalog, got))
 
 
-GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row, "both_modes": both_modes}
+GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row,
+          "bad_row_later": bad_row_later, "both_modes": both_modes}
 
 if __name__ == "__main__":
     GROUPS[sys.argv[2]](sys.argv[1])

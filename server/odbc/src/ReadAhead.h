@@ -48,6 +48,7 @@ class ReadAhead {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   void setClientStops(ClientStops stops) { clientStops_ = std::move(stops); }
+  bool clientStops(std::uint32_t statement) const { return clientStops_ && clientStops_(statement); }
   // Whether a thread reads into `queue` now.
   bool reads(const Queue& queue);
   // The same, and that thread reads on as soon as the queue has room: called once the batch

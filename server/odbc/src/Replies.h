@@ -18,7 +18,7 @@ namespace kesto::server::odbc {
 namespace code {
 inline constexpr std::uint16_t Syntax = 1, NoSuchTable = 30, NoSuchColumn = 31, ValueCount = 62,
                                Constraint = 104, StatementNotHeld = 404, ValueIsNull = 403,
-                               WrongParameterCount = 7001, TypeMismatch = 22005;
+                               WrongParameterCount = 7001, TypeMismatch = 22005, ArrayStopped = 405;
 }
 
 // A statement request refused with a code of the shared number space.

@@ -56,10 +56,10 @@ Statements::Statements(model::Database& db, std::function<void()> beginWork)
     : db_(db), beginWork_(std::move(beginWork)) {}
 
 bool Statements::handles(const std::string& c) {
-  static const char* const kCodes[] = {"DQ", "DX", "DU", "PP", "PQ", "EX", "PU", "DS", "SP", "SQ",
-                                       "SU", "FD", "SF", "FX", "RS", "SB", "SM", "SW", "CC", "CS",
-                                       "co", "ti", "br", "vc", "st", "ca", "sc", "tt", "ta", "cp",
-                                       "cr", "ek", "ik", "pk", "pc", "pr", "tp"};
+  static const char* const kCodes[] = {"DQ", "DX", "DU", "PP", "PQ", "EX", "PU", "PN", "DS", "SP",
+                                       "SQ", "SU", "FD", "SF", "FX", "RS", "SB", "SM", "SW", "CC",
+                                       "CS", "co", "ti", "br", "vc", "st", "ca", "sc", "tt", "ta",
+                                       "cp", "cr", "ek", "ik", "pk", "pc", "pr", "tp"};
   return std::find(std::begin(kCodes), std::end(kCodes), c) != std::end(kCodes);
 }
 
@@ -76,7 +76,7 @@ std::optional<ReplyOut> Statements::handle(const Request& r, Failure& failure) {
       if (Held* h = find(r.statement)) forgetAhead(*h);
     if (c == "DQ" || c == "DX" || c == "DU") return forgettingUploads(executeDirect(r));
     if (c == "PP") return prepare(r);
-    if (c == "PQ" || c == "EX" || c == "PU") return forgettingUploads(executePrepared(r));
+    if (c == "PQ" || c == "EX" || c == "PU" || c == "PN") return forgettingUploads(executePrepared(r));
     if (c == "DS") return forgettingUploads(callDirect(r));
     if (c == "SP") return prepareCall(r);
     if (c == "SQ" || c == "SU") return forgettingUploads(callPrepared(r));
@@ -91,6 +91,7 @@ std::optional<ReplyOut> Statements::handle(const Request& r, Failure& failure) {
     if (Held* h = find(r.statement)) {
       h->rows.reset();
       h->fixedRows = nullptr;
+      if (c == "PU" || c == "PN") h->arrayStopped = true;
       if (c == "DQ" || c == "DX" || c == "DU" || c == "PP" || c == "DS" || c == "SP" || std::islower(c[0]))
         held_.erase(r.statement);
     }
@@ -461,11 +462,20 @@ ReplyOut Statements::executePrepared(const Request& r) {
     throw RequestError(code::StatementNotHeld,
                        "Statement " + std::to_string(r.statement) + " is described anew: the schema changed");
   }
+  // PN continues the parameter array of the PU before it, sent before its answer was read:
+  // after a failed request, or a cancel waiting behind it, it runs nothing.
+  if (r.code == "PN") {
+    if (h.arrayStopped)
+      throw RequestError(code::ArrayStopped, "Not run: an earlier part of the parameter array failed");
+    if (reader_.clientStops(r.statement))
+      throw RequestError(code::ArrayStopped, "Not run: the statement was cancelled");
+  }
+  h.arrayStopped = false;
   listvalue::ListReader reader(r.body);
   const auto sets = readSets(reader, h, static_cast<std::size_t>(h.markers));
   beginWork_();
   listvalue::ListWriter out(kMaxRequestBody);
-  if (r.code == "PU") {
+  if (r.code == "PU" || r.code == "PN") {
     out.integer(runUpdate(h, sets));
     return {0, out.take()};
   }

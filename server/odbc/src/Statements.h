@@ -81,6 +81,9 @@ class Statements {
     // The next batches, read before they were asked for, or what stopped reading them.
     ReadAhead::Queue ahead;
     std::uint64_t lastUse = 0;
+    // A request of its parameter array failed: the array's next requests (PN), sent before
+    // the client read that answer, are refused unrun until an execution starts anew.
+    bool arrayStopped = false;
   };
 
   Held& create(std::uint32_t id);

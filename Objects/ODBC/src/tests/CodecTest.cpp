@@ -414,8 +414,9 @@ TEST(ValueConverter, Integers) {
   const Decoded u = decode({0x06, 0x04, 0, 0, 0, 0x80}, SQL_C_ULONG);
   EXPECT_EQ(u.result, 0);
   EXPECT_EQ(as<SQLUINTEGER>(u), 2147483648u);
+  // A fraction the integer target drops is fractional truncation (01S07), not a cut text.
   const Decoded t = decode(textElement("3.7"), SQL_C_SHORT);
-  EXPECT_EQ(t.result, 1004);
+  EXPECT_EQ(t.result, 1207);
   EXPECT_EQ(as<SQLSMALLINT>(t), 3);
   EXPECT_EQ(t.indicator, 2);
   EXPECT_EQ(decode(textElement("3x"), SQL_C_SHORT).result, 22005);
@@ -459,6 +460,83 @@ TEST(ValueConverter, DecimalsAsNumbersAndText) {
   EXPECT_EQ(decode(places, SQL_C_CHAR, SQL_NUMERIC, 1).result, 22003);
 }
 
+// Every kind of stored number into SQL_C_NUMERIC at the application's precision and scale:
+// places beyond the scale are cut with 01S07, whole digits beyond the precision are 22003.
+TEST(ValueConverter, NumbersIntoNumericStructsAtTheTargetsScale) {
+  const Bytes places{0x05, 0x06, 0xFC, 0x39, 0x30};                  // decimal 1.2345
+  const Bytes negativeDecimal{0x04, 0x07, 0xFD, 0x85};               // decimal -0.123
+  const Bytes minusOne{0x02, 0x05}, big{0x06, 0x04, 0, 0, 0, 0x80};  // integers -1, 2^31
+  const std::string digits38 = "12345678901234567890123456789012345678";
+  struct Case {
+    Bytes element;
+    SQLSMALLINT precision, scale;
+    int result;
+    std::string value;
+  };
+  const Case cases[] = {
+      {places, 10, 3, 1207, "1.234"},
+      {places, 10, 4, 0, "1.2345"},
+      {places, 10, 6, 0, "1.234500"},
+      {places, 38, 0, 1207, "1"},
+      {places, 4, 4, 22003, ""},
+      {textElement("1.2345"), 10, 3, 1207, "1.234"},
+      {textElement("-1.2345"), 10, 3, 1207, "-1.234"},
+      {textElement("-0.0004"), 10, 3, 1207, "0.000"},
+      {textElement("0"), 5, 2, 0, "0.00"},
+      {textElement("-0.00"), 5, 2, 0, "0.00"},
+      {textElement("12345.6"), 5, 0, 1207, "12345"},
+      {textElement("12345.6"), 5, 1, 22003, ""},
+      {textElement("123456"), 5, 0, 22003, ""},
+      {textElement("99999.99"), 7, 2, 0, "99999.99"},
+      {textElement(digits38), 38, 0, 0, digits38},
+      {textElement("-" + digits38.substr(0, 30) + "." + digits38.substr(30)), 38, 8, 0,
+       "-" + digits38.substr(0, 30) + "." + digits38.substr(30)},
+      {textElement(std::string(38, '9')), 38, 0, 0, std::string(38, '9')},
+      {textElement(digits38 + "9"), 38, 0, 22003, ""},
+      {textElement("1e3"), 10, 2, 0, "1000.00"},
+      {textElement("1.5E-2"), 10, 3, 0, "0.015"},
+      {textElement("1e-40"), 38, 38, 1207, "0." + std::string(38, '0')},
+      {textElement("1e999999999"), 38, 0, 22003, ""},
+      {textElement(" 42 "), 10, 0, 0, "42"},
+      {textElement("0.1234567890123456789"), 38, 19, 0, "0.1234567890123456789"},
+      {textElement("abc"), 10, 0, 22005, ""},
+      {textElement("1.2.3"), 10, 0, 22005, ""},
+      {textElement("inf"), 10, 0, 22003, ""},
+      {negativeDecimal, 10, 3, 0, "-0.123"},
+      {negativeDecimal, 10, 2, 1207, "-0.12"},
+      {minusOne, 5, 2, 0, "-1.00"},
+      {big, 10, 0, 0, "2147483648"},
+      {big, 9, 0, 22003, ""},
+  };
+  for (const Case& c : cases) {
+    ReplyReader r;
+    r.start(c.element);
+    SQL_NUMERIC_STRUCT out{};
+    SQLLEN indicator = 0;
+    const int result = convertElement(r.current(), {SQL_C_NUMERIC, SQL_NUMERIC, &out, sizeof out, &indicator,
+                                                    NarrowText::Utf8, c.precision, c.scale});
+    SCOPED_TRACE(c.value + " at (" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")");
+    EXPECT_EQ(result, c.result);
+    if (c.result == 0 || c.result == 1207) {
+      EXPECT_EQ(numericStructText(out), c.value);
+      EXPECT_EQ(out.precision, c.precision);
+      EXPECT_EQ(out.scale, c.scale);
+      EXPECT_EQ(indicator, static_cast<SQLLEN>(sizeof out));
+    }
+  }
+  // NULL, and a scale beyond its precision, which the descriptor refuses before a fetch.
+  SQL_NUMERIC_STRUCT out{};
+  SQLLEN indicator = 0;
+  ReplyReader r;
+  r.start({0x02, 0x01});
+  EXPECT_EQ(convertElement(r.current(), {SQL_C_NUMERIC, SQL_NUMERIC, &out, sizeof out, &indicator}), 0);
+  EXPECT_EQ(indicator, SQL_NULL_DATA);
+  r.start(places);
+  EXPECT_EQ(convertElement(r.current(), {SQL_C_NUMERIC, SQL_NUMERIC, &out, sizeof out, &indicator,
+                                         NarrowText::Utf8, 3, 4}),
+            7006);
+}
+
 TEST(ValueConverter, TextAndBinaryCuts) {
   const Decoded cut = decode(textElement("0123456789"), SQL_C_CHAR, SQL_VARCHAR, 10);
   EXPECT_EQ(cut.result, 1004);
@@ -480,8 +558,18 @@ TEST(ValueConverter, TextAndBinaryCuts) {
 }
 
 TEST(ValueConverter, DatesAndTimes) {
+  // The time of day a date target drops, and a fraction of a second a time target drops: 01S07.
   const Decoded d = decode(textElement("2003-12-31 10:00:00"), SQL_C_DATE, SQL_VARCHAR);
-  EXPECT_EQ(d.result, 1004);
+  EXPECT_EQ(d.result, 1207);
+  EXPECT_EQ(decode(textElement("2003-12-31 10:11:12.5"), SQL_C_TIME, SQL_TIMESTAMP).result, 1207);
+  EXPECT_EQ(decode(textElement("2003-12-31 10:11:12"), SQL_C_TIME, SQL_TIMESTAMP).result, 0);
+  // The same text as UTF-16, as a VARCHAR column's values may travel: it was "not a valid date".
+  Bytes wide{0, 2};
+  for (const char c : std::string_view("2003-12-31 10:00:00")) wide.insert(wide.end(), {std::uint8_t(c), 0});
+  wide[0] = static_cast<std::uint8_t>(wide.size());
+  const Decoded wideDate = decode(wide, SQL_C_DATE, SQL_VARCHAR);
+  EXPECT_EQ(wideDate.result, 1207);
+  EXPECT_EQ(as<DATE_STRUCT>(wideDate).day, 31);
   const auto date = as<DATE_STRUCT>(d);
   EXPECT_EQ(date.year, 2003);
   EXPECT_EQ(date.month, 12);

@@ -219,6 +219,8 @@ TEST(Exports, ExactlyTheDriversFunctions) {
       // connection timeout, parameter and row arrays.
       "SQLAllocHandle", "SQLFreeHandle", "SQLFetchScroll", "SQLSetConnectAttr", "SQLSetStmtAttr",
       "SQLGetStmtAttr",
+      // The application row descriptor's fields: a SQL_C_NUMERIC target's precision and scale.
+      "SQLGetDescField", "SQLSetDescField",
       // Wide names, so that the manager hands UTF-16 through instead of converting it.
       "SQLConnectW", "SQLDriverConnectW", "SQLErrorW", "SQLExecDirectW", "SQLPrepareW", "SQLDescribeColW",
       "SQLColAttributesW", "SQLSetConnectAttrW", "SQLSetConnectOptionW", "SQLGetConnectOptionW",

@@ -29,6 +29,8 @@ std::size_t writable(SQLSMALLINT cType, SQLLEN length) {
     case SQL_C_TINYINT:
     case SQL_C_BIT:
       return 1;
+    case SQL_C_NUMERIC:
+      return sizeof(SQL_NUMERIC_STRUCT);
     case SQL_C_FLOAT:
       return sizeof(SQLREAL);
     case SQL_C_DOUBLE:
@@ -61,9 +63,9 @@ TEST(Fuzz, ReplyReaderAndConvertersNeverOverrun) {
                                              {0x0C, 0x01, '2', '0', '0', '3', '-', '1', '2', '-', '3', '1'},
                                              {0x00, 0x05, 0x00, 0x02, 'a', 0, 'b', 0},
                                              {0x01, 0x02, 0x01, 0x03, 0x05, 0xFF}};
-  const SQLSMALLINT cTypes[] = {SQL_C_CHAR,   SQL_C_BINARY,  SQL_C_SHORT, SQL_C_LONG,
-                                SQL_C_ULONG,  SQL_C_TINYINT, SQL_C_BIT,   SQL_C_FLOAT,
-                                SQL_C_DOUBLE, SQL_C_DATE,    SQL_C_TIME,  SQL_C_TIMESTAMP};
+  const SQLSMALLINT cTypes[] = {SQL_C_CHAR,    SQL_C_BINARY,    SQL_C_SHORT,  SQL_C_LONG,   SQL_C_ULONG,
+                                SQL_C_TINYINT, SQL_C_BIT,       SQL_C_FLOAT,  SQL_C_DOUBLE, SQL_C_DATE,
+                                SQL_C_TIME,    SQL_C_TIMESTAMP, SQL_C_NUMERIC};
   const SQLSMALLINT sqlTypes[] = {SQL_VARCHAR, SQL_BINARY, SQL_DATE, SQL_TIME, SQL_TIMESTAMP, SQL_INTEGER};
   for (int round = 0; round < 20000; ++round) {
     std::vector<std::uint8_t> body = seeds[rng() % std::size(seeds)];
@@ -109,7 +111,7 @@ TEST(Fuzz, ReplyReaderAndConvertersNeverOverrun) {
         };
         for (std::size_t i = writable(cType, length); i < buffer.size(); ++i)
           ASSERT_EQ(buffer[i], kUntouched) << "wrote byte " << i << " converting " << what();
-        if (result == 0 || result == code::Truncated) {
+        if (result == 0 || isTruncation(result)) {
           ASSERT_TRUE(indicator == SQL_NULL_DATA || indicator >= 0) << indicator << " from " << what();
           if (cType == SQL_C_CHAR && length > 0) {
             ASSERT_NE(std::memchr(buffer.data(), 0, static_cast<std::size_t>(length)), nullptr)
