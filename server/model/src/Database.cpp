@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "FullDisk.h"
+#include "model/Commits.h"
 #include "model/ServerError.h"
 
 namespace kesto::server::model {
@@ -55,7 +56,9 @@ void configure(sqlite3* db) {
              ";";
     }
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    commitSettled();
+    if (rc != SQLITE_OK) {
       const std::string message = error ? error : sqlite3_errmsg(db);
       sqlite3_free(error);
       throw ServerError(errc::SqlError, {message});
@@ -64,6 +67,33 @@ void configure(sqlite3* db) {
 }
 
 }  // namespace
+
+// Without the statistics SQLite's allocations go straight to malloc: a recursive query
+// allocates and frees for every row, and sessions computing side by side then waited on
+// one mutex for the whole process. Their soft heap limit goes with them: the page caches
+// are bounded at the end of each request instead (requestDone).
+void configureSqlite() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
+namespace {
+std::atomic<std::int64_t> g_keptCache{0};
+
+std::int64_t cacheUsed(sqlite3* db) {
+  int used = 0, highest = 0;
+  return sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) == SQLITE_OK ? used : 0;
+}
+}  // namespace
+
+std::int64_t keptCache() { return g_keptCache.load(std::memory_order_relaxed); }
+
+void Database::requestDone() {
+  std::int64_t used = cacheUsed(db_);
+  if (keptCache() - keptCache_ + used > kKeptCacheLimit) {
+    sqlite3_db_release_memory(db_);
+    used = cacheUsed(db_);
+  }
+  g_keptCache.fetch_add(used - keptCache_, std::memory_order_relaxed);
+  keptCache_ = used;
+}
 
 void setDataFileLimit(std::uint64_t bytes) { g_dataFileLimit = bytes; }
 void setValueLimit(std::uint64_t bytes) { g_valueLimit = bytes; }
@@ -89,6 +119,7 @@ Database::Database(const std::filesystem::path& folder) : folder_(folder) {
     throw ServerError(errc::SqlError, {message + ": " + main});
   }
   lockWait_.install(db_);
+  countCommits(db_);
   if (const std::uint64_t limit = g_valueLimit.load())
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<std::uint64_t>(limit, 1000000000)));
   try {
@@ -105,7 +136,9 @@ Database::Database(const std::filesystem::path& folder) : folder_(folder) {
 }
 
 Database::~Database() {
+  g_keptCache.fetch_sub(keptCache_, std::memory_order_relaxed);
   if (level_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  commitSettled();
   sqlite3_close_v2(db_);
 }
 
@@ -126,7 +159,9 @@ void Database::exec(std::string_view sql) {
   char* error = nullptr;
   const std::string text(sql);
   clearFullDisk();
-  if (const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
+  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+  commitSettled();
+  if (rc != SQLITE_OK) {
     const std::string message = error ? error : sqlite3_errmsg(db_);
     sqlite3_free(error);
     throw ServerError(errc::SqlError, {(rc & 0xFF) == SQLITE_FULL ? fullText(db_, message) : message});
@@ -270,6 +305,7 @@ void prepareFolder(const std::filesystem::path& folder, const Seeder& seed, bool
     db.exec("COMMIT");
   } catch (...) {
     sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    commitSettled();
     throw;
   }
 }

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include "FullDisk.h"
+#include "model/Commits.h"
 #include "model/Database.h"
 #include "model/ServerError.h"
 
@@ -29,6 +30,7 @@ Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.s
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
+    commitSettled();
     db_ = other.db_;
     stmt_ = other.stmt_;
     other.stmt_ = nullptr;
@@ -36,7 +38,11 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+// A write statement not stepped to its end commits when it is reset or finalized.
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+  commitSettled();
+}
 
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
@@ -70,6 +76,7 @@ void Statement::bindAll(std::span<const Value> values) {
 bool Statement::step() {
   clearFullDisk();
   const int rc = sqlite3_step(stmt_);
+  commitSettled();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   const int ext = sqlite3_extended_errcode(db_);
@@ -85,7 +92,10 @@ bool Statement::step() {
   throw ServerError(errc::SqlError, {message});
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  commitSettled();
+}
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -293,3 +294,27 @@ TEST(DatabaseFiles, AnInterruptCheckStopsARunningStatement) {
 }
 
 }  // namespace
+
+// What sessions keep cached between requests stays within the limit for all of them, while
+// one that read little keeps its pages.
+TEST(DatabaseFiles, SessionsKeepTheirCachedPagesWithinOneLimitForAll) {
+  TempFolder folder;
+  {
+    Database writer(folder.path());
+    writer.exec(
+        "CREATE TABLE Gross (x TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+        "< 1500) "
+        "INSERT INTO Gross SELECT hex(zeroblob(1000)) FROM n");  // 3 MB: more than one session caches
+  }
+  const std::int64_t before = keptCache();
+  std::vector<std::unique_ptr<Database>> sessions;
+  for (int i = 0; i < 48; ++i) {
+    sessions.push_back(std::make_unique<Database>(folder.path()));
+    EXPECT_EQ(sessions.back()->scalar("SELECT count(*) FROM Gross WHERE x <> ''")->asInteger(), 1500);
+    sessions.back()->requestDone();
+    EXPECT_LE(keptCache() - before, kKeptCacheLimit);
+  }
+  EXPECT_GT(keptCache() - before, kKeptCacheLimit / 2);  // each kept what fitted
+  sessions.clear();
+  EXPECT_EQ(keptCache(), before);
+}

@@ -63,7 +63,9 @@ bool Session::handle(std::string_view message, bool injectFailure) {
     reply.status = failureStatus(ServerError(errc::CommandRefused, {"failure injected"}), codec_);
   else
     reply = dispatch(request);
-  return writeReply(request, reply);
+  const bool sent = writeReply(request, reply);
+  if (db_) db_->requestDone();
+  return sent;
 }
 
 // A statement stops when the server stops (the connection is shut down), its client has

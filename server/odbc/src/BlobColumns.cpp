@@ -1,12 +1,17 @@
 #include "BlobColumns.h"
 
+#include <model/Commits.h>
 #include <model/Database.h>
 #include <model/ServerError.h>
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 namespace kesto::server::odbc {
@@ -21,6 +26,56 @@ std::vector<std::uint32_t> dataVersions(sqlite3* db) {
     versions.push_back(v);
   }
   return versions;
+}
+
+constexpr const char* kSchemas[] = {"main", "FRX"};
+
+// The write-ahead logs' sizes and times: they change with a commit of another process, which
+// the count of commits does not see.
+std::vector<std::int64_t> logStamps(sqlite3* db) {
+  std::vector<std::int64_t> stamps;
+  for (const char* schema : kSchemas) {
+    const char* file = sqlite3_db_filename(db, schema);
+    struct stat st {};
+    if (!file || !*file || ::stat((std::string(file) + "-wal").c_str(), &st) != 0) {
+      stamps.insert(stamps.end(), {-1, -1});
+      continue;
+    }
+    stamps.push_back(st.st_size);
+    stamps.push_back(std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec);
+  }
+  return stamps;
+}
+
+bool hasTemporaryObjects(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  const bool any =
+      sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK ||
+      sqlite3_step(st) != SQLITE_DONE;
+  sqlite3_finalize(st);
+  return any;
+}
+
+// Answers every session may use: the same text and values read the same rows while the
+// count of commits and the logs stand where they stood when the answer's statement began.
+struct SharedAnswer {
+  std::string sql;
+  std::vector<model::Value> values;
+  std::vector<bool> wanted;
+  std::uint64_t commits = 0;
+  std::vector<std::int64_t> logs;
+  std::vector<bool> found;
+};
+
+struct SharedAnswers {
+  static constexpr std::size_t kAtMost = 32;
+  std::mutex mutex;
+  std::deque<SharedAnswer> answers;
+};
+
+SharedAnswers& shared() {
+  static SharedAnswers s;
+  return s;
 }
 
 // WITH r(c0, c1, ...) AS (<sql>) SELECT +c2 >= x'', ... FROM r WHERE +c2 >= x'' OR ...: only
@@ -44,9 +99,15 @@ std::string lookingSql(std::string sql, int columnCount, const std::vector<bool>
 
 }  // namespace
 
+std::optional<std::uint64_t> BlobColumns::dataBefore(sqlite3* db) {
+  for (const char* schema : {"main", "FRX", "temp"})
+    if (sqlite3_txn_state(db, schema) > SQLITE_TXN_NONE) return std::nullopt;
+  return model::settledCommits();
+}
+
 std::vector<bool> BlobColumns::find(sqlite3* db, const std::string& sql, int columnCount,
-                                    const std::vector<model::Value>& values,
-                                    const std::vector<bool>& wanted) {
+                                    const std::vector<model::Value>& values, const std::vector<bool>& wanted,
+                                    const std::optional<std::uint64_t>& before) {
   std::vector<bool> found(wanted.size(), false);
   if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) return found;
   const std::vector<std::uint32_t> versions = dataVersions(db);
@@ -55,6 +116,28 @@ std::vector<bool> BlobColumns::find(sqlite3* db, const std::string& sql, int col
     if (k.sql == sql && k.values == values && k.wanted == wanted && k.dataVersions == versions &&
         k.changes == changes)
       return k.found;
+  // No commit began since the count before the statement's first step: it reads what the
+  // counted commits left. A temporary table is this connection's alone.
+  const bool sharable = before && model::commitsBegun() == *before && !hasTemporaryObjects(db);
+  const std::vector<std::int64_t> logs = sharable ? logStamps(db) : std::vector<std::int64_t>{};
+  // What this connection changed and has not committed may yet be rolled back, which
+  // neither the data versions nor the count of changes show: such answers are not kept.
+  const bool changing = std::any_of(std::begin(kSchemas), std::end(kSchemas), [&](const char* schema) {
+    return sqlite3_txn_state(db, schema) == SQLITE_TXN_WRITE;
+  });
+  const auto remember = [&](const std::vector<bool>& answer) {
+    if (changing) return answer;
+    if (known_.size() >= kKnownAtMost) known_.erase(known_.begin());
+    known_.push_back({sql, values, wanted, versions, changes, answer});
+    return answer;
+  };
+  if (sharable) {
+    SharedAnswers& s = shared();
+    std::lock_guard lock(s.mutex);
+    for (const SharedAnswer& a : s.answers)
+      if (a.commits == *before && a.logs == logs && a.sql == sql && a.values == values && a.wanted == wanted)
+        return remember(a.found);
+  }
   std::optional<model::Statement> look;
   try {
     look.emplace(db, lookingSql(sql, columnCount, wanted));
@@ -77,9 +160,13 @@ std::vector<bool> BlobColumns::find(sqlite3* db, const std::string& sql, int col
       ++at;
     }
   }
-  if (known_.size() >= kKnownAtMost) known_.erase(known_.begin());
-  known_.push_back({sql, values, wanted, versions, changes, found});
-  return found;
+  if (sharable) {
+    SharedAnswers& s = shared();
+    std::lock_guard lock(s.mutex);
+    if (s.answers.size() >= SharedAnswers::kAtMost) s.answers.pop_front();
+    s.answers.push_back({sql, values, wanted, *before, logs, found});
+  }
+  return remember(found);
 }
 
 }  // namespace kesto::server::odbc

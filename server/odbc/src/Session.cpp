@@ -53,6 +53,13 @@ bool Session::stopRunning() {
 bool Session::inTransaction() const { return db_ && db_->transactionLevel() > 0; }
 
 bool Session::handle(const Request& r) {
+  const bool keep = serve(r);
+  // After a fetch the next rows are being read ahead: the connection is not this thread's.
+  if (db_ && r.code != "FD") db_->requestDone();
+  return keep;
+}
+
+bool Session::serve(const Request& r) {
   running_ = r.statement;
   // Rows read ahead wait: any request but a fetch may need the database or a cursor.
   if (statements_ && r.code != "FD") statements_->pauseReading();

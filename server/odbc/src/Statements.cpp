@@ -315,8 +315,10 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
   h.batchBytes = 0;
   model::Statement& st = *h.prepared;
   bool onRow = false;
+  std::optional<std::uint64_t> dataBefore;
   if (!sets.empty()) {
     bindSet(st, sets.front());
+    dataBefore = BlobColumns::dataBefore(db_.handle());
     onRow = st.step();
   } else {
     st.reset();
@@ -364,7 +366,7 @@ bool Statements::runQuery(Held& h, const std::vector<std::vector<model::Value>>&
     std::vector<bool> bytesAfter;
     if (onRow && (byValues || blobsMatter))
       bytesAfter = blobColumns_.find(db_.handle(), h.sql, st.columnCount(), sets.front(),
-                                     notBinary(typedByValues(fresh, ahead)));
+                                     notBinary(typedByValues(fresh, ahead)), dataBefore);
     const bool same = settle(ahead, bytesAfter);
     h.rows = std::make_unique<LiveRows>(st, h.columns, onRow, std::move(ahead));
     return same;

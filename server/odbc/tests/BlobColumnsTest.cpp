@@ -3,9 +3,15 @@
 // text that is not a plain query.
 #include "BlobColumns.h"
 
+#include <model/Database.h>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace kesto::server::odbc {
 namespace {
@@ -62,6 +68,75 @@ TEST_F(BlobColumnsTest, AKnownAnswerHoldsOnlyWhileTheDataIsUnchanged) {
 TEST_F(BlobColumnsTest, ATextThatIsNoPlainQueryMarksNone) {
   EXPECT_EQ(blobs.find(db, "PRAGMA table_info(t)", 6, {}, std::vector<bool>(6, true)),
             std::vector<bool>(6, false));
+}
+
+// Sessions on one data folder, each with its own look-ups, whose statement calls a function
+// that counts the rows the connection computed.
+class SharedLookTest : public ::testing::Test {
+ protected:
+  struct Session {
+    std::unique_ptr<model::Database> db;
+    BlobColumns blobs;
+    int rows = 0;
+    // The statement's first step, then the look, as a query's execution runs them.
+    std::vector<bool> query(const char* sql) {
+      const auto before = BlobColumns::dataBefore(db->handle());
+      model::Statement st = db->prepare(sql);
+      EXPECT_TRUE(st.step());
+      return blobs.find(db->handle(), sql, 2, {}, {true, true}, before);
+    }
+  };
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "blob-look-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    folder = pattern;
+    for (auto& s : sessions) {
+      s.db = std::make_unique<model::Database>(folder);
+      sqlite3_create_function(
+          s.db->handle(), "counted", 1, SQLITE_UTF8, &s.rows,
+          [](sqlite3_context* c, int, sqlite3_value** v) {
+            ++*static_cast<int*>(sqlite3_user_data(c));
+            sqlite3_result_value(c, v[0]);
+          },
+          nullptr, nullptr);
+    }
+    sessions[0].db->exec(
+        "CREATE TABLE t (a VARCHAR(9), b VARCHAR(9)); INSERT INTO t VALUES ('x', 'y'), ('z', 'w')");
+  }
+  void TearDown() override {
+    for (auto& s : sessions) s.db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::filesystem::path folder;
+  Session sessions[2];
+};
+
+constexpr const char* kCounted = "SELECT a, counted(b) FROM t";
+
+TEST_F(SharedLookTest, AnotherSessionsAnswerSavesTheSecondRun) {
+  EXPECT_EQ(sessions[0].query(kCounted), (std::vector<bool>{false, false}));
+  EXPECT_EQ(sessions[0].rows, 1 + 2);  // its first row, then the look through all
+  EXPECT_EQ(sessions[1].query(kCounted), (std::vector<bool>{false, false}));
+  EXPECT_EQ(sessions[1].rows, 1);  // its first row only: the statement ran once
+}
+
+TEST_F(SharedLookTest, ACommitInBetweenMakesTheLookRunAgain) {
+  sessions[0].query(kCounted);
+  sessions[0].db->exec("UPDATE t SET b = x'00ff' WHERE a = 'z'");
+  EXPECT_EQ(sessions[1].query(kCounted), (std::vector<bool>{false, true}));
+  EXPECT_GT(sessions[1].rows, 1);  // looked again
+}
+
+// Its answer neither goes to the others nor outlives a rollback.
+TEST_F(SharedLookTest, ASessionsOwnUncommittedChangeIsSeenByItAlone) {
+  sessions[0].query(kCounted);
+  sessions[1].db->transactionStart();
+  sessions[1].db->exec("UPDATE t SET b = x'00ff' WHERE a = 'x'");
+  EXPECT_EQ(sessions[1].query(kCounted), (std::vector<bool>{false, true}));
+  EXPECT_EQ(sessions[0].query(kCounted), (std::vector<bool>{false, false}));
+  sessions[1].db->transactionRollback();
+  EXPECT_EQ(sessions[1].query(kCounted), (std::vector<bool>{false, false}));
 }
 
 }  // namespace

@@ -43,14 +43,12 @@ void serveSharedMemoryClient(const program::ProgramOptions& options, const sigse
 }
 
 // Memory a burst took goes back: few malloc arenas (each thread would keep one of its own
-// otherwise), and SQLite lets go of cached pages past a soft limit for all sessions. Up to
-// 4 MiB stay in each arena: a streamed result's replies (about half a MiB each, built and
-// copied once more) would otherwise fault their pages in anew for every batch.
+// otherwise). Up to 4 MiB stay in each arena: a streamed result's replies (about half a MiB
+// each, built and copied once more) would otherwise fault their pages in anew for every batch.
 void boundMemory() {
   ::mallopt(M_ARENA_MAX, 4);
   ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 4 << 20);
-  sqlite3_soft_heap_limit64(std::int64_t{64} << 20);
 }
 
 }  // namespace
@@ -77,6 +75,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   boundMemory();
+  model::configureSqlite();
   net::raiseOpenFileLimit();
   try {
     model::setDataFileLimit(static_cast<std::uint64_t>(options.maxDataMiB) * 1024 * 1024);

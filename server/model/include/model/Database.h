@@ -56,6 +56,16 @@ std::uint64_t dataFileLimit();
 void setValueLimit(std::uint64_t bytes);
 std::uint64_t valueLimit();
 
+// SQLite's process-wide settings, before any connection is opened (later it changes
+// nothing): no memory statistics, whose mutex every allocation of every session takes.
+void configureSqlite();
+
+// Page caches the sessions keep between their requests, all together at most this many
+// bytes (a session past it lets go of its cached pages when its request is done).
+inline constexpr std::int64_t kKeptCacheLimit = std::int64_t{64} << 20;
+// What the sessions' page caches hold now, as each last told at the end of a request.
+std::int64_t keptCache();
+
 class Database {
  public:
   explicit Database(const std::filesystem::path& folder);  // throws ServerError
@@ -64,6 +74,10 @@ class Database {
   ~Database();
 
   sqlite3* handle() const { return db_; }
+
+  // Called when a request is done and nothing else reads on the connection: keeps the
+  // cached pages of all sessions within kKeptCacheLimit. Pages of open cursors stay.
+  void requestDone();
 
   // Asked now and then while a statement runs; true stops the statement, which then fails
   // with "interrupted". An empty function removes the check.
@@ -104,6 +118,7 @@ class Database {
   std::filesystem::path folder_;
   sqlite3* db_ = nullptr;
   int level_ = 0;
+  std::int64_t keptCache_ = 0;  // this connection's part of keptCache()
   bool queriesOnly_ = false;
   LockWait lockWait_;  // read by the authorizer while a client's statement is prepared
   std::function<bool()> interruptCheck_;

@@ -54,6 +54,7 @@ class Session {
   bool refuseLogin(const Request& r, const std::string& why);
 
  private:
+  bool serve(const Request& r);
   bool stopRunning();
   void noReply(const std::string& code);
   void beginWork();
