@@ -335,9 +335,16 @@ struct Anmelden : AnmeldenSchritt<Modell, Editor> {
 // Wandfliese sign.
 struct SchliessenOeffnen : Befehl {
   bool schliessfeld = *rc::gen::arbitrary<bool>();
-  void checkPreconditions(const Modell& m) const override { RC_PRE(!m.preisOffen); }
+  // A price typed stays in the hidden box; Abbrechen takes the focus, and the price with it.
+  void checkPreconditions(const Modell& m) const override {
+    if (schliessfeld)
+      RC_PRE(!m.preisOffen);
+    else
+      preisboxVerlaesslich(m);
+  }
   void apply(Modell& m) const override {
     if (schliessfeld) return;
+    preisboxVerlassen(m);
     if (!m.artNr.isEmpty()) m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias, m.unterAlias, m.unterPreis};
     typBeginnen(m, kWandfliese);
   }
