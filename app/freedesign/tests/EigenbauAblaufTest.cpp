@@ -1,16 +1,18 @@
 // Generated sequences of what a person does in the free-design editor, through its windows:
 // prices typed (good, refused, negative, zero, empty) with Enter or not taken, extra prices,
-// headlines from the German word list, words typed into the body in the main window and its
-// last word set in another size or bold from the body's toolbar, refused and unknown article
-// numbers, another size or page of the editor, Aktualisieren, and Druck or Ctrl+P with
-// Abbrechen in the article choice and in the print dialog, and both answers to the price
-// question. The model is the design's record: after every step the preview shows it (the
-// body's words, the last one in its size and weight), and every Druck either prints exactly
-// it (the article, the headline, every price, the body's words) or shows a German message
-// and prints nothing.
+// headlines from the German word list typed with Enter or not, words typed into the body in
+// the main window and its last word set in another size or bold from the body's toolbar,
+// refused and unknown article numbers, Datei > Login as each demo user at either branch,
+// another size or page of the editor, Aktualisieren, and Druck or Ctrl+P with Abbrechen in the
+// article choice and in the print dialog, and both answers to the price question. The model
+// is the design's record: after every step the preview shows it (the body's words, the last
+// one in its size and weight, the user who made it), and every Druck either prints exactly it
+// (the article, the headline, every price, the body's words, the user) or shows a German
+// message and prints nothing.
 #include "frmEigenbauFixture.h"
 
 #include "AOBStandard.h"
+#include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "GermanWords.h"
 #include "SignCheck.h"
@@ -37,6 +39,7 @@ struct Satz {
   // The body's last word: its size once one was chosen, and whether it is bold.
   std::optional<double> punkte;
   bool fett = false;
+  QString benutzer;  // who is logged in: "Erstellt durch" names them
 };
 
 class EigenbauAblauf;
@@ -71,6 +74,8 @@ class EigenbauAblauf : public frmEigenbauTest {
   using frmEigenbauTest::start;
   using frmEigenbauTest::werkzeug;
   frmEigenbau& f() { return *editor(); }
+  std::size_t meldungen() const { return boxTexts().size(); }
+  void anmelden(const DemoUser& b, const char* filiale) { changeUser(b.login, b.password, filiale); }
 
   // Each sequence starts from the same record: article 100002 at its price, the design's
   // headline, size and body, no extra price; nothing typed and not taken.
@@ -86,11 +91,12 @@ class EigenbauAblauf : public frmEigenbauTest {
     m.RTF->setRichText(koerperAnfang_);
     f().Anzeigen();
     click(*start().Aktualisieren);
-    Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {},
-           {},        {},         false};
+    Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {}, {}, {},
+           false,     {}};
     QTextCursor ende(start().RTF->document());
     ende.movePosition(QTextCursor::End);
     s.fett = ende.charFormat().fontWeight() >= QFont::Bold;
+    s.benutzer = kestoapi().PersonalName;
     RC_ASSERT(s.artNr == QStringLiteral("100002"));
     return s;
   }
@@ -111,6 +117,7 @@ class EigenbauAblauf : public frmEigenbauTest {
     if (!s.ueberschrift.trimmed().isEmpty() && !hat(s.ueberschrift)) return false;
     if (!s.preis.trimmed().isEmpty() && !hat(s.preis)) return false;
     if (s.zusatzAn && !s.zusatz.trimmed().isEmpty() && !hat(s.zusatz)) return false;
+    if (!hat(QStringLiteral("Erstellt durch ") + s.benutzer)) return false;
     // A word at the end of a line may be broken at a syllable.
     std::string ungetrennt;
     for (const char c : t)
@@ -199,17 +206,30 @@ struct ZusatzpreisTippen : Schritt {
   }
 };
 
+// The headline shows what is typed, Enter or not.
 struct UeberschriftTippen : Schritt {
   QString text = QString::fromStdString(*kesto::test::germanText(*rc::gen::element<std::size_t>(12, 40)));
+  bool enter = *rc::gen::arbitrary<bool>();
   void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
   void apply(Satz& s) const override { s.ueberschrift = text; }
   void run(const Satz& s, EigenbauAblauf& t) const override {
     t.reiter(1);
     replaceText(*t.f().Ueberschrift, text);
-    pressKey(t.f(), Qt::Key_Return);
+    if (enter) pressKey(t.f(), Qt::Key_Return);
     t.pruefen(nextState(s));
   }
-  void show(std::ostream& os) const override { os << "Überschrift \"" << text.toStdString() << "\" Enter"; }
+  void show(std::ostream& os) const override {
+    os << "Überschrift \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+// Datei > Login: the design stays as it is, and names who made it.
+struct Anmelden : AnmeldenSchritt<Satz, EigenbauAblauf> {
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    AnmeldenSchritt::run(s, t);
+    t.pruefen(nextState(s));
+  }
 };
 
 // A word of the German word list typed at the end of the body: it takes the format of the
@@ -388,11 +408,11 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   metadaten.id = metadaten.description = "free-design sequences";
   const auto ergebnis = rc::detail::checkTestable(
       [this] {
-        rc::state::check(
-            anfang(), *this,
-            rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
-                                              KoerperTippen, KoerperGroesse, KoerperFett, NummerTippen,
-                                              GroesseWechseln, ReiterWechseln, Drucken, Aktualisieren>());
+        rc::state::check(anfang(), *this,
+                         rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
+                                                           KoerperTippen, KoerperGroesse, KoerperFett,
+                                                           NummerTippen, Anmelden, GroesseWechseln,
+                                                           ReiterWechseln, Drucken, Aktualisieren>());
       },
       metadaten, parameter);
   rc::detail::printResultMessage(ergebnis, std::cerr);
@@ -433,6 +453,27 @@ TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
   ASSERT_EQ(start().VSPrinter1.pages().size(), 1u);
   const std::string gezeigt = kesto::test::shownText(start().VSPrinter1.pages()[0].ops);
   EXPECT_TRUE(zeigt(gezeigt, erwartet) || gezeigt.starts_with(kFehlerseite)) << gezeigt;
+}
+
+// Datei > Login as each demo user at each branch keeps the design's sheet, which names the
+// user: names with umlauts, ß, capitals and long ones.
+TEST_F(EigenbauAblauf, AnotherUserLoggedInKeepsTheSheet) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  koerperAnfangMerken();
+  Satz s = anfang();
+  for (const char* filiale : {"0", "1"})
+    for (const DemoUser& b : kDemoUsers) {
+      SCOPED_TRACE(std::string(b.login) + " Filiale " + filiale);
+      anmelden(b, filiale);
+      s.benutzer = QString::fromUtf8(b.name);
+      advanceTime(std::chrono::milliseconds(600));
+      const auto seiten = start().VSPrinter1.pages();
+      std::string texte;
+      for (const auto& seite : seiten) texte += kesto::test::shownText(seite.ops) + "\n----\n";
+      ASSERT_EQ(seiten.size(), 1u) << texte << ::testing::PrintToString(boxTexts());
+      EXPECT_TRUE(zeigt(texte, s)) << texte;
+    }
 }
 
 }  // namespace

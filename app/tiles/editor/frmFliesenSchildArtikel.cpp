@@ -123,10 +123,13 @@ void frmFliesenSchild::verbinden() {
       ZahlPruefen(13, 0, *subArtikelNummer->lineEdit(), false, fehler);
     });
   });
+  // The sign's texts: the preview follows what is typed, Enter or not.
   for (QLineEdit* eingabe :
        {Alias, Sortierung, Abriebgruppe, Verfuegbarkeit, Groesze, frostsicher, Regalnummer, Per->lineEdit(),
-        Bez2, DAlias, DPer->lineEdit(), ZeilenText->lineEdit()})
+        Bez2, DAlias, DPer->lineEdit(), ZeilenText->lineEdit(), Ueberschrift, TamselArtNr, DTamselArtNr}) {
     connect(eingabe, &QLineEdit::returnPressed, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
+    connect(eingabe, &QLineEdit::textEdited, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
+  }
 
   KombifeldTasten(*ArtNr, QEvent::KeyPress,
                   [this](int taste) { Ereignis([this, taste] { ArtNr_KeyDown(taste); }); });

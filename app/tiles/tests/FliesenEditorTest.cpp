@@ -1,6 +1,7 @@
 #include "TileEditorFixture.h"
 
 #include "Farbe.h"
+#include "SignCheck.h"
 #include "Schildarten.h"
 #include "Startglobale.h"
 
@@ -349,6 +350,32 @@ TEST_F(FliesenEditorTest, BurstOfEditsRedrawsOnceHalfASecondAfterTheLast) {
   EXPECT_EQ(gezeichnet, 1);
   advanceTime(2000ms);
   EXPECT_EQ(gezeichnet, 1);
+}
+
+// A text typed without Enter shows in the preview once the countdown has run, as in the
+// other editors, and the preview then holds what Druck prints.
+TEST_F(FliesenEditorTest, TextTypedWithoutEnterShowsAfterTheCountdown) {
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, QStringLiteral("200017"));
+  const std::pair<QLineEdit*, int> felder[] = {
+      {f.Alias, 2}, {f.Sortierung, 2}, {f.Groesze, 2}, {f.Regalnummer, 2}, {f.DAlias, 3}};
+  const auto vorschau = [&] {
+    std::string texte;
+    for (const auto& seite : start().VSPrinter1.pages()) texte += kesto::test::shownText(seite.ops) + '\n';
+    return texte;
+  };
+  int n = 0;
+  for (const auto& [feld, tab] : felder) {
+    SCOPED_TRACE(feld->objectName().toStdString());
+    advanceTime(1000ms);
+    showTab(f, tab);
+    const QString text = QStringLiteral("Getippt%1 Größe").arg(++n);
+    replaceText(*feld, text);
+    advanceTime(499ms);
+    EXPECT_EQ(vorschau().find(text.toStdString()), std::string::npos);
+    advanceTime(1ms);
+    EXPECT_NE(vorschau().find(text.toStdString()), std::string::npos) << vorschau();
+  }
 }
 
 TEST_F(FliesenEditorTest, PriceEntryFillsTheOtherCurrencyAndTheRecords) {

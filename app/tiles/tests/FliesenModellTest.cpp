@@ -1,17 +1,22 @@
 // Generated sequences of what a person does in the tile editor, checked against a model of
 // its record: numbers typed (good, refused, unknown, EAN) with Enter or left standing, prices
 // typed (good, refused, negative, zero, empty) with Enter or left standing, German alias
-// texts, Speichern, sign-type switches, Druck and Ctrl+P answered either way. After every
-// step the preview shows the model's article, alias and price; after every Druck the PDF,
-// read back, holds them, or a German message was shown and no PDF came.
+// texts, a sub-article's alias and price typed and left unsaved for another main article and
+// back, Speichern, sign-type switches, Datei > Login as each demo user at either branch, the
+// editor closed (Abbrechen or its close box) and opened again, Druck and Ctrl+P answered either
+// way. After every step the preview shows the model's article, alias, prices and creator;
+// after every Druck the PDF, read back, holds them, or a German message was shown and no PDF
+// came.
 #include "TileEditorFixture.h"
 
 #include "ActionSequences.h"
+#include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
 
 #include "AOBStandard.h"
+#include "Kestoapi.h"
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
 #include "PlakatGlobal.h"
@@ -24,6 +29,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unistd.h>
@@ -36,15 +42,25 @@ namespace fliesenmodell {
 // The record as the boxes should show it, and what is typed and not yet taken.
 struct Modell {
   QString typ = kWandfliese;
-  QString artNr;                                     // the article of the records; "" for none
-  std::optional<double> preis = 0;                   // the main price taken; nullopt: empty
-  std::optional<QString> nummerOffen;                // typed in the number box, not taken
-  std::optional<QString> preisOffen;                 // typed in the price box, which still has the focus
-  std::optional<QString> alias;                      // typed and shown; nullopt: as the server gave it
+  QString artNr;                       // the article of the records; "" for none
+  std::optional<double> preis = 0;     // the main price taken; nullopt: empty
+  std::optional<QString> nummerOffen;  // typed in the number box, not taken
+  std::optional<QString> preisOffen;   // typed in the price box, which still has the focus
+  std::optional<QString> alias;        // typed and shown; nullopt: as the server gave it
+  // The first sub-article's alias and price typed (with Enter, not saved); nullopt: as loaded.
+  std::optional<QString> unterAlias, unterPreis;
   std::map<QString, std::set<QString>> gespeichert;  // per type, the articles kept by Speichern
-  // Per type and number, the price and alias of a main article left for another.
-  std::map<std::pair<QString, QString>, std::pair<std::optional<double>, std::optional<QString>>> verlassen;
+  // Per type and number, what the boxes of a main article left for another showed.
+  struct Stand {
+    std::optional<double> preis;
+    std::optional<QString> alias, unterAlias, unterPreis;
+  };
+  std::map<std::pair<QString, QString>, Stand> verlassen;
+  QString benutzer;  // the name of the user logged in
 };
+
+// The main article with sub-articles (200101 first).
+const QString kMitUnterartikeln = QStringLiteral("200017");
 
 // What the editor answers, fixed by the demo server.
 struct Artikelkatalog {
@@ -63,7 +79,7 @@ std::optional<QString> artikelZu(const QString& eingabe) {
   QString nr = eingabe.trimmed();
   if (nr.size() == 13 && nr.startsWith(u"20")) nr = nr.mid(2, 6);
   static const QStringList bekannt{QStringLiteral("200001"), QStringLiteral("200002"),
-                                   QStringLiteral("200004")};
+                                   QStringLiteral("200004"), kMitUnterartikeln};
   if (!bekannt.contains(nr)) return std::nullopt;
   return nr;
 }
@@ -84,11 +100,18 @@ struct Editor {
   RecordingPrinter* drucker = nullptr;
   kesto::services::ScriptedMessageBox* boxen = nullptr;
   std::filesystem::path pdf;
-  // The number of boxes shown so far; the texts from `ab` on go to the log.
+  std::function<void(const DemoUser&, const char*)> anmelden;  // Datei > Login
+  // The number of boxes shown so far; the texts from `ab` on go to the log. The note that
+  // 200017 has more sub-articles than a sign shows comes with each read of it, and is not
+  // counted.
   std::size_t meldungen(std::size_t ab = SIZE_MAX) const {
     const auto alle = boxen->shown();
-    for (std::size_t i = ab; i < alle.size(); ++i) RC_LOG() << "Meldung: " << alle[i].text << "\n";
-    return alle.size();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+      if (i >= ab) RC_LOG() << "Meldung: " << alle[i].text << "\n";
+      if (alle[i].text.find("Zusatzartikel; ein Fliesenschild zeigt höchstens") == std::string::npos) ++n;
+    }
+    return n;
   }
 };
 
@@ -121,14 +144,18 @@ bool nummerNehmen(Modell& m, const QString& eingabe) {
   if (!nr) return false;
   if (!m.artNr.isEmpty()) {
     if (preisboxVerlassen(m)) return false;
-    m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias};
+    m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias, m.unterAlias, m.unterPreis};
   }
   m.artNr = *nr;
   if (const auto it = m.verlassen.find({m.typ, *nr}); it != m.verlassen.end()) {
-    std::tie(m.preis, m.alias) = it->second;
+    const Modell::Stand& s = it->second;
+    std::tie(m.preis, m.alias, m.unterAlias, m.unterPreis) =
+        std::tie(s.preis, s.alias, s.unterAlias, s.unterPreis);
   } else {
     m.preis = Artikelkatalog::preisVon(*nr);
     m.alias.reset();
+    m.unterAlias.reset();
+    m.unterPreis.reset();
   }
   m.preisOffen.reset();  // the loaded price writes over the box
   return true;
@@ -136,6 +163,7 @@ bool nummerNehmen(Modell& m, const QString& eingabe) {
 
 QString nummerErzeugen() {
   return *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200002"), QStringLiteral("200004"),
+                           kMitUnterartikeln, kMitUnterartikeln,
                            EANPruefziffer(QStringLiteral("202000040000"), false), QStringLiteral("999999"),
                            QStringLiteral("12a45"), QStringLiteral("1000510"), QString());
 }
@@ -247,17 +275,101 @@ struct Speichern : Befehl {
   void show(std::ostream& os) const override { os << "Speichern"; }
 };
 
+// A type chosen: the boxes emptied, the type's first saved article taken.
+void typBeginnen(Modell& m, const QString& typ) {
+  m.typ = typ;
+  m.nummerOffen.reset();
+  m.preisOffen.reset();
+  m.alias.reset();
+  m.unterAlias.reset();
+  m.unterPreis.reset();
+  m.artNr.clear();
+  m.preis = 0;
+  if (const auto& liste = m.gespeichert[m.typ]; !liste.empty()) nummerNehmen(m, *liste.begin());
+}
+
+// The main article with sub-articles taken (typed with Enter, unless it is the one shown),
+// and its first sub-article's alias and price typed on their page, the price with Enter,
+// nothing saved: another main article and back must show them again.
+struct UnterzeileTippen : Befehl {
+  QString alias = QString::fromStdString(*kesto::test::germanText(*rc::gen::element(8, 16)));
+  QString preis = *rc::gen::element(QStringLiteral("1,99"), QStringLiteral("3,45"), QStringLiteral("12,50"));
+  void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    if (m.artNr != kMitUnterartikeln) {
+      m.nummerOffen.reset();
+      nummerNehmen(m, kMitUnterartikeln);
+    }
+    m.unterAlias = alias;
+    m.unterPreis = preis;
+  }
+  void run(const Modell& m, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    if (m.artNr != kMitUnterartikeln) {
+      zeigeHauptartikel(*e.f);
+      ueberschreiben(*e.f->ArtNr->lineEdit(), kMitUnterartikeln);
+      pressKey(*e.f, Qt::Key_Return);
+    }
+    activate(*e.f);
+    test::click(*e.f->TabStrip1, e.f->TabStrip1->tabRect(2).center());
+    RC_ASSERT(e.f->subArtikelNummer->currentText() == QStringLiteral("200101"));
+    ueberschreiben(*e.f->DAlias, alias);
+    ueberschreiben(*e.f->DPreisEUR, preis);
+    pressKey(*e.f, Qt::Key_Return);
+    RC_ASSERT(e.meldungen(n) == n);
+  }
+  void show(std::ostream& os) const override {
+    os << "200017, Unterartikel Alias \"" << alias.toStdString() << "\", Preis " << preis.toStdString()
+       << " Enter";
+  }
+};
+
+// Datei > Login: the editor stays as it is, the creator follows; not with a price typed.
+struct Anmelden : AnmeldenSchritt<Modell, Editor> {
+  void checkPreconditions(const Modell& m) const override { RC_PRE(!m.preisOffen); }
+};
+
+// The editor closed and opened again. Its close box only hides it, as it is; Abbrechen
+// unloads it, keeping what its boxes showed under the article, and it opens again on the
+// Wandfliese sign.
+struct SchliessenOeffnen : Befehl {
+  bool schliessfeld = *rc::gen::arbitrary<bool>();
+  // A price typed stays in the hidden box; Abbrechen takes the focus, and the price with it.
+  void checkPreconditions(const Modell& m) const override {
+    if (schliessfeld)
+      RC_PRE(!m.preisOffen);
+    else
+      preisboxVerlaesslich(m);
+  }
+  void apply(Modell& m) const override {
+    if (schliessfeld) return;
+    preisboxVerlassen(m);
+    if (!m.artNr.isEmpty()) m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias, m.unterAlias, m.unterPreis};
+    typBeginnen(m, kWandfliese);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    activate(*e.f);
+    if (schliessfeld)
+      e.f->close();
+    else
+      test::click(*e.f->ctPush1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RC_ASSERT(fensterliste().geladen<frmFliesenSchild>() == schliessfeld);
+    e.f = &FormZeigen<frmFliesenSchild>(e.start);
+    RC_ASSERT(e.meldungen(n) == n);
+  }
+  void show(std::ostream& os) const override {
+    os << (schliessfeld ? "Schließfeld" : "Abbrechen") << ", wieder öffnen";
+  }
+};
+
 struct TypWechseln : Befehl {
   int typ = *rc::gen::inRange(0, 2);
   void apply(Modell& m) const override {
     static const QString typen[] = {kWandfliese, kBodenfliese};
-    m.typ = typen[typ];
-    m.nummerOffen.reset();
-    m.preisOffen.reset();
-    m.alias.reset();
-    m.artNr.clear();
-    m.preis = 0;
-    if (const auto& liste = m.gespeichert[m.typ]; !liste.empty()) nummerNehmen(m, *liste.begin());
+    typBeginnen(m, typen[typ]);
   }
   void run(const Modell&, Editor& e) const override {
     QAction* punkte[] = {e.f->mWandfliese, e.f->mBodenfliese};
@@ -338,6 +450,15 @@ struct Drucken : Befehl {
     if (nachher.alias)
       RC_ASSERT(kesto::test::missingTexts(seiten[0], std::vector<std::string>{nachher.alias->toStdString()})
                     .empty());
+    if (nachher.artNr == kMitUnterartikeln && nachher.unterAlias)
+      RC_ASSERT(
+          kesto::test::missingTexts(seiten[0], std::vector<std::string>{nachher.unterAlias->toStdString()})
+              .empty());
+    if (nachher.artNr == kMitUnterartikeln && nachher.unterPreis)
+      RC_ASSERT(seiten[0].find(nachher.unterPreis->toStdString()) != std::string::npos);
+    RC_ASSERT(kesto::test::missingTexts(
+                  seiten[0], std::vector<std::string>{"Erstellt durch " + nachher.benutzer.toStdString()})
+                  .empty());
   }
   void show(std::ostream& os) const override {
     os << (strgP ? "Strg+P" : "Druck") << (jaGewaehlt ? " (Ja)" : " (Nein)");
@@ -357,15 +478,22 @@ class FliesenModell : public TileEditorTest {
     TileEditorTest::TearDown();
   }
   // A fresh editor, no memory kept, the Wandfliese sign.
-  Editor frisch() {
+  Editor frisch(Modell& m) {
     if (fensterliste().geladen<frmFliesenSchild>()) fensterliste().entladen<frmFliesenSchild>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString& typ : {kWandfliese, kBodenfliese})
       for (const QString& nr : FliesenArtikel(typ)) FliesenArtikelLoeschen(typ, nr);
     fliesendatenZuruecksetzen();
     FliesenEditorwerteVergessen();
-    Editor e{&editor(), this, &start(), printer.get(), boxes.get(), pdf};
+    Editor e{&editor(),
+             this,
+             &start(),
+             printer.get(),
+             boxes.get(),
+             pdf,
+             [this](const DemoUser& b, const char* filiale) { changeUser(b.login, b.password, filiale); }};
     start().VSPrinter1.setPrinterName("PDF:" + pdf.string());
+    m.benutzer = kestoapi().PersonalName;
     return e;
   }
   // The preview, drawn anew, shows the model's record.
@@ -381,10 +509,15 @@ class FliesenModell : public TileEditorTest {
       return;
     }
     // Without a number in its box there is no sign: the sheet is empty, as Druck says.
-    if (editor().ArtNr->currentText().trimmed().isEmpty()) RC_ASSERT(texte.empty());
-    if (!m.artNr.isEmpty()) RC_ASSERT(texte.find(m.artNr.toStdString()) != std::string::npos);
-    if (m.alias && !m.artNr.isEmpty())
-      RC_ASSERT(kesto::test::missingTexts(texte, std::vector<std::string>{m.alias->toStdString()}).empty());
+    if (editor().ArtNr->currentText().trimmed().isEmpty()) {
+      RC_ASSERT(texte.empty());
+    } else if (!m.artNr.isEmpty()) {
+      std::vector<std::string> erwartet{m.artNr.toStdString(), "Erstellt durch " + m.benutzer.toStdString()};
+      if (m.alias) erwartet.push_back(m.alias->toStdString());
+      if (m.artNr == kMitUnterartikeln && m.unterAlias) erwartet.push_back(m.unterAlias->toStdString());
+      RC_ASSERT(kesto::test::missingTexts(texte, erwartet) == std::vector<std::string>{});
+    }
+    if (m.artNr == kMitUnterartikeln && m.unterPreis) RC_ASSERT(fliesendaten().unter(1, 5) == *m.unterPreis);
     // Empty and 0,00 print alike.
     const double preis = zahlAusText(ZahlFiltern(fliesendaten().haupt(10))).value_or(0);
     RC_ASSERT(std::abs(preis - m.preis.value_or(0)) < 0.005);
@@ -394,10 +527,51 @@ class FliesenModell : public TileEditorTest {
 
 TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
-    kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, Speichern, TypWechseln,
-                                      Drucken>([&](Modell&) { return frisch(); },
-                                               [&](const Modell& m) { vorschauPruefen(m); });
+    kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, UnterzeileTippen,
+                                      Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken>(
+        [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
+}
+
+// A working day's moves around one main article: its sub-article's alias and price typed and
+// not saved, another main article, another user (a name with an umlaut) at the other branch,
+// the editor closed and opened again, the article typed again: the edits come back, and the
+// preview and the PDF show them with the new user as the creator.
+TEST_F(FliesenModell, SubArticleEditsOutlastAnotherArticleUserAndTheEditorClosed) {
+  Modell m;
+  Editor e = frisch(m);
+  frmFliesenSchild& f = editor();
+  enter(*f.ArtNr, kMitUnterartikeln);
+  showTab(f, 3);
+  ASSERT_EQ(f.subArtikelNummer->currentText(), QStringLiteral("200101"));
+  replaceText(*f.DAlias, QStringLiteral("Weiß glänzend"));
+  replaceText(*f.DPreisEUR, QStringLiteral("3,45"));
+  enter(*f.ArtNr, QStringLiteral("200001"));
+  changeUser("MUELLER", "anna", "1");
+  activate(f);
+  click(f.ctPush1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(fensterliste().geladen<frmFliesenSchild>());
+  frmFliesenSchild& wieder = editor();
+  enter(*wieder.ArtNr, kMitUnterartikeln);
+  showTab(wieder, 3);
+  EXPECT_EQ(wieder.DAlias->text(), QStringLiteral("Weiß glänzend"));
+  EXPECT_EQ(wieder.DPreisEUR->text(), QStringLiteral("3,45"));
+  EXPECT_EQ(fliesendaten().unter(1, 5), QStringLiteral("3,45"));
+
+  start().Aktualisieren_Click();
+  std::string texte;
+  for (const auto& seite : start().VSPrinter1.pages())
+    for (const auto* t : opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
+  const std::vector<std::string> erwartet{"Weiß glänzend", "Erstellt durch Müller Anna"};
+  EXPECT_EQ(kesto::test::missingTexts(texte, erwartet), std::vector<std::string>{}) << texte;
+  activate(start());
+  test::click(*start().Drucken);
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string(), true);
+  ASSERT_EQ(seiten.size(), 1u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(kesto::test::missingTexts(seiten[0], erwartet), std::vector<std::string>{}) << seiten[0];
+  EXPECT_NE(seiten[0].find("3,45"), std::string::npos) << seiten[0];
+  EXPECT_NE(seiten[0].find("200017"), std::string::npos) << seiten[0];
 }
 
 }  // namespace fliesenmodell

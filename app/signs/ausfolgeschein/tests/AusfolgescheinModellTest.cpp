@@ -1,12 +1,14 @@
 // Generated sequences of what a person does in the slip editor, checked against a model of
 // what its boxes show: numbers typed (good, refused, unknown, EAN, several in a row) with
-// Enter or left standing, German descriptions of any length, Abbrechen, Druck and Ctrl+P.
+// Enter or left standing, German descriptions of any length, Abbrechen, the close box and the
+// editor shown again, Datei > Login as each demo user at either branch, Druck and Ctrl+P.
 // After every step the preview shows the model's descriptions; after every Druck the PDF,
 // read back, holds every word of them, or a German message was shown and no PDF came.
 #include "MainWindowFixture.h"
 #include "UserInput.h"
 
 #include "ActionSequences.h"
+#include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
@@ -14,6 +16,7 @@
 
 #include "AusfolgescheinEditor.h"
 #include "Fensterliste.h"
+#include "Kestoapi.h"
 #include "KestoapiHilfen.h"
 #include "PlakatGlobal.h"
 #include "frmAusfolgeschein.h"
@@ -25,6 +28,7 @@
 #include <rapidcheck.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -45,6 +49,7 @@ struct Editor {
   RecordingPrinter* drucker = nullptr;
   kesto::services::ScriptedMessageBox* boxen = nullptr;
   std::filesystem::path pdf;
+  std::function<void(const DemoUser&, const char*)> anmelden;  // Datei > Login
   frmAusfolgeschein& f() const { return FormHolen<frmAusfolgeschein>(); }
   // The number of boxes shown so far; the texts from `ab` on go to the log.
   std::size_t meldungen(std::size_t ab = SIZE_MAX) const {
@@ -143,6 +148,23 @@ struct Abbrechen : Befehl {
   void show(std::ostream& os) const override { os << "Abbrechen"; }
 };
 
+// The close box hides the editor as it is; shown again, it holds what it held.
+struct Schliessfeld : Befehl {
+  void apply(Modell&) const override {}
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    activate(e.f());
+    e.f().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RC_ASSERT(!e.f().isVisible());
+    activate(e.f());
+    RC_ASSERT(e.meldungen(n) == n);
+  }
+  void show(std::ostream& os) const override { os << "Schließfeld, wieder zeigen"; }
+};
+
+using Anmelden = AnmeldenSchritt<Modell, Editor>;
+
 bool zuLang(const Modell& m) { return m.bez1.size() > 30 || m.bez2.size() > 30; }
 
 struct Drucken : Befehl {
@@ -216,7 +238,8 @@ class AusfolgescheinModell : public MainWindowTest {
   Editor frisch() {
     if (fensterliste().geladen<frmAusfolgeschein>()) fensterliste().entladen<frmAusfolgeschein>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Editor e{&start(), printer.get(), boxes.get(), pdf};
+    Editor e{&start(), printer.get(), boxes.get(), pdf,
+             [this](const DemoUser& b, const char* filiale) { changeUser(b.login, b.password, filiale); }};
     Abbrechen{}.run(Modell{}, e);
     return e;
   }
@@ -241,8 +264,9 @@ class AusfolgescheinModell : public MainWindowTest {
 
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
-    kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Drucken>(
-        [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
+    kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Schliessfeld, Anmelden,
+                                      Drucken>([&](Modell&) { return frisch(); },
+                                               [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }
 

@@ -1,13 +1,16 @@
 // Generated sequences of what a person does in the badge editor, checked against a model of
-// what its boxes show: a department's names loaded, rows ticked and unticked, a name changed
-// in the confirmation dialog (German texts of any length) or left with Abbrechen, the count
-// and the badge size typed (good or refused), Druck and Ctrl+P. After every Druck the PDF,
+// what its boxes show: any department's names loaded (another person's, with ticks and names
+// changed before), rows ticked and unticked, a name changed in the confirmation dialog
+// (German texts of any length) or left with Abbrechen, the count and the badge size typed
+// (good or refused), the editor closed by its close box and shown again, Datei > Login as each
+// demo user at either branch, Druck and Ctrl+P. After every Druck the PDF,
 // read back, holds each ticked name as often as the count says, or a German message was
 // shown and no PDF came.
 #include "BadgeFixture.h"
 #include "UserInput.h"
 
 #include "ActionSequences.h"
+#include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
@@ -26,6 +29,7 @@
 #include <rapidcheck.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include <activex/ColumnList.h>
@@ -46,6 +50,8 @@ class PersonalschildModell;
 struct Editor {
   PersonalschildModell* test = nullptr;
   std::filesystem::path pdf;
+  std::function<void(const DemoUser&, const char*)> anmelden;  // Datei > Login
+  std::size_t meldungen() const;
 };
 
 using Befehl = rc::state::Command<Modell, Editor>;
@@ -57,6 +63,13 @@ class PersonalschildModell : public BadgeTest {
   using BadgeTest::loadNames;
   using BadgeTest::names;
   using BadgeTest::tickRow;
+  // Chooses the department of the item (0: all) and clicks "Daten Laden".
+  void abteilungLaden(int item) {
+    frmPersonalschild& f = editor();
+    activate(f);
+    f.Abteilung->setCurrentIndex(item);
+    test::click(*f.Personalberechnung);
+  }
   using WindowTest::boxTexts;
   FMStart& hauptfenster() { return start(); }
   RecordingPrinter& drucker() { return *printer; }
@@ -79,25 +92,51 @@ class PersonalschildModell : public BadgeTest {
   std::filesystem::path pdf;
 };
 
-// Every department's names, as the server sends them.
-QStringList& alleNamen() {
-  static QStringList namen;
+std::size_t Editor::meldungen() const { return test->meldungen(); }
+
+// Each item of the department list (the first: all departments) with its names, as the
+// server sends them.
+std::vector<QStringList>& abteilungsNamen() {
+  static std::vector<QStringList> namen;
   return namen;
 }
 
-// "20": two names; "": every department's.
+// A department chosen and its names loaded: the list shows them, none ticked; what was ticked
+// or renamed before belonged to the list left.
 struct Laden : Befehl {
-  bool alle = *rc::gen::arbitrary<bool>();
+  int abteilung = *rc::gen::inRange(0, 8);
+  void checkPreconditions(const Modell&) const override {
+    RC_PRE(static_cast<std::size_t>(abteilung) < abteilungsNamen().size());
+  }
   void apply(Modell& m) const override {
-    m.namen = alle ? alleNamen() : QStringList{QStringLiteral("Huber Josef"), QStringLiteral("Müller Anna")};
+    m.namen = abteilungsNamen()[static_cast<std::size_t>(abteilung)];
     m.markiert = QList<bool>(m.namen.size(), false);
   }
   void run(const Modell&, Editor& e) const override {
-    e.test->loadNames(alle ? QString() : QStringLiteral("20"));
-    if (!alle) RC_ASSERT(e.test->names() == (QStringList{"Huber Josef", "Müller Anna"}));
+    const std::size_t n = e.meldungen();
+    e.test->abteilungLaden(abteilung);
+    RC_ASSERT(e.meldungen() == n);
   }
-  void show(std::ostream& os) const override { os << "Daten Laden " << (alle ? "(alle)" : "20"); }
+  void show(std::ostream& os) const override {
+    os << "Daten Laden, Eintrag " << abteilung << " der Abteilungen";
+  }
 };
+
+// The close box hides the editor as it is; shown again, it holds what it held.
+struct Schliessfeld : Befehl {
+  void apply(Modell&) const override {}
+  void run(const Modell&, Editor& e) const override {
+    frmPersonalschild& f = e.test->editor();
+    activate(f);
+    f.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RC_ASSERT(!f.isVisible());
+    activate(e.test->editor());
+  }
+  void show(std::ostream& os) const override { os << "Schließfeld, wieder zeigen"; }
+};
+
+using Anmelden = AnmeldenSchritt<Modell, Editor>;
 
 struct Ankreuzen : Befehl {
   int zeile = *rc::gen::inRange(0, 2);
@@ -127,6 +166,7 @@ struct NamenBestaetigen : Befehl {
             test::click(*d.CancelButton);
           } else {
             replaceText(*d.Namen, text);
+            if (text.isEmpty()) pressKey(d, Qt::Key_Delete);  // typing nothing keeps the selection
             pressKey(d, Qt::Key_Return);
           }
           d.hide();
@@ -228,16 +268,21 @@ struct Drucken : Befehl {
 TEST_F(PersonalschildModell, TheTickedNamesAsTheListShowsThemAreWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, Laden, Ankreuzen, NamenBestaetigen, AnzahlTippen, BreiteTippen,
-                                      Drucken>(
+                                      Schliessfeld, Anmelden, Drucken>(
         [&](Modell& m) {
           fensterliste().entladen<frmPersonalschild>();
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-          loadNames(QString());
-          alleNamen() = names();
+          abteilungsNamen().clear();
+          for (int i = 0; i < editor().Abteilung->count(); ++i) {
+            abteilungLaden(i);
+            abteilungsNamen().push_back(names());
+          }
           loadNames(QStringLiteral("20"));
           m.namen = names();
           m.markiert = QList<bool>(m.namen.size(), false);
-          return Editor{this, pdf};
+          return Editor{this, pdf, [this](const DemoUser& b, const char* filiale) {
+                          changeUser(b.login, b.password, filiale);
+                        }};
         },
         // The list shows the model's names, the ticks where the model has them.
         [&](const Modell& m) {
