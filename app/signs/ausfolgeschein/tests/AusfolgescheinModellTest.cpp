@@ -17,6 +17,7 @@
 #include "KestoapiHilfen.h"
 #include "PlakatGlobal.h"
 #include "frmAusfolgeschein.h"
+#include "Serverausfall.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,7 +242,8 @@ class AusfolgescheinModell : public MainWindowTest {
 
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
-    kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Drucken>(
+    kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Drucken,
+                                      ServerFaellt<Modell, Editor>>(
         [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }
