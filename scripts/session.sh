@@ -6,8 +6,10 @@
 # its option in the main window, types an article number and Enter where the editor has one,
 # waits for the preview to change, prints to PDF with Ctrl+P, and quits through "Datei" >
 # "Beenden" expecting status 0. Each editor stands beside the main window, the one of the kind
-# left hidden; the dialogs of the menus close with Esc and Enter; no box appears when the
-# server goes away while the user does nothing. Last, kestocontrols opens without a control
+# left hidden; the dialogs of the menus close with Esc and Enter; a server stopped (SIGSTOP)
+# under number and Enter is told in German after the answer wait and once more at the next
+# action, and the number after SIGCONT is taken, as is the one after a kill -9 and a restart;
+# no box appears when the server goes away while the user does nothing. Last, kestocontrols opens without a control
 # that is not registered and says which.
 # Usage: scripts/session.sh [build folder]   (default: build, the optimized build)
 # Every wait polls with a limit; a failure names the step and leaves screenshots behind.
@@ -357,10 +359,69 @@ menu_dialog alt+d 3 "Währungsdefinitionen" Escape
 menu_dialog alt+s 0 "Schriftartendefinition" Escape
 menu_dialog alt+h 0 "Info zu" Return
 
+# The server stops answering (SIGSTOP) under number and Enter: the German question comes
+# after the answer wait (5 s) and takes the user's click; giving up is told once and no run
+# of boxes follows; the next action is told at once that nothing was sent; once the server
+# goes on (SIGCONT) the next number is taken. Then it dies (SIGKILL) and starts again on its
+# data: the lost link is told at once and the number after it is taken.
+ms() { echo $(($(date +%s%N) / 1000000)); }
+no_box() { ! poll "$1" has_window "^Kesto Zugriffsfehler$"; }
+# box_clicked: clicks the button at the box's lower right (Abbrechen, or OK) with the mouse.
+box_clicked() {
+  local box x y width height
+  box=$(wait_window "^Kesto Zugriffsfehler$" "$1" "${2:-30}")
+  activate "$box"
+  read -r x y width height < <(frame "$box")
+  xdotool mousemove $((x + width - 60)) $((y + height - 25)) click 1
+  poll 10 gone "^Kesto Zugriffsfehler$" || fail "the click did not close the box"
+}
+editor=$(window "Eigenschaften Freifl")
+step="server stopped"
+port=$(server_port)
+kill -STOP "$server"
+activate "$editor"
+began=$(ms)
+enter 100003
+box_clicked "server stopped: the question within the answer wait"
+waited=$(($(ms) - began))
+((waited >= 4500 && waited <= 30000)) || fail "the question came after $waited ms, not after the answer wait"
+box_clicked "server stopped: giving up told" 10
+step="server stopped: no run of boxes after giving up"
+no_box 5 || fail "a box followed giving up"
+activate "$editor"
+began=$(ms)
+enter 100005
+box_clicked "server stopped: the next action told at once" 10
+(($(ms) - began < 4500)) || fail "the next action waited for the stopped server"
+no_box 3 || fail "a second box for one action"
+step="server continued"
+kill -CONT "$server"
+activate "$editor"
+before=$(checksum "$main")
+enter 100005
+poll 20 changed "$main" "$before" || fail "the number after SIGCONT did not reach the preview"
+no_box 2 || fail "a box after the server went on"
+step="server killed and restarted"
+kill -KILL "$server"
+wait "$server" 2>/dev/null || true
+"$build/server/program/kestoserver" --object-port "$port" --odbc-port 0 >"$work/server-again.log" 2>&1 &
+server=$!
+pids+=($server)
+poll 30 grep -qs "object protocol on" "$work/server-again.log" || fail "kestoserver did not start again"
+activate "$editor"
+began=$(ms)
+enter 100003
+box_clicked "server killed: the lost link told" 10
+(($(ms) - began < 4500)) || fail "the lost link was told after $(($(ms) - began)) ms"
+no_box 2 || fail "more boxes after the lost link"
+activate "$editor"
+before=$(checksum "$main")
+enter 100003
+poll 20 changed "$main" "$before" || fail "the number after the restart did not reach the preview"
+
 # The server goes while the user does nothing: the idle disconnect 30 s later shows no box.
 step="server gone, user idle"
 before_idle=$({ xdotool search --onlyvisible --name . 2>/dev/null || true; } | wc -l)
-port=$(server_port)
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null || true
 # The program holds its link until the idle disconnect lets go of it, at most 30 s after

@@ -39,22 +39,31 @@ QString alsServertext(const QVariant& wert) {
 }
 
 int abrisse = 0;
-// A server that did not answer has been reported since the user's last action.
+// A server that did not answer has been told since the user's last action.
 bool schweigenGemeldet = false;
+// Timer ticks running now (the preview's countdown): work nobody asked for at this moment.
+int zeitgesteuert = 0;
 
-// The server did not answer a request, or one given up before. The answer to the user's
-// "Abbrechen" is always shown; that nothing could be sent behind it is told once per action
-// of the user: a preview after it reads many values and would only say it again.
+// The one rule for a server that does not answer. The question of the object library and
+// the answer to its "Abbrechen" are always shown. After that the link is known not to
+// answer until the server has answered what was given up: an action of the user is told so
+// once (a preview after it reads many values and would only say it again), work a timer
+// started is told nothing (a box popping up while the user types would take the keys meant
+// for the editor). Every such failure leaves gaps in what was drawn meanwhile.
 bool schweigenSchonGemeldet(const QString& beschreibung) {
   // A timer's operation (the preview) inside the wait of another, whose question is open:
   // the question says all there is.
-  if (beschreibung.contains(QStringLiteral("Request already in progress"))) return true;
-  if (beschreibung.contains(QStringLiteral("did not answer within"))) {
+  const bool waehrendFrage = beschreibung.contains(QStringLiteral("Request already in progress"));
+  const bool frageBeantwortet = beschreibung.contains(QStringLiteral("did not answer within"));
+  const bool bekannt = beschreibung.contains(QStringLiteral("has not answered a request that was given up"));
+  if (!waehrendFrage && !frageBeantwortet && !bekannt) return false;
+  ++abrisse;
+  if (waehrendFrage) return true;
+  if (frageBeantwortet) {
     schweigenGemeldet = true;
     return false;
   }
-  if (!beschreibung.contains(QStringLiteral("has not answered a request that was given up"))) return false;
-  if (schweigenGemeldet) return true;
+  if (schweigenGemeldet || zeitgesteuert > 0) return true;
   schweigenGemeldet = true;
   return false;
 }
@@ -84,7 +93,13 @@ void fehlerMelden(const QString& schritt, const QString& text, const QString& ei
 
 int VerbindungsabrisseGemeldet() { return abrisse; }
 
-void NeueBenutzeraktion() { schweigenGemeldet = false; }
+void NeueBenutzeraktion() {
+  if (zeitgesteuert == 0) schweigenGemeldet = false;
+}
+
+Zeitgesteuert::Zeitgesteuert() { ++zeitgesteuert; }
+
+Zeitgesteuert::~Zeitgesteuert() { --zeitgesteuert; }
 
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt) {
   if (schweigenSchonGemeldet(fehler.Description())) {

@@ -17,11 +17,21 @@ void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt);
 // error's number and its German explanation wait behind the details button.
 void ZugriffsfehlerMelden(const ServerFehler& fehler, const QString& schritt, const QString& meldung);
 
-// How many lost links have been reported since the start: work that saw the number change
-// went on without the server and is incomplete.
+// How many lost links and server silences have been met since the start: work that saw the
+// number change went on without the server and is incomplete.
 int VerbindungsabrisseGemeldet();
-// A handler of the user's starts: a server that still does not answer is told again.
+// A handler of the user's starts: a server that still does not answer is told again. Inside
+// a timer's tick it is none.
 void NeueBenutzeraktion();
+// While one lives, what runs was started by a timer, not by the user: a server known not to
+// answer is not told (see ServerZugriff.cpp).
+class Zeitgesteuert {
+ public:
+  Zeitgesteuert();
+  ~Zeitgesteuert();
+  Zeitgesteuert(const Zeitgesteuert&) = delete;
+  Zeitgesteuert& operator=(const Zeitgesteuert&) = delete;
+};
 
 // The parameter (class "FRX.ParAnwPar", id Firma||gruppe||schluessel): its description,
 // its display form, or with roh its raw value. A server error is reported and gives

@@ -1,5 +1,7 @@
 #include "Zeitgeber.h"
 
+#include "ServerZugriff.h"
+
 #include <utility>
 
 namespace vovida {
@@ -14,7 +16,11 @@ void Zeitgeber::setEnabled(bool an) {
     kesto::services::timers().killTimer(id_);
     id_ = 0;
   }
-  if (an) id_ = kesto::services::timers().setTimer(intervall_, [this] { tick_(); });
+  if (an)
+    id_ = kesto::services::timers().setTimer(intervall_, [this] {
+      Zeitgesteuert zeitgesteuert;
+      tick_();
+    });
 }
 
 }  // namespace vovida

@@ -51,7 +51,10 @@ void SchriftenLaden(bool alle) {
   struct Zeiger {
     ~Zeiger() { kesto::services::setCursorShape(CursorShape::Default); }
   } zeiger;
-  Schrifttabelle& t = Schriftdefinitionen();
+  // Loaded into a copy: a server that fails on the way (lost, or not answering) leaves the
+  // fonts the program had, never a table with gaps.
+  const int abrisse = VerbindungsabrisseGemeldet();
+  Schrifttabelle t = Schriftdefinitionen();
   const int letzter = alle ? 72 : 67;
   for (int slot = 1; slot <= letzter; ++slot) {
     const QString schluessel = QStringLiteral("FONT") + slotText(slot);
@@ -72,6 +75,7 @@ void SchriftenLaden(bool alle) {
       t.setzen(slot, 10, ParameterText(QStringLiteral("PLAKAT"), schluessel + QStringLiteral("_PZ")));
     }
   }
+  if (VerbindungsabrisseGemeldet() == abrisse) Schriftdefinitionen() = std::move(t);
 }
 
 std::int32_t FarbeAusKennung(const QString& kennung, const QString& schluessel) {

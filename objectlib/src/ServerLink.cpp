@@ -12,6 +12,7 @@
 #include <text/Numbers.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kesto::object {
 
@@ -57,7 +58,14 @@ int ServerLink::Connect(std::string_view connectText) {
   lostBoxShown_ = false;
   if (connectText.empty()) return 0;
   const std::string text(connectText);
-  return link_->Connect(text.c_str(), nullptr);
+  const std::chrono::milliseconds wait = services::serverAnswerWait();
+  link_->ConnectTimeout = static_cast<unsigned long>(std::min<long long>(wait.count(), 0xFFFFFFFEll));
+  const int connected = link_->Connect(text.c_str(), nullptr);
+  // The link's own words name the address.
+  if (!connected && link_->ErrorText.find("no answer within") != std::string::npos)
+    Fail(kErrorClient, formatSeconds(kNoAnswerToConnect, wait) + ": " + link_->ErrorText);
+  greeting_ = connected != 0;
+  return connected;
 }
 
 void ServerLink::FreeConnection() {
@@ -148,6 +156,16 @@ int ServerLink::Send(std::uint8_t code, std::uint8_t kind, Bytes body) {
   busy_ = true;
   long sent = link_->Send(&m, waitMs);
   std::chrono::milliseconds waited = wait;
+  // The first request of a connection is part of connecting: a server that does not answer
+  // it is not reached, and the connection ends without a question (it is made anew, so
+  // nothing is sent twice).
+  const bool greeting = std::exchange(greeting_, false);
+  if (sent == MLink::kNoAnswer && greeting) {
+    link_->Disconnect();
+    busy_ = false;
+    Fail(kErrorClient, formatSeconds(kNoAnswerToConnect, waited));
+    return kGaveUp;
+  }
   while (sent == MLink::kNoAnswer) {
     if (!WaitOn(waited)) {
       link_->Abandon();

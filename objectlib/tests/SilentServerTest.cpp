@@ -132,6 +132,28 @@ TEST_F(SilentServerTest, AGivenUpRequestsLateAnswerIsDroppedAndTheLinkTakesUpAga
   EXPECT_TRUE(factory_.call("IsConnected").toBool());
 }
 
+// A stopped server still takes connections (its system does): connecting waits for the
+// first answer at most the answer wait, then fails without a question and keeps no
+// connection; once the server answers again, connecting works.
+TEST_F(SilentServerTest, ConnectingToAStoppedServerFailsWithinTheWaitWithoutAQuestion) {
+  kesto::services::setServerAnswerWait(milliseconds(3000));
+  pause();
+  boxes_->answer = [](const kesto::services::MessageBoxRequest&) { return IDRETRY; };
+  Dispatch other(kesto::object::Factory::create());
+  const milliseconds start = clock_->now();
+  EXPECT_FALSE(other.call("Connect", server_.connectText()).toBool());
+  EXPECT_EQ(clock_->now() - start, milliseconds(3000));
+  EXPECT_TRUE(boxes_->shown.empty()) << boxes_->shown.front().text;
+  EXPECT_FALSE(other.call("IsConnected").toBool());
+  EXPECT_THAT(raised([&] { other.call("Static", "FRX.Windows"); }), HasSubstr("not connected"));
+
+  resume();
+  boxes_->shown.clear();
+  EXPECT_TRUE(other.call("Connect", server_.connectText()).toBool());
+  EXPECT_EQ(Dispatch(other.call("OpenId", "FRX.ArtHaupt1", "1||100005").dispatch()).get("Bez1").toUtf8(),
+            "Holzlasur Eiche");
+}
+
 // A statement that runs longer than the answer wait: while it works the server says so, and
 // the caller is never asked. Real time here: the server's word comes by its own clock.
 TEST_F(SilentServerTest, AStatementLongerThanTheAnswerWaitIsWaitedForWithoutAQuestion) {

@@ -11,6 +11,7 @@
 #include "Schildarten.h"
 #include "KestoServerProcess.h"
 #include "ServerZugriff.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -261,6 +262,104 @@ TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOn
     return ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")) == QStringLiteral("neu");
   }));
   for (const auto& kasten : kaestenAb(vorher)) EXPECT_NE(kasten.title, "Anmeldung an Kesto") << kasten.text;
+  EXPECT_TRUE(connected());
+}
+
+// After the user gave up with the server still stopped, the preview's countdown keeps
+// reading: it shows no box (no run of them), the sheet it draws is not the one Druck prints,
+// the user's next action is told once, and the one after the server is back works.
+TEST_F(SchweigenderServerTest, AfterGivingUpTheCountdownIsQuietAndTheNextActionRecovers) {
+  int zeichnungen = 0;
+  SchildartDienste dienste;
+  dienste.zeichnen = [this, &zeichnungen] {
+    ++zeichnungen;
+    auto& p = start().VSPrinter1;
+    p.StartDoc();
+    p.Text("Stil: " + ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")).toStdString());
+    p.Text("Schrift: " + ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FONT_HW")).toStdString());
+    p.EndDoc();
+  };
+  SchildartEintragen(QStringLiteral("A4N"), dienste);
+  logIn();
+  kesto::services::setServerAnswerWait(std::chrono::seconds(5));
+  const std::size_t vorher = boxes->shown().size();
+  schweigen();
+  boxes->answer(IDCANCEL);
+  activate(start());
+  click(*start().Aktualisieren);
+  // The question and the answer to "Abbrechen".
+  ASSERT_EQ(kaestenAb(vorher).size(), 2u) << ::testing::PrintToString(boxTexts());
+  EXPECT_FALSE(start().VorschauAktuell());
+
+  // Whatever starts the countdown again (an editor's box set, the paper changed), its tick
+  // reads on.
+  const auto countdown = [this](int mal) {
+    for (int i = 0; i < mal; ++i) {
+      VorschauTimerNeustart();
+      advanceTime(std::chrono::milliseconds(600));
+    }
+  };
+  const int gezeichnet = zeichnungen;
+  countdown(6);
+  EXPECT_GT(zeichnungen, gezeichnet);  // the countdown drew again
+  EXPECT_EQ(kaestenAb(vorher).size(), 2u) << ::testing::PrintToString(boxTexts());
+  EXPECT_FALSE(start().VorschauAktuell());
+
+  // The user's next action: told once that nothing could be sent; Druck prints nothing.
+  const std::size_t gedruckt = printer->printed.size();
+  click(*start().Drucken);
+  EXPECT_EQ(printer->printed.size(), gedruckt);
+  const auto kaesten = kaestenAb(vorher);
+  ASSERT_GE(kaesten.size(), 3u) << ::testing::PrintToString(boxTexts());
+  EXPECT_NE(kaesten[2].text.find("Der Server hat einen abgebrochenen Vorgang noch nicht beantwortet"),
+            std::string::npos)
+      << kaesten[2].text;
+  countdown(3);
+  EXPECT_EQ(kaestenAb(vorher).size(), kaesten.size()) << ::testing::PrintToString(boxTexts());
+
+  wiederDa();
+  // The late answer comes and is dropped; then the user's Druck prints the whole sheet.
+  ASSERT_TRUE(kesto::testing::waitUntil([this] {
+    click(*start().Aktualisieren);
+    return start().VorschauAktuell();
+  }));
+  click(*start().Drucken);
+  ASSERT_EQ(printer->printed.size(), gedruckt + 1);
+  const auto* text = std::get_if<kesto::activex::TextOp>(&printer->printed.back().ops.at(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Stil: neu");
+  EXPECT_FALSE(program->endedWith());
+  EXPECT_TRUE(connected());
+}
+
+// Connecting anew to a stopped server (after the idle disconnect let go of the link): the
+// server takes the connection but does not answer it; nobody is asked, the attempt ends
+// after the answer wait with the attempts' German message, and the attempt after the
+// server went on connects and the operation goes on.
+TEST_F(SchweigenderServerTest, ReconnectingToAStoppedServerAsksNothingAndEndsTheAttemptWithinTheWait) {
+  logIn();
+  kesto::services::setServerAnswerWait(std::chrono::seconds(5));
+  advanceTime(std::chrono::milliseconds(31000));  // the idle disconnect
+  ASSERT_FALSE(connected());
+  const std::size_t vorher = boxes->shown().size();
+  schweigen();
+  std::chrono::milliseconds gewartet{0};
+  const auto beginn = testClock->now();
+  modalScript.push_back([&](QWidget& w) {
+    gewartet = testClock->now() - beginn;
+    wiederDa();
+    w.hide();
+  });
+  testClock->running = true;  // the wait between the attempts
+  EXPECT_EQ(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")), QStringLiteral("neu"));
+  testClock->running = false;
+  const auto kaesten = kaestenAb(vorher);
+  ASSERT_EQ(kaesten.size(), 1u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(kaesten[0].title, "Anmeldung an Kesto");
+  EXPECT_EQ(kaesten[0].text.rfind("Server nicht erreicht!", 0), 0u) << kaesten[0].text;
+  EXPECT_GE(gewartet, std::chrono::seconds(5));
+  EXPECT_LT(gewartet, std::chrono::seconds(8));  // the clock runs on a little for each reading
+  EXPECT_FALSE(program->endedWith());
   EXPECT_TRUE(connected());
 }
 

@@ -2,16 +2,22 @@
 
 #include "Anmeldung.h"
 #include "FMPass.h"
+#include "FMStart.h"
+#include "Fehlertexte.h"
 #include "Fensterliste.h"
 #include "Kestoapi.h"
 #include "Schildarten.h"
 #include "Schriftdefinitionen.h"
+#include "ServerZugriff.h"
 #include "Startglobale.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 
 #include <QtTestApplication.h>
+#include <TestServer.h>
+#include <WaitUntil.h>
 #include <automation/Activation.h>
 #include <commands/Catalog.h>
 #include <demo/Seed.h>
@@ -24,6 +30,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <ostream>
 
 namespace vovida::test {
 
@@ -45,14 +52,19 @@ int TestClock::waitReadable(int fd, std::chrono::milliseconds most) const {
 struct WindowTest::Server {
   std::filesystem::path ordner;
   std::unique_ptr<kesto::server::objproto::ObjectServer> server;
+  // In its place once a test lets the server fail.
+  std::unique_ptr<kesto::testing::TestServer> prozess;
   ~Server() {
     if (server) server->stop();
+    prozess.reset();
     std::error_code ec;
     std::filesystem::remove_all(ordner, ec);
   }
 };
 
 namespace {
+
+WindowTest* laufenderTest = nullptr;
 
 // DllRegisterServer or DllUnregisterServer of the object library.
 void callLibrary(const char* eintrag) {
@@ -103,9 +115,11 @@ void WindowTest::SetUp() {
     schritt(fenster);
   });
   registerLibrary();
+  laufenderTest = this;
 }
 
 void WindowTest::TearDown() {
+  laufenderTest = nullptr;
   ServerTrennen();
   kestoapiZuruecksetzen();
   fensterliste().alleEntladen();
@@ -168,6 +182,144 @@ bool WindowTest::connected() const {
   const auto& fabrik = kestoapi().FactoryObjekt;
   if (!fabrik) return false;
   return fabrik.invoke(10, DISPATCH_METHOD, {}).toBool();
+}
+
+}  // namespace vovida::test
+
+namespace vovida::test {
+
+std::ostream& operator<<(std::ostream& os, Serverausfall ausfall) {
+  return os << (ausfall == Serverausfall::Angehalten ? "Server angehalten (SIGSTOP), dann fortgesetzt"
+                                                     : "Server beendet (SIGKILL) und neu gestartet");
+}
+
+namespace {
+
+// Every box while the server fails: recorded with the clock's time, the question given up.
+class Ausfallkaesten final : public kesto::services::MessageBoxPort {
+ public:
+  explicit Ausfallkaesten(const TestClock& uhr) : uhr_(uhr) {}
+  int show(const kesto::services::MessageBoxRequest& r) override {
+    gezeigt.push_back(r);
+    zeiten.push_back(uhr_.now());
+    switch (r.flags & MB_TYPEMASK) {
+      case MB_RETRYCANCEL:
+        return IDCANCEL;
+      case MB_YESNO:
+        return IDNO;
+      default:
+        return IDOK;
+    }
+  }
+  std::vector<kesto::services::MessageBoxRequest> gezeigt;
+  std::vector<std::chrono::milliseconds> zeiten;
+
+ private:
+  const TestClock& uhr_;
+};
+
+bool beginntMit(const std::string& text, const char* anfang) { return text.rfind(anfang, 0) == 0; }
+
+}  // namespace
+
+std::string WindowTest::ServerausfallDurchspielen(Serverausfall ausfall) {
+  if (!laufenderTest || !laufenderTest->server_) return "kein Server";
+  WindowTest& t = *laufenderTest;
+  Server& server = *t.server_;
+  // The program's boxes go to a recorder, with the library's texts in German as ever.
+  const auto vorher = kesto::services::messageBoxPort();
+  auto kaesten = std::make_shared<Ausfallkaesten>(*t.testClock);
+  kesto::services::setMessageBoxPort(kaesten);
+  BibliotheksmeldungenEindeutschen();
+  const std::size_t modalVorher = t.modalScript.size();
+  struct Zurueck {
+    WindowTest& t;
+    std::shared_ptr<kesto::services::MessageBoxPort> port;
+    std::size_t modal;
+    ~Zurueck() {
+      t.testClock->running = false;
+      t.testClock->serverSilent = false;
+      if (t.modalScript.size() > modal) t.modalScript.resize(modal);
+      kesto::services::setMessageBoxPort(port);
+    }
+  } zurueck{t, vorher, modalVorher};
+  const auto zeigeNeu = [&server](QWidget& fenster) {
+    server.prozess->restart();
+    kesto::registry::SaveSetting("Kesto Login", "Login", "Port",
+                                 std::to_string(server.prozess->objectPort()));
+    fenster.hide();
+  };
+
+  if (!server.prozess) {
+    // The in-process server goes as a crash ends it; a process on its data takes its place,
+    // and the program reconnects to it (the first attempt still has the old address).
+    if (server.server) server.server->stop();
+    server.prozess = std::make_unique<kesto::testing::TestServer>(server.ordner / "daten");
+    kesto::registry::SaveSetting("Kesto Login", "Login", "Port",
+                                 std::to_string(server.prozess->objectPort()));
+    t.testClock->running = true;
+    ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE"));
+    t.testClock->running = false;
+    if (!t.connected()) return "nicht mit dem Serverprozess verbunden";
+    kaesten->gezeigt.clear();
+    kaesten->zeiten.clear();
+  }
+
+  auto& start = fensterliste().holen<FMStart>();
+  auto* neuLesen = start.findChild<QAction*>(QStringLiteral("mSchriftNeuLesen"));
+  if (!neuLesen) return "kein Menüpunkt Schriften neu einlesen";
+  const auto warten = kesto::services::serverAnswerWait();
+  const auto beginn = t.testClock->now();
+  if (ausfall == Serverausfall::Angehalten) {
+    server.prozess->stop();
+    t.testClock->serverSilent = true;
+  } else {
+    server.prozess->kill();
+    // Between the attempts the user starts the server again and saves its new port.
+    t.modalScript.insert(t.modalScript.begin(), zeigeNeu);
+    t.testClock->running = true;  // the waits between the attempts
+  }
+  neuLesen->trigger();
+  t.testClock->running = false;
+
+  std::string fehler;
+  const auto& k = kaesten->gezeigt;
+  const auto alle = [&] {
+    std::string s;
+    for (const auto& r : k) s += "\n  [" + r.title + "] " + r.text;
+    return s;
+  };
+  if (t.program->endedWith()) fehler += "das Programm endete; ";
+  if (ausfall == Serverausfall::Angehalten) {
+    // The question once, after the answer wait, then the answer to giving up: nothing else.
+    const std::string sekunden = std::to_string(warten.count() / 1000);
+    if (k.size() != 2) {
+      fehler += std::to_string(k.size()) + " Kästen statt 2; ";
+    } else {
+      if (!beginntMit(k[0].text, ("Der Server antwortet seit " + sekunden + " Sekunden nicht.").c_str()) ||
+          (k[0].flags & MB_TYPEMASK) != MB_RETRYCANCEL)
+        fehler += "keine Frage nach der Antwortzeit; ";
+      if (kaesten->zeiten[0] - beginn != warten) fehler += "die Frage kam nicht nach der Antwortzeit; ";
+      if (k[1].text.find("nicht innerhalb von " + sekunden + " Sekunden geantwortet") == std::string::npos)
+        fehler += "das Aufgeben nicht gesagt; ";
+    }
+    server.prozess->resume();
+    t.testClock->serverSilent = false;
+    // The late answer comes and is dropped; the next operation reaches the server again.
+    if (!kesto::testing::waitUntil(
+            [] { return !ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")).isEmpty(); }))
+      fehler += "nach SIGCONT keine Antwort; ";
+    if (k.size() != 2) fehler += "Kästen nach SIGCONT; ";
+  } else {
+    // The lost link once, at once, then the attempts until the server is back.
+    if (k.empty() || !beginntMit(k[0].text, "Die Verbindung zum Server ist unterbrochen."))
+      fehler += "kein Abriss gemeldet; ";
+    if (k.size() > 2) fehler += std::to_string(k.size()) + " Kästen; ";
+    if (!server.prozess || server.prozess->killed()) fehler += "nicht neu gestartet; ";
+  }
+  if (!t.connected()) fehler += "nicht verbunden; ";
+  if (!fehler.empty()) fehler += alle();
+  return fehler;
 }
 
 }  // namespace vovida::test

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,24 @@ class TestClock final : public kesto::services::Clock {
   mutable std::chrono::milliseconds now_{0};
 };
 
+// How the server fails between two actions of the user.
+enum class Serverausfall {
+  Angehalten,  // stopped (SIGSTOP), continued after the user gave up
+  Abgestuerzt  // killed (SIGKILL), started again on its data while the program reconnects
+};
+std::ostream& operator<<(std::ostream& os, Serverausfall ausfall);
+
 class WindowTest : public ::testing::Test {
+ public:
+  // The running test's server fails as `ausfall` says while the user chooses "Schrift >
+  // Schriften neu einlesen" in the main window, a command every kind has that reads the
+  // server many times; the question is given up. What the program must then hold: the
+  // German message within the answer wait (stopped) or at once (killed), nothing else
+  // shown, the program running and connected again once the server is back. "" when it
+  // held, else what did not. The first call puts a real kestoserver process on the test
+  // server's data in place of the in-process one (what the program meets as a crash).
+  static std::string ServerausfallDurchspielen(Serverausfall ausfall);
+
  protected:
   void SetUp() override;
   void TearDown() override;

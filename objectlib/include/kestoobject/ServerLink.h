@@ -71,6 +71,10 @@ class ServerLink final : public CCmdTarget {
       "up.";
   static constexpr std::string_view kGivenUp =
       "The server did not answer within %d s; the request was given up";
+  // A server that takes no connection, or does not answer its first request, within the
+  // answer wait: it is not reached (the connection is not kept, nobody is asked).
+  static constexpr std::string_view kNoAnswerToConnect =
+      "The server did not answer the connection within %d s";
   static constexpr std::string_view kEarlierUnanswered =
       "The server has not answered a request that was given up; nothing was sent";
   static constexpr std::string_view kPurgeText =
@@ -83,7 +87,8 @@ class ServerLink final : public CCmdTarget {
 
   // ---- connection -------------------------------------------------------------------
   // The link library's Connect with the text ("cn_iptcp:host[port]"); 0 without trying when
-  // the text is empty.
+  // the text is empty. Connecting waits at most the answer wait, and so does the first
+  // request after it (kNoAnswerToConnect, the last error; the link is down then).
   int Connect(std::string_view connectText);
   void FreeConnection();
   bool IsConnected() const;
@@ -230,6 +235,7 @@ class ServerLink final : public CCmdTarget {
   bool lostBoxShown_ = false;
   std::vector<char> outputBuffer_;
   bool busy_ = false;
+  bool greeting_ = false;  // the next request is the connection's first
 };
 
 }  // namespace kesto::object

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -20,6 +21,19 @@ using namespace kesto::mlink;
 namespace {
 
 std::atomic<long> g_mask{0};
+
+// Waits until a connection under way has settled: 1 settled, 0 failed, -1 not within
+// `most` (a negative `most` waits without limit).
+int pollWritable(int fd, std::chrono::milliseconds most) {
+  for (;;) {
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = ::poll(
+        &p, 1, most.count() < 0 ? -1 : static_cast<int>(std::min<long long>(most.count(), 0x7FFFFFFF)));
+    if (ready > 0) return 1;
+    if (ready == 0) return -1;
+    if (errno != EINTR) return 0;
+  }
+}
 
 void trace(const char* direction, const char* buffer, long length) {
   if (g_mask.load() == 0) return;
@@ -99,6 +113,26 @@ bool MLink::fail(const std::string& text) {
   return false;
 }
 
+// Connects the non-blocking socket: 0 connected, an errno value when refused or failed, -1
+// when the peer did not answer within ConnectTimeout.
+int MLink::connectWithin(int fd, const addrinfo& address) {
+  if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
+  if (errno != EINPROGRESS) return errno;
+  int ready = 1;
+  if (ConnectTimeout < 0xFFFFFFFFul) {
+    const std::chrono::milliseconds most(ConnectTimeout);
+    ready = WaitConnected ? WaitConnected(fd, most) : pollWritable(fd, most);
+  } else {
+    ready = pollWritable(fd, std::chrono::milliseconds(-1));
+  }
+  if (ready < 0) return -1;
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+  if (ready == 0 && error == 0) return EIO;
+  return error;
+}
+
 int MLink::Connect(const char* connect, const char* second) {
   Disconnect();
   ErrorText.clear();
@@ -129,19 +163,22 @@ int MLink::Connect(const char* connect, const char* second) {
   }
   std::string why = "no address";
   for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
     if (fd < 0) {
       why = std::strerror(errno);
       continue;
     }
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-      const int one = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      fd_ = fd;
-      break;
+    if (const int error = connectWithin(fd, *a); error != 0) {
+      why = error > 0 ? std::strerror(error) : "no answer within " + std::to_string(ConnectTimeout) + " ms";
+      ::close(fd);
+      continue;
     }
-    why = std::strerror(errno);
-    ::close(fd);
+    // The waits of a request are done by polling; the reads and writes themselves block.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fd_ = fd;
+    break;
   }
   ::freeaddrinfo(found);
   if (fd_ < 0) {

@@ -256,6 +256,47 @@ TEST(MLink, RefusedConnectionReportsItsCause) {
   EXPECT_LE(link.Send(&m, 0xFFFFFFFFul), 0);
 }
 
+// A peer that never answers the connection (its queue of connections is full, as on a lost
+// network the answer never comes): Connect gives up after its timeout and says so; without
+// a timeout it would wait as long as the system retries.
+TEST(MLink, ConnectToAPeerThatNeverAnswersEndsWithinTheTimeout) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  // Fill the queue, which is never accepted from: further connections get no answer.
+  std::vector<int> filling;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    filling.push_back(fd);
+  }
+  MMsg m(65537);
+  MLink link(nullptr, &m);
+  link.ConnectTimeout = 4000;
+  std::chrono::milliseconds clock{0};
+  int waits = 0;
+  link.WaitConnected = [&](int fd, std::chrono::milliseconds most) {
+    ++waits;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 200) > 0) return 1;  // settled: this one was taken after all
+    clock += most;
+    return -1;
+  };
+  const std::string text = "cn_iptcp:127.0.0.1[" + std::to_string(ntohs(addr.sin_port)) + "]";
+  EXPECT_EQ(link.Connect(text.c_str(), nullptr), 0);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(clock, std::chrono::milliseconds(4000));
+  EXPECT_NE(link.ErrorText.find("no answer within 4000 ms"), std::string::npos) << link.ErrorText;
+  EXPECT_EQ(link.Connected, 0);
+  for (const int fd : filling) ::close(fd);
+  ::close(listener);
+}
+
 namespace {
 
 // The link's waits on a fake clock: what the peer has sent is taken at once; when it has

@@ -20,6 +20,7 @@
 #include "KestoapiHilfen.h"
 #include "PlakatGlobal.h"
 #include "frmAusfolgeschein.h"
+#include "Serverausfall.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,8 +266,8 @@ class AusfolgescheinModell : public MainWindowTest {
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Schliessfeld, Anmelden,
-                                      Drucken>([&](Modell&) { return frisch(); },
-                                               [&](const Modell& m) { vorschauPruefen(m); });
+                                      Drucken, ServerFaellt<Modell, Editor>>(
+        [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }
 

@@ -17,6 +17,7 @@ class CCmdTarget {
 
 // Connection handle of the original interface; not used by this link.
 class MConnect;
+struct addrinfo;
 
 class MMsg {
  public:
@@ -51,8 +52,11 @@ class MLink {
 
   void SetThreading(int on);
   void SetErrorTrap(short on);
-  // "cn_iptcp:HOST[PORT]"; nonzero when connected, else 0 and ErrorText set.
+  // "cn_iptcp:HOST[PORT]"; nonzero when connected, else 0 and ErrorText set. A server that
+  // does not take the connection within ConnectTimeout milliseconds (a lost network, a peer
+  // that never answers) fails it; 0xFFFFFFFF or more waits as long as the system does.
   int Connect(const char* connect, const char* second);
+  unsigned long ConnectTimeout = 0xFFFFFFFFul;
   // Sends the used part of the message and waits for the reply, which then stands in
   // the message. Server output met on the way is put into the message, handed to
   // OnMessage, and what the callback left in the message (the acknowledgement) is sent.
@@ -90,12 +94,16 @@ class MLink {
   // within `most` (never asked to wait without limit). Empty: poll in real time. Tests put
   // a fake clock behind it.
   std::function<int(int fd, std::chrono::milliseconds most)> WaitReadable;
+  // How Connect waits for a connection under way: 1 settled (taken or refused), 0 failed,
+  // -1 not within `most`. Empty: poll in real time.
+  std::function<int(int fd, std::chrono::milliseconds most)> WaitConnected;
 
  private:
   // A length prefix and the largest message.
   static constexpr std::size_t kReceiveCapacity = 4 + 65537;
 
   bool fail(const std::string& text);
+  int connectWithin(int fd, const addrinfo& address);
   // 1 a message stands in `message`; 0 failed (link disconnected); -1 nothing within the
   // timeout (nothing taken, link kept).
   int receive(MMsg* message, unsigned long timeout);
