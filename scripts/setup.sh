@@ -8,6 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  lld  # links the large test programs fast
   clang-format  # the one style of the sources (scripts/check-format.sh)
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev

@@ -18,6 +18,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DK
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A clean clone has no run times of its own: ctest starts the tests that ran longest before
+# first (testing/ctest-costs.txt: ctest's own record of a sanitized run on two cores, the
+# tests of 10 s and more), so that no long test is left to run alone at the end.
+costs=$build/Testing/Temporary/CTestCostData.txt
+[ -f "$costs" ] || install -D -m 644 testing/ctest-costs.txt "$costs"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 bash scripts/test-threads.sh
