@@ -1,6 +1,8 @@
 #include "QtTestApplication.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <cerrno>
 
@@ -15,6 +17,25 @@ void ensureQtTestApplication() {
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
 }
+
+void whenModalShows(std::function<void(QWidget& modal)> act) {
+  QTimer::singleShot(0, [act = std::move(act)]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return whenModalShows(std::move(act));
+    act(*modal);
+  });
+}
+
+ModalGuard::ModalGuard(std::chrono::milliseconds limit) : timer_(std::make_unique<QTimer>()) {
+  timer_->setSingleShot(true);
+  QObject::connect(timer_.get(), &QTimer::timeout, [fired = fired_] {
+    *fired = true;
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  timer_->start(limit);
+}
+
+ModalGuard::~ModalGuard() = default;
 
 }  // namespace kesto::testing
 

@@ -1,6 +1,8 @@
 // Every editor as it opens from its option of the main window, and after the user resizes
 // it: each label, button and box shows whole, none lies over another, and the texts are
 // German.
+#include "QtTestApplication.h"
+#include "UserInput.h"
 #include "WindowFixture.h"
 
 #include "Eigenbau.h"
@@ -24,7 +26,15 @@
 #include <QTest>
 
 #include <services/InputBox.h>
+#include <services/MessageBox.h>
+#include <services/qt/QtMessageBox.h>
 
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,6 +186,108 @@ TEST_F(EditorenTest, EveryEditorShowsItsControlsWholeAsItOpensAndWhenResized) {
       fenster->hide();
     }
   }
+}
+
+// The next box is a real one, and the scanner sends 100004 Return 100005 Return into it
+// before the person closes it with Return; later boxes are answered by the script.
+class ScanUnterMeldung final : public kesto::services::MessageBoxPort {
+ public:
+  explicit ScanUnterMeldung(std::shared_ptr<kesto::services::MessageBoxPort> danach)
+      : danach_(std::move(danach)) {}
+  int show(const kesto::services::MessageBoxRequest& r) override {
+    if (gezeigt++) return danach_->show(r);
+    kesto::testing::whenModalShows([this](QWidget& box) {
+      for (const char* nr : {"100004", "100005"}) {
+        for (const char* c = nr; *c; ++c) QTest::keyClick(box.windowHandle(), *c);
+        QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+      }
+      offenNachScan = QApplication::activeModalWidget() == &box;
+      QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+    });
+    const kesto::testing::ModalGuard waechter;
+    const int antwort = kesto::services::qt::QtMessageBox().show(r);
+    haengengeblieben = waechter.fired();
+    return antwort;
+  }
+  int gezeigt = 0;
+  bool offenNachScan = false;
+  bool haengengeblieben = false;
+
+ private:
+  std::shared_ptr<kesto::services::MessageBoxPort> danach_;
+};
+
+// What reaches a control as typed keys: characters, and "⏎" for Return.
+class Tastenzeuge final : public QObject {
+ public:
+  QString getippt;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      getippt += k->key() == Qt::Key_Return ? QStringLiteral("⏎") : k->text();
+    }
+    return false;
+  }
+};
+
+// With a message of the editor open, the scanner's numbers stay out of the box, which only
+// the person closes, and reach the editor's number box after it, in order.
+TEST_F(EditorenTest, AScanWhileAMessageIsOpenReachesEveryEditorsNumberBoxAfterIt) {
+  int mitFeld = 0;
+  for (const Schildart& art : kSchildarten) {
+    const QString code = QString::fromUtf8(art.code);
+    SCOPED_TRACE(art.code);
+    eingaben->answer("Testentwurf");
+    if (start().Option(code)->isChecked())
+      start().CBDaten->click();
+    else
+      start().Option(code)->setChecked(true);
+    QCoreApplication::processEvents();
+    // What the scanned numbers do may close and delete a window of the list.
+    std::vector<QPointer<QWidget>> offene;
+    for (QWidget* w : QApplication::topLevelWidgets()) offene.emplace_back(w);
+    for (const QPointer<QWidget>& fenster : offene) {
+      if (!fenster || !fenster->isVisible() || fenster == &start() || fenster->windowType() == Qt::Popup)
+        continue;
+      SCOPED_TRACE(fenster->objectName().toStdString());
+      activate(*fenster);
+      // The number box where the editor has one, else the control a person would type in.
+      QWidget* nummer = fenster->findChild<QWidget*>(QStringLiteral("ArtNr"));
+      if (!nummer || !nummer->isVisible())
+        for (QLineEdit* feld : fenster->findChildren<QLineEdit*>())
+          if (feld->isVisible() && feld->isEnabled() && !innenteil(*feld)) {
+            nummer = feld;
+            break;
+          }
+      // A window to choose from a list only (the promotions) has nothing to type into.
+      if (!nummer) {
+        fenster->hide();
+        continue;
+      }
+      ++mitFeld;
+      nummer->setFocus();
+      Tastenzeuge zeuge;
+      nummer->installEventFilter(&zeuge);
+      auto port = std::make_shared<ScanUnterMeldung>(boxes);
+      kesto::services::setMessageBoxPort(port);
+      QTimer::singleShot(0, [] { kesto::services::messageBox("Artikel nicht gefunden", "Fehler", MB_OK); });
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            return port->gezeigt > 0 && !QApplication::activeModalWidget() &&
+                   !kesto::services::qt::keysKeptForAfterBoxes();
+          },
+          60000));
+      kesto::services::setMessageBoxPort(boxes);
+      EXPECT_FALSE(port->haengengeblieben);
+      EXPECT_TRUE(port->offenNachScan) << "a scan's Return closed the box";
+      EXPECT_EQ(zeuge.getippt.left(14), QStringLiteral("100004⏎100005⏎")) << zeuge.getippt.toStdString();
+      if (fenster) fenster->hide();
+    }
+  }
+  // Every kind but the promotions' list has a box to type into.
+  EXPECT_GE(mitFeld, static_cast<int>(kSchildarten.size()) - 1);
 }
 
 }  // namespace

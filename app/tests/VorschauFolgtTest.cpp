@@ -88,6 +88,29 @@ TEST_P(VorschauFolgt, TextTypedWithoutEnter) {
   }
 }
 
+// A price typed without Enter: the preview shows it as Druck prints it; one the price
+// format refuses leaves the last good price, which Druck keeps as well.
+TEST_P(VorschauFolgt, PriceTypedWithoutEnter) {
+  eingeben("100001");
+  vorschau();
+  QLineEdit& preis = editor().Hauptpreisfeld();
+  replaceText(preis, QStringLiteral("5,55"));
+  const std::vector<std::string> seiten = vorschau();
+  ASSERT_EQ(seiten.size(), 1u);
+  EXPECT_NE(seiten[0].find("5,55"), std::string::npos) << seiten[0];
+  EXPECT_EQ(seiten, druck()) << ::testing::PrintToString(boxTexts());
+  // The price's large digits stand apart on the page: read in the order they are drawn.
+  const std::vector<std::string> roh = kesto::test::pdfPageTexts(pdf.string(), true);
+  ASSERT_EQ(roh.size(), 1u);
+  EXPECT_NE(roh[0].find("5,55"), std::string::npos) << roh[0];
+
+  replaceText(preis, QStringLiteral("12x"));
+  const std::vector<std::string> danach = vorschau();
+  ASSERT_EQ(danach.size(), 1u);
+  EXPECT_NE(danach[0].find("5,55"), std::string::npos) << danach[0];
+  EXPECT_EQ(danach[0].find("12x"), std::string::npos) << danach[0];
+}
+
 TEST_P(VorschauFolgt, QueueEmptiedByAbbrechenOrTheCloseBox) {
   // The close box: the window system asks the window to close.
   const std::pair<const char*, std::function<void()>> wege[] = {

@@ -72,11 +72,20 @@ void PreisfeldEinrichten(QLineEdit& feld) {
   GutenWertMerken(feld, [](const QString& text) { return text.trimmed().isEmpty() || istPreis(text); });
 }
 
+bool PreisGueltig(const QString& eingabe) {
+  if (!eingabe.trimmed().isEmpty() && !istPreis(eingabe)) return false;
+  const std::optional<double> wert = betragVon(eingabe);
+  return !wert || std::abs(*wert) <= kGroessterPreis;
+}
+
+QString PreisZumDruck(const QLineEdit& feld) {
+  return PreisGueltig(feld.text()) ? feld.text() : GuterWert(feld);
+}
+
 bool PreisPruefen(QLineEdit& feld) {
   const QString eingabe = feld.text();
   const bool preis = eingabe.trimmed().isEmpty() || istPreis(eingabe);
-  const std::optional<double> wert = preis ? betragVon(eingabe) : std::nullopt;
-  if (preis && (!wert || std::abs(*wert) <= kGroessterPreis)) {
+  if (PreisGueltig(eingabe)) {
     GutenWertNehmen(feld);
     return true;
   }

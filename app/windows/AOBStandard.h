@@ -34,6 +34,12 @@ QString GuterWert(const QLineEdit& feld);
 // Makes the field a price box: its last good value is a price or nothing.
 void PreisfeldEinrichten(QLineEdit& feld);
 
+// True for a price the format can hold, or nothing: what PreisPruefen takes.
+bool PreisGueltig(const QString& eingabe);
+// What a price box's price is for print: the text as typed where it is valid, else the
+// last good price, as the check before printing leaves it.
+QString PreisZumDruck(const QLineEdit& feld);
+
 // A price box takes only a price the format can hold (at most eight digits before the
 // comma). Anything else is refused: a message names what was typed and what the box takes,
 // the last good price comes back (empty for a box that never had one) and the field is

@@ -19,6 +19,8 @@
 
 #include <services/qt/QtMessageBox.h>
 
+#include "QtTestApplication.h"
+
 #include <vector>
 
 namespace vovida::test {
@@ -133,10 +135,8 @@ class MitEnterGeschlossen final : public kesto::services::MessageBoxPort {
   int show(const kesto::services::MessageBoxRequest& anfrage) override {
     // The fault would raise the box again and again.
     if (++gezeigt > 3) return IDOK;
-    QTimer::singleShot(0, &darunter_, [this] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_NE(box, nullptr);
-      QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+    kesto::testing::whenModalShows([this](QWidget& box) {
+      QTest::keyPress(box.windowHandle(), Qt::Key_Return);
       QTest::keyRelease(darunter_.windowHandle(), Qt::Key_Return);
     });
     return kesto::services::qt::QtMessageBox().show(anfrage);

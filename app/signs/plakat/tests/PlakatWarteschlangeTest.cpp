@@ -279,6 +279,8 @@ TEST_F(PlakatWarteschlange, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAg
   Queueantrieb a = QueueantriebVon<frmPlakat>(
       start(), *printer, boxes,
       {QStringLiteral("A4N"), QStringLiteral("A3N"), QStringLiteral("A4F"), QStringLiteral("A3F")});
+  a.anmelden = [this](const DemoUser& b, const char* filiale) { changeUser(b.login, b.password, filiale); };
+  a.countdown = [this] { advanceTime(std::chrono::milliseconds(500)); };
   EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 

@@ -13,6 +13,8 @@ class RegalModell : public ShelfLabelTest {};
 
 TEST_F(RegalModell, GeneratedActionSequencesKeepBoxesPreviewAndPrintInAgreement) {
   Queueantrieb a = QueueantriebVon<frmRegalBesch>(start(), *printer, boxes);
+  a.anmelden = [this](const DemoUser& b, const char* filiale) { changeUser(b.login, b.password, filiale); };
+  a.countdown = [this] { advanceTime(std::chrono::milliseconds(500)); };
   EXPECT_TRUE(QueueModellPruefen(a, 8));
 }
 

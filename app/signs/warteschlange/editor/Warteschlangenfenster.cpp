@@ -104,7 +104,7 @@ Warteschlangenfenster::Warteschlangenfenster() {
   connect(PreisATS, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisATS_Change));
   connect(PreisEUR, &QLineEdit::textChanged, this, ereignis(&Warteschlangenfenster::PreisEUR_Change));
   // The sheet shows the texts as they stand: typing starts the countdown, Enter or not.
-  for (QLineEdit* text : {Bez1, Bez2, Bez3, Grundpreis, Per, Preis_Info, Ueberschrift})
+  for (QLineEdit* text : {Bez1, Bez2, Bez3, Grundpreis, Per, Preis_Info, Ueberschrift, PreisATS, PreisEUR})
     connect(text, &QLineEdit::textEdited, this, [] { Ereignis([] { VorschauTimerNeustart(); }); });
   // Every change of the list is stored at once: an end of the program loses none.
   const auto listeGeaendert = [this] { Ereignis([this] { listeSichern(); }); };
@@ -138,7 +138,8 @@ Schildtexte Warteschlangenfenster::Eintrag(const Waehrungen& w) const {
   Schildtexte t = Felder();
   t.artNr = felderNr_;
   if (!mitUeberschrift()) t.ueberschrift.clear();
-  HauptpreisSetzen(t, GuterWert(Hauptpreisfeld()), w);
+  // As Druck takes it: a price typed without Enter counts once the format holds it.
+  HauptpreisSetzen(t, PreisZumDruck(Hauptpreisfeld()), w);
   return t;
 }
 

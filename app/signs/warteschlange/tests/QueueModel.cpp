@@ -7,10 +7,13 @@
 #include "GermanText.h"
 #include "Hauptpreis.h"
 #include "PdfText.h"
+#include "QtTestApplication.h"
 #include "PrintCheck.h"
+#include "SignCheck.h"
 #include "SchildumfeldLesen.h"
 #include "Warteschlange.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +21,18 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <activex/Renderer.h>
+#include <services/qt/QtMessageBox.h>
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace vovida::test {
 namespace {
@@ -73,23 +81,41 @@ struct Modell {
     }
     felderNr = nr;
   }
+  // What Druck would print: the boxes' entry with a price typed and not yet checked where
+  // its box takes it.
+  Eintrag inDenFeldern() const {
+    Eintrag e = felder;
+    if (offenerPreis && offenerPreis->second) e.preis = offenerPreis->first;
+    return e;
+  }
   std::vector<std::pair<QString, Eintrag>> schilder() const {
     std::vector<std::pair<QString, Eintrag>> s;
-    for (const QString& nr : liste) s.emplace_back(nr, nr == felderNr ? felder : gespeichert.at(nr));
+    for (const QString& nr : liste) s.emplace_back(nr, nr == felderNr ? inDenFeldern() : gespeichert.at(nr));
     return s;
   }
 };
 
 // Answers the question before printing as the command says, everything else with OK.
+// With waehrendDerMeldung set, the next box is a real one on the screen, and that runs
+// once it shows: the scanner and the person in front of it.
 class Meldungen final : public kesto::services::MessageBoxPort {
  public:
   int show(const MessageBoxRequest& r) override {
     gezeigt.push_back(r);
+    if (waehrendDerMeldung) {
+      kesto::testing::whenModalShows([f = std::exchange(waehrendDerMeldung, {})](QWidget& box) { f(box); });
+      const kesto::testing::ModalGuard waechter;
+      const int antwort = kesto::services::qt::QtMessageBox().show(r);
+      haengengeblieben = haengengeblieben || waechter.fired();
+      return antwort;
+    }
     if (r.text.find("trotzdem gedruckt") != std::string::npos) return ja ? IDYES : IDNO;
     return IDOK;
   }
   std::vector<MessageBoxRequest> gezeigt;
   bool ja = false;
+  std::function<void(QWidget& box)> waehrendDerMeldung;
+  bool haengengeblieben = false;
 };
 
 struct System {
@@ -299,6 +325,120 @@ struct SuchenAbbrechen : Befehl {
   void show(std::ostream& os) const override { os << "Suchen, Abbrechen"; }
 };
 
+// Chooses a queued entry other than the boxes' from the Art.-Nr. list, edits in the boxes
+// not taken over: they stay with the entry left.
+struct Waehlen : Befehl {
+  QString nr;
+  explicit Waehlen(const Modell& m) {
+    QStringList andere = m.liste;
+    andere.removeAll(m.felderNr);
+    if (!andere.isEmpty()) nr = *rc::gen::elementOf(std::vector<QString>(andere.begin(), andere.end()));
+  }
+  void checkPreconditions(const Modell& m) const override {
+    RC_PRE(!nr.isEmpty() && m.liste.contains(nr) && nr != m.felderNr);
+  }
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.nehmen(nr);
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    chooseItem(*s.e().ArtNr, nr);
+    nachSchrittVergleichen(*this, m, s);
+  }
+  void show(std::ostream& os) const override { os << "Aus der Liste " << nr.toStdString(); }
+};
+
+// The text of the preview's pages once its countdown has run.
+std::string vorschautext(const System& s) {
+  s.a.countdown();
+  std::string text;
+  for (const kesto::activex::Page& seite : s.a.start->VSPrinter1.pages())
+    if (!seite.ops.empty()) text += kesto::test::shownText(seite.ops) + "\n";
+  return text;
+}
+
+// Datei > Login as a demo user at a branch: the queue and the boxes stay, and the preview
+// names the new user on its signs.
+struct Anmelden : Befehl {
+  std::size_t benutzer = *rc::gen::inRange<std::size_t>(0, std::size(kDemoUsers));
+  bool filiale1 = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override { m.preisPruefen(); }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    if (!s.a.anmelden) return;
+    const DemoUser& b = kDemoUsers[benutzer];
+    const std::size_t meldungen = s.meldungen.gezeigt.size();
+    s.a.anmelden(b, filiale1 ? "1" : "0");
+    nachSchrittVergleichen(*this, m, s);
+    const std::string vorschau = vorschautext(s);
+    bool passt = true;
+    for (std::size_t i = meldungen; i < s.meldungen.gezeigt.size(); ++i)
+      passt = passt && s.meldungen.gezeigt[i].text.find("passt") == std::string::npos;
+    if (!passt || m.liste.isEmpty()) return;
+    RC_ASSERT(vorschau.find(std::string("Erstellt durch ") + b.name) != std::string::npos);
+  }
+  void show(std::ostream& os) const override {
+    os << "Datei > Login " << kDemoUsers[benutzer].login << " Filiale " << (filiale1 ? 1 : 0);
+  }
+};
+
+// An unknown number raises a real message box; while it is open the scanner sends more
+// numbers, each with Return, and the person then closes the box with Return. Every scanned
+// number arrives after the box, in order.
+struct ScanWaehrendMeldung : Nummern {
+  using Nummern::Nummern;
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    Warteschlangenfenster& e = s.e();
+    bool offen = false;
+    s.meldungen.waehrendDerMeldung = [this, &offen](QWidget& box) {
+      for (const Nummernart& n : folge) {
+        for (const char c : n.text) QTest::keyClick(box.windowHandle(), c);
+        QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+      }
+      offen = QApplication::activeModalWidget() == &box;
+      QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+    };
+    replaceText(*e.ArtNr->lineEdit(), QStringLiteral("100099"));
+    pressKey(e, Qt::Key_Return);
+    s.meldungen.waehrendDerMeldung = {};
+    RC_ASSERT(!s.meldungen.haengengeblieben);
+    RC_ASSERT(offen);
+    // The kept keys arrive once the editor is active again (a minute at most).
+    RC_ASSERT(QTest::qWaitFor([] { return !kesto::services::qt::keysKeptForAfterBoxes(); }, 60000));
+    nachSchrittVergleichen(*this, m, s);
+  }
+  void show(std::ostream& os) const override {
+    os << "Meldung offen, Scan";
+    for (const Nummernart& n : folge) os << " " << n.text << "⏎";
+    os << ", Return";
+  }
+};
+
+// The editor closed (its Abbrechen or the close box), which empties the queue, and opened
+// again: empty, and so is the preview.
+struct SchliessenOeffnen : Befehl {
+  bool abbrechen = *rc::gen::arbitrary<bool>();
+  void apply(Modell& m) const override {
+    Modell leer;
+    leer.server = m.server;
+    m = leer;
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    if (abbrechen)
+      click(*s.e().pb_Abbrechen);
+    else
+      s.e().close();
+    RC_ASSERT(vorschautext(s).empty());
+    nachSchrittVergleichen(*this, m, s);
+  }
+  void show(std::ostream& os) const override {
+    os << (abbrechen ? "Abbrechen" : "Schließfeld") << ", Editor wieder geöffnet";
+  }
+};
+
 // The words of a text as the PDF must hold them, in order.
 std::vector<std::string> woerter(const QString& text) {
   std::vector<std::string> w;
@@ -426,9 +566,11 @@ bool QueueModellPruefen(Queueantrieb& a, int sequenzen) {
       m.server = &server;
       System s{a, *meldungen};
       const auto befehle = *rc::gen::resize(
-          kSchritte, rc::state::gen::commands(
-                         m, rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen,
-                                                              Unterart, SuchenAbbrechen, Drucken>()));
+          kSchritte,
+          rc::state::gen::commands(
+              m, rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen, Unterart,
+                                                   SuchenAbbrechen, Drucken, Waehlen, Anmelden,
+                                                   ScanWaehrendMeldung, SchliessenOeffnen>()));
       rc::state::runAll(befehle, m, s);
     }
   });

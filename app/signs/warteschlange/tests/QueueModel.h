@@ -30,6 +30,10 @@ struct Queueantrieb {
   FMStart* start = nullptr;
   RecordingPrinter* printer = nullptr;
   std::shared_ptr<kesto::services::ScriptedMessageBox> boxes;
+  // Datei > Login as the user at the branch; none: the logins are left out.
+  std::function<void(const DemoUser& benutzer, const char* filiale)> anmelden;
+  // Lets the preview's countdown run out.
+  std::function<void()> countdown;
 };
 
 // Runs, in each of RapidCheck's cases, `sequenzen` generated action sequences, each from a

@@ -35,11 +35,10 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// Runs act on the message box once its event loop is running; the zero timer is one
-// step of that loop, not a wait on the clock.
+// Runs act on the message box once it shows.
 void whenBoxShows(std::function<void(QMessageBox&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  kesto::testing::whenModalShows([act](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
     ASSERT_NE(box, nullptr) << "no message box shown";
     act(*box);
   });
