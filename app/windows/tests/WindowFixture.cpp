@@ -2,6 +2,7 @@
 
 #include "Anmeldung.h"
 #include "FMPass.h"
+#include "FMServer.h"
 #include "FMStart.h"
 #include "Fehlertexte.h"
 #include "Fensterliste.h"
@@ -220,6 +221,14 @@ class Ausfallkaesten final : public kesto::services::MessageBoxPort {
 
 bool beginntMit(const std::string& text, const char* anfang) { return text.rfind(anfang, 0) == 0; }
 
+// The user enters the new server's port where a login reads it: the stored setting and the
+// server settings window's box, which the next login saves again.
+void neuenPortEintragen(std::uint16_t port) {
+  kesto::registry::SaveSetting("Kesto Login", "Login", "Port", std::to_string(port));
+  if (fensterliste().geladen<FMServer>())
+    fensterliste().holen<FMServer>().BPORT->setText(QString::number(port));
+}
+
 }  // namespace
 
 std::string WindowTest::ServerausfallDurchspielen(Serverausfall ausfall) {
@@ -245,8 +254,7 @@ std::string WindowTest::ServerausfallDurchspielen(Serverausfall ausfall) {
   } zurueck{t, vorher, modalVorher};
   const auto zeigeNeu = [&server](QWidget& fenster) {
     server.prozess->restart();
-    kesto::registry::SaveSetting("Kesto Login", "Login", "Port",
-                                 std::to_string(server.prozess->objectPort()));
+    neuenPortEintragen(server.prozess->objectPort());
     fenster.hide();
   };
 
@@ -255,8 +263,7 @@ std::string WindowTest::ServerausfallDurchspielen(Serverausfall ausfall) {
     // and the program reconnects to it (the first attempt still has the old address).
     if (server.server) server.server->stop();
     server.prozess = std::make_unique<kesto::testing::TestServer>(server.ordner / "daten");
-    kesto::registry::SaveSetting("Kesto Login", "Login", "Port",
-                                 std::to_string(server.prozess->objectPort()));
+    neuenPortEintragen(server.prozess->objectPort());
     t.testClock->running = true;
     ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE"));
     t.testClock->running = false;
