@@ -182,6 +182,7 @@ beside_preview() {
 }
 beside_preview_quiet() { (fail() { exit 1; }; beside_preview) >/dev/null 2>&1; }
 gone() { [ -z "$(window "$1")" ]; }
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # A menu of the program is open: a window of its own that the window manager does not
 # frame (Qt marks a menu as a drop-down only the first time it shows).
 menu_open() {
@@ -373,7 +374,8 @@ box_clicked() {
   activate "$box"
   read -r x y width height < <(frame "$box")
   xdotool mousemove $((x + width - 60)) $((y + height - 25)) click 1
-  poll 10 gone "^Kesto Zugriffsfehler$" || fail "the click did not close the box"
+  # The next box may carry the same title at once: this box's window is what must go.
+  poll 10 unmapped "$box" || fail "the click did not close the box"
 }
 editor=$(window "Eigenschaften Freifl")
 step="server stopped"
