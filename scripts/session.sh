@@ -377,6 +377,25 @@ box_clicked() {
   # The next box may carry the same title at once: this box's window is what must go.
   poll 10 unmapped "$box" || fail "the click did not close the box"
 }
+# told_at_once NUMBER WHAT: the number, entered in the editor, is answered by one box within
+# 4.5 s (not after the answer wait), which a click closes.
+told_at_once() {
+  local began
+  activate "$editor"
+  began=$(ms)
+  enter "$1"
+  box_clicked "$2" 10
+  (($(ms) - began < 4500)) || fail "$2 after $(($(ms) - began)) ms, not at once"
+  no_box 3 || fail "more than one box for: $2"
+}
+# reaches_preview NUMBER: the number, entered in the editor, changes the main window's preview.
+reaches_preview() {
+  local before
+  activate "$editor"
+  before=$(checksum "$main")
+  enter "$1"
+  poll 20 changed "$main" "$before" || fail "the number $1 did not reach the preview"
+}
 editor=$(window "Eigenschaften Freifl")
 step="server stopped"
 port=$(server_port)
@@ -390,18 +409,10 @@ waited=$(($(ms) - began))
 box_clicked "server stopped: giving up told" 10
 step="server stopped: no run of boxes after giving up"
 no_box 5 || fail "a box followed giving up"
-activate "$editor"
-began=$(ms)
-enter 100005
-box_clicked "server stopped: the next action told at once" 10
-(($(ms) - began < 4500)) || fail "the next action waited for the stopped server"
-no_box 3 || fail "a second box for one action"
+told_at_once 100005 "server stopped: the next action told at once"
 step="server continued"
 kill -CONT "$server"
-activate "$editor"
-before=$(checksum "$main")
-enter 100005
-poll 20 changed "$main" "$before" || fail "the number after SIGCONT did not reach the preview"
+reaches_preview 100005
 no_box 2 || fail "a box after the server went on"
 step="server killed and restarted"
 kill -KILL "$server"
@@ -410,16 +421,8 @@ wait "$server" 2>/dev/null || true
 server=$!
 pids+=($server)
 poll 30 grep -qs "object protocol on" "$work/server-again.log" || fail "kestoserver did not start again"
-activate "$editor"
-began=$(ms)
-enter 100003
-box_clicked "server killed: the lost link told" 10
-(($(ms) - began < 4500)) || fail "the lost link was told after $(($(ms) - began)) ms"
-no_box 2 || fail "more boxes after the lost link"
-activate "$editor"
-before=$(checksum "$main")
-enter 100003
-poll 20 changed "$main" "$before" || fail "the number after the restart did not reach the preview"
+told_at_once 100003 "server killed: the lost link told"
+reaches_preview 100003
 
 # The server goes while the user does nothing: the idle disconnect 30 s later shows no box.
 step="server gone, user idle"
