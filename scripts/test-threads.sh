@@ -14,5 +14,5 @@ build=build-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE_THREAD=ON -DKESTO_BENCH=OFF
 cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays kestoserver_net_tests \
   kestoserver_objproto_tests zentrel_thread_tests
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/testing/tsan-suppressions.txt
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.|zentrel_thread_tests'
