@@ -21,6 +21,56 @@ const SuppliedCell* SuppliedCells::find(SQLULEN row, std::size_t parameter) cons
   return nullptr;
 }
 
+namespace {
+constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kKeptBlocks = 16;
+}  // namespace
+
+void SuppliedCells::clear() {
+  cells_.clear();
+  position_ = 0;
+  hint_ = 0;
+  std::erase_if(blocks_, [](const std::vector<std::uint8_t>& b) { return b.capacity() != kBlock; });
+  if (blocks_.size() > kKeptBlocks) blocks_.resize(kKeptBlocks);
+  for (std::vector<std::uint8_t>& b : blocks_) b.clear();
+  blocksUsed_ = 0;
+}
+
+void SuppliedCells::append(const std::uint8_t* bytes, std::size_t n) {
+  SuppliedCell* cell = current();
+  if (!cell || !n) return;
+  // A new cell, and a growing one that no longer fits its block, go to the end of a block
+  // with room; a block's capacity is never exceeded, so that nothing kept moves.
+  const bool fits = blocksUsed_ && blocks_[blocksUsed_ - 1].capacity() - blocks_[blocksUsed_ - 1].size() >= n;
+  if (cell->size == 0 && fits) {
+    cell->block = static_cast<std::uint32_t>(blocksUsed_ - 1);
+    cell->offset = blocks_[blocksUsed_ - 1].size();
+  } else if (!fits) {
+    const std::size_t need = cell->size + n;
+    if (blocksUsed_ == blocks_.size() || blocks_[blocksUsed_].capacity() < need) {
+      std::vector<std::uint8_t> block;
+      block.reserve(std::max(kBlock, need));
+      blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(blocksUsed_), std::move(block));
+    }
+    std::vector<std::uint8_t>& next = blocks_[blocksUsed_++];
+    if (cell->size) {
+      std::vector<std::uint8_t>& old = blocks_[cell->block];
+      next.insert(next.end(), old.begin() + static_cast<std::ptrdiff_t>(cell->offset), old.end());
+      old.resize(cell->offset);
+    }
+    cell->block = static_cast<std::uint32_t>(blocksUsed_ - 1);
+    cell->offset = 0;
+  }
+  std::vector<std::uint8_t>& last = blocks_[blocksUsed_ - 1];
+  last.insert(last.end(), bytes, bytes + n);
+  cell->size += n;
+}
+
+const std::uint8_t* SuppliedCells::bytes(const SuppliedCell& cell) const {
+  static constexpr std::uint8_t kNothing[2] = {};
+  return cell.size ? blocks_[cell.block].data() + cell.offset : kNothing;
+}
+
 void ParameterArrayRun::start(SQLULEN sets, const SQLUSMALLINT* operations) {
   status_.assign(sets, SQL_PARAM_UNUSED);
   truncated_.assign(sets, false);

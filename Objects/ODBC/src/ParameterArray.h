@@ -21,29 +21,38 @@ namespace kesto::odbc {
 struct SuppliedCell {
   SQLULEN row = 0;
   std::size_t parameter = 0;  // index in the statement's parameter list
-  std::vector<std::uint8_t> bytes;
+  // Where its bytes are kept (SuppliedCells::bytes).
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::uint32_t block = 0;
   bool null = false;
   bool given = false;  // a SQLPutData call came for it
 };
 
-// The cells of an execution, asked for row after row, parameter after parameter.
+// The cells of an execution, asked for row after row, parameter after parameter. Their bytes
+// share large blocks: an array of many short values costs no allocation a value.
 class SuppliedCells {
  public:
-  void clear() {
-    cells_.clear();
-    position_ = 0;
-    hint_ = 0;
-  }
-  void add(SQLULEN row, std::size_t parameter) { cells_.push_back({row, parameter, {}, false, false}); }
+  void clear();
+  void reserve(std::size_t cells) { cells_.reserve(cells); }
+  void add(SQLULEN row, std::size_t parameter) { cells_.push_back({row, parameter}); }
   bool empty() const { return cells_.empty(); }
   // The next cell to ask for, or null when all are given.
   SuppliedCell* advance() { return position_ < cells_.size() ? &cells_[position_++] : nullptr; }
   // The cell being given now (after advance), or null.
   SuppliedCell* current() { return position_ ? &cells_[position_ - 1] : nullptr; }
   const SuppliedCell* find(SQLULEN row, std::size_t parameter) const;
+  // Appends a piece to the current cell's bytes.
+  void append(const std::uint8_t* bytes, std::size_t n);
+  // A cell's bytes, `size` of them (none: a valid address all the same).
+  const std::uint8_t* bytes(const SuppliedCell& cell) const;
 
  private:
   std::vector<SuppliedCell> cells_;
+  // Filled in order: only the current cell grows, at the end of the last block in use. A
+  // few blocks stay for the next execution, so that it writes to pages it has already.
+  std::vector<std::vector<std::uint8_t>> blocks_;
+  std::size_t blocksUsed_ = 0;
   std::size_t position_ = 0;
   // Where find looks first: sets are written in order, so the next cell asked for is mostly
   // the one after the last found.

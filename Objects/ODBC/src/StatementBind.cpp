@@ -116,12 +116,18 @@ int Statement::validateParameters() {
   }
   suppliedCells.clear();
   if (setsToRun() > 1) {
+    const auto givenAtExecution = [&](std::size_t i, SQLULEN row) {
+      const ParameterRecord& p = parameters[i];
+      return p.isApplication() && (p.flags & ParamInput) && atExecution(p, row);
+    };
+    // Room for every row's cells at once when the first row tells, as it does for pyodbc.
+    std::size_t perRow = 0;
+    for (std::size_t i = 0; i < markerCount; ++i) perRow += givenAtExecution(i, 0);
+    suppliedCells.reserve(std::min<std::size_t>(parameterSets, 1 << 20) * perRow);
     for (SQLULEN row = 0; row < parameterSets; ++row) {
       if (parameterOperation && parameterOperation[row] == SQL_PARAM_IGNORE) continue;
       for (std::size_t i = 0; i < markerCount; ++i)
-        if (parameters[i].isApplication() && (parameters[i].flags & ParamInput) &&
-            atExecution(parameters[i], row))
-          suppliedCells.add(row, i);
+        if (givenAtExecution(i, row)) suppliedCells.add(row, i);
     }
     if (!suppliedCells.empty()) result = SQL_NEED_DATA;
   }

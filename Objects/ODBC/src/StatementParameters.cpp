@@ -326,9 +326,8 @@ int Statement::writeSet(SQLULEN row, bool procedureRules, const char* name) {
         length = p.suppliedLength;
       } else if (const SuppliedCell* cell = suppliedCells.find(row, i)) {
         // Given at execution for this row; a cell nobody gave is NULL.
-        static constexpr std::uint8_t kNothing[2] = {};
-        value = cell->bytes.empty() ? kNothing : cell->bytes.data();
-        length = cell->null || !cell->given ? SQL_NULL_DATA : static_cast<SQLLEN>(cell->bytes.size());
+        value = suppliedCells.bytes(*cell);
+        length = cell->null || !cell->given ? SQL_NULL_DATA : static_cast<SQLLEN>(cell->size);
       } else {
         value = alignedValue(parameterValue(p, row), p.cType, scratch);
         parameterLength(p, row, length);
@@ -504,8 +503,7 @@ SQLRETURN Statement::putData(const void* data, SQLLEN length) {
       return SQL_SUCCESS;
     }
     const std::size_t n = data ? byteCount(data, length, p.cType, p.elementSize) : 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (n) cell->bytes.insert(cell->bytes.end(), bytes, bytes + n);
+    suppliedCells.append(static_cast<const std::uint8_t*>(data), n);
     return SQL_SUCCESS;
   }
   ParameterRecord* p = dataAtExecPosition ? &parameters[dataAtExecPosition - 1] : nullptr;

@@ -196,7 +196,7 @@ std::vector<std::vector<model::Value>> Statements::readSets(listvalue::ListReade
         sets[s].push_back(uploaded ? std::move(*uploaded) : parameterValue(*e, type));
         if (i + offset < h.parameters.size()) {
           const ParameterInfo& p = h.parameters[i + offset];
-          if (!p.column.empty())
+          if (!p.column.empty() && fitsDateTime(p.type.sqlType))
             fitDateTime(sets[s].back(), p.type, p.compared,
                         "Parameter " + std::to_string(i + offset + 1) + " (column " + p.column + ")");
           refuseUnreadable(h, i + offset, sets[s].back());

@@ -197,6 +197,9 @@ std::string ansiFromUtf8(std::string_view utf8) {
 }
 
 std::string utf8FromAnsi(std::string_view bytes) {
+  // Windows-1252 and UTF-8 agree on ASCII, which most values are.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(bytes);
   return text::utf16ToUtf8(text::toWide(bytes, text::CodePage::Ansi));
 }
 
@@ -310,7 +313,7 @@ bool isTimestampText(std::string_view s) {
 }  // namespace
 
 void fitDateTime(model::Value& value, const TypeInfo& column, bool compared, std::string_view who) {
-  if (value.kind() != Kind::Text) return;
+  if (value.kind() != Kind::Text || !fitsDateTime(column.sqlType)) return;
   const std::string_view s = value.bytes();
   const auto refuse = [&](const char* what, const char* instead) {
     throw RequestError(kDateTimeValue, std::string(who) + ": the value '" + std::string(s) + "' has " + what +

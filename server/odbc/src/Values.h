@@ -66,6 +66,11 @@ std::string streamBytes(const Cell& cell, int sqlType);
 // 22008, the message starting with `who`), never dropped.
 inline constexpr std::uint16_t kDateTimeValue = 22008;
 void fitDateTime(model::Value& value, const TypeInfo& column, bool compared, std::string_view who);
+// Whether fitDateTime may change or refuse a value for a column of this type: the caller
+// builds `who` only then, as arrays bind many values a request.
+inline bool fitsDateTime(int sqlType) {
+  return sqlType == sqltype::Date || sqlType == sqltype::Time || sqlType == sqltype::Timestamp;
+}
 
 // A parameter element as a SQLite value for a parameter of this SQL type. "Absent" (the
 // undefined element) is NULL. Throws listvalue::FormatError for elements that are no value.

@@ -793,6 +793,37 @@ TEST(SuppliedCells, FindsEveryCellInAnyOrderOfAsking) {
   }
 }
 
+// Each cell keeps exactly the pieces given for it, in order, whatever their sizes: many short
+// ones sharing a block, empty and absent pieces, and long ones that grow past a block's end.
+TEST(SuppliedCells, KeepEachCellsPiecesWhenBlocksFillUp) {
+  std::mt19937 random(8);
+  SuppliedCells cells;
+  // Twice: the second execution refills the blocks the first one left.
+  for (int execution = 0; execution < 2; ++execution) {
+    cells.clear();
+    std::vector<std::vector<std::uint8_t>> want;
+    for (SQLULEN row = 0; row < 600; ++row) cells.add(row, 0);
+    for (SQLULEN row = 0; row < 600; ++row) {
+      ASSERT_NE(cells.advance(), nullptr);
+      std::vector<std::uint8_t>& w = want.emplace_back();
+      const int pieces = static_cast<int>(random() % 4);
+      for (int k = 0; k < pieces; ++k) {
+        const std::size_t n = random() % 5 == 0 ? random() % 700000 : random() % 90;
+        std::vector<std::uint8_t> piece(n);
+        for (auto& b : piece) b = static_cast<std::uint8_t>(random());
+        cells.append(piece.data(), n);
+        w.insert(w.end(), piece.begin(), piece.end());
+      }
+    }
+    for (SQLULEN row = 0; row < 600; ++row) {
+      const SuppliedCell* c = cells.find(row, 0);
+      ASSERT_NE(c, nullptr);
+      ASSERT_EQ(c->size, want[row].size()) << row;
+      EXPECT_TRUE(std::equal(want[row].begin(), want[row].end(), cells.bytes(*c))) << row;
+    }
+  }
+}
+
 TEST_F(StatementTest, OnlyTheOptionNumbersAreStatementOptions) {
   SQLULEN v = 99;
   EXPECT_EQ(api::getStmtAttr(h, SQL_ROWSET_SIZE, &v, 0, nullptr), SQL_SUCCESS);
