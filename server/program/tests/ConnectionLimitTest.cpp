@@ -134,22 +134,27 @@ TEST(ConnectionLimit, IdleAnonymousSessionsGiveTheirPlacesToNewClients) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
-// A thousand logins at once on each port, at the defaults: each is answered, served or
-// refused (how soon is measured by hand, in the optimized build); afterwards, with those
-// served idle in their places, a real client is served on both ports.
+// A thousand logins at once on each port, at the default places and pending connections: each
+// is answered, served or refused (how soon is measured by hand, in the optimized build);
+// afterwards, with those served idle in their places, a real client is served on both ports.
+// The server's login and stall deadlines and the wait for the answers are guards against a
+// hang, long enough for a sanitized build on a busy machine: how long the crowd takes is not
+// what is tested (other tests drop peers at their deadlines).
 TEST(ConnectionLimit, EveryLoginOfAThousandAtOnceIsAnswered) {
-  KestoServerProcess server;
+  constexpr auto kGuard = std::chrono::minutes(5);
+  const std::string guardMs = std::to_string(std::chrono::milliseconds(kGuard).count());
+  KestoServerProcess server({"--login-ms", guardMs, "--stall-ms", guardMs});
   LoginCrowd objects(server.objectPort(), LoginCrowd::Object, 1000);
   LoginCrowd odbc(server.odbcPort(), LoginCrowd::Odbc, 1000);
   std::vector<std::chrono::milliseconds> took[2];
-  std::thread odbcAnswers([&] { took[1] = odbc.awaitAnswers(std::chrono::seconds(15)); });
-  took[0] = objects.awaitAnswers(std::chrono::seconds(15));
+  std::thread odbcAnswers([&] { took[1] = odbc.awaitAnswers(kGuard); });
+  took[0] = objects.awaitAnswers(kGuard);
   odbcAnswers.join();
   for (const auto& port : took)
     EXPECT_EQ(std::count(port.begin(), port.end(), std::chrono::milliseconds(-1)), 0);
   EXPECT_EQ(Client(server.objectPort()).ask(), "1");
   LoginCrowd odbcClient(server.odbcPort(), LoginCrowd::Odbc, 1);
-  odbcClient.awaitAnswers(std::chrono::seconds(20));
+  odbcClient.awaitAnswers(kGuard);
   EXPECT_EQ(odbcClient.served(), 1);
   EXPECT_EQ(server.terminate(), 0);
 }
