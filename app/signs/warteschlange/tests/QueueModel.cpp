@@ -58,6 +58,7 @@ struct Modell {
   QString felderNr;
   Eintrag felder;
   std::optional<std::pair<QString, bool>> offenerPreis;  // text, and whether the box takes it
+  bool serverAusgefallen = false;                        // once a sequence: a failure costs seconds
 
   void preisPruefen() {
     if (offenerPreis && offenerPreis->second) felder.preis = offenerPreis->first;
@@ -414,7 +415,11 @@ struct Waehlen : Befehl {
 // The server fails between two actions (stopped, or killed and started again) and is back:
 // the queue and every box stay, and the next action's preview is whole again.
 struct Ausfallschritt : ServerFaellt<Modell, System> {
-  void apply(Modell& m) const override { m.preisPruefen(); }
+  void checkPreconditions(const Modell& m) const override { RC_PRE(!m.serverAusgefallen); }
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.serverAusgefallen = true;
+  }
   void run(const Modell& m, System& s) const override {
     preisfeldVerlassen(m, s);
     ServerFaellt::run(m, s);
@@ -487,6 +492,7 @@ struct SchliessenOeffnen : Befehl {
   void apply(Modell& m) const override {
     Modell leer;
     leer.server = m.server;
+    leer.serverAusgefallen = m.serverAusgefallen;
     m = leer;
   }
   void run(const Modell& m, System& s) const override {
