@@ -15,6 +15,7 @@
 #include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "GermanWords.h"
+#include "Serverausfall.h"
 #include "SignCheck.h"
 
 #include <QScreen>
@@ -396,6 +397,15 @@ struct Aktualisieren : Schritt {
   void show(std::ostream& os) const override { os << "Aktualisieren"; }
 };
 
+// The server fails between two actions and comes back: the editor keeps all it holds.
+struct Ausfallschritt : ServerFaellt<Satz, EigenbauAblauf> {
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    ServerFaellt::run(s, t);
+    t.pruefen(s);
+  }
+};
+
 TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   mitArtikelinfo("Sommer");
   oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
@@ -408,11 +418,12 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
   metadaten.id = metadaten.description = "free-design sequences";
   const auto ergebnis = rc::detail::checkTestable(
       [this] {
-        rc::state::check(anfang(), *this,
-                         rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
-                                                           KoerperTippen, KoerperGroesse, KoerperFett,
-                                                           NummerTippen, Anmelden, GroesseWechseln,
-                                                           ReiterWechseln, Drucken, Aktualisieren>());
+        rc::state::check(
+            anfang(), *this,
+            rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
+                                              KoerperTippen, KoerperGroesse, KoerperFett, NummerTippen,
+                                              Anmelden, GroesseWechseln, ReiterWechseln, Drucken,
+                                              Aktualisieren, Ausfallschritt>());
       },
       metadaten, parameter);
   rc::detail::printResultMessage(ergebnis, std::cerr);
@@ -474,6 +485,30 @@ TEST_F(EigenbauAblauf, AnotherUserLoggedInKeepsTheSheet) {
       ASSERT_EQ(seiten.size(), 1u) << texte << ::testing::PrintToString(boxTexts());
       EXPECT_TRUE(zeigt(texte, s)) << texte;
     }
+}
+
+// Edits of the article held stay with it when another article of the design is taken, and a
+// price typed and not taken goes with its article when the list chooses another: each page
+// shows its own. Disabled: leaving an article still reads the one taken from the server and
+// its template over what was edited.
+TEST_F(EigenbauAblauf, DISABLED_EditsStayWithTheArticleLeft) {
+  mitArtikelinfo("Sommer");
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  reiter(0);
+  replaceText(*f.PreisEUR, QStringLiteral("5,55"));
+  pressKey(f, Qt::Key_Return);
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100001"));
+  pressKey(f, Qt::Key_Return);
+  replaceText(*f.PreisEUR, QStringLiteral("3,33"));
+  auswaehlen(f.ArtNr, QStringLiteral("100002"));
+  advanceTime(std::chrono::milliseconds(600));
+  const auto seiten = start().VSPrinter1.pages();
+  ASSERT_EQ(seiten.size(), 2u);
+  for (const auto& [seite, nr, preis] : {std::tuple{0, "100002", "5,55"}, std::tuple{1, "100001", "3,33"}}) {
+    const std::string text = kesto::test::shownText(seiten[static_cast<std::size_t>(seite)].ops);
+    EXPECT_THAT(text, ::testing::HasSubstr(nr));
+    EXPECT_THAT(text, ::testing::HasSubstr(preis));
+  }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // typed (good, refused, negative, zero, empty) with Enter or left standing, German alias
 // texts, a sub-article's alias and price typed and left unsaved for another main article and
 // back, Speichern, sign-type switches, Datei > Login as each demo user at either branch, the
-// editor closed (Abbrechen or its close box) and opened again, Druck and Ctrl+P answered either
-// way. After every step the preview shows the model's article, alias, prices and creator;
+// editor closed (Abbrechen or its close box) and opened again, a number scanned while a message
+// box is open, the server stopped or killed between two actions, Druck and Ctrl+P answered
+// either way. After every step the preview shows the model's article, alias, prices and creator;
 // after every Druck the PDF, read back, holds them, or a German message was shown and no PDF
 // came.
 #include "TileEditorFixture.h"
@@ -12,6 +13,7 @@
 #include "ActionSequences.h"
 #include "AnmeldenSchritt.h"
 #include "GermanText.h"
+#include "MeldungOffen.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
 
@@ -20,6 +22,7 @@
 #include "KestoapiHilfen.h"
 #include "NumberText.h"
 #include "PlakatGlobal.h"
+#include "Serverausfall.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -325,6 +328,30 @@ struct UnterzeileTippen : Befehl {
   }
 };
 
+// An unknown number raises the box "Fehler"; while it is open the scanner sends a known
+// number and Return, and the person closes the box with Return: the scanned number is taken
+// after the box, as Enter on it.
+struct ScanWaehrendMeldung : Befehl {
+  QString scan = *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200004"), kMitUnterartikeln);
+  void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    m.nummerOffen.reset();
+    nummerNehmen(m, scan);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    ueberschreiben(*e.f->ArtNr->lineEdit(), QStringLiteral("999999"));
+    scanWaehrendMeldung(scan.toStdString(), [&] { pressKey(*e.f, Qt::Key_Return); });
+    RC_ASSERT(e.meldungen(n) == n);
+    RC_ASSERT(e.f->ArtNr->currentText() == scan);
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummer 999999 Enter, Meldung offen, Scan " << scan.toStdString() << "⏎, Return";
+  }
+};
+
 // Datei > Login: the editor stays as it is, the creator follows; not with a price typed.
 struct Anmelden : AnmeldenSchritt<Modell, Editor> {
   void checkPreconditions(const Modell& m) const override { RC_PRE(!m.preisOffen); }
@@ -528,7 +555,8 @@ class FliesenModell : public TileEditorTest {
 TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, UnterzeileTippen,
-                                      Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken>(
+                                      Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken,
+                                      ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
         [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }

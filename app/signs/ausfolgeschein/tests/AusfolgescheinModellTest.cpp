@@ -1,7 +1,8 @@
 // Generated sequences of what a person does in the slip editor, checked against a model of
 // what its boxes show: numbers typed (good, refused, unknown, EAN, several in a row) with
 // Enter or left standing, German descriptions of any length, Abbrechen, the close box and the
-// editor shown again, Datei > Login as each demo user at either branch, Druck and Ctrl+P.
+// editor shown again, Datei > Login as each demo user at either branch, a number scanned while
+// a message box is open, the server stopped or killed between two actions, Druck and Ctrl+P.
 // After every step the preview shows the model's descriptions; after every Druck the PDF,
 // read back, holds every word of them, or a German message was shown and no PDF came.
 #include "MainWindowFixture.h"
@@ -10,6 +11,7 @@
 #include "ActionSequences.h"
 #include "AnmeldenSchritt.h"
 #include "GermanText.h"
+#include "MeldungOffen.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
@@ -113,6 +115,27 @@ struct NummerTippen : Befehl {
   }
   void show(std::ostream& os) const override {
     os << "Nummer \"" << text.toStdString() << "\"" << (enter ? " Enter" : "");
+  }
+};
+
+// An unknown number raises a message box; while it is open the scanner sends a known number
+// and Return, and the person closes the box with Return: the slip shows the scanned article.
+struct ScanWaehrendMeldung : Befehl {
+  QString scan = *rc::gen::element(QStringLiteral("100001"), QStringLiteral("100003"));
+  void apply(Modell& m) const override {
+    m.nummerOffen.reset();
+    nummerNehmen(m, scan);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    activate(e.f());
+    ueberschreiben(*e.f().ArtNr, QStringLiteral("999999"));
+    scanWaehrendMeldung(scan.toStdString(), [&] { pressKey(e.f(), Qt::Key_Return); });
+    RC_ASSERT(e.meldungen(n) == n);
+    RC_ASSERT(e.f().ArtNr->text() == scan);
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummer 999999 Enter, Meldung offen, Scan " << scan.toStdString() << "⏎, Return";
   }
 };
 
@@ -266,7 +289,7 @@ class AusfolgescheinModell : public MainWindowTest {
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Schliessfeld, Anmelden,
-                                      Drucken, ServerFaellt<Modell, Editor>>(
+                                      Drucken, ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
         [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }

@@ -16,6 +16,7 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
+#include "Serverausfall.h"
 #include "frmNamenbestaetigung.h"
 
 #include <QComboBox>
@@ -268,7 +269,7 @@ struct Drucken : Befehl {
 TEST_F(PersonalschildModell, TheTickedNamesAsTheListShowsThemAreWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, Laden, Ankreuzen, NamenBestaetigen, AnzahlTippen, BreiteTippen,
-                                      Schliessfeld, Anmelden, Drucken>(
+                                      Schliessfeld, Anmelden, Drucken, ServerFaellt<Modell, Editor>>(
         [&](Modell& m) {
           fensterliste().entladen<frmPersonalschild>();
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

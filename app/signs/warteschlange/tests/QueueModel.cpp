@@ -11,6 +11,7 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 #include "SchildumfeldLesen.h"
+#include "Serverausfall.h"
 #include "Warteschlange.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ struct Modell {
   QString felderNr;
   Eintrag felder;
   std::optional<std::pair<QString, bool>> offenerPreis;  // text, and whether the box takes it
+  bool serverAusgefallen = false;                        // once a sequence: a failure costs seconds
 
   void preisPruefen() {
     if (offenerPreis && offenerPreis->second) felder.preis = offenerPreis->first;
@@ -147,7 +149,64 @@ QString gedruckterPreis(const QString& preis, const Waehrungen& w) {
   return w.WWSHW == u"ATS" ? t.preisATS : t.preisEUR;
 }
 
-// The record the editor draws from matches the model, and so do the boxes.
+// The words of a text as a sign must hold them, in order.
+std::vector<std::string> woerter(const QString& text) {
+  std::vector<std::string> w;
+  for (const QString& wort : text.split(u' ', Qt::SkipEmptyParts)) w.push_back(wort.toStdString());
+  return w;
+}
+
+// A text as the checks compare it: no spaces, no hyphens where a line broke.
+QString ohneUmbrueche(const QString& text) {
+  QString aus;
+  for (const QChar c : text)
+    if (!c.isSpace() && c != u'-' && c != QChar(0x00AD)) aus += c;
+  return aus;
+}
+
+// What of the model's signs a printed or drawn text lacks: the numbers of the signs as the
+// queue orders them, every word of their texts, and their prices, each sign's after the one
+// before. Empty when it holds them all.
+std::vector<std::string> fehlendeSchilder(const std::string& text, const Modell& m, const Waehrungen& w) {
+  std::vector<std::string> fehlt;
+  QStringList nummern;
+  const QRegularExpression artNr(QStringLiteral("ArtNr\\.:\\s*(\\S+)"));
+  for (const QRegularExpressionMatch& treffer : artNr.globalMatch(q(text))) nummern << treffer.captured(1);
+  if (nummern != m.liste) fehlt.push_back("Nummern " + nummern.join(u' ').toStdString());
+  std::vector<std::string> worte;
+  for (const auto& [nr, t] : m.schilder())
+    for (const QString* feld : {&t.bez1, &t.bez2, &t.bez3})
+      for (const std::string& wort : woerter(*feld)) worte.push_back(wort);
+  for (std::string& wort : kesto::test::missingTexts(text, worte)) fehlt.push_back(std::move(wort));
+  const QString ganz = ohneUmbrueche(q(text));
+  qsizetype ab = 0;
+  for (const auto& [nr, t] : m.schilder()) {
+    const QString preis = ohneUmbrueche(gedruckterPreis(t.preis, w));
+    if (preis.isEmpty()) continue;
+    const qsizetype stelle = ganz.indexOf(preis, ab);
+    if (stelle < 0) {
+      fehlt.push_back("Preis " + preis.toStdString() + " von " + nr.toStdString());
+      continue;
+    }
+    ab = stelle + preis.size();
+  }
+  return fehlt;
+}
+
+// The text of the preview's pages once its countdown has run.
+std::string vorschautext(const System& s) {
+  s.a.countdown();
+  std::string text;
+  for (const kesto::activex::Page& seite : s.a.start->VSPrinter1.pages())
+    if (!seite.ops.empty()) text += kesto::test::shownText(seite.ops) + "\n";
+  return text;
+}
+
+// How the preview begins when a text does not fit: the message takes the sheet's place.
+constexpr const char* kVorschaufehler = "Fehler beim Zeichnen der Vorschau";
+
+// The record the editor draws from matches the model, and so do the boxes and, once its
+// countdown has run, the preview.
 void vergleichen(const Modell& m, const System& s) {
   Warteschlangenfenster& e = s.e();
   const Waehrungen w = SchildumfeldLesen().waehrungen;
@@ -166,6 +225,10 @@ void vergleichen(const Modell& m, const System& s) {
     const QString preis = w.WWSHW == u"ATS" ? record[i].preisATS : record[i].preisEUR;
     RC_ASSERT(preis == gedruckterPreis(t.preis, w));
   }
+  const std::string vorschau = vorschautext(s);
+  RC_LOG() << "Vorschau:\n" << vorschau << "\n";
+  if (!vorschau.starts_with(kVorschaufehler))
+    RC_ASSERT(fehlendeSchilder(vorschau, m, w) == std::vector<std::string>{});
   if (m.felderNr.isEmpty()) return;
   RC_ASSERT(e.Bez1->text() == m.felder.bez1);
   RC_ASSERT(e.Bez2->text() == m.felder.bez2);
@@ -349,14 +412,20 @@ struct Waehlen : Befehl {
   void show(std::ostream& os) const override { os << "Aus der Liste " << nr.toStdString(); }
 };
 
-// The text of the preview's pages once its countdown has run.
-std::string vorschautext(const System& s) {
-  s.a.countdown();
-  std::string text;
-  for (const kesto::activex::Page& seite : s.a.start->VSPrinter1.pages())
-    if (!seite.ops.empty()) text += kesto::test::shownText(seite.ops) + "\n";
-  return text;
-}
+// The server fails between two actions (stopped, or killed and started again) and is back:
+// the queue and every box stay, and the next action's preview is whole again.
+struct Ausfallschritt : ServerFaellt<Modell, System> {
+  void checkPreconditions(const Modell& m) const override { RC_PRE(!m.serverAusgefallen); }
+  void apply(Modell& m) const override {
+    m.preisPruefen();
+    m.serverAusgefallen = true;
+  }
+  void run(const Modell& m, System& s) const override {
+    preisfeldVerlassen(m, s);
+    ServerFaellt::run(m, s);
+    nachSchrittVergleichen(*this, m, s);
+  }
+};
 
 // Datei > Login as a demo user at a branch: the queue and the boxes stay, and the preview
 // names the new user on its signs.
@@ -423,6 +492,7 @@ struct SchliessenOeffnen : Befehl {
   void apply(Modell& m) const override {
     Modell leer;
     leer.server = m.server;
+    leer.serverAusgefallen = m.serverAusgefallen;
     m = leer;
   }
   void run(const Modell& m, System& s) const override {
@@ -438,13 +508,6 @@ struct SchliessenOeffnen : Befehl {
     os << (abbrechen ? "Abbrechen" : "Schließfeld") << ", Editor wieder geöffnet";
   }
 };
-
-// The words of a text as the PDF must hold them, in order.
-std::vector<std::string> woerter(const QString& text) {
-  std::vector<std::string> w;
-  for (const QString& wort : text.split(u' ', Qt::SkipEmptyParts)) w.push_back(wort.toStdString());
-  return w;
-}
 
 struct Drucken : Befehl {
   bool strgP = *rc::gen::arbitrary<bool>();
@@ -516,22 +579,21 @@ struct Drucken : Befehl {
     }
     vergleichen(nach, s);
   }
-  // The PDF read back holds exactly the model's entries, in order, every word of them.
+  // The PDF read back has the pages printed, none empty, and holds exactly the model's
+  // signs, in order: their numbers, every word and their prices.
   static void pdfPruefen(const Modell& m, const std::vector<kesto::activex::Page>& seiten) {
     QTemporaryDir ordner;
     const std::string datei = ordner.filePath(QStringLiteral("druck.pdf")).toStdString();
     kesto::activex::exportPdf(seiten, datei);
+    const std::vector<std::string> gelesen = kesto::test::pdfPageTexts(datei, true);
+    RC_ASSERT(gelesen.size() == seiten.size());
     std::string text;
-    for (const std::string& seite : kesto::test::pdfPageTexts(datei, true)) text += seite + "\n";
-    QStringList nummern;
-    const QRegularExpression artNr(QStringLiteral("ArtNr\\.:\\s*(\\S+)"));
-    for (const QRegularExpressionMatch& treffer : artNr.globalMatch(q(text))) nummern << treffer.captured(1);
-    RC_ASSERT(nummern == m.liste);
-    std::vector<std::string> erwartet;
-    for (const auto& [nr, t] : m.schilder())
-      for (const QString* feld : {&t.bez1, &t.bez2, &t.bez3})
-        for (const std::string& w : woerter(*feld)) erwartet.push_back(w);
-    RC_ASSERT(kesto::test::missingTexts(text, erwartet) == std::vector<std::string>{});
+    for (const std::string& seite : gelesen) {
+      RC_ASSERT(seite.find("ArtNr.:") != std::string::npos);
+      text += seite + "\n";
+    }
+    RC_LOG() << "PDF:\n" << text << "\n";
+    RC_ASSERT(fehlendeSchilder(text, m, SchildumfeldLesen().waehrungen) == std::vector<std::string>{});
   }
   void show(std::ostream& os) const override {
     if (getippt) os << "Nummer " << getippt->text << " ohne Enter, ";
@@ -568,9 +630,10 @@ bool QueueModellPruefen(Queueantrieb& a, int sequenzen) {
       const auto befehle = *rc::gen::resize(
           kSchritte,
           rc::state::gen::commands(
-              m, rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen, Unterart,
-                                                   SuchenAbbrechen, Drucken, Waehlen, Anmelden,
-                                                   ScanWaehrendMeldung, SchliessenOeffnen>()));
+              m,
+              rc::state::gen::execOneOfWithArgs<Nummern, Text, Preis, Uebernehmen, Loeschen, Unterart,
+                                                SuchenAbbrechen, Drucken, Waehlen, Anmelden,
+                                                ScanWaehrendMeldung, SchliessenOeffnen, Ausfallschritt>()));
       rc::state::runAll(befehle, m, s);
     }
   });
