@@ -32,10 +32,6 @@ QString ResultSet::GetData(int spalte) const {
   return alsText(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte)));
 }
 
-QVariant ResultSet::Wert(int spalte) const {
-  return alsQVariant(ergebnis_.call("GetData", static_cast<std::int16_t>(spalte)));
-}
-
 QVariantList FirmaParameter(const QStringList& parameter) {
   QVariantList alle{kestoapi().Firma};
   for (const QString& p : parameter) alle << p;

@@ -25,7 +25,6 @@ class ResultSet {
   // Moves to the next row; false after the last.
   bool Next();
   QString GetData(int spalte) const;
-  QVariant Wert(int spalte) const;  // empty stays invalid
 
  private:
   kesto::automation::Dispatch ergebnis_;

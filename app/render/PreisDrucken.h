@@ -5,6 +5,7 @@
 // currency. Positions and sizes are lengths on the page; the slot's corrections are added.
 #pragma once
 
+#include "Drehung.h"
 #include "Laenge.h"
 #include "Schriftdefinitionen.h"
 
@@ -20,8 +21,8 @@ namespace vovida {
 using kesto::activex::VSPrinter;
 
 struct PreisOptionen {
-  bool rahmen = true;      // draw bands and frame; without them the extras are black
-  double winkel = 8;       // degrees
+  bool rahmen = true;  // draw bands and frame; without them the extras are black
+  Winkel winkel = grad(8);
   bool schwarz = false;    // black extras with the bands drawn
   double platzierung = 0;  // new style only: 1 starts at x, 3 ends at x + width, else centred
   Length hoechstquer{};    // above 0, the most the label may extend across (besides the

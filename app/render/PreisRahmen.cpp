@@ -21,7 +21,7 @@ void linie(VSPrinter& vp, Point von, Point bis) { vp.DrawLine(von.x, von.y, bis.
 }  // namespace
 
 void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
-  const double a = p.winkel;
+  const Winkel a = p.winkel;
   const Length r = p.mass;
   const auto t = [a](Point q, Length dx, Length dy) { return gedreht(q, a, dx, dy); };
   // The split point on the right side.
@@ -66,7 +66,7 @@ void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
   linie(vp, t(p.lu, r, r), t(p.ru, -r, r));
 
   SchriftEinstellung e;
-  e.winkel = ganzzahl16(a * 180 / kPi * 10);
+  e.winkel = a;
   e.stiftfarbe = kGruen;
   e.stiftstil = 0;
   // A quarter of the measure's millimetres, taken as page units: the frame's label band has
@@ -87,11 +87,12 @@ void PreisRahmenZeichnen(const PreisRahmen& p, VSPrinter& vp) {
 
 Length preis::rahmenAussen(Length mass) { return mass * (kBogenRadius + kStift / 2); }
 
-Length preis::rahmenUeberstand(Length mass, double winkel) {
+Length preis::rahmenUeberstand(Length mass, Winkel winkel) {
   // Across the page, the arc of a corner reaches past the corner by its radius and half its
   // pen, less the step its centre lies in from the corner, turned.
   const Length innen = mass * (kBogenRadius / kTeiler - kBogenAussen);
-  return mass * (kBogenRadius + kStift / 2) - innen * (std::cos(winkel) - std::abs(std::sin(winkel)));
+  const double w = winkel.bogen();
+  return mass * (kBogenRadius + kStift / 2) - innen * (std::cos(w) - std::abs(std::sin(w)));
 }
 
 }  // namespace vovida

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace vovida {
 
@@ -33,10 +32,9 @@ bool frei(Length q, Length x, Length y, Length breite, double steigung, const Hi
   return y - (bis - links) * steigung >= h.unten + kAbstand;
 }
 
-// The corners of a box turned by zehntel tenths of a degree about its top-left corner.
-void ecken(std::vector<Point>& punkte, const Box& b, Length breite, Length hoehe, int zehntel) {
+// The corners of a box turned about its top-left corner.
+void ecken(std::vector<Point>& punkte, const Box& b, Length breite, Length hoehe, Winkel a) {
   const Point lo{b.left, b.top};
-  const double a = gradInBogen(zehntel / 10.0);
   for (const auto& [dx, dy] :
        {std::pair{Length(), Length()}, {breite, Length()}, {Length(), hoehe}, {breite, hoehe}})
     punkte.push_back(gedreht(lo, a, dx, dy));
@@ -103,8 +101,8 @@ bool ueberschneidet(std::span<const Achse> achsen, const Hindernis& r, Length dx
 
 }  // namespace
 
-Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<const Hindernis> hindernisse) {
-  const double steigung = std::tan(winkel * std::numbers::pi / 180);
+Length Preisplatz(Length x, Length y, Length breite, Winkel winkel, std::span<const Hindernis> hindernisse) {
+  const double steigung = std::tan(winkel.bogen());
   const auto passt = [&](Length q) {
     return std::all_of(hindernisse.begin(), hindernisse.end(),
                        [&](const Hindernis& h) { return frei(q, x, y, breite, steigung, h); });
@@ -154,17 +152,17 @@ std::vector<Point> umriss(std::span<const DrawOp> ops) {
         if (b <= Length())
           for (const auto& z : f.lines) b = std::max(b, z.left + z.width);
       }
-      ecken(punkte, t->box, b, h, t->style.angle);
+      ecken(punkte, t->box, b, h, Winkel::ausZehnteln(t->style.angle));
     } else if (const auto* l = std::get_if<kesto::activex::LineOp>(&op)) {
       punkte.push_back(l->from);
       punkte.push_back(l->to);
     } else if (const auto* a = std::get_if<kesto::activex::ArcOp>(&op)) {
       const Length r = a->radius;
-      ecken(punkte, {a->centre.x - r, a->centre.y - r, {}, {}}, r * 2, r * 2, 0);
+      ecken(punkte, {a->centre.x - r, a->centre.y - r, {}, {}}, r * 2, r * 2, Winkel());
     } else if (const auto* r = std::get_if<kesto::activex::RectangleOp>(&op)) {
-      ecken(punkte, r->box, r->box.width, r->box.height, 0);
+      ecken(punkte, r->box, r->box.width, r->box.height, Winkel());
     } else if (const auto* e = std::get_if<kesto::activex::EllipseOp>(&op)) {
-      ecken(punkte, e->box, e->box.width, e->box.height, 0);
+      ecken(punkte, e->box, e->box.width, e->box.height, Winkel());
     } else if (const auto* p = std::get_if<kesto::activex::PolygonOp>(&op)) {
       punkte.insert(punkte.end(), p->points.begin(), p->points.end());
     }
@@ -231,8 +229,6 @@ std::optional<Verschiebung> suchen(std::span<const Point> umriss, const Hinderni
 }
 
 }  // namespace
-
-std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const DrawOp> ops) { return umriss(ops); }
 
 std::optional<Verschiebung> Ausweichen(std::span<const kesto::activex::Point> umriss,
                                        const Hindernis& bereich, std::span<const Hindernis> hindernisse,

@@ -26,20 +26,16 @@ struct Hindernis {
 };
 
 // The most a price label may extend across when it is centred in [x, x + breite], has its
-// top-left corner at height y and is turned by winkel degrees (its top edge rising to the
+// top-left corner at height y and is turned by winkel (its top edge rising to the
 // right): its top edge stays below every obstacle above y that it runs under, and it ends
 // before (or starts after) every obstacle beside it. At least 1 mm, at most breite.
-Length Preisplatz(Length x, Length y, Length breite, double winkel, std::span<const Hindernis> hindernisse);
+Length Preisplatz(Length x, Length y, Length breite, Winkel winkel, std::span<const Hindernis> hindernisse);
 
 // Where SchriftTextDrucken sets the text with these values: its lines as the control fits
 // them into the box. Sets the slot's font on the control.
 Hindernis Textflaeche(const QString& text, Length x, Length y, Length breite, Length hoehe,
                       const Schriftslot& schrift, const QString& schriftname, std::int32_t ausrichtung,
                       kesto::activex::VSPrinter& vp);
-
-// The corners of the convex hull around what the ops draw (text boxes, lines, arcs,
-// rectangles, ellipses, polygons); empty when they draw nothing.
-std::vector<kesto::activex::Point> Zeichnungsumriss(std::span<const kesto::activex::DrawOp> ops);
 
 struct Verschiebung {
   Length dx{}, dy{};

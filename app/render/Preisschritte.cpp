@@ -23,14 +23,14 @@ Zusaetze zusaetzeVon(const Schriftslot& slot) {
 
 std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   const std::int16_t slot = etikett.slot;
-  const double grad = etikett.optionen.winkel;
   if (etikett.preis.isEmpty()) return std::nullopt;
   Anfang a;
   const Schriftslot& s = etikett.schrifttabelle.schrift(slot);
   a.zusatz = zusaetzeVon(s);
   a.groesse = *s.groesse;
-  a.winkel = gradInBogen(grad);
-  a.zehntel = winkelZehntel(grad);
+  a.winkel = etikett.optionen.winkel;
+  // The texts take it in tenths: one they cannot take fails before anything is measured.
+  a.winkel.zehntel();
   a.x = etikett.x;
   a.y = etikett.y;
   a.breite = etikett.breite;
@@ -40,8 +40,6 @@ std::optional<Anfang> anfangen(const Preisetikett& etikett) {
   a.schriften = &etikett.schriften;
   return a;
 }
-
-std::int16_t winkelZehntel(double grad) { return ganzzahl16(grad * 10); }
 
 Ausdehnung messen(VSPrinter& vp, const QString& text, double groesse, const QString& schrift,
                   const SchriftEinstellung& e) {
@@ -55,7 +53,7 @@ void drucken(VSPrinter& vp, const QString& text, Point p, Length breite, Length 
   vp.TextBox(text.toStdString(), p.x, p.y, b, Length(), false, false, false);
 }
 
-void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
+void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, Winkel winkel,
           Point p, Length breite, Length hoehe) {
   SchriftEinstellung e;
   e.fett = fett;
@@ -76,7 +74,7 @@ void preisDurchgaenge(VSPrinter& vp, const Schriftslot& s, const Preiszeile& z) 
     SchriftEinstellung e;
     e.textfarbe = p == 1 ? *s.schattenFarbe : *s.schriftFarbe;  // shadow colour in the shadow pass
     e.ausrichtung = 6;
-    e.winkel = z.zehntel;
+    e.winkel = z.winkel;
     DruckerSchriftSetzen(vp, z.groesse, z.schrift, e);
     drucken(vp, z.preis, punkt, z.breite, z.ersatzbreite, z.faktor);
   }
@@ -110,8 +108,9 @@ Length grenzeVon(Length breite, Length hoechstquer) {
   return grenze > Length() ? std::min(grenze, hoechstquer) : hoechstquer;
 }
 
-Length breiteHoechstens(Length grenze, Length hoehe, double winkel, Length rand) {
-  return std::max(Length(), (grenze - hoehe * std::sin(winkel) - rand * 2) / std::cos(winkel));
+Length breiteHoechstens(Length grenze, Length hoehe, Winkel winkel, Length rand) {
+  const double w = winkel.bogen();
+  return std::max(Length(), (grenze - hoehe * std::sin(w) - rand * 2) / std::cos(w));
 }
 
 Box zentriert(Length dy, Length feld, Length breite, Length hoehe) {
@@ -119,7 +118,7 @@ Box zentriert(Length dy, Length feld, Length breite, Length hoehe) {
   return {(feld - b) / 2, dy, b, hoehe};
 }
 
-Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten) {
+Senkrecht senkrecht(Winkel winkel, std::initializer_list<Box> kaesten) {
   Senkrecht s;
   for (const Box& k : kaesten)
     if (k.width > Length() && k.height > Length())  // an empty line has no ink

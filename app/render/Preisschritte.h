@@ -42,18 +42,14 @@ Zusaetze zusaetzeVon(const Schriftslot& slot);
 // What both routines start from. nullopt for an empty price, which draws nothing.
 struct Anfang {
   Zusaetze zusatz;
-  double groesse;        // the slot's size
-  double winkel;         // radians
-  std::int16_t zehntel;  // the same for the texts
-  Length x, y, breite;   // the label's corner and width
-  Length grenze;         // grenzeVon(breite, hoechstquer)
-  Length oben, unten;    // the room up and down; 0: no limit
+  double groesse;  // the slot's size
+  Winkel winkel;
+  Length x, y, breite;  // the label's corner and width
+  Length grenze;        // grenzeVon(breite, hoechstquer)
+  Length oben, unten;   // the room up and down; 0: no limit
   const Preisschriften* schriften;
 };
 std::optional<Anfang> anfangen(const Preisetikett& etikett);
-
-// Text angle in tenths of a degree.
-std::int16_t winkelZehntel(double grad);
 
 struct Ausdehnung {
   Length breite, hoehe;
@@ -67,7 +63,7 @@ void drucken(VSPrinter& vp, const QString& text, Point p, Length breite, Length 
              double faktor = 1);
 
 // A filled band under the texts, drawn as an empty framed text box.
-void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, std::int16_t winkel,
+void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colour farbe, Winkel winkel,
           Point p, Length breite, Length hoehe);
 
 // The price, first as its shadow (when the slot has a shadow colour), then in the text
@@ -75,8 +71,7 @@ void band(VSPrinter& vp, double groesse, const QString& schrift, bool fett, Colo
 struct Preiszeile {
   const QString& preis;
   Point bandstart;
-  double winkel;         // radians
-  std::int16_t zehntel;  // the same angle for the text, tenths of a degree
+  Winkel winkel;
   Length spalte;
   Length breite;
   Length ersatzbreite;
@@ -107,11 +102,11 @@ Length grenzeVon(Length breite, Length hoechstquer);
 // The widest a label's body may be so that, with its height and turned by winkel, it keeps
 // to grenze across. Centred, what reaches `rand` past the body's right edge needs as much
 // room on the left.
-Length breiteHoechstens(Length grenze, Length hoehe, double winkel, Length rand = {});
+Length breiteHoechstens(Length grenze, Length hoehe, Winkel winkel, Length rand = {});
 
-// How far the new style's frame, drawn with this measure round a label turned by winkel
-// (radians), reaches across past the label's side.
-Length rahmenUeberstand(Length mass, double winkel);
+// How far the new style's frame, drawn with this measure round a label turned by winkel,
+// reaches across past the label's side.
+Length rahmenUeberstand(Length mass, Winkel winkel);
 
 // The price size at which a label keeps to grenze (0: no limit), with the label's measures
 // there: the size given where the label fits, else smaller. ausmessen(groesse) measures the
@@ -137,8 +132,8 @@ Box zentriert(Length dy, Length feld, Length breite, Length hoehe);
 struct Senkrecht {
   Length auf, ab;
 };
-// Of boxes turned by winkel (radians) about the label's top-left corner.
-Senkrecht senkrecht(double winkel, std::initializer_list<Box> kaesten);
+// Of boxes turned by winkel about the label's top-left corner.
+Senkrecht senkrecht(Winkel winkel, std::initializer_list<Box> kaesten);
 
 // How many times a label at y reaches further than the room up to oben and down to unten
 // allows; 1 or less where it fits. A limit of 0, or one with no room left, counts as none.

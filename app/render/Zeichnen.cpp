@@ -3,9 +3,7 @@
 #include <activex/PreviewError.h>
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace vovida {
 
@@ -27,17 +25,6 @@ Length koordinate(Length l) {
 std::int16_t ganzeMm(Length l) { return static_cast<std::int16_t>(l.mm()); }
 
 }  // namespace
-
-Ecke eckeAusCode(QStringView code) {
-  static constexpr std::pair<const char16_t*, Ecke> codes[] = {{u"LO", Ecke::LinksOben},
-                                                               {u"RO", Ecke::RechtsOben},
-                                                               {u"LU", Ecke::LinksUnten},
-                                                               {u"RU", Ecke::RechtsUnten}};
-  for (const auto& [text, ecke] : codes)
-    if (code == QStringView(text)) return ecke;
-  throw std::invalid_argument("unknown corner code \"" + code.toString().toStdString() +
-                              "\" (one of LO, RO, LU, RU)");
-}
 
 std::vector<kesto::activex::Point> Seitenpunkte(std::initializer_list<kesto::activex::Point> punkte) {
   std::vector<kesto::activex::Point> gerundet;
@@ -69,7 +56,7 @@ void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke
   vp.DrawLine(x, y + abstand * v, x, y + (abstand + laenge) * v);
 }
 
-void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
+void EckeZeichnen(Length x, Length y, Winkel winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
                   Length stiftbreite, Colour stiftfarbe, std::int32_t stiftstil) {
   const Length versatz = radius / teiler;
   vp.setPenColor(stiftfarbe);
@@ -86,7 +73,8 @@ void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, V
   // The centre lies inside the rectangle, away from the corner.
   const kesto::activex::Point mitte = gedreht(kesto::activex::Point{x, y}, winkel,
                                               versatz * -querRichtung(ecke), versatz * -hochRichtung(ecke));
-  vp.DrawCircle(mitte.x, mitte.y, radius, gradInBogen(b.anfang) + winkel, gradInBogen(b.ende) + winkel);
+  vp.DrawCircle(mitte.x, mitte.y, radius, grad(b.anfang).bogen() + winkel.bogen(),
+                grad(b.ende).bogen() + winkel.bogen());
 }
 
 void RasterZeichnen(Length breitel, Length hoehel, VSPrinter& vp, Length schrittl, std::int16_t schalter) {
@@ -116,7 +104,7 @@ void DruckerSchriftSetzen(VSPrinter& vp, double groesse, const QString& name, co
   vp.setFontBold(e.fett);
   vp.setTextColor(e.textfarbe);
   vp.setTextAlign(e.ausrichtung);
-  vp.setTextAngle(e.winkel);
+  vp.setTextAngle(e.winkel.zehntel());
   vp.setPenColor(e.stiftfarbe);
   vp.setPenStyle(e.stiftstil);
   vp.setPenWidth(units(e.stiftbreite));

@@ -9,7 +9,6 @@
 #include "Schriftdefinitionen.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <activex/VSPrinter.h>
 
@@ -41,10 +40,6 @@ enum class Ecke { LinksOben, RechtsOben, LinksUnten, RechtsUnten };
 inline int querRichtung(Ecke e) { return e == Ecke::LinksOben || e == Ecke::LinksUnten ? -1 : 1; }
 inline int hochRichtung(Ecke e) { return e == Ecke::LinksOben || e == Ecke::RechtsOben ? -1 : 1; }
 
-// A corner by its stored code: "LO", "RO", "LU", "RU". Any other text throws
-// std::invalid_argument naming it.
-Ecke eckeAusCode(QStringView code);
-
 // A rectangle as a closed five-point polygon with the given pen and brush.
 void PolygonZeichnen(Length x, Length y, Length breite, Length hoehe, VSPrinter& vp,
                      Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0, std::uint8_t stiftbreite = 1,
@@ -56,15 +51,15 @@ void RahmenZeichnen(Length x, Length y, Length laenge, Length abstand, Ecke ecke
                     Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 2, std::uint8_t stiftbreite = 0);
 
 // A quarter arc at that corner of a rectangle, its centre pulled radius / teiler into the
-// rectangle and the whole turned by winkel (radians).
-void EckeZeichnen(Length x, Length y, double winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
+// rectangle and the whole turned by winkel.
+void EckeZeichnen(Length x, Length y, Winkel winkel, Length radius, Ecke ecke, VSPrinter& vp, double teiler,
                   Length stiftbreite, Colour stiftfarbe = kSchwarz, std::int32_t stiftstil = 0);
 
 // The two-line rounded frame of a new-style price: red outside, inside green above the
 // split point and red below, with the small green label at the split point.
 struct PreisRahmen {
   kesto::activex::Point lo, split, ro, lu, ru;
-  double winkel = 0;            // radians
+  Winkel winkel{};
   Length mass;                  // frame measure r
   Length beschriftungsbreite;   // of the label
   QString schrift;              // the label's font
@@ -83,7 +78,7 @@ struct SchriftEinstellung {
   bool fett = false;
   Colour textfarbe = kSchwarz;
   std::int32_t ausrichtung = 6;
-  std::int16_t winkel = 0;  // tenths of a degree
+  Winkel winkel{};
   Colour stiftfarbe = kSchwarz;
   std::int32_t stiftstil = 5;
   std::int16_t stiftbreite = 0;

@@ -73,7 +73,7 @@ void FrmSchriftdef::VorschauZeichnen() {
                             .x = mm(0),
                             .y = mm(20),
                             .breite = mm(static_cast<double>(breite)),
-                            .optionen = {.rahmen = true, .winkel = 8},
+                            .optionen = {.rahmen = true, .winkel = grad(8)},
                             .schriften = schriften});
   }
   Vorschau.EndDoc();

@@ -31,10 +31,9 @@ std::vector<QRectF> rechtecke(std::span<const Box> boxen) {
 }
 
 // The corners of a box turned about its top-left corner.
-void ecken(const Box& b, double zehntel, std::vector<Punkt>& out) {
+void ecken(const Box& b, Winkel w, std::vector<Punkt>& out) {
   const QRectF r = rechteck(b);
   const Punkt oben{r.left(), r.top()};
-  const double w = gradInBogen(zehntel / 10);
   for (const auto& [dx, dy] :
        {std::pair{0.0, 0.0}, {r.width(), 0.0}, {0.0, r.height()}, {r.width(), r.height()}})
     out.push_back(gedreht(oben, w, dx, dy));
@@ -48,16 +47,16 @@ bool frei(const QPolygonF& etikett, std::span<const QRectF> flaechen, double dy 
 
 }  // namespace
 
-QPolygonF Etikettumriss(std::span<const DrawOp> ops, double grad) {
+QPolygonF Etikettumriss(std::span<const DrawOp> ops, Winkel winkel) {
   std::vector<Punkt> punkte;
   for (const DrawOp& op : ops) {
     if (const auto* t = std::get_if<TextBoxOp>(&op)) {
       // The bands hold the label's texts; a text's own box may reach far past its ink.
-      if (t->frame) ecken(t->box, t->style.angle, punkte);
+      if (t->frame) ecken(t->box, Winkel::ausZehnteln(t->style.angle), punkte);
     } else if (const auto* r = std::get_if<RectangleOp>(&op)) {
-      ecken(r->box, 0, punkte);
+      ecken(r->box, Winkel(), punkte);
     } else if (const auto* e = std::get_if<EllipseOp>(&op)) {
-      ecken(e->box, 0, punkte);
+      ecken(e->box, Winkel(), punkte);
     } else if (const auto* p = std::get_if<PolygonOp>(&op)) {
       for (const Point& q : p->points) punkte.push_back(punkt(q));
     } else if (const auto* l = std::get_if<LineOp>(&op)) {
@@ -75,7 +74,7 @@ QPolygonF Etikettumriss(std::span<const DrawOp> ops, double grad) {
   }
   if (punkte.empty()) return {};
   // In the label's own frame the outline is upright: the box of the points there, turned back.
-  const double w = gradInBogen(grad);
+  const double w = winkel.bogen();
   const double c = std::cos(w), s = std::sin(w);
   double u0 = std::numeric_limits<double>::max(), v0 = u0, u1 = -u0, v1 = -u0;
   for (const Punkt& p : punkte) {

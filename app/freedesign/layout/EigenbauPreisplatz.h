@@ -2,6 +2,7 @@
 // of the lines above it, as near to its own place as that allows.
 #pragma once
 
+#include "Drehung.h"
 #include "Laenge.h"
 
 #include <QPolygonF>
@@ -13,9 +14,9 @@
 namespace vovida {
 
 // The outline of what a price routine drew on an otherwise empty page: the smallest
-// rectangle turned by grad that holds every band, frame and wedge of the label. In
+// rectangle turned by winkel that holds every band, frame and wedge of the label. In
 // millimetres, as Qt's polygon geometry places it.
-QPolygonF Etikettumriss(std::span<const kesto::activex::DrawOp> ops, double grad);
+QPolygonF Etikettumriss(std::span<const kesto::activex::DrawOp> ops, Winkel winkel);
 
 // The upright box that holds an outline.
 kesto::activex::Box Umrissbox(const QPolygonF& umriss);

@@ -15,11 +15,11 @@ using kesto::activex::DrawOp;
 using kesto::activex::mm;
 using kesto::activex::TextBoxOp;
 
-constexpr double kWinkel = 8;
+constexpr Winkel kWinkel = grad(8);
 
 // A label w wide and h high, turned by kWinkel about its top-left corner (x, y).
 QPolygonF etikett(double x, double y, double w, double h) {
-  const double a = gradInBogen(kWinkel);
+  const Winkel a = kWinkel;
   const Punkt t{x, y};
   QPolygonF p;
   for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}, {0.0, 0.0}}) {
@@ -91,7 +91,7 @@ TEST(EigenbauPreisplatz, TheLabelMovesAsLittleAsItMustAndTheLinesRiseOnlyWhereNo
 }
 
 TEST(EigenbauPreisplatz, TheOutlineHoldsTheBandsAndTheWedgeButNotTheTextBoxes) {
-  const double a = gradInBogen(kWinkel);
+  const Winkel a = kWinkel;
   const Punkt t{40, 100};
   const auto box = [](Punkt p, double w, double h, bool band, const char* text) {
     TextBoxOp op;

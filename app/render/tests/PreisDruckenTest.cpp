@@ -233,11 +233,11 @@ TEST_F(PreisTest, WithoutFrameOrWithBlackTheExtrasAreBlack) {
 
 TEST_F(PreisTest, WideOrEmptyInfoSetsTheLabelWidth) {
   const QString lang = QStringLiteral("Sonderangebot nur solange der Vorrat reicht");
-  neu(QStringLiteral("1,99"), {.winkel = 0}, lang);
+  neu(QStringLiteral("1,99"), {.winkel = grad(0)}, lang);
   EXPECT_NEAR(baender().at(0).box.width.mm(), 1.1 * textSize(lang, 10, "Arial", true).width, kGenau);
 
   vp.StartDoc();
-  neu(QStringLiteral("1,99"), {.winkel = 0}, QString());
+  neu(QStringLiteral("1,99"), {.winkel = grad(0)}, QString());
   EXPECT_NEAR(baender().at(0).box.height.mm(), textSize(QStringLiteral("Ag12X"), 10, "Arial", true).height,
               kGenau);
   EXPECT_EQ(texte().back().text, "");
@@ -247,7 +247,7 @@ TEST_F(PreisTest, ShadowIsPrintedFirstMovedRightAndUp) {
   Schriftdefinitionen().setzen(12, 7, QStringLiteral("255"));
   Schriftdefinitionen().setzen(12, 8, QStringLiteral("1"));
   Schriftdefinitionen().setzen(12, 9, QStringLiteral("2"));
-  neu(QStringLiteral("12,99"), {.winkel = 0});
+  neu(QStringLiteral("12,99"), {.winkel = grad(0)});
   const auto t = texte();
   ASSERT_EQ(t.size(), 5u);
   EXPECT_EQ(t[0].text, "12,99");
@@ -258,10 +258,10 @@ TEST_F(PreisTest, ShadowIsPrintedFirstMovedRightAndUp) {
 }
 
 TEST_F(PreisTest, AnglesBeyondAByteOfTenthsAreKept) {
-  neu(QStringLiteral("12,99"), {.winkel = 30});
+  neu(QStringLiteral("12,99"), {.winkel = grad(30)});
   EXPECT_EQ(texte().at(0).style.angle, 300);
   vp.StartDoc();
-  neu(QStringLiteral("12,99"), {.winkel = -8});
+  neu(QStringLiteral("12,99"), {.winkel = grad(-8)});
   EXPECT_EQ(texte().at(0).style.angle, -80);
 }
 
@@ -280,7 +280,7 @@ class PreisPolygonTest : public PreisTest {
   // Wide enough for every label drawn here: the label keeps the slot's sizes.
   static constexpr double kBreite = 100;
   PreisAusmass alt(const QString& preis, const QString& neben, const QString& mark,
-                   const PreisOptionen& opt = {.winkel = 0}) {
+                   const PreisOptionen& opt = {.winkel = grad(0)}) {
     Preisetikett e = etikett(preis, QStringLiteral("statt"), 100, kBreite, opt);
     e.waehrung = QStringLiteral("ATS");
     e.nebenpreis = neben;
@@ -341,7 +341,7 @@ TEST_F(PreisPolygonTest, ShortOrEmptySecondaryPriceHasNoWholePart) {
 
 TEST_F(PreisPolygonTest, WithoutFrameOnlyBlackTexts) {
   QString neben = QStringLiteral("12,34"), mark = QStringLiteral("EUR");
-  alt(QStringLiteral("169,80"), neben, mark, {.rahmen = false, .winkel = 0});
+  alt(QStringLiteral("169,80"), neben, mark, {.rahmen = false, .winkel = grad(0)});
   EXPECT_TRUE(baender().empty());
   EXPECT_TRUE(opsOf<PolygonOp>().empty());
   for (const auto& t : texte()) EXPECT_EQ(t.style.colour, 0u) << t.text;
@@ -375,7 +375,7 @@ TEST_F(PreisTest, BothStylesRenderTheirBands) {
 // Level labels: every band is its colour at both ends and its top edge runs straight
 // along the line its box says.
 TEST_F(PreisTest, LevelStylesRenderFlatBands) {
-  beideZeichnen({.winkel = 0});
+  beideZeichnen({.winkel = grad(0)});
   const QImage bild = kesto::activex::renderPageImage(vp.pages().back(), 100);
   if (const QString wurzel = qEnvironmentVariable("KESTO_ROOT"); !wurzel.isEmpty())
     bild.save(wurzel + QStringLiteral("/preise-waagrecht.png"));
@@ -415,7 +415,7 @@ TEST_F(PreisTest, DemoA4PriceInTheHeadlineFaceFitsThePage) {
                     .schrifttabelle = Schriftdefinitionen(),
                     .y = mm(20),
                     .breite = mm(210),
-                    .optionen = {.rahmen = true, .winkel = 8},
+                    .optionen = {.rahmen = true, .winkel = grad(8)},
                     .schriften = schriften});
   const std::vector<TextBoxOp> alleTexte = texte();
   const auto preisText = std::find_if(alleTexte.begin(), alleTexte.end(),
@@ -442,7 +442,7 @@ TEST_F(PreisTest, LabelKeepsToItsWidthAndLimit) {
       {"12,99", "Statt 14.999,99 EUR im Frühjahrskatalog", 90, {}, false},
       {"12.345,67", "statt 19,99", 200, {.hoechstquer = mm(90)}, true},
       {"12,99", "Statt 14.999,99 EUR im Frühjahrskatalog, nur solange der Vorrat reicht", 90, {}, false},
-      {"12,99", "statt 19,99", 90, {.winkel = 0}, false},
+      {"12,99", "statt 19,99", 90, {.winkel = grad(0)}, false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.preis);

@@ -22,14 +22,6 @@ Hindernis H(double links, double oben, double rechts, double unten) {
   return {mm(links), mm(oben), mm(rechts), mm(unten)};
 }
 
-// Corners to a thousandth of a millimetre.
-std::vector<std::pair<double, double>> gerundet(const std::vector<Point>& punkte) {
-  std::vector<std::pair<double, double>> r;
-  for (const Point& p : punkte)
-    r.emplace_back(std::round(p.x.mm() * 1000) / 1000, std::round(p.y.mm() * 1000) / 1000);
-  return r;
-}
-
 // A 10 x 10 mm square with its top-left corner at the anchor.
 const std::vector<Point> kQuadrat =
     Seitenpunkte({{mm(0), mm(0)}, {mm(10), mm(0)}, {mm(10), mm(10)}, {mm(0), mm(10)}});
@@ -66,7 +58,7 @@ TEST(Ausweichen, OutlineLargerThanTheAreaFindsNoPlace) {
 
 // The turned outline, not its bounding box: a text under the raised right end stays clear.
 TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
-  const double a = gradInBogen(8);
+  const Winkel a = grad(8);
   const Point lo{mm(0), mm(0)};
   const std::vector<Point> schraeg = Seitenpunkte(
       {lo, gedreht(lo, a, mm(40), mm(0)), gedreht(lo, a, mm(40), mm(10)), gedreht(lo, a, mm(0), mm(10))});
@@ -76,19 +68,6 @@ TEST(Ausweichen, TurnedOutlinePassesOverATextBelowItsSlope) {
   ASSERT_TRUE(v.has_value());
   EXPECT_EQ(v->dx, mm(0));
   EXPECT_EQ(v->dy, mm(0));
-}
-
-class Zeichnungsumriss : public PreviewTest {};
-
-TEST_F(Zeichnungsumriss, HullOfBoxesTurnedAboutTheirCornerAndOfLines) {
-  EXPECT_TRUE(vovida::Zeichnungsumriss(vp.pages().back().ops).empty());
-  vp.setTextAngle(900);  // a quarter turn: the box stands up from its corner
-  vp.TextBox(" ", mm(10), mm(20), mm(8), mm(2), false, false, true);
-  vp.setTextAngle(0);
-  vp.DrawLine(mm(0), mm(0), mm(5), mm(30));
-  using P = std::pair<double, double>;
-  EXPECT_THAT(gerundet(vovida::Zeichnungsumriss(vp.pages().back().ops)),
-              ::testing::UnorderedElementsAre(P{0, 0}, P{12, 12}, P{12, 20}, P{5, 30}));
 }
 
 class Textflaeche : public PreviewTest {};

@@ -91,21 +91,6 @@ TEST_F(ZeichnenTest, RahmenZeichnenLeavesTheCornerOpenByTheGap) {
   }
 }
 
-TEST_F(ZeichnenTest, CornerCodesReadAsCornersAndAnUnknownOneIsRejected) {
-  EXPECT_EQ(eckeAusCode(u"LO"), Ecke::LinksOben);
-  EXPECT_EQ(eckeAusCode(u"RO"), Ecke::RechtsOben);
-  EXPECT_EQ(eckeAusCode(u"LU"), Ecke::LinksUnten);
-  EXPECT_EQ(eckeAusCode(u"RU"), Ecke::RechtsUnten);
-  for (const char16_t* code : {u"ru", u"xx", u"", u"LOX", u" LO"}) {
-    try {
-      eckeAusCode(code);
-      ADD_FAILURE() << QString::fromUtf16(code).toStdString();
-    } catch (const std::invalid_argument& e) {
-      EXPECT_THAT(e.what(), ::testing::HasSubstr("\"" + QString::fromUtf16(code).toStdString() + "\""));
-    }
-  }
-}
-
 TEST_F(ZeichnenTest, RahmenZeichnenSetsThePenAndLeavesTheBrush) {
   vp.setBrushColor(123);
   vp.setBrushStyle(0);
@@ -124,16 +109,16 @@ TEST_F(ZeichnenTest, EckeZeichnenPullsTheCentreInAndSweepsAQuarter) {
   const struct {
     Ecke ecke;
     const char* code;
-    double winkel;
+    Winkel winkel;
     Point mitte;
     double anfang;
   } faelle[] = {
-      {Ecke::LinksOben, "LO", 0, P(52, 52), pi / 2},
-      {Ecke::RechtsOben, "RO", 0, P(48, 52), 0},
-      {Ecke::LinksUnten, "LU", 0, P(52, 48), pi},
-      {Ecke::RechtsUnten, "RU", 0, P(48, 48), 3 * pi / 2},
+      {Ecke::LinksOben, "LO", grad(0), P(52, 52), pi / 2},
+      {Ecke::RechtsOben, "RO", grad(0), P(48, 52), 0},
+      {Ecke::LinksUnten, "LU", grad(0), P(52, 48), pi},
+      {Ecke::RechtsUnten, "RU", grad(0), P(48, 48), 3 * pi / 2},
       // Turned by 90 degrees: the offset (-2, -2) becomes (-2, +2).
-      {Ecke::RechtsUnten, "RU", pi / 2, P(48, 52), 3 * pi / 2 + pi / 2},
+      {Ecke::RechtsUnten, "RU", grad(90), P(48, 52), 3 * pi / 2 + pi / 2},
   };
   for (const auto& f : faelle) {
     vp.StartDoc();
@@ -209,11 +194,35 @@ TEST_F(ZeichnenTest, DruckerSchriftSetzenSetsEveryPropertyWithDefaults) {
   EXPECT_EQ(vp.BrushColor(), 16777215u);
   EXPECT_EQ(vp.BrushStyle(), 1);
 
-  DruckerSchriftSetzen(vp, 10.5, QStringLiteral("Arial"),
-                       {.fett = true, .textfarbe = 255, .ausrichtung = 7, .winkel = -150});
+  DruckerSchriftSetzen(
+      vp, 10.5, QStringLiteral("Arial"),
+      {.fett = true, .textfarbe = 255, .ausrichtung = 7, .winkel = Winkel::ausZehnteln(-150)});
   EXPECT_EQ(vp.FontSize(), 10.5);
   EXPECT_TRUE(vp.FontBold());
   EXPECT_EQ(vp.TextAngle(), -150);
+}
+
+// Each unit converts as the layouts always converted it, so that pages stay as they were.
+TEST(Winkel, ConvertsBetweenDegreesRadiansAndTenths) {
+  const struct {
+    Winkel winkel;
+    double grad, bogen;
+    std::int16_t zehntel;
+  } faelle[] = {
+      {grad(8), 8, 8 * kPi / 180, 80},
+      {grad(-8), -8, -8 * kPi / 180, -80},
+      {Winkel::ausZehnteln(900), 90, 90 * kPi / 180, 900},
+      {Winkel::ausZehnteln(-150), -15, -15 * kPi / 180, -150},
+      {grad(0.25), 0.25, 0.25 * kPi / 180, 2},  // tenths round halves to even
+      {Winkel(), 0, 0, 0},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(f.winkel.grad(), f.grad);
+    EXPECT_EQ(f.winkel.bogen(), f.bogen) << f.grad;
+    EXPECT_EQ(f.winkel.zehntel(), f.zehntel) << f.grad;
+  }
+  EXPECT_EQ(grad(3276.7).zehntel(), 32767);
+  EXPECT_THROW(grad(3276.8).zehntel(), RuntimeError);
 }
 
 namespace {
@@ -225,7 +234,7 @@ PreisRahmen rahmen(double r) {
           P(50, 10),
           P(10, 30),
           P(50, 30),
-          0,
+          Winkel(),
           mm(r),
           mm(30),
           QStringLiteral("Arial"),

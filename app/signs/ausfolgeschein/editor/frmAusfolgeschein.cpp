@@ -237,8 +237,6 @@ void frmAusfolgeschein::AusfolgeRft_Ereignis11() {
   AusfolgeRft->setLoaded(true);
 }
 
-int frmAusfolgeschein::BreiteTwips() const { return breiteTwips_; }
-
 void frmAusfolgeschein::RFTJN_Click() {
   // The width is kept in twips: pixels would round 10000 twips to 9990.
   breiteTwips_ = breiteTwips_ == kSchmal ? kBreit : kSchmal;

@@ -68,9 +68,6 @@ class frmAusfolgeschein : public QWidget {
   // The number of the article whose data the slip shows; "" before one is read.
   const QString& ArtikelNr() const { return artikelNr_; }
 
-  // The window's width in twips.
-  int BreiteTwips() const;
-
   // The folders of the "FIRMENLOGO" and "AUSFOLGE" parameters as Windows paths ("@" is "\";
   // in the picture folder also "$" is "_" when mitUnterstrich).
   static QString Logoordner();

@@ -7,6 +7,7 @@
 #include "AusfolgescheinEditor.h"
 #include "Bilder.h"
 #include "FMStart.h"
+#include "Fenstergroesse.h"
 #include "Fensterliste.h"
 #include "Firmenlogo.h"
 #include "KestoapiHilfen.h"
@@ -136,7 +137,7 @@ TEST_F(AusfolgescheinTest, LoadSetsUpTheTextFromTheTemplateAndTheLogo) {
   EXPECT_TRUE(f.AusfolgeRft->Loaded());
   EXPECT_TRUE(f.AusfolgeRft->document()->toPlainText().contains(QStringLiteral("Übernahme prüfen")));
   EXPECT_FALSE(start().LogoBild.isNull());
-  EXPECT_EQ(f.BreiteTwips(), frmAusfolgeschein::kSchmal);
+  EXPECT_LT(f.width(), frmAusfolgeschein::kBreit / kTwipsProPixel);
 }
 
 TEST_F(AusfolgescheinTest, ReadFillsDescriptionsBarCodeAndPicture) {
@@ -313,10 +314,13 @@ TEST_F(AusfolgescheinTest, OkKeepsTheEditsAndCancelGoesBackToTheTemplate) {
 TEST_F(AusfolgescheinTest, TextButtonTwiceRestoresTheWidth) {
   frmAusfolgeschein& f = schein();
   f.show();
+  const int schmal = f.width();
   QTest::mouseClick(f.RFTJN, Qt::LeftButton);
-  EXPECT_EQ(f.BreiteTwips(), frmAusfolgeschein::kBreit);
+  EXPECT_GE(f.width(), frmAusfolgeschein::kBreit / kTwipsProPixel);
+  EXPECT_TRUE(f.AusfolgeRft->isVisible());
   QTest::mouseClick(f.RFTJN, Qt::LeftButton);
-  EXPECT_EQ(f.BreiteTwips(), frmAusfolgeschein::kSchmal);
+  EXPECT_EQ(f.width(), schmal);
+  EXPECT_FALSE(f.AusfolgeRft->isVisible());
 }
 
 TEST_F(AusfolgescheinTest, TypingInTheTextAnswersNotificationEleven) {

@@ -141,38 +141,39 @@ PreisOptionen preisGrenzen(const Schildpreise& p, const Schildtexte& d, const Fr
 // The arrow of the new style beside the price's top-right corner, a box of 3 : 4 scaled to
 // the price's height and kept within the sign.
 void pfeilZeichnen(const PreisAusmass& ausmass, const FrSchildSeite& s, const QImage& pfeil, VSPrinter& vp) {
-  const Length h = ausmass.runter;
-  const Length r = ausmass.rechtsObenX - s.x0;
-  const Length t = ausmass.rechtsObenY;
-  if (h <= Length()) return;  // no price printed: nothing to put an arrow beside
-  Length a = h * 0.8 / 4 * 3;
-  if (a > (s.breite - r) * 0.8) a = (s.breite - r) * 0.8;
-  if (a <= Length() || pfeil.isNull()) return;
-  vp.DrawPicture(pfeil, s.x0 + r, t, a, a / 3 * 4);
+  const Length preisHoehe = ausmass.runter;
+  const Length preisRechts = ausmass.rechtsObenX - s.x0;
+  const Length preisOben = ausmass.rechtsObenY;
+  if (preisHoehe <= Length()) return;  // no price printed: nothing to put an arrow beside
+  Length pfeilBreite = preisHoehe * 0.8 / 4 * 3;
+  if (pfeilBreite > (s.breite - preisRechts) * 0.8) pfeilBreite = (s.breite - preisRechts) * 0.8;
+  if (pfeilBreite <= Length() || pfeil.isNull()) return;
+  vp.DrawPicture(pfeil, s.x0 + preisRechts, preisOben, pfeilBreite, pfeilBreite / 3 * 4);
 }
 
 void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, const FrSchilddaten& daten,
                     VSPrinter& vp) {
   const Schildumfeld& u = daten.umfeld;
-  const Length x0 = s.x0, B = s.breite, H = s.hoehe;
-  const Length s65 = zeilenabstand(u.schrift(kSlotText)), s67 = zeilenabstand(u.schrift(kSlotFuss));
+  const Length x0 = s.x0, breite = s.breite, hoehe = s.hoehe;
+  const Length textZeile = zeilenabstand(u.schrift(kSlotText)),
+               fussZeile = zeilenabstand(u.schrift(kSlotFuss));
 
-  PolygonZeichnen(x0, y0, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
-  PolygonZeichnen(x0 + mm(2), y0 + mm(1), B - mm(4), H - mm(2), vp, kSchwarz, 0, 10, kWeiss, 0);
+  PolygonZeichnen(x0, y0, breite, hoehe, vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(x0 + mm(2), y0 + mm(1), breite - mm(4), hoehe - mm(2), vp, kSchwarz, 0, 10, kWeiss, 0);
   const QString ersteller = kErstellt + u.personalName;
   Schildpreise p = SchildpreiseWaehlen(d, u.waehrungen);
   const QString datum = u.datum();
   const bool grundpreis = u.grundpreis;
   const Fusszeile fuss[] = {
-      {grundpreis ? d.grundpreis : QString(), x0 + mm(4), y0 + H - s67 * 2, B - mm(8), 5},
-      {QStringLiteral("ArtNr.: ") + d.artNr, x0 + mm(4), y0 + H - s67, B - mm(8), 3},
-      {QStringLiteral("Datum: ") + datum, x0, y0 + H - s67, B - mm(4), 5}};
+      {grundpreis ? d.grundpreis : QString(), x0 + mm(4), y0 + hoehe - fussZeile * 2, breite - mm(8), 5},
+      {QStringLiteral("ArtNr.: ") + d.artNr, x0 + mm(4), y0 + hoehe - fussZeile, breite - mm(8), 3},
+      {QStringLiteral("Datum: ") + datum, x0, y0 + hoehe - fussZeile, breite - mm(4), 5}};
   PreisOptionen grenzen = preisGrenzen(p, d, s, y0, fuss, u);
   // The descriptions start below the creator line and end, with room to spare, where the
   // price label's turned top edge comes up to them; the three are set alike, so that they
   // read as one block.
   const Length oben =
-      std::max(y0 + H * 0.05, y0 + mm(2) + textHoehe(ersteller, u.schrift(kSlotErsteller), "Arial"));
+      std::max(y0 + hoehe * 0.05, y0 + mm(2) + textHoehe(ersteller, u.schrift(kSlotErsteller), "Arial"));
   const QString* zeilen[3] = {&d.bez1, &d.bez2, &d.bez3};
   const Length links = x0 + mm(10);
   Length breiten[3];
@@ -184,9 +185,10 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, con
   const auto anteile = [&](const PreisAusmass& probe) {
     std::array<double, 3> anteil{1, 1, 1};
     for (int j = 0; j < 3; ++j) {
-      Length rechts = x0 + B - mm(4);
+      Length rechts = x0 + breite - mm(4);
       if (probe.runter > Length()) {
-        const Length zeilenende = oben + s65 * j + textHoehe(*zeilen[j], u.schrift(kSlotText), "Helvetica");
+        const Length zeilenende =
+            oben + textZeile * j + textHoehe(*zeilen[j], u.schrift(kSlotText), "Helvetica");
         const Length lauf = (zeilenende + kLuft - probe.rechtsObenY) / std::tan(8 * std::numbers::pi / 180);
         if (lauf > Length()) rechts = std::min(rechts, probe.rechtsObenX - lauf - kLuft);
       }
@@ -211,7 +213,7 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, con
     // Beside the label the descriptions would turn small: the label goes down below them
     // instead, set smaller as a whole where the room down to the footer asks for it.
     const Length unterDenZeilen =
-        oben + s65 * 2 + textHoehe(QStringLiteral("ÄAgy"), u.schrift(kSlotText), "Helvetica") + kLuft;
+        oben + textZeile * 2 + textHoehe(QStringLiteral("ÄAgy"), u.schrift(kSlotText), "Helvetica") + kLuft;
     const Length tiefer = unterDenZeilen - neben.rechtsObenY;
     PreisOptionen darunter = grenzen;
     darunter.oben = std::max(grenzen.oben, unterDenZeilen);
@@ -235,10 +237,10 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, con
                                           {QStringLiteral("Bezeichnung 3"), d.bez3}}};
     const Length raum = grenzen.unten - kLuft - neben.runter - oben;
     std::optional<Zeilenplan> plan;
-    if (raum > s65) {
+    if (raum > textZeile) {
       try {
-        plan = ZeilenPlanen(felder, Slotschrift(u.schrift(kSlotText), QStringLiteral("Helvetica")), oben, s65,
-                            x0 + B - mm(4) - links, raum, boden, kWo);
+        plan = ZeilenPlanen(felder, Slotschrift(u.schrift(kSlotText), QStringLiteral("Helvetica")), oben,
+                            textZeile, x0 + breite - mm(4) - links, raum, boden, kWo);
       } catch (const Passfehler&) {
         // Not even wrapped: the message below names the lines.
       }
@@ -268,19 +270,19 @@ void schildZeichnen(const Schildtexte& d, const FrSchildSeite& s, Length y0, con
     const Satzfeld feld{QStringLiteral("Grundpreis"), d.grundpreis};
     const double fussGroesse = *u.schrift(kSlotFuss).groesse;
     TexteSetzen({&feld, 1}, {"Helvetica", fussGroesse},
-                {B - mm(8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
+                {breite - mm(8), Length(), kesto::activex::floorSize(fussGroesse), kWo});
   }
   if (umbruch) {
     const Gesetzt& satz = umbruch->satz;
     for (std::size_t j = 0; j < 3; ++j) {
       TextboxStil stil{0, 0, 0, 0, satz.groesse};
-      SchriftTextDrucken(satz.texte[j], links, umbruch->oben[j], x0 + B - mm(4) - links,
+      SchriftTextDrucken(satz.texte[j], links, umbruch->oben[j], x0 + breite - mm(4) - links,
                          satz.zeilen[j] > 1 ? satz.hoehe(j) : Length(), u.schrift(kSlotText),
                          QStringLiteral("Helvetica"), vp, stil);
     }
   } else {
     for (int j = 0; j < 3; ++j)
-      text(*zeilen[j], links, oben + s65 * j, massstab < 1 ? breiten[j] * massstab : Length(),
+      text(*zeilen[j], links, oben + textZeile * j, massstab < 1 ? breiten[j] * massstab : Length(),
            u.schrift(kSlotText), "Helvetica", 0, vp);
   }
   for (std::size_t i = grundpreis ? 0 : 1; i < std::size(fuss); ++i)

@@ -87,9 +87,6 @@ class frmPlakat : public Warteschlangenfenster {
   // 6 left, 8 right, 7 centred, from the buttons that are down.
   int Ausrichtung() const;
 
-  // The window's width in twips.
-  int BreiteTwips() const { return breiteTwips_; }
-
  protected:
   void nachSpeichern() override;
   void nachEntfernen() override;

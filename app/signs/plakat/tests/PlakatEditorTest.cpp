@@ -5,6 +5,7 @@
 #include "Bilder.h"
 #include "Plakat.h"
 #include "FMStart.h"
+#include "Fenstergroesse.h"
 #include "Fensterliste.h"
 #include "KestoapiHilfen.h"
 #include "Preisinfo.h"
@@ -92,7 +93,7 @@ TEST_F(PlakatEditor, OpensCollapsedWithTheStandardHeadlineAndLeftAlignment) {
   frmPlakat& e = gezeigt();
   EXPECT_TRUE(e.isVisible());
   EXPECT_EQ(e.windowTitle(), QStringLiteral("Vovida Eigenschaften"));
-  EXPECT_EQ(e.BreiteTwips(), frmPlakat::kSchmal);
+  EXPECT_LT(e.width(), frmPlakat::kBreit / kTwipsProPixel);
   EXPECT_TRUE(e.RadioPreise->isChecked());
   EXPECT_EQ(e.Ueberschrift->text(), QStringLiteral("FÜR SEHENSWERTE PREISE."));
   EXPECT_EQ(e.Standardtexte->title(), QStringLiteral(" Überschrift Standardtexte "));
@@ -167,11 +168,12 @@ TEST_F(PlakatEditor, AlignmentButtonsKeepOneDown) {
 
 TEST_F(PlakatEditor, PicturePanelOpensWidensAndIsOnlyForOneArticle) {
   frmPlakat& e = gezeigt();
+  const int schmal = e.width();
   QTest::mouseClick(e.BildJN, Qt::LeftButton);
-  EXPECT_EQ(e.BreiteTwips(), frmPlakat::kBreit);
+  EXPECT_GE(e.width(), frmPlakat::kBreit / kTwipsProPixel);
   EXPECT_TRUE(e.Image1->isVisible());
   QTest::mouseClick(e.BildJN, Qt::LeftButton);
-  EXPECT_EQ(e.BreiteTwips(), frmPlakat::kSchmal);
+  EXPECT_EQ(e.width(), schmal);
 
   storeEntry(QStringLiteral("1"), QStringLiteral("Eins"), QStringLiteral("1"));
   EXPECT_TRUE(e.BildJN->isEnabled());

@@ -34,6 +34,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <activex/Barcode.h>
 #include <services/MessageBox.h>
 #include <services/Program.h>
@@ -57,7 +59,6 @@ frmRegalBesch::frmRegalBesch() {
   const auto option = [&](const char* name, const QString& text) {
     auto* o = benannt(new QRadioButton(text), name);
     optionen->addWidget(o);
-    connect(o, &QRadioButton::clicked, this, [this, o] { Ereignis([this, o] { standardtext(o); }); });
     return o;
   };
   RadioAktion = option("RadioAktion", QStringLiteral("&Aktion"));
@@ -123,6 +124,13 @@ frmRegalBesch::frmRegalBesch() {
   connect(Save, &QPushButton::clicked, this, [this] { Ereignis([this] { Save_Click(); }); });
   connect(Farbe, &QPushButton::clicked, this, [this] { Ereignis([this] { Farbe_Click(); }); });
   connect(cbSenden, &QPushButton::clicked, this, [this] { Ereignis([this] { cbSenden_Click(); }); });
+  const std::pair<QRadioButton*, void (frmRegalBesch::*)()> radios[] = {
+      {RadioAktion, &frmRegalBesch::RadioAktion_Click},
+      {RadionBestellung, &frmRegalBesch::RadionBestellung_Click},
+      {RadioRest, &frmRegalBesch::RadioRest_Click},
+      {RadioWerbung, &frmRegalBesch::RadioWerbung_Click}};
+  for (const auto& [r, h] : radios)
+    connect(r, &QRadioButton::clicked, this, [this, h] { Ereignis([this, h] { (this->*h)(); }); });
 }
 
 frmRegalBesch::~frmRegalBesch() = default;

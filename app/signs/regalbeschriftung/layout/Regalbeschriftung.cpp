@@ -50,8 +50,8 @@ struct Lauf {
   const Regalschilddaten& d;
   VSPrinter& vp;
   QString* letzterStrichcode;
-  Length B;
-  Length H;
+  Length breite;
+  Length hoehe;
 
   const Schriftslot& slot(int nummer) const { return d.umfeld.schrift(nummer); }
   void etikett(const Schildtexte& t, const QString& ean, Length oben);
@@ -61,16 +61,16 @@ struct Lauf {
 // The widest price label whose turned top edge stays below the article-number line.
 Length Lauf::preisUnterArtNr(const QString& artNr, Length oben) {
   const Textausmass text = TextMessen(artNr, Slotschrift(slot(kSlotFuss), QStringLiteral("Helvetica")));
-  const Length textLinks = mm(20) + B * 0.76 + (B * 0.2 - text.breite) / 2;
-  const Length textOben = oben + mm(15) + H * 0.24 + *slot(kSlotFuss).topKorrektur;
+  const Length textLinks = mm(20) + breite * 0.76 + (breite * 0.2 - text.breite) / 2;
+  const Length textOben = oben + mm(15) + hoehe * 0.24 + *slot(kSlotFuss).topKorrektur;
   const Hindernis zeile{textLinks, textOben, textLinks + text.breite, textOben + text.hoehe};
-  const Length preisOben = oben + mm(15) + H * 0.45 + *slot(kSlotPreis).topKorrektur;
-  return Preisplatz(mm(20) + B * 0.48, preisOben, B * 0.49, 8, {&zeile, 1});
+  const Length preisOben = oben + mm(15) + hoehe * 0.45 + *slot(kSlotPreis).topKorrektur;
+  return Preisplatz(mm(20) + breite * 0.48, preisOben, breite * 0.49, grad(8), {&zeile, 1});
 }
 
 void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
-  PolygonZeichnen(mm(20), mm(15) + oben, B, H, vp, kSchwarz, 2, 0, kSchwarz, 1);
-  PolygonZeichnen(mm(22), mm(16) + oben, B - mm(4), H - mm(2), vp, kSchwarz, 0, 10, kWeiss, 0);
+  PolygonZeichnen(mm(20), mm(15) + oben, breite, hoehe, vp, kSchwarz, 2, 0, kSchwarz, 1);
+  PolygonZeichnen(mm(22), mm(16) + oben, breite - mm(4), hoehe - mm(2), vp, kSchwarz, 0, 10, kWeiss, 0);
 
   // The text mark behind the headline.
   vp.setPenStyle(0);
@@ -78,7 +78,7 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
   vp.setBrushStyle(0);
   vp.setBrushColor(d.textMarkeFarbe);
   vp.setPenWidth(units(12));
-  const Oval oval{units(1596), oben + units(1083), mm(20) + B * 0.68, oben + mm(15) + H * 0.44};
+  const Oval oval{units(1596), oben + units(1083), mm(20) + breite * 0.68, oben + mm(15) + hoehe * 0.44};
   vp.DrawEllipse(oval.links, oval.oben, oval.rechts, oval.unten);
 
   const std::int16_t ueberschrift = UeberschriftSlot(d.ueberschriftart, Ueberschriftformat::Regaletikett);
@@ -87,11 +87,11 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
                      kBodenUeberschrift, wo, vp, d.textMarkeFarbe);
 
   const Length zeile = *slot(kSlotBeschreibung).abstand;
-  const Length zeile1 = oben + mm(15) + H * 0.44;
+  const Length zeile1 = oben + mm(15) + hoehe * 0.44;
   const QString helvetica = QStringLiteral("Helvetica");
   // The descriptions end where the price's slot begins: one size for the three lines, wrapped
   // within their room where one is too long at the floor.
-  const Length textbreite = B * 0.48 - mm(17);
+  const Length textbreite = breite * 0.48 - mm(17);
   const auto schrift = [&](int nummer) { return Slotschrift(slot(nummer), helvetica); };
   const auto beschreibung = [&](const QString& text, Length y, int nummer, const Gesetzt& satz,
                                 std::size_t i) {
@@ -117,18 +117,20 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
   if (letzterStrichcode) *letzterStrichcode = ean;
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
-  const QImage strichcode = kesto::activex::Barcode::render(
-      ean, static_cast<int>(std::lround(4 * 0.2 * B.mm())), static_cast<int>(std::lround(4 * 0.16 * H.mm())));
+  const QImage strichcode =
+      kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * breite.mm())),
+                                      static_cast<int>(std::lround(4 * 0.16 * hoehe.mm())));
   if (!strichcode.isNull())
-    vp.DrawPicture(strichcode, mm(20) + B * 0.75, oben + units(969), B * 0.2, H * 0.16);
+    vp.DrawPicture(strichcode, mm(20) + breite * 0.75, oben + units(969), breite * 0.2, hoehe * 0.16);
 
   TextboxStil mitte{4};
-  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20) + B * 0.76, oben + mm(15) + H * 0.24,
-                     B * 0.2, Length(), slot(kSlotFuss), helvetica, vp, mitte);
+  SchriftTextDrucken(QStringLiteral("ArtNr.: ") + t.artNr, mm(20) + breite * 0.76,
+                     oben + mm(15) + hoehe * 0.24, breite * 0.2, Length(), slot(kSlotFuss), helvetica, vp,
+                     mitte);
   TextboxStil rechts{5};
   SchriftTextDrucken(QStringLiteral("Datum: ") + d.umfeld.datum(), mm(20),
-                     oben + mm(15) + H - *slot(kSlotFuss).abstand, B - mm(4), Length(), slot(kSlotFuss),
-                     helvetica, vp, rechts);
+                     oben + mm(15) + hoehe - *slot(kSlotFuss).abstand, breite - mm(4), Length(),
+                     slot(kSlotFuss), helvetica, vp, rechts);
   TextboxStil links{0};
   SchriftTextDrucken(QStringLiteral("Erstellt durch ") + d.umfeld.personalName, mm(23), oben + mm(17),
                      Length(), Length(), slot(kSlotErsteller), QStringLiteral("Arial"), vp, links);
@@ -141,9 +143,9 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
       .info = t.info,
       .slot = kSlotPreis,
       .schrifttabelle = d.umfeld.tabelle(),
-      .x = mm(20) + B * 0.48,
-      .y = oben + mm(15) + H * 0.45,
-      .breite = B * 0.49,
+      .x = mm(20) + breite * 0.48,
+      .y = oben + mm(15) + hoehe * 0.45,
+      .breite = breite * 0.49,
       .optionen = {.hoechstquer = preisUnterArtNr(QStringLiteral("ArtNr.: ") + t.artNr, oben)},
       .nebenpreis = p.zweiter,
       .nebenwaehrung = p.zweitesZeichen,

@@ -29,6 +29,8 @@
 #include <activex/Page.h>
 #include <activex/VSPrinter.h>
 
+#include <utility>
+
 namespace vovida::test {
 namespace {
 
@@ -62,6 +64,20 @@ TEST_F(RegalBeschTest, OpensGreenWithTheSharedSizeAndTheActionHeadline) {
   if (const QByteArray datei = qgetenv("REGAL_FENSTER_PNG"); !datei.isEmpty()) {
     e.show();
     e.grab().save(QString::fromLocal8Bit(datei));
+  }
+}
+
+TEST_F(RegalBeschTest, EachHeadlineOptionClickedSetsItsHeadline) {
+  frmRegalBesch& e = gezeigt();
+  activate(e);
+  const std::pair<QRadioButton*, const char*> faelle[] = {{e.RadioWerbung, "AUS UNSERER WERBUNG!"},
+                                                          {e.RadioRest, "RESTPOSTEN!"},
+                                                          {e.RadionBestellung, "AUF BESTELLUNG!"},
+                                                          {e.RadioAktion, "AKTION!"}};
+  for (const auto& [option, ueberschrift] : faelle) {
+    click(*option);
+    EXPECT_TRUE(option->isChecked()) << ueberschrift;
+    EXPECT_EQ(e.Ueberschrift->text(), QString::fromUtf8(ueberschrift));
   }
 }
 
