@@ -4,7 +4,8 @@
 # What each library on a layout's side may link, by PUBLIC, PRIVATE or INTERFACE alike; a
 # layout may link other layouts as well. A library outside app/ (Qt, the platform) is below
 # every layer and is not looked into.
-set(vovida_darf_layout vovida_render vovida_artikel Qt6::Core Qt6::Gui kesto_activex)
+set(vovida_darf_layout vovida_render vovida_schildsatz vovida_artikel Qt6::Core Qt6::Gui kesto_activex)
+set(vovida_darf_schildsatz vovida_render)
 set(vovida_darf_render vovida_text kesto_activex Qt6::Core Qt6::Gui)
 set(vovida_darf_text Qt6::Core kesto_text)
 set(vovida_darf_artikel vovida_base)
@@ -26,7 +27,7 @@ function(vovida_layout_pruefen layout layouts)
       set(wer "a layout")
       list(JOIN vovida_darf_layout ", " liste)
       string(APPEND liste " and other layouts")
-    elseif(ziel MATCHES "^vovida_(render|text|artikel|base)$")
+    elseif(ziel MATCHES "^vovida_(render|schildsatz|text|artikel|base)$")
       set(darf ${vovida_darf_${CMAKE_MATCH_1}})
       set(wer ${ziel})
       list(JOIN darf ", " liste)

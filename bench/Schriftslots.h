@@ -9,6 +9,12 @@
 
 namespace vovida::bench {
 
+// The benchmarks' own font table: the program's lives with its editors.
+inline Schrifttabelle& Schriftdefinitionen() {
+  static Schrifttabelle tabelle;
+  return tabelle;
+}
+
 inline void slotSetzen(int slot, std::initializer_list<const char*> felder) {
   int feld = 0;
   for (const char* text : felder) Schriftdefinitionen().setzen(slot, feld++, QString::fromUtf8(text));

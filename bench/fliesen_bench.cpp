@@ -15,6 +15,7 @@
 #include <QString>
 
 using namespace vovida;
+using vovida::bench::Schriftdefinitionen;
 using vovida::bench::slotSetzen;
 
 namespace {
@@ -43,9 +44,8 @@ void schriftenSetzen() {
     slotSetzen(s.slot, {s.art, s.groesse, "0", "False", s.abstand, "0", "0", keine, keine, "0", s.preis});
 }
 
-void datenSetzen() {
-  fliesendatenZuruecksetzen();
-  Fliesendaten& d = fliesendaten();
+Fliesendaten daten() {
+  Fliesendaten d;
   d.typSetzen(kBodenfliese);
   const char* haupt[] = {
       "Nordic", "1.",    "",   "",    "PEI 3", "Lagernd", "30x60 cm", "Ja", "9001234567890",
@@ -68,11 +68,13 @@ void datenSetzen() {
     d.unter(r, 14) = QStringLiteral("15");
     d.unter(r, 15) = QStringLiteral("L");
   }
+  return d;
 }
 
 Fliesenschilddaten umfeld() {
   Fliesenschilddaten u;
-  u.umfeld.schrifttabelle = &Schriftdefinitionen();
+  u.fliesen = daten();
+  u.umfeld.schrifttabelle = std::make_shared<const Schrifttabelle>(Schriftdefinitionen());
   u.Plakatart = QStringLiteral("FVK");
   u.parameter = {QStringLiteral("170@240@170@120"), QStringLiteral("20@30@20@25@"),
                  QStringLiteral("12@26@12@12@6@12@12@"), QStringLiteral("1"), QStringLiteral("0,3")};
@@ -95,10 +97,9 @@ class Verkaufsschild : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
     schriftenSetzen();
-    datenSetzen();
     u = umfeld();
   }
-  void zeichnen() { benchmark::DoNotOptimize(FliesenschilderDrucken(fliesendaten(), u, vp)); }
+  void zeichnen() { benchmark::DoNotOptimize(FliesenschilderDrucken(u, vp)); }
   kesto::activex::VSPrinter vp;
   Fliesenschilddaten u;
 };

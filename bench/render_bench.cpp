@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 using namespace vovida;
+using vovida::bench::Schriftdefinitionen;
 using vovida::bench::slotSetzen;
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 namespace vovida {
@@ -31,9 +32,11 @@ struct Schildumfeld {
   bool neuerStil = false;   // price labels in the new style
   Waehrungen waehrungen;
   Preisschriften preisschriften;
-  QString personalName;                            // for "Erstellt durch ..."
-  QDate heute;                                     // the day the signs are made, for their date lines
-  const Schrifttabelle* schrifttabelle = nullptr;  // the slots every text is set in
+  QString personalName;  // for "Erstellt durch ..."
+  QDate heute;           // the day the signs are made, for their date lines
+  // The slots every text is set in, as they stood when the record was made: later edits of
+  // the program's table change no record.
+  std::shared_ptr<const Schrifttabelle> schrifttabelle;
 
   QString datum() const { return heute.toString(QStringLiteral("dd.MM.yyyy")); }
   const Schrifttabelle& tabelle() const {

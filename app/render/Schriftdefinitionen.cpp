@@ -142,9 +142,4 @@ Schrifttabelle skaliert(const Schrifttabelle& tabelle, std::initializer_list<int
   return t;
 }
 
-Schrifttabelle& Schriftdefinitionen() {
-  static Schrifttabelle tabelle;
-  return tabelle;
-}
-
 }  // namespace vovida

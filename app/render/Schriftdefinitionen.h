@@ -1,5 +1,6 @@
 // The font table: 72 font slots of 11 text fields that every sign text is drawn in, filled
-// by the windows from the server parameters "FONTnnn" of group "PLAKAT" (Schriftenladen.h).
+// by the windows from the server parameters "FONTnnn" of group "PLAKAT" (Schriftenladen.h,
+// which keeps the program's table). A record carries the table it was made with.
 #pragma once
 
 #include "Laenge.h"
@@ -110,8 +111,5 @@ Schriftslot skaliert(Schriftslot slot, double faktor);
 // The table with the slots numbered scaled (as above), for drawing: its stored texts stay the
 // original's.
 Schrifttabelle skaliert(const Schrifttabelle& tabelle, std::initializer_list<int> nummern, double faktor);
-
-// The table the program loads and edits; layouts read the one their record carries.
-Schrifttabelle& Schriftdefinitionen();
 
 }  // namespace vovida

@@ -216,11 +216,12 @@ QRadioButton* FMStart::Option(const QString& code) const {
 
 void FMStart::Form_Resize() {
   if (isMinimized()) return;
-  const bool eigenbau = startglobale().Plakatart == u"EIGENBAU";
-  RTF->setVisible(eigenbau);
-  ctSize2->setVisible(eigenbau);
+  const SchildartDienste* dienste = SchildartDiensteZu(startglobale().Plakatart);
+  const bool textkoerper = dienste && dienste->textkoerperZeigen;
+  RTF->setVisible(textkoerper);
+  ctSize2->setVisible(textkoerper);
   const int hoehe = ctSplit->height();
-  if (eigenbau)
+  if (textkoerper)
     ctSplit->setSizes({static_cast<int>(hoehe * 0.75), hoehe - static_cast<int>(hoehe * 0.75)});
   else
     ctSplit->setSizes({hoehe, 0});
@@ -260,7 +261,8 @@ void FMStart::vorschauZeichnen(bool melden) {
   passfehlerGemeldet_ = false;
   const int abrisse = VerbindungsabrisseGemeldet();
   try {
-    if (dienste && dienste->zeichnen) dienste->zeichnen();
+    // A text that does not fit comes back as a value; it stops the run as a failure does.
+    if (dienste && dienste->zeichnen) dienste->zeichnen(VSPrinter1).fehlerWerfen();
   } catch (const kesto::services::ProgramEnded&) {
     throw;
   } catch (const std::exception& e) {

@@ -5,7 +5,6 @@
 #include "NumberText.h"
 #include "PlakatGlobal.h"
 #include "Schildarten.h"
-#include "Schildfenster.h"
 #include "Startglobale.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <services/MessageBox.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -25,17 +23,6 @@ namespace {
 
 constexpr int kKopienHoechstens = 99;
 constexpr int kKopienWenigstens = 1;
-
-bool istPlakat(const QString& code) {
-  constexpr std::array<const char*, 4> plakate{"A3F", "A3N", "A4F", "A4N"};
-  return std::any_of(plakate.begin(), plakate.end(), [&](const char* p) { return code == QLatin1String(p); });
-}
-
-// The entries of the poster queue, i.e. of frmPlakat's article list.
-qsizetype plakatArtikel(const QString& code) {
-  const Schildfenster* fenster = SchildfensterZu(code);
-  return fenster && fenster->ArtNr ? fenster->ArtNr().size() : 0;
-}
 
 // The copies box read as Val reads it, as a whole number.
 int kopien(const QLineEdit& feld) {
@@ -113,14 +100,14 @@ void FMStart::Drucken_Click() {
     return;
   }
   if (dienste && dienste->druckFreigabe && !dienste->druckFreigabe()) return;
-  const bool eigenbau = code == u"EIGENBAU";
+  const bool zeilenwahl = dienste && dienste->druckzeilen;
   std::vector<bool> zeilen;
-  if (istPlakat(code) && plakatArtikel(code) > 1) {
+  if (dienste && dienste->sammeldruck && dienste->sammeldruck()) {
     kesto::services::messageBox(
         "Sie haben mehrere Artikel eingegeben diese werden nun gemeinsam ausgedruckt!", "Druckinformation",
         MB_OK | MB_ICONINFORMATION);
-  } else if (eigenbau) {
-    const std::optional<std::vector<bool>> gewaehlt = EigenbauDruckzeilen();
+  } else if (zeilenwahl) {
+    const std::optional<std::vector<bool>> gewaehlt = dienste->druckzeilen();
     if (!gewaehlt) return;
     zeilen = *gewaehlt;
   }
@@ -130,11 +117,11 @@ void FMStart::Drucken_Click() {
   std::vector<int> seiten;
   const int n = kopien(*Druckanzahl);
   for (int kopie = 1; kopie <= n; ++kopie) {
-    if (!eigenbau) {
+    if (!zeilenwahl) {
       for (int seite = 1; seite <= VSPrinter1.PageCount(); ++seite) seiten.push_back(seite);
       continue;
     }
-    // Page r + 1 of the free design is the sign of row r.
+    // Page r + 1 is the sign of row r.
     for (std::size_t r = 0; r < zeilen.size(); ++r)
       if (zeilen[r]) seiten.push_back(static_cast<int>(r) + 1);
   }

@@ -4,6 +4,7 @@
 
 #include "PlakatGlobal.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 #include "TextKonvertierung.h"

@@ -5,6 +5,7 @@
 #include "PreisDrucken.h"
 #include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "TextaufDruckformular.h"
 #include "Zeichnen.h"

@@ -2,11 +2,17 @@
 // services (editor, layout entry) that the sign modules fill in for their codes.
 #pragma once
 
+#include "Zeichenergebnis.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <activex/VSPrinter.h>
+
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vovida {
 
@@ -37,14 +43,24 @@ inline constexpr std::array<Schildart, 12> kSchildarten{{
 // The kind of a code (compared exactly), or nullptr.
 const Schildart* SchildartZu(QStringView code);
 
-// What a sign module offers the main window for one code. Every part may be empty.
+// What a sign module offers the main window for one code: its services and what sets it
+// apart, so that the main window never asks which kind it has. Every part may be empty.
 struct SchildartDienste {
-  std::function<void()> vorAuswahl;     // before paper and printer are set (badge start cell)
-  std::function<void()> nachAuswahl;    // after them (tile labelling switch)
-  std::function<void()> editorZeigen;   // CBDaten: the editor window of the code
-  std::function<void()> zeichnen;       // the layout entry: the whole preview document
+  std::function<void()> vorAuswahl;    // before paper and printer are set (badge start cell)
+  std::function<void()> nachAuswahl;   // after them (tile labelling switch)
+  std::function<void()> editorZeigen;  // CBDaten: the editor window of the code
+  // The layout entry: draws the whole preview document on the printer it is handed.
+  std::function<Zeichenergebnis(kesto::activex::VSPrinter&)> zeichnen;
   std::function<void()> blattAnzeigen;  // after a redraw: the page of the editor's article
   std::function<bool()> druckFreigabe;  // before the print dialog: false prints nothing
+  // Before the print dialog, true when several entries of the queue print together in one
+  // job: the user is told so.
+  std::function<bool()> sammeldruck;
+  // Before the print dialog: the rows each copy prints (row r is page r + 1), nullopt when
+  // the user cancelled the choice and nothing prints; empty: every page of the sheet.
+  std::function<std::optional<std::vector<bool>>()> druckzeilen;
+  // The main window's rich-text body shows under the preview (the kind's text is typed there).
+  bool textkoerperZeigen = false;
   // Before the sheet is drawn for printing: what is typed into the article box and not yet
   // confirmed is taken as Enter takes it; false (refused and reported) prints nothing.
   std::function<bool()> eingabeUebernehmen;

@@ -12,11 +12,6 @@ std::map<QString, Schildfenster>& tabelle() {
   return t;
 }
 
-EigenbauDruckauswahl& druckauswahl() {
-  static EigenbauDruckauswahl a;
-  return a;
-}
-
 }  // namespace
 
 void SchildfensterEintragen(const QString& code, Schildfenster fenster) {
@@ -28,15 +23,6 @@ const Schildfenster* SchildfensterZu(const QString& code) {
   return it == tabelle().end() ? nullptr : &it->second;
 }
 
-void setEigenbauDruckauswahl(EigenbauDruckauswahl auswahl) { druckauswahl() = std::move(auswahl); }
-
-std::optional<std::vector<bool>> EigenbauDruckzeilen() {
-  return druckauswahl() ? druckauswahl()() : std::vector<bool>{};
-}
-
-void SchildfensterLeeren() {
-  tabelle().clear();
-  druckauswahl() = nullptr;
-}
+void SchildfensterLeeren() { tabelle().clear(); }
 
 }  // namespace vovida

@@ -7,8 +7,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
-#include <vector>
 
 namespace vovida {
 
@@ -20,14 +18,6 @@ struct Schildfenster {
 void SchildfensterEintragen(const QString& code, Schildfenster fenster);
 // The window services of a code, or nullptr when no module filled them in.
 const Schildfenster* SchildfensterZu(const QString& code);
-
-// The free design's print choice: shows frmEigenbauDruckartikel modally over the main
-// window and gives the tick of each row of its list, row 0 first; nullopt when the user
-// cancelled it, and then nothing prints.
-using EigenbauDruckauswahl = std::function<std::optional<std::vector<bool>>()>;
-void setEigenbauDruckauswahl(EigenbauDruckauswahl auswahl);
-// The rows to print; none when no module installed the choice.
-std::optional<std::vector<bool>> EigenbauDruckzeilen();
 
 void SchildfensterLeeren();  // tests
 

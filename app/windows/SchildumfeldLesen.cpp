@@ -28,7 +28,7 @@ Schildumfeld SchildumfeldLesen() {
   u.personalName = kestoapi().PersonalName;
   const kesto::services::Date heute = kesto::services::today();
   u.heute = QDate(heute.year, heute.month, heute.day);
-  u.schrifttabelle = &Schriftdefinitionen();
+  u.schrifttabelle = SchriftdefinitionenStand();
   return u;
 }
 

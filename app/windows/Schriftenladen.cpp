@@ -13,6 +13,15 @@
 
 namespace vovida {
 
+Schrifttabelle& Schriftdefinitionen() {
+  static Schrifttabelle tabelle;
+  return tabelle;
+}
+
+std::shared_ptr<const Schrifttabelle> SchriftdefinitionenStand() {
+  return std::make_shared<const Schrifttabelle>(Schriftdefinitionen());
+}
+
 namespace {
 
 QString slotText(int slot) { return QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0')); }

@@ -93,9 +93,11 @@ EigenbauQuellen EigenbauQuellenLesen() {
   return u;
 }
 
-void EigenbauZeichnen() {
+Zeichenergebnis EigenbauZeichnen(kesto::activex::VSPrinter& vp) {
   EigenbauModell& m = eigenbauModell();
-  EigenbauZeichnen(m, EigenbauQuellenLesen());
+  EigenbauQuellen q = EigenbauQuellenLesen();
+  q.vp = &vp;
+  return EigenbauZeichnen(m, q);
 }
 
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp) {
@@ -124,9 +126,12 @@ bool EigenbauPreiseFreigeben() {
 void EigenbauEintragen() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { frmEigenbauZeigen(); };
-  dienste.zeichnen = [] { EigenbauZeichnen(); };
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return EigenbauZeichnen(vp); };
   dienste.blattAnzeigen = [] { BlattAnzeigen(); };
   dienste.druckFreigabe = [] { return EigenbauPreiseFreigeben(); };
+  // Each article is a page of its own: the print asks which of them.
+  dienste.druckzeilen = [] { return EigenbauDruckartikelWaehlen(); };
+  dienste.textkoerperZeigen = true;
   dienste.eingabeUebernehmen = [] {
     return !fensterliste().geladen<frmEigenbau>() || fensterliste().holen<frmEigenbau>().EingabeUebernehmen();
   };
@@ -141,7 +146,6 @@ void EigenbauEintragen() {
     if (fensterliste().geladen<frmEigenbau>()) fensterliste().holen<frmEigenbau>().Anzeigen();
   };
   SchildfensterEintragen(QStringLiteral("EIGENBAU"), fenster);
-  setEigenbauDruckauswahl([] { return EigenbauDruckartikelWaehlen(); });
 }
 
 }  // namespace vovida

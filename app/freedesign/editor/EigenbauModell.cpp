@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "Textuebernahme.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
 #include "Bilder.h"

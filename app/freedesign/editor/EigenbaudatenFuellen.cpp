@@ -167,14 +167,14 @@ Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuelle
   return d;
 }
 
-void EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
+Zeichenergebnis EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
   const Eigenbauergebnis ergebnis = EigenbauZeichnen(EigenbaudatenFuellen(m, q), *q.vp);
   if (ergebnis.stern) {
     // The boxes show what a person reads off a ruler; the layout keeps the measure.
     m.t_HoeheStern = zahlText(rundenGerade(ergebnis.stern->hoehe.mm(), 1));
     m.t_BreiteStern = zahlText(rundenGerade(ergebnis.stern->breite.mm(), 1));
   }
-  if (ergebnis.fehler) throw *ergebnis.fehler;
+  return ergebnis;
 }
 
 QStringList EigenbauGedrucktePreise(const EigenbauModell& m, qsizetype i) {

@@ -33,7 +33,7 @@ Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuelle
 
 // Draws the design on q.vp; the new style's measure of the price mark goes into the star
 // boxes, also when the run stops where something could not be placed.
-void EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q);
+Zeichenergebnis EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q);
 
 // The prices page i prints, as their boxes or the store hold them: the main price when it
 // is shown, then each ticked extra price.

@@ -7,6 +7,7 @@
 #include "Schildumfeld.h"
 #include "Schriftdefinitionen.h"
 #include "Textsatz.h"
+#include "Zeichenergebnis.h"
 
 #include <QImage>
 #include <QString>
@@ -74,15 +75,13 @@ struct Eigenbaudaten {
   Schildumfeld umfeld;
 };
 
-// What a run measured and where it stopped.
-struct Eigenbauergebnis {
+// What a run measured; where it stopped, as every kind's.
+struct Eigenbauergebnis : Zeichenergebnis {
   // The price mark of the last page in the new style, as measured.
   struct Stern {
     Length breite, hoehe;
   };
   std::optional<Stern> stern;
-  // Set where something could not be placed: the pages stay as far as they were drawn.
-  std::optional<Passfehler> fehler;
 };
 
 }  // namespace vovida

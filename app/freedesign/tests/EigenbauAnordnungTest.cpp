@@ -151,7 +151,7 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
   try {
-    EigenbauZeichnen(*model, u);
+    EigenbauZeichnen(*model, u).fehlerWerfen();
   } catch (const std::runtime_error& e) {
     // An extra price that leaves the body no room on the sign is named, and so is a body
     // that the store-brand header (in the old style with its label and long info) leaves
@@ -163,7 +163,7 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("größer an"));
     model->B = QStringLiteral("140");
     model->H = QStringLiteral("190");
-    EigenbauZeichnen(*model, u);
+    EigenbauZeichnen(*model, u).fehlerWerfen();
   }
 
   const auto& seiten = u.vp->pages();

@@ -24,7 +24,7 @@ class EigenbauBildTest : public FreeDesignTest {
   QImage zeichnen(const char* name) {
     EigenbauQuellen u = EigenbauQuellenLesen();
     u.RTF = &rtf;
-    EigenbauZeichnen(*model, u);
+    EigenbauZeichnen(*model, u).fehlerWerfen();
     const QImage bild = kesto::activex::renderPageImage(u.vp->pages()[0], 72);
     if (const QByteArray ordner = qgetenv("KESTO_BILDER"); !ordner.isEmpty()) {
       bild.save(QString::fromUtf8(ordner) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));

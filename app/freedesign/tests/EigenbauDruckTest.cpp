@@ -75,7 +75,7 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &koerper;
   try {
-    EigenbauZeichnen(*model, u);
+    EigenbauZeichnen(*model, u).fehlerWerfen();
   } catch (const std::runtime_error& e) {
     // Where the body leaves the extra prices no room on the sign of a new design, the
     // layout says so; on a larger sign they find their place.
@@ -83,7 +83,7 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1, 2 ist neben dem Text kein freier Platz"));
     model->B = QStringLiteral("140");
     model->H = QStringLiteral("190");
-    EigenbauZeichnen(*model, u);
+    EigenbauZeichnen(*model, u).fehlerWerfen();
   }
 
   const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};

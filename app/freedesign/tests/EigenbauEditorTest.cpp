@@ -288,7 +288,7 @@ TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
   model->O_Quer_Click();
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
-  EigenbauZeichnen(*model, u);
+  EigenbauZeichnen(*model, u).fehlerWerfen();
   ASSERT_EQ(u.vp->PageCount(), 1);
   EXPECT_EQ(u.vp->pages()[0].orientation, kesto::activex::PageOrientation::Landscape);
   EXPECT_EQ(u.vp->Orientation(), 0);

@@ -5,6 +5,7 @@
 #include "EigenbauGlobale.h"
 #include "PlakatGlobal.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "PageOps.h"
 #include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Startglobale.h"
 
 #include <activex/VSPrinter.h>
@@ -47,11 +48,11 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.waehrungen.HW = g.WaehrungszeichenHW;
     u.umfeld.waehrungen.NW = g.WaehrungszeichenNW;
     u.umfeld.preisschriften = PreisschriftenLesen();
-    u.umfeld.schrifttabelle = &Schriftdefinitionen();
+    u.umfeld.schrifttabelle = SchriftdefinitionenStand();
     u.umfeld.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }
-  void zeichnen() { EigenbauZeichnen(m, u); }
+  void zeichnen() { EigenbauZeichnen(m, u).fehlerWerfen(); }
   const kesto::activex::Page& seite(int i = 0) const { return vp.pages()[static_cast<std::size_t>(i)]; }
   std::vector<kesto::activex::TextBoxOp> koerper(int i = 0) const {
     std::vector<kesto::activex::TextBoxOp> k;

@@ -7,20 +7,24 @@
 
 void PreviewTest::SetUp() {
   kesto::testing::ensureQtTestApplication();
-  vovida::Schriftdefinitionen().leeren();
+  Schriftdefinitionen().leeren();
   vovida::startglobaleZuruecksetzen();
   vp.StartDoc();
 }
 
 void PreviewTest::TearDown() {
-  vovida::Schriftdefinitionen().leeren();
+  Schriftdefinitionen().leeren();
   vovida::startglobaleZuruecksetzen();
 }
 
 void PreviewTest::setSlot(int slot, std::initializer_list<const char*> fields) {
   int field = 0;
-  for (const char* text : fields)
-    vovida::Schriftdefinitionen().setzen(slot, field++, QString::fromUtf8(text));
+  for (const char* text : fields) Schriftdefinitionen().setzen(slot, field++, QString::fromUtf8(text));
+}
+
+vovida::Schrifttabelle& Schriftdefinitionen() {
+  static vovida::Schrifttabelle tabelle;
+  return tabelle;
 }
 
 TextSize textSize(const QString& text, double size, const char* font, bool bold) {

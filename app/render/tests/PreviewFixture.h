@@ -2,6 +2,8 @@
 // the tests read back from the recorded page.
 #pragma once
 
+#include "Schriftdefinitionen.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -13,6 +15,9 @@
 #include <ostream>
 #include <variant>
 #include <vector>
+
+// The font table the tests fill and draw from, cleared for each test.
+vovida::Schrifttabelle& Schriftdefinitionen();
 
 class PreviewTest : public ::testing::Test {
  protected:

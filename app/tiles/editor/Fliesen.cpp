@@ -47,7 +47,7 @@ void FliesenEinrichten() {
     const QString art = QString::fromLatin1(code);
     SchildartDienste dienste;
     dienste.editorZeigen = [] { FormZeigen<frmFliesenSchild>(&fensterliste().holen<FMStart>()); };
-    dienste.zeichnen = [] { FliesenschilderDrucken(); };
+    dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return FliesenschildVorschau(vp); };
     dienste.druckFreigabe = [] { return preiseFreigeben(FliesenschildArtNr()); };
     // A closed editor has no typed number left to take.
     dienste.eingabeUebernehmen = [] {

@@ -11,9 +11,9 @@ namespace vovida {
 // Fills in the main window's services for "FVK" and "A7". Safe to call again.
 void FliesenEinrichten();
 
-// The layout for the main window: reads the records, the editor and the main window, and
-// tells the rows the sign left off.
-void FliesenschilderDrucken();
+// The layout for the main window, drawn on vp: reads the records, the editor and the main
+// window, and tells the rows the sign left off.
+Zeichenergebnis FliesenschildVorschau(kesto::activex::VSPrinter& vp);
 // Tells the sub-article rows a drawing left off in a message box by their numbers, once for
 // the same sign, type, size and rows, so that the preview's redraws do not repeat it. A sign
 // on which every row fit lets the next report show again; no sign drawn changes nothing.

@@ -6,6 +6,7 @@
 #include "FMStart.h"
 #include "Fensterliste.h"
 #include "Fliesendaten.h"
+#include "Fliesenspeicher.h"
 #include "Schildumfeld.h"
 #include "SchildumfeldLesen.h"
 #include "ServerZugriff.h"
@@ -103,20 +104,22 @@ Fliesenschilddaten FliesenschilddatenLesen() {
   u.Plakatart = startglobale().Plakatart;
   u.Logo = start.LogoBild;
   u.umfeld = SchildumfeldLesen();
+  u.fliesen = FliesenschildDaten();
   return u;
 }
 
-void FliesenschilderDrucken() {
+Zeichenergebnis FliesenschildVorschau(kesto::activex::VSPrinter& vp) {
   // The editor first: loading it may change the records.
   const Fliesenschilddaten u = FliesenschilddatenLesen();
-  kesto::activex::VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
   // Without an article there is no sign, as on every kind's sheet: nothing to see, nothing
   // to print.
   if (u.ArtNr.trimmed().isEmpty()) {
     KeinFliesenschild(vp);
-    return;
+    return {};
   }
-  WeggelasseneZeilenMelden(FliesenschilderDrucken(FliesenschildDaten(), u, vp));
+  const Fliesenschildergebnis ergebnis = FliesenschilderDrucken(u, vp);
+  WeggelasseneZeilenMelden(ergebnis.weggelassen);
+  return ergebnis;
 }
 
 void WeggelasseneZeilenMelden(const std::optional<WeggelasseneZeilen>& weggelassen) {

@@ -8,6 +8,21 @@
 
 namespace vovida {
 
+Fliesendaten& fliesendaten() {
+  static Fliesendaten daten;
+  return daten;
+}
+
+std::map<QString, Fliesendaten>& verlasseneArtikel() {
+  static std::map<QString, Fliesendaten> artikel;
+  return artikel;
+}
+
+void fliesendatenZuruecksetzen() {
+  fliesendaten() = Fliesendaten{};
+  verlasseneArtikel().clear();
+}
+
 namespace {
 
 QString schluesselPfad(const QString& typ) {

@@ -1,14 +1,24 @@
-// The per-type memory of the tile signs in the per-user settings store: application
-// "Vovida\<type>", one section per main article number as typed, and the explanation
-// option of the main article.
+// The tile editor's memory: the records it edits, kept as long as the program runs, and the
+// per-type memory in the per-user settings store: application "Vovida\<type>", one section
+// per main article number as typed, and the explanation option of the main article.
 #pragma once
+
+#include "Fliesendaten.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 namespace vovida {
 
-struct Fliesendaten;
+// The records the editor edits; they survive closing it.
+Fliesendaten& fliesendaten();
+// The records of stock articles the editor left for another main article in this run, by
+// type and number: coming back to one shows what its boxes showed when it was left.
+std::map<QString, Fliesendaten>& verlasseneArtikel();
+// Back to the start state (type "Wandfliese", everything empty, none left); for tests.
+void fliesendatenZuruecksetzen();
 
 // "Vovida\" followed by the type.
 QString FliesenAnwendung(const QString& typ);

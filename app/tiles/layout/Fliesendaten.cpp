@@ -71,19 +71,4 @@ QString DetailZeile(const Fliesendaten& d, int zeile) {
   return zeilentext;
 }
 
-Fliesendaten& fliesendaten() {
-  static Fliesendaten daten;
-  return daten;
-}
-
-std::map<QString, Fliesendaten>& verlasseneArtikel() {
-  static std::map<QString, Fliesendaten> artikel;
-  return artikel;
-}
-
-void fliesendatenZuruecksetzen() {
-  fliesendaten() = Fliesendaten{};
-  verlasseneArtikel().clear();
-}
-
 }  // namespace vovida

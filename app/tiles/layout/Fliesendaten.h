@@ -1,12 +1,12 @@
 // The tile-sign records: the main record of the tile article, the sub-article table and the
-// values that steer them. The editor fills them, the layout reads them; they live as long
-// as the program and survive closing the editor.
+// values that steer them. The editor fills them (its store, Fliesenspeicher.h, lives as long
+// as the program and survives closing the editor); the layout reads the copy its record
+// carries.
 #pragma once
 
 #include <QString>
 
 #include <array>
-#include <map>
 
 namespace vovida {
 
@@ -64,13 +64,5 @@ struct Fliesendaten {
 
 // The editor's line for a row: "ArtNr : " field 1, " Art : " field 2, ... " Info : " field 16.
 QString DetailZeile(const Fliesendaten& d, int zeile);
-
-// The program-wide records.
-Fliesendaten& fliesendaten();
-// The records of stock articles the editor left for another main article in this run, by
-// type and number: coming back to one shows what its boxes showed when it was left.
-std::map<QString, Fliesendaten>& verlasseneArtikel();
-// Back to the start state (type "Wandfliese", everything empty, none left); for tests.
-void fliesendatenZuruecksetzen();
 
 }  // namespace vovida

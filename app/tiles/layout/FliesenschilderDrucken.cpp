@@ -299,10 +299,8 @@ std::optional<std::pair<Length, Length>> groesse(std::optional<Length> breite, s
   return std::pair{*breite, *hoehe};
 }
 
-}  // namespace
-
-std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, const Fliesenschilddaten& u,
-                                                         VSPrinter& vp) {
+std::optional<WeggelasseneZeilen> schildZeichnen(const Fliesendaten& d, const Fliesenschilddaten& u,
+                                                 VSPrinter& vp) {
   auto stueck = [&](int nr) { return TeilString(u.parameter.BH, QStringLiteral("@"), nr); };
   const QString& typ = d.Fliesentyp;
   const bool beschriftung = u.Plakatart == u"A7";
@@ -332,6 +330,13 @@ std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d, 
   const QStringList zeilen =
       FliesenschildZeichnen(masse->first, masse->second, versatz, beschriftung, d, u, vp);
   return WeggelasseneZeilen{typ, u.ArtNr, masse->first, masse->second, zeilen};
+}
+
+}  // namespace
+
+Fliesenschildergebnis FliesenschilderDrucken(const Fliesenschilddaten& u, VSPrinter& vp) {
+  return passfehlerAlsWert<Fliesenschildergebnis>(
+      [&](Fliesenschildergebnis& e) { e.weggelassen = schildZeichnen(u.fliesen, u, vp); });
 }
 
 void KeinFliesenschild(VSPrinter& vp) {

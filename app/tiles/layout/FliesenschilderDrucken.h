@@ -3,9 +3,11 @@
 // headline. One sign on one A4 page of the main window's preview.
 #pragma once
 
+#include "Fliesendaten.h"
 #include "FliesenschildMasse.h"
 #include "FliesenschildTexte.h"
 #include "Laenge.h"
+#include "Zeichenergebnis.h"
 
 #include <QImage>
 #include <QString>
@@ -19,11 +21,10 @@
 
 namespace vovida {
 
-struct Fliesendaten;
-
-// The tile sign's record beside the tile data: the editor's controls, the main window's
-// logo, and in umfeld the environment every sign kind shares.
+// The tile sign's record: the tile data, the editor's controls, the main window's logo, and
+// in umfeld the environment every sign kind shares.
 struct Fliesenschilddaten {
+  Fliesendaten fliesen;  // the main article and its sub-article table, as the editor holds them
   Fliesenparameter parameter;
   QString Plakatart;
   std::optional<Length> breite, hoehe;  // the editor's label size boxes; none: no number
@@ -44,14 +45,19 @@ struct WeggelasseneZeilen {
   bool operator==(const WeggelasseneZeilen&) const = default;
 };
 
+// What a tile sign's run measured: the rows it left off (none: every row fit), or nothing
+// for a sign type that has no layout.
+struct Fliesenschildergebnis : Zeichenergebnis {
+  std::optional<WeggelasseneZeilen> weggelassen;
+};
+
 // The layout entry for "A7" and "FVK": chooses the size and the font slots and draws
-// one ended document, and returns the rows it left off (none: every row fit). A sign type
-// that has no layout (a sale sign of type "Beschriftung") leaves an empty ended document
-// and returns nothing. A size that is missing or no number leaves an empty ended document
-// and throws std::runtime_error with a German text.
-[[nodiscard]] std::optional<WeggelasseneZeilen> FliesenschilderDrucken(const Fliesendaten& d,
-                                                                       const Fliesenschilddaten& u,
-                                                                       kesto::activex::VSPrinter& vp);
+// one ended document of the record's tile data. A sign type that has no layout (a sale sign
+// of type "Beschriftung") leaves an empty ended document and leaves nothing off. A size that
+// is missing or no number leaves an empty ended document and throws std::runtime_error with a
+// German text.
+[[nodiscard]] Fliesenschildergebnis FliesenschilderDrucken(const Fliesenschilddaten& u,
+                                                           kesto::activex::VSPrinter& vp);
 // The sheet without a sign: an empty ended document.
 void KeinFliesenschild(kesto::activex::VSPrinter& vp);
 

@@ -336,7 +336,10 @@ TEST_F(FliesenEditorTest, BurstOfEditsRedrawsOnceHalfASecondAfterTheLast) {
   frmFliesenSchild& f = editor();
   int gezeichnet = 0;
   SchildartDienste dienste = *SchildartDiensteZu(QStringLiteral("FVK"));
-  dienste.zeichnen = [&] { ++gezeichnet; };
+  dienste.zeichnen = [&](kesto::activex::VSPrinter&) {
+    ++gezeichnet;
+    return Zeichenergebnis{};
+  };
   SchildartEintragen(QStringLiteral("FVK"), dienste);
   advanceTime(1000ms);
   gezeichnet = 0;

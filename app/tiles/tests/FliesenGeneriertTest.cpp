@@ -53,7 +53,10 @@ TEST_F(FliesenGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
     if (beschriftung) felder.emplace_back("Überschrift", u.Ueberschrift.toStdString());
     std::optional<WeggelasseneZeilen> weggelassen;
     try {
-      weggelassen = FliesenschilderDrucken(d, u, start().VSPrinter1);
+      u.fliesen = d;
+      const Fliesenschildergebnis ergebnis = FliesenschilderDrucken(u, start().VSPrinter1);
+      ergebnis.fehlerWerfen();
+      weggelassen = ergebnis.weggelassen;
     } catch (const Passfehler& e) {
       RC_LOG() << e.what() << "\n";
       RC_ASSERT(kesto::test::namesFieldWithText(e.what(), felder));

@@ -1,4 +1,5 @@
 #include "Fliesendaten.h"
+#include "Fliesenspeicher.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "PageLayout.h"
 #include "PreisDrucken.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Unterartikeltabelle.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "Feldwerte.h"
 #include "LesbareFarbe.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
@@ -44,6 +45,23 @@ TEST_F(FliesenschildTest, DemoSaleSignFrameStripAndLogo) {
   ASSERT_EQ(bilder.size(), 1u);
   EXPECT_EQ(inMm(bilder[0]->box), (Mm{49.5, 18.4, 85, 25.5}));
   EXPECT_TRUE(opsOf<EllipseOp>(ops).empty());
+}
+
+// A sign is drawn from the tile data its record carries: what the editor's records hold
+// after the record was made changes nothing on it.
+TEST_F(FliesenschildTest, DrawsTheTileDataItsRecordCarries) {
+  tileData().typSetzen(kBodenfliese);
+  tileData().haupt(1) = QStringLiteral("Nordlicht");
+  Fliesenschilddaten u = surroundings("FVK");
+  u.fliesen = tileData();
+  tileData().haupt(1) = QStringLiteral("Südwind");
+  kesto::activex::VSPrinter& vp = start().VSPrinter1;
+  static_cast<void>(FliesenschilderDrucken(u, vp));
+  std::string texte;
+  for (const auto& op : vp.pages().at(0).ops)
+    if (const auto* t = std::get_if<kesto::activex::TextBoxOp>(&op)) texte += t->text + "\n";
+  EXPECT_THAT(texte, ::testing::HasSubstr("Nordlicht"));
+  EXPECT_THAT(texte, ::testing::Not(::testing::HasSubstr("Südwind")));
 }
 
 TEST_F(FliesenschildTest, LabelFrameFieldCornersOvalInTheChosenColour) {
@@ -183,7 +201,8 @@ TEST_F(FliesenschildTest, SizeThatIsNoNumberGivesOneMessageAndAnEmptyDocument) {
     u.breite = mmAusText(QString::fromUtf8(f.b));
     u.hoehe = mmAusText(QString::fromUtf8(f.h));
     try {
-      static_cast<void>(FliesenschilderDrucken(tileData(), u, start().VSPrinter1));
+      u.fliesen = tileData();
+      static_cast<void>(FliesenschilderDrucken(u, start().VSPrinter1));
       ADD_FAILURE() << "no message";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), f.text);

@@ -65,8 +65,11 @@ Fliesenschilddaten TileLayoutTest::surroundings(const char* kind) {
   return u;
 }
 
-std::span<const DrawOp> TileLayoutTest::drawSign(const Fliesenschilddaten& u) {
-  leftOff = FliesenschilderDrucken(tileData(), u, start().VSPrinter1);
+std::span<const DrawOp> TileLayoutTest::drawSign(Fliesenschilddaten u) {
+  u.fliesen = tileData();
+  const Fliesenschildergebnis ergebnis = FliesenschilderDrucken(u, start().VSPrinter1);
+  ergebnis.fehlerWerfen();
+  leftOff = ergebnis.weggelassen;
   const auto& vp = start().VSPrinter1;
   EXPECT_FALSE(vp.documentOpen());
   EXPECT_EQ(vp.PageCount(), 1);

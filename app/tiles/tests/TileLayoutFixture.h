@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "Fliesendaten.h"
+#include "Fliesenspeicher.h"
 #include "Fliesen.h"
 #include "PageOps.h"
 
@@ -40,7 +41,7 @@ class TileLayoutTest : public MainWindowTest {
   Fliesenschilddaten surroundings(const char* kind);
   // Draws with the records and u; the recorded ops of the one page. What the layout left off
   // stays in leftOff.
-  std::span<const kesto::activex::DrawOp> drawSign(const Fliesenschilddaten& u);
+  std::span<const kesto::activex::DrawOp> drawSign(Fliesenschilddaten u);
   std::optional<WeggelasseneZeilen> leftOff;
   Fliesendaten& tileData() { return fliesendaten(); }
   // Sets a server parameter of group "PLAKAT".

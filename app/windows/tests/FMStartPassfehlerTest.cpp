@@ -38,13 +38,13 @@ TEST_F(FMStartPassfehler, CountdownShowsTheFailureOnThePreviewWithoutABoxAndNoHa
   registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
   logIn();
   SchildartDienste zuLang;
-  zuLang.zeichnen = [this] {
-    start().VSPrinter1.StartDoc();
-    start().VSPrinter1.Text("Überschrift allein");
+  zuLang.zeichnen = [](kesto::activex::VSPrinter& vp) {
+    vp.StartDoc();
+    vp.Text("Überschrift allein");
     // Left behind by a price drawn at an angle and a rich-text field.
-    start().VSPrinter1.setTextAngle(-150);
-    start().VSPrinter1.setRichText(true);
-    throw Passfehler(QString::fromUtf8(kPasstNicht));
+    vp.setTextAngle(-150);
+    vp.setRichText(true);
+    return Zeichenergebnis{.fehler = Passfehler(QString::fromUtf8(kPasstNicht))};
   };
   SchildartEintragen(QStringLiteral("A4N"), zuLang);
   start().AutoAktualisieren->setChecked(true);
@@ -81,10 +81,11 @@ TEST_F(FMStartPassfehler, DruckOnATextThatDoesNotFitSaysSoOnce) {
   registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
   logIn();
   SchildartDienste zuLang;
-  zuLang.zeichnen = [this] {
-    start().VSPrinter1.StartDoc();
-    throw Passfehler(QStringLiteral(
-        "„Bezeichnung 1“ passt auch in 6 pt nicht auf das Plakat.\r\nBitte kürzen Sie den Text."));
+  zuLang.zeichnen = [](kesto::activex::VSPrinter& vp) {
+    vp.StartDoc();
+    return Zeichenergebnis{
+        .fehler = Passfehler(QStringLiteral(
+            "„Bezeichnung 1“ passt auch in 6 pt nicht auf das Plakat.\r\nBitte kürzen Sie den Text."))};
   };
   SchildartEintragen(QStringLiteral("A4N"), zuLang);
   const auto vorher = boxes->shown().size();

@@ -10,6 +10,7 @@
 #include "Schildfenster.h"
 #include "Schildarten.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Startglobale.h"
 #include "VPNavBar.h"
 
@@ -106,7 +107,7 @@ TEST_F(FMStartTest, LayoutErrorStopsTheCountdownAndIsReportedOnce) {
   logIn();
   SchildartDienste kaputt;
   int gezeichnet = 0;
-  kaputt.zeichnen = [&gezeichnet] {
+  kaputt.zeichnen = [&gezeichnet](kesto::activex::VSPrinter&) -> Zeichenergebnis {
     ++gezeichnet;
     throw std::runtime_error("Schrift fehlt");
   };
@@ -146,7 +147,7 @@ TEST_P(Drucken, PrintsEachCopyAfterTheDialog) {
   QStringList artikel;
   for (int i = 0; i < fall.artikel; ++i) artikel << QString::number(100021 + i);
   registerSignKind(code, artikel);
-  setEigenbauDruckauswahl([&] { return fall.haken; });
+  druckauswahl = [&] { return fall.haken; };
   logIn(fall.plakatart);
   ASSERT_EQ(start().VSPrinter1.PageCount(), fall.artikel);
   printer->dialogAnswer = fall.dialogAnswer;
@@ -171,14 +172,32 @@ INSTANTIATE_TEST_SUITE_P(
         Druckfall{"FreeDesignMissingPage", "EIGENBAU", 1, true, {false, true}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What sets a kind apart comes with the kind, not with its code: a kind that asks for the
+// rows to print and shows the text body gets both, whatever its code.
+TEST_F(FMStartTest, AKindsTraitsComeWithTheKindNotWithItsCode) {
+  registerSignKind(QStringLiteral("PERS"), {QStringLiteral("100021"), QStringLiteral("100022")});
+  SchildartDienste dienste = *SchildartDiensteZu(QStringLiteral("PERS"));
+  dienste.druckzeilen = [] { return std::optional<std::vector<bool>>(std::vector<bool>{false, true}); };
+  dienste.textkoerperZeigen = true;
+  SchildartEintragen(QStringLiteral("PERS"), dienste);
+  logIn("PERS");
+  start().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&start()));
+  EXPECT_TRUE(start().RTF->isVisible());
+  kopienSetzen("2");
+  start().Drucken->click();
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(printer->jobs, (Auftraege{{2, 2}}));
+}
+
 // A sheet whose drawing failed half way is never printed, not even after a second try.
 TEST_F(FMStartTest, DruckSaysTheSheetIsIncompleteWhenItCannotBeDrawn) {
   registerSignKind(QStringLiteral("A4N"), {QStringLiteral("100021")});
   logIn();
   SchildartDienste halb;
-  halb.zeichnen = [this] {
-    start().VSPrinter1.StartDoc();
-    start().VSPrinter1.Text("halb");
+  halb.zeichnen = [](kesto::activex::VSPrinter& vp) -> Zeichenergebnis {
+    vp.StartDoc();
+    vp.Text("halb");
     throw std::runtime_error("Schrift fehlt");
   };
   SchildartEintragen(QStringLiteral("A4N"), halb);

@@ -66,16 +66,27 @@ FMStart& MainWindowTest::start() { return fensterliste().holen<FMStart>(); }
 void MainWindowTest::registerSignKind(const QString& code, const QStringList& artikel) {
   lists_[code] = artikel;
   SchildartDienste dienste;
-  dienste.zeichnen = [this, code] {
+  dienste.zeichnen = [this, code](kesto::activex::VSPrinter& p) {
     ++timesDrawn;
-    auto& p = start().VSPrinter1;
     p.StartDoc();
     for (qsizetype i = 0; i < lists_[code].size(); ++i) {
       if (i > 0) p.NewPage();
       p.Text(lists_[code][i].toStdString());
     }
     p.EndDoc();
+    return Zeichenergebnis{};
   };
+  // What sets the real kinds apart: the posters print their queue together, the free
+  // design asks for the rows to print and shows its text body.
+  if (code.startsWith(u'A') && code.size() == 3)
+    dienste.sammeldruck = [this, code] { return lists_[code].size() > 1; };
+  if (code == u"EIGENBAU") {
+    dienste.druckzeilen = [this]() -> std::optional<std::vector<bool>> {
+      if (druckauswahl) return druckauswahl();
+      return std::vector<bool>{};
+    };
+    dienste.textkoerperZeigen = true;
+  }
   SchildartEintragen(code, dienste);
   Schildfenster fenster;
   fenster.ArtNr = [this, code] { return lists_[code]; };

@@ -11,6 +11,8 @@
 
 #include <activex/QtPrintPort.h>
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +66,8 @@ class MainWindowTest : public WindowTest {
   void changeUser(const char* user, const char* password, const char* branch = nullptr);
 
   int timesDrawn = 0;
+  // The free design's choice of rows to print, as its dialog would answer.
+  std::function<std::optional<std::vector<bool>>()> druckauswahl;
   std::vector<QString> shownArticles;
   std::unique_ptr<RecordingPrinter> printer;
 

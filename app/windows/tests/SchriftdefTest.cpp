@@ -5,6 +5,7 @@
 #include "Fensterliste.h"
 #include "FrmSchriftdef.h"
 #include "Schriftdefinitionen.h"
+#include "Schildumfeld.h"
 #include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
@@ -275,6 +276,21 @@ TEST_F(SchriftdefTest, ZoomFollowsTheList) {
   f.cmbZoom_Click();
   EXPECT_EQ(f.Vorschau.ZoomMode(), 3);
   EXPECT_EQ(f.cmbZoom->currentIndex(), 0);
+}
+
+// A sign's record keeps the font table it was made with: an edit of the program's table
+// afterwards (the font editor, a reload) changes no record made before it.
+TEST(SchriftdefinitionenStand, ARecordKeepsTheTableItWasMadeWith) {
+  Schriftdefinitionen().leeren();
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("12"));
+  Schildumfeld umfeld;
+  umfeld.schrifttabelle = SchriftdefinitionenStand();
+  Schriftdefinitionen().setzen(5, 1, QStringLiteral("30"));
+  Schriftdefinitionen().setzen(5, 2, QStringLiteral("kein"));
+  EXPECT_EQ(*umfeld.schrift(5).groesse, 12);
+  EXPECT_TRUE(umfeld.schrift(5).schriftFarbe.gueltig());
+  EXPECT_EQ(*SchriftdefinitionenStand()->schrift(5).groesse, 30);
+  Schriftdefinitionen().leeren();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Schildarten.h"
 #include "Splash.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 
@@ -423,9 +424,8 @@ TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
   startServer();
   int gezeichnet = 0;
   SchildartDienste dienste;
-  dienste.zeichnen = [&] {
+  dienste.zeichnen = [&](kesto::activex::VSPrinter& p) {
     ++gezeichnet;
-    auto& p = fensterliste().holen<FMStart>().VSPrinter1;
     p.StartDoc();
     p.setFontName("Arial");
     p.setFontSize(24);
@@ -436,6 +436,7 @@ TEST_F(StartTest, SignKindDrawsItsTestPageOnThePreview) {
     p.DrawLine(kesto::activex::mm(10), kesto::activex::mm(10), kesto::activex::mm(200),
                kesto::activex::mm(10));
     p.EndDoc();
+    return Zeichenergebnis{};
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);
   logIn();

@@ -91,11 +91,11 @@ TEST_F(VerbindungsabrissTest, OneMessageThenTheAttemptsAndTheCommandGoesOn) {
 // prompts, and Druck draws it again before anything goes to the printer.
 TEST_F(VerbindungsabrissTest, DruckNeverSendsTheSheetHalfDrawnWhileTheLinkWasLost) {
   SchildartDienste dienste;
-  dienste.zeichnen = [this] {
-    auto& p = start().VSPrinter1;
+  dienste.zeichnen = [](kesto::activex::VSPrinter& p) {
     p.StartDoc();
     p.Text("Stil: " + ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")).toStdString());
     p.EndDoc();
+    return Zeichenergebnis{};
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);
   logIn();
@@ -271,13 +271,13 @@ TEST_F(SchweigenderServerTest, GivingUpKeepsTheProgramAndTheNextOperationsWorkOn
 TEST_F(SchweigenderServerTest, AfterGivingUpTheCountdownIsQuietAndTheNextActionRecovers) {
   int zeichnungen = 0;
   SchildartDienste dienste;
-  dienste.zeichnen = [this, &zeichnungen] {
+  dienste.zeichnen = [&zeichnungen](kesto::activex::VSPrinter& p) {
     ++zeichnungen;
-    auto& p = start().VSPrinter1;
     p.StartDoc();
     p.Text("Stil: " + ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("STYLE")).toStdString());
     p.Text("Schrift: " + ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FONT_HW")).toStdString());
     p.EndDoc();
+    return Zeichenergebnis{};
   };
   SchildartEintragen(QStringLiteral("A4N"), dienste);
   logIn();

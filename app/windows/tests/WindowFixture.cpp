@@ -9,6 +9,7 @@
 #include "Kestoapi.h"
 #include "Schildarten.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Startglobale.h"
 

@@ -191,7 +191,7 @@ TEST_F(AktionTest, ThreeTickedArticlesOnPlainA3BecomeThreeA3NPosters) {
     EXPECT_EQ(d.schilder[p].artNr, poster().Liste()[int(p)]) << p;
     vorschau.push_back(kesto::activex::renderPageImage(pages()[p], 50));
   }
-  PlakatZeichnen(d, start().VSPrinter1);
+  PlakatZeichnen(d, start().VSPrinter1).fehlerWerfen();
   ASSERT_EQ(pages().size(), 3u);
   for (std::size_t p = 0; p < 3; ++p)
     EXPECT_EQ(kesto::activex::renderPageImage(pages()[p], 50), vorschau[p]) << p;

@@ -33,15 +33,14 @@ Ausfolgescheindaten AusfolgescheindatenLesen() {
 void AusfolgescheinEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmAusfolgeschein>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] {
-    kesto::activex::VSPrinter& vp = fensterliste().holen<FMStart>().VSPrinter1;
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) -> Zeichenergebnis {
     // A slip without an article hands out nothing: its sheet stays empty.
     if (FormHolen<frmAusfolgeschein>().ArtikelNr().isEmpty()) {
       vp.StartDoc();
       vp.EndDoc();
-      return;
+      return {};
     }
-    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), vp);
+    return AusfolgescheinZeichnen(AusfolgescheindatenLesen(), vp);
   };
   dienste.eingabeUebernehmen = [] { return FormHolen<frmAusfolgeschein>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("AUSFOLGESCHEIN"), std::move(dienste));

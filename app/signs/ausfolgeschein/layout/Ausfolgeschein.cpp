@@ -52,9 +52,7 @@ void passtPruefen(const Ausfolgescheindaten& d, const kesto::activex::TextStyle&
              textZuLang ? text + QStringLiteral("\r\nBitte kürzen Sie die Texte.") : QString());
 }
 
-}  // namespace
-
-void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
+void scheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
   const Length zeilenabstand = *d.umfeld.schrift(kSlotZeilen).abstand;
 
   // The same slip twice, in the upper and the lower half of one sheet.
@@ -89,6 +87,12 @@ void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrin
     if (!d.strichcode.isNull()) vp.DrawPicture(d.strichcode, mm(70), v + mm(75));
   }
   if (auto fehler = folge.beenden(kWo)) throw *fehler;
+}
+
+}  // namespace
+
+Zeichenergebnis AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp) {
+  return passfehlerAlsWert([&](Zeichenergebnis&) { scheinZeichnen(d, vp); });
 }
 
 }  // namespace vovida

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Schildumfeld.h"
+#include "Zeichenergebnis.h"
 
 #include <QImage>
 #include <QString>
@@ -26,6 +27,6 @@ struct Ausfolgescheindaten {
 };
 
 // The layout entry: draws the whole preview document.
-void AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp);
+Zeichenergebnis AusfolgescheinZeichnen(const Ausfolgescheindaten& d, kesto::activex::VSPrinter& vp);
 
 }  // namespace vovida

@@ -12,6 +12,7 @@
 #include "Firmenlogo.h"
 #include "Textsatz.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -37,7 +38,7 @@ TEST_F(AusfolgescheinGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsHalf) 
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     Ausfolgescheindaten d;
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     d.Bez1 = QString::fromStdString(*kesto::test::germanText(60));
     d.Bez2 = QString::fromStdString(*kesto::test::germanText(60));
     const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 600));
@@ -47,7 +48,7 @@ TEST_F(AusfolgescheinGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsHalf) 
     d.logo = {logo, 0.3};
     kesto::activex::VSPrinter vp;
     try {
-      AusfolgescheinZeichnen(d, vp);
+      AusfolgescheinZeichnen(d, vp).fehlerWerfen();
     } catch (const Passfehler& e) {
       const std::pair<std::string, std::string> felder[] = {{"Bezeichnung 1", d.Bez1.toStdString()},
                                                             {"Bezeichnung 2", d.Bez2.toStdString()}};

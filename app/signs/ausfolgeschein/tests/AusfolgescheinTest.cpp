@@ -14,6 +14,7 @@
 #include "PlakatGlobal.h"
 #include "RuntimeError.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Textsatz.h"
 #include "ServerZugriff.h"
 #include "frmAusfolgeschein.h"
@@ -92,19 +93,19 @@ class AusfolgescheinTest : public MainWindowTest {
   }
   // A run as the main window starts it: the record read from the windows.
   std::span<const DrawOp> zeichnen() {
-    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), start().VSPrinter1);
+    AusfolgescheinZeichnen(AusfolgescheindatenLesen(), start().VSPrinter1).fehlerWerfen();
     return start().VSPrinter1.pages()[0].ops;
   }
   // The slip's record drawn on a printer of its own.
   std::span<const DrawOp> zeichnen(const Ausfolgescheindaten& d) {
-    AusfolgescheinZeichnen(d, drucker);
+    AusfolgescheinZeichnen(d, drucker).fehlerWerfen();
     return drucker.pages()[0].ops;
   }
   // The record of the demo's article: its descriptions, picture and bar code, the slip
   // template and the logo.
   static Ausfolgescheindaten demoschein(const QString& nummer) {
     Ausfolgescheindaten d;
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     Artikeldaten artikel;
     ArtikelLesen(nummer, Hauptwaehrung(), artikel);
     d.Bez1 = artikel.Bez1;
@@ -283,8 +284,8 @@ TEST_F(AusfolgescheinTest, BothCopiesLieWhereTheSlipPutsThem) {
 // A line spacing in the font table that is no number stops the slip with the error naming
 // slot and field, as every other field of the table does, instead of printing with none.
 TEST_F(AusfolgescheinTest, ASpacingThatIsNoNumberIsNamed) {
-  const Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
   Schriftdefinitionen().setzen(23, 4, QStringLiteral("eng"));
+  const Ausfolgescheindaten d = demoschein(QStringLiteral("100001"));
   try {
     zeichnen(d);
     ADD_FAILURE() << "printed with no spacing";
@@ -356,7 +357,7 @@ TEST_F(AusfolgescheinTest, MissingTemplateAndLogoDoNotStopTheEditor) {
 
 TEST_F(AusfolgescheinTest, LogoRatioOfNoneGivesNoLogo) {
   Ausfolgescheindaten d;
-  d.umfeld.schrifttabelle = &Schriftdefinitionen();
+  d.umfeld.schrifttabelle = SchriftdefinitionenStand();
   d.logo.bild = demoschein(QStringLiteral("100001")).logo.bild;
   const auto ohne = opsOf<PictureOp>(zeichnen(d));
   EXPECT_EQ(ohne.size(), 0u);  // no logo; no picture or bar code either

@@ -26,9 +26,7 @@ FrSchilddaten FrSchilddatenLesen() {
 void FrSchildEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmFrSchild>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] {
-    FrSchildZeichnen(FrSchilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
-  };
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return FrSchildZeichnen(FrSchilddatenLesen(), vp); };
   dienste.druckFreigabe = [] { return FormHolen<frmFrSchild>().DruckFreigeben(); };
   dienste.eingabeUebernehmen = [] { return FormHolen<frmFrSchild>().EingabeUebernehmen(); };
   SchildartEintragen(QStringLiteral("FRSCHILD"), std::move(dienste));

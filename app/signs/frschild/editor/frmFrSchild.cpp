@@ -9,6 +9,7 @@
 #include "Kestoapi.h"
 #include "NumberText.h"
 #include "PlakatGlobal.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "TextKonvertierung.h"
 #include "VPNavBar.h"

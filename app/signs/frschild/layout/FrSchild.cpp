@@ -321,7 +321,9 @@ FrSchildSeite FrSchildSeiteBerechnen(std::optional<Length> breite, std::optional
   return {*breite, h.hoehe, x0, h.jeSeite};
 }
 
-void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
+namespace {
+
+void schilderZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
   const FrSchildSeite s =
       FrSchildSeiteBerechnen(d.breite, d.hoehe, d.umfeld.personalName, d.umfeld.tabelle());
 
@@ -329,6 +331,12 @@ void FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
   for (const Schildtexte& t : d.schilder)
     schildZeichnen(t, s, kObenRand + s.hoehe * folge.naechster(), d, vp);
   if (auto fehler = folge.beenden(QStringLiteral("auf das Freigeländeschild"))) throw *fehler;
+}
+
+}  // namespace
+
+Zeichenergebnis FrSchildZeichnen(const FrSchilddaten& d, VSPrinter& vp) {
+  return passfehlerAlsWert([&](Zeichenergebnis&) { schilderZeichnen(d, vp); });
 }
 
 }  // namespace vovida

@@ -6,6 +6,7 @@
 #include "Laenge.h"
 #include "Schildtexte.h"
 #include "Schildumfeld.h"
+#include "Zeichenergebnis.h"
 
 #include <QImage>
 #include <QString>
@@ -47,6 +48,6 @@ Length FrSchildMindesthoehe(const QString& personalName, const Schrifttabelle& t
 
 // The layout entry: one ended document of every sign of the record. A size that
 // FrSchildSeiteBerechnen refuses raises its error before the document starts.
-void FrSchildZeichnen(const FrSchilddaten& d, kesto::activex::VSPrinter& vp);
+Zeichenergebnis FrSchildZeichnen(const FrSchilddaten& d, kesto::activex::VSPrinter& vp);
 
 }  // namespace vovida

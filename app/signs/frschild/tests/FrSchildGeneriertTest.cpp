@@ -11,6 +11,7 @@
 #include "FrSchild.h"
 #include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -48,7 +49,7 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
                            QStringLiteral("€"),   !d.umfeld.neuerStil,       QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     const int n = *rc::gen::inRange(1, 7);
     for (int i = 0; i < n; ++i) {
@@ -57,7 +58,7 @@ TEST_F(FrSchildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsSign) {
       if (!d.umfeld.neuerStil) t.preisATS = QStringLiteral("96,18");
       d.schilder.push_back(t);
     }
-    if (!gezeichnetOderBenannt([&] { FrSchildZeichnen(d, vp); }, d.schilder)) return;
+    if (!gezeichnetOderBenannt([&] { FrSchildZeichnen(d, vp).fehlerWerfen(); }, d.schilder)) return;
     std::vector<std::vector<std::string>> seitentexte(vp.pages().size());
     std::vector<std::vector<kesto::test::Outline>> seitenschilder(vp.pages().size());
     std::size_t i = 0;

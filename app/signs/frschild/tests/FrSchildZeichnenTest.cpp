@@ -12,6 +12,7 @@
 #include "Schildhoehe.h"
 #include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 
 #include <gmock/gmock.h>
 
@@ -108,7 +109,7 @@ class FrSchildLayout : public OutdoorSignDayTest {
         QStringLiteral("EUR")};
     d.umfeld.personalName = QStringLiteral("Demo Benutzer");
     d.umfeld.preisschriften = PreisschriftenLesen();
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     d.umfeld.heute = QDate(2026, 12, 10);  // the fixture's day
     return d;
   }
@@ -140,7 +141,7 @@ class FrSchildLayout : public OutdoorSignDayTest {
     }
     return daten(std::move(schilder));
   }
-  void draw(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_); }
+  void draw(const FrSchilddaten& d) { FrSchildZeichnen(d, vp_).fehlerWerfen(); }
   const kesto::activex::VSPrinter& vp() { return vp_; }
   std::span<const DrawOp> seite(int i) { return vp().pages()[i].ops; }
 

@@ -50,7 +50,7 @@ class OutdoorSignTest : public OutdoorSignDayTest {
     editor().Uebernehmen_Click();
   }
   // The preview as the main window draws it, through the kind's registration.
-  void draw() { SchildartDiensteZu(QStringLiteral("FRSCHILD"))->zeichnen(); }
+  void draw() { SchildartDiensteZu(QStringLiteral("FRSCHILD"))->zeichnen(start().VSPrinter1).fehlerWerfen(); }
 };
 
 }  // namespace vovida::test

@@ -46,8 +46,8 @@ void PersonalschildEinrichten() {
     personalschildGlobale().PersonalschildStartSpalte = 1;
   };
   dienste.editorZeigen = [] { FormZeigen<frmPersonalschild>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] {
-    PersonalschilderDrucken(PersonalschilddatenLesen(), fensterliste().holen<FMStart>().VSPrinter1);
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) {
+    return PersonalschilderDrucken(PersonalschilddatenLesen(), vp);
   };
   SchildartEintragen(QStringLiteral("PERS"), std::move(dienste));
 }

@@ -37,9 +37,7 @@ Length masz(std::optional<Length> wert) {
   return *wert;
 }
 
-}  // namespace
-
-void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPrinter& vp) {
+void schilderZeichnen(const Personalschilddaten& d, kesto::activex::VSPrinter& vp) {
   Seitenfolge folge(vp, kSchilderJeZeile * kZeilenJeBlatt,
                     (d.startZeile - 1) * kSchilderJeZeile + d.startSpalte - 1);
   int spalte = d.startSpalte - 1;
@@ -54,6 +52,12 @@ void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPri
   }
   RasterZeichnen(kA4Breite, kA4Hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
   if (auto fehler = folge.beenden(QStringLiteral("auf das Personalschild"))) throw *fehler;
+}
+
+}  // namespace
+
+Zeichenergebnis PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPrinter& vp) {
+  return passfehlerAlsWert([&](Zeichenergebnis&) { schilderZeichnen(d, vp); });
 }
 
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,

@@ -4,6 +4,7 @@
 
 #include "Laenge.h"
 #include "Schildumfeld.h"
+#include "Zeichenergebnis.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,7 @@ struct Personalschilddaten {
 // The layout entry: the whole preview document. A size that is no number ends the run
 // with a conversion error at the first badge. Processes no pending events, so that
 // nothing else runs while it draws.
-void PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPrinter& vp);
+Zeichenergebnis PersonalschilderDrucken(const Personalschilddaten& d, kesto::activex::VSPrinter& vp);
 
 // One badge in the sheet's cell (column, row from 1): frame, logo and name.
 void PersonalschildZeichnen(const Personalschilddaten& d, std::int16_t spalte, std::int16_t zeile,

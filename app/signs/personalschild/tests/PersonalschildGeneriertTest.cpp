@@ -13,6 +13,7 @@
 #include "Personalschild.h"
 #include "Textsatz.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -32,7 +33,7 @@ TEST_F(PersonalschildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsBadge)
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
     Personalschilddaten d;
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     d.breite = mm(*rc::gen::inRange(40, 93));
     d.hoehe = mm(*rc::gen::inRange(20, 34));
     d.logo.bild = logo;
@@ -42,7 +43,7 @@ TEST_F(PersonalschildGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesItsBadge)
     for (int i = 0; i < n; ++i) d.namen.append(QString::fromStdString(*kesto::test::germanText(40)));
     kesto::activex::VSPrinter vp;
     try {
-      PersonalschilderDrucken(d, vp);
+      PersonalschilderDrucken(d, vp).fehlerWerfen();
     } catch (const Passfehler& e) {
       std::vector<std::pair<std::string, std::string>> felder;
       for (const QString& name : d.namen) felder.emplace_back("Name", name.toStdString());

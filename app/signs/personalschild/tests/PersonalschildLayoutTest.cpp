@@ -11,6 +11,7 @@
 #include "RuntimeError.h"
 #include "Startglobale.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "frmNamenbestaetigung.h"
 
@@ -58,7 +59,7 @@ class PersonalschildLayout : public BadgeTest {
  protected:
   void SetUp() override {
     BadgeTest::SetUp();
-    d.umfeld.schrifttabelle = &Schriftdefinitionen();
+    d.umfeld.schrifttabelle = SchriftdefinitionenStand();
     d.anzahl = 1;
     d.breite = mm(92);
     d.hoehe = mm(33);
@@ -68,7 +69,7 @@ class PersonalschildLayout : public BadgeTest {
     groesse("92", "33");
     anzahl("1");
   }
-  void zeichnen() { PersonalschilderDrucken(d, drucker); }
+  void zeichnen() { PersonalschilderDrucken(d, drucker).fehlerWerfen(); }
   // The editor's size boxes and count box, past the boxes' own checks.
   // Types the sizes and confirms them; a size refused leaves the one taken before.
   void groesse(const char* b, const char* h) {

@@ -18,8 +18,10 @@ void PlakatEinrichten() {
       // Letterhead carries its own heading: no headline to choose.
       editor.UeberschriftFreigeben(PlakatseiteZu(code).normalpapier);
     };
-    dienste.zeichnen = [] { PlakatZeichnen(PlakatdatenLesen(), fensterliste().holen<FMStart>().VSPrinter1); };
+    dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return PlakatZeichnen(PlakatdatenLesen(), vp); };
     dienste.druckFreigabe = [] { return FormHolen<frmPlakat>().DruckFreigeben(); };
+    // The queue's posters go out together.
+    dienste.sammeldruck = [] { return FormHolen<frmPlakat>().Liste().size() > 1; };
     dienste.eingabeUebernehmen = [] { return FormHolen<frmPlakat>().EingabeUebernehmen(); };
     dienste.blattAnzeigen = [] { FormHolen<frmPlakat>().BlattAnzeigen(); };
     SchildartEintragen(code, std::move(dienste));

@@ -5,6 +5,7 @@
 #include "Laenge.h"
 #include "Schildtexte.h"
 #include "Schildumfeld.h"
+#include "Zeichenergebnis.h"
 
 #include <QImage>
 #include <QString>
@@ -53,7 +54,7 @@ struct Plakatdaten {
 };
 
 // The layout entry: draws the whole poster document, one page per sign.
-void PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
+Zeichenergebnis PlakatZeichnen(const Plakatdaten& d, kesto::activex::VSPrinter& vp);
 
 // Frame, header picture, company logo and headline of the plain-paper posters, the frame's
 // bottom raised by unterrand. Returns how far down the headline's letters reach.

@@ -117,7 +117,9 @@ void preisDrucken(const Plakatfelder& f, const Plakatseite& seite, const kesto::
 
 }  // namespace
 
-void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
+namespace {
+
+void plakateZeichnen(const Plakatdaten& d, VSPrinter& vp) {
   const Plakatseite seite = PlakatseiteZu(d.plakatart);
   const int stil = d.umfeld.neuerStil ? 20 : 0;
   // A plain count: a long queue is still one page per article.
@@ -140,6 +142,12 @@ void PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
     RasterZeichnen(seite.breite, seite.hoehe, vp, mm(10), d.umfeld.raster ? 1 : 0);
   }
   if (auto fehler = folge.beenden(QStringLiteral("auf das Plakat"))) throw *fehler;
+}
+
+}  // namespace
+
+Zeichenergebnis PlakatZeichnen(const Plakatdaten& d, VSPrinter& vp) {
+  return passfehlerAlsWert([&](Zeichenergebnis&) { plakateZeichnen(d, vp); });
 }
 
 }  // namespace vovida

@@ -5,6 +5,7 @@
 #include "Plakat.h"
 #include "NumberText.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "ServerZugriff.h"
 #include "Warteschlange.h"
 

@@ -168,7 +168,7 @@ TEST_F(Plakatdatenlesen, ARedrawWithTheEditorClosedDrawsAFreshEditor) {
   editor().Ueberschrift->setText(QStringLiteral("ALT"));
   fensterliste().entladen<frmPlakat>();
   // What the main window's refresh does.
-  SchildartDiensteZu(QStringLiteral("A4N"))->zeichnen();
+  SchildartDiensteZu(QStringLiteral("A4N"))->zeichnen(start().VSPrinter1).fehlerWerfen();
   ASSERT_TRUE(fensterliste().geladen<frmPlakat>());
   // The fresh editor has no entry and its own headline: nothing of the closed one shows.
   EXPECT_EQ(editor().Ueberschrift->text(), QStringLiteral("FÜR SEHENSWERTE PREISE."));

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "SchildumfeldLesen.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Warteschlange.h"
 
 #include <QComboBox>
@@ -61,6 +62,6 @@ Schildtexte PosterTest::article(const char* nr) {
   return e.Felder();
 }
 
-void PosterTest::draw(const Plakatdaten& d) { PlakatZeichnen(d, start().VSPrinter1); }
+void PosterTest::draw(const Plakatdaten& d) { PlakatZeichnen(d, start().VSPrinter1).fehlerWerfen(); }
 
 }  // namespace vovida::test

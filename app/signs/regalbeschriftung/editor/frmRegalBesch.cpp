@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -271,17 +270,14 @@ Regalschilddaten RegalschilddatenLesen() {
 void RegalschildEinrichten() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { FormZeigen<frmRegalBesch>(&fensterliste().holen<FMStart>()); };
-  dienste.zeichnen = [] {
-    kesto::activex::VSPrinter& vorschau = fensterliste().holen<FMStart>().VSPrinter1;
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vorschau) {
     const Regalschilddaten d = RegalschilddatenLesen();
     // The hidden bar-code control carries the last drawn label's EAN after the run, also
-    // after one that failed.
+    // after one that stopped on a text that does not fit.
     const QPointer<kesto::activex::Barcode> steuerelement = FormHolen<frmRegalBesch>().Barcode1;
-    QString strichcode = steuerelement->Text();
-    const auto uebernehmen = qScopeGuard([&] {
-      if (steuerelement) steuerelement->setText(strichcode);
-    });
-    RegalschilderDrucken(d, vorschau, &strichcode);
+    const Regalschildergebnis ergebnis = RegalschilderDrucken(d, vorschau);
+    if (steuerelement && ergebnis.letzterStrichcode) steuerelement->setText(*ergebnis.letzterStrichcode);
+    return ergebnis;
   };
   dienste.druckFreigabe = [] { return FormHolen<frmRegalBesch>().DruckFreigeben(); };
   dienste.eingabeUebernehmen = [] { return FormHolen<frmRegalBesch>().EingabeUebernehmen(); };

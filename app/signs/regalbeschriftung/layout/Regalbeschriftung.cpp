@@ -49,7 +49,7 @@ constexpr int kSlotErsteller = 34;  // "Erstellt durch ..."
 struct Lauf {
   const Regalschilddaten& d;
   VSPrinter& vp;
-  QString* letzterStrichcode;
+  std::optional<QString>* letzterStrichcode;
   Length breite;
   Length hoehe;
 
@@ -160,7 +160,9 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
 
 }  // namespace
 
-void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* letzterStrichcode) {
+namespace {
+
+void etikettenZeichnen(const Regalschilddaten& d, VSPrinter& vp, std::optional<QString>* letzterStrichcode) {
   const Length breite = laenge(d.breite);
   const Schildhoehe hoehe = SchildhoeheLesen(d.hoehe);
   Lauf lauf{d, vp, letzterStrichcode, breite, hoehe.hoehe};
@@ -175,6 +177,13 @@ void RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp, QString* let
   for (const Schildtexte& t : d.schilder)
     if (!t.info.trimmed().isEmpty()) infos.push_back({QStringLiteral("Preisinfo"), t.info});
   if (auto fehler = folge.beenden(QStringLiteral("auf das Regaletikett"), infos)) throw *fehler;
+}
+
+}  // namespace
+
+Regalschildergebnis RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp) {
+  return passfehlerAlsWert<Regalschildergebnis>(
+      [&](Regalschildergebnis& e) { etikettenZeichnen(d, vp, &e.letzterStrichcode); });
 }
 
 }  // namespace vovida

@@ -5,6 +5,7 @@
 #include "Schildtexte.h"
 #include "Schildumfeld.h"
 #include "Ueberschriftslot.h"
+#include "Zeichenergebnis.h"
 
 #include <QString>
 
@@ -32,13 +33,16 @@ struct Regalschilddaten {
   Schildumfeld umfeld;
 };
 
+// What a run of labels measured: the bar-code text of the last label drawn, also in a run that
+// stopped on a text that does not fit; none when no label was drawn.
+struct Regalschildergebnis : Zeichenergebnis {
+  std::optional<QString> letzterStrichcode;
+};
+
 // The layout entry of "SCHILD". A width that is no number or an invalid height ends the
 // run before the document starts ("Ungültige Schildhöhe"); any other failure ends the
-// document and the run. Where letzterStrichcode is given it takes each label's bar-code
-// text as the label is drawn, so that after a run, also one that failed, it holds the last
-// drawn label's.
-void RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp,
-                          QString* letzterStrichcode = nullptr);
+// document and the run.
+Regalschildergebnis RegalschilderDrucken(const Regalschilddaten& d, kesto::activex::VSPrinter& vp);
 
 // Registers editor, layout and article list of "SCHILD" with the main window (with the
 // editor, which fills the record).

@@ -96,9 +96,7 @@ TEST_F(RegalAnordnung, PrintsTheBarCodeTheRecordCarries) {
   const QString anderer = eanFromServer(QStringLiteral("100002"));
   ASSERT_NE(anderer, d.strichcodes.at(0));
   d.strichcodes[0] = anderer;
-  QString letzter;
-  RegalschilderDrucken(d, vp, &letzter);
-  EXPECT_EQ(letzter, anderer);
+  EXPECT_EQ(RegalschilderDrucken(d, vp).letzterStrichcode, anderer);
   EXPECT_EQ(gescannt(), anderer);
 }
 

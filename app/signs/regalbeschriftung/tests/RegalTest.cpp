@@ -10,6 +10,7 @@
 #include "RuntimeError.h"
 #include "Schildhoehe.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 
 #include <activex/Barcode.h>
 #include <activex/Renderer.h>
@@ -226,7 +227,7 @@ TEST_F(RegalTest, LabelsTakeTheFontTableOfTheirRecord) {
   eigene.setzen(26, 1, QStringLiteral("17"));  // the article number and the date
   ASSERT_NE(*Schriftdefinitionen().schrift(26).groesse, 17);
   Regalschilddaten d = queued(1);
-  d.umfeld.schrifttabelle = &eigene;
+  d.umfeld.schrifttabelle = std::make_shared<const Schrifttabelle>(eigene);
   draw(d);
   const kesto::activex::TextBoxOp* datum = kesto::test::textBoxStarting(vorschau().pages()[0].ops, "Datum: ");
   ASSERT_NE(datum, nullptr);

@@ -5,6 +5,7 @@
 #include "FMStart.h"
 #include "Kestoapi.h"
 #include "Schriftdefinitionen.h"
+#include "Schriftenladen.h"
 #include "Startglobale.h"
 
 #include <QCheckBox>

@@ -94,7 +94,7 @@ class Regallayout : public ShelfLabelTest {
     return labelData(artikel);
   }
   Regalschilddaten queued(int count) const { return queued(numbers(count)); }
-  void draw(const Regalschilddaten& d) { RegalschilderDrucken(d, vp); }
+  void draw(const Regalschilddaten& d) { RegalschilderDrucken(d, vp).fehlerWerfen(); }
 
   kesto::activex::VSPrinter vp;
 };
