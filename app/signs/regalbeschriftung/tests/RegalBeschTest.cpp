@@ -75,7 +75,7 @@ TEST_F(RegalBeschTest, EachHeadlineOptionClickedSetsItsHeadline) {
                                                           {e.RadionBestellung, "AUF BESTELLUNG!"},
                                                           {e.RadioAktion, "AKTION!"}};
   for (const auto& [option, ueberschrift] : faelle) {
-    click(*option);
+    click(*option, QPoint(5, option->height() / 2));  // on the circle: the row is wider than its text
     EXPECT_TRUE(option->isChecked()) << ueberschrift;
     EXPECT_EQ(e.Ueberschrift->text(), QString::fromUtf8(ueberschrift));
   }
