@@ -20,12 +20,32 @@ namespace vovida {
 
 namespace {
 
+// The main window's rich-text control as the open design's body: the control of the main
+// window as it is at each use, so that a main window loaded afresh serves with its own
+// and none that has gone is reached.
+class Hauptfensterkoerper final : public Textkoerper {
+ public:
+  QString RichText() const override { return koerper().RichText(); }
+  void setRichText(const QString& code) override { koerper().setRichText(code); }
+  void SaveFile(const QString& pfad) override { koerper().SaveFile(pfad); }
+  int LoadFile(const QString& pfad) override { return koerper().LoadFile(pfad); }
+  bool Vorlage() const override { return koerper().Vorlage(); }
+  void setVorlage(bool an) override { koerper().setVorlage(an); }
+  QTextDocument* Dokument() override { return koerper().Dokument(); }
+  void geaendert() override { koerper().geaendert(); }
+
+ private:
+  static RtfSteuerelementKoerper koerper() {
+    return RtfSteuerelementKoerper(*fensterliste().holen<FMStart>().RTF);
+  }
+};
+
 struct Zustand {
   std::unique_ptr<EigenbauModell> modell;
   bool geladen = false;  // a design was loaded into the state
   // The body of the open design: the main window's rich-text control, or code alone
   // without a main window.
-  std::unique_ptr<Textkoerper> rtf;
+  Hauptfensterkoerper rtf;
   RtfCodeKoerper rtfCode;
   RtfCodeKoerper rtfText;  // bodies of listed articles while the editor is closed
 };
@@ -44,9 +64,7 @@ EigenbauModell& eigenbauModellOhneLaden() {
     EigenbauModell& m = *z.modell;
     m.RTF = &z.rtfCode;
     if (fensterliste().geladen<FMStart>()) {
-      FMStart& start = fensterliste().holen<FMStart>();
-      z.rtf = std::make_unique<RtfSteuerelementKoerper>(*start.RTF);
-      m.RTF = z.rtf.get();
+      m.RTF = &z.rtf;
       m.synchronisieren = [] { fensterliste().holen<FMStart>().VPNav->Synchronize(); };
     }
   }
@@ -74,7 +92,6 @@ void eigenbauModellEntladen() {
   if (!z.modell) return;
   z.modell->FileablageSchreiben();
   z.modell.reset();
-  z.rtf.reset();
   z.geladen = false;
 }
 
@@ -93,9 +110,9 @@ EigenbauQuellen EigenbauQuellenLesen() {
   return u;
 }
 
-void EigenbauZeichnen() {
+void EigenbauVorschauZeichnen() {
   EigenbauModell& m = eigenbauModell();
-  EigenbauZeichnen(m, EigenbauQuellenLesen());
+  EigenbauModellZeichnen(m, EigenbauQuellenLesen());
 }
 
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp) {
@@ -124,7 +141,7 @@ bool EigenbauPreiseFreigeben() {
 void EigenbauEintragen() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { frmEigenbauZeigen(); };
-  dienste.zeichnen = [] { EigenbauZeichnen(); };
+  dienste.zeichnen = [] { EigenbauVorschauZeichnen(); };
   dienste.blattAnzeigen = [] { BlattAnzeigen(); };
   dienste.druckFreigabe = [] { return EigenbauPreiseFreigeben(); };
   dienste.eingabeUebernehmen = [] {
