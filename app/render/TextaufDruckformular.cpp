@@ -93,11 +93,15 @@ Length Hoechstbreite(const QString& text, const Schriftslot& schrift, const QStr
   return vp.TextWidth(text.toStdString()) <= hoechstens ? Length() : hoechstens;
 }
 
-void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const QString& schriftname,
-                         VSPrinter& vp, Length x, Length y, std::optional<Length> band, Length& hoehe,
-                         Length& breitenSumme, bool nurMessen, std::optional<Colour> hintergrund) {
+namespace {
+
+// The characters of the text one by one in every pass, drawn or only measured.
+TextGemessenMass gemessen(const QString& text, const Schriftslot& schrift, const QString& schriftname,
+                          VSPrinter& vp, Length x, Length y, std::optional<Length> band, bool zeichnen,
+                          std::optional<Colour> hintergrund) {
+  const kesto::activex::SavedDrawingState gesichert(vp);
+  TextGemessenMass mass;
   const int durchgaenge = *schrift.schattenFarbe != kKeine ? 1 : 0;
-  breitenSumme = Length();
   const Length y1 = oben(schrift, y);
   // Whole points; sizes up to three digits, as the editor lets them be typed.
   std::int16_t groesse = ganzzahl16(*schrift.groesse);
@@ -119,6 +123,7 @@ void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const 
     messen(vp, text.toStdString());
     versatz = (*band - vp.TextWid() - zwischenraum) / 2;
   }
+  mass.groesse = groesse;
   const Length x1 = x + versatz + *schrift.randKorrektur;
 
   for (int p = durchgaenge; p >= 0; --p) {
@@ -137,7 +142,7 @@ void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const 
       else
         vp.setCurrentX(vp.CurrentX() + abstand);  // already behind the previous character
       erstes = false;
-      if (kontur) {
+      if (kontur && zeichnen) {
         const Length merkeX = vp.CurrentX();
         vp.setCurrentX(merkeX - units(20));
         vp.setCurrentY(vp.CurrentY() - units(25));
@@ -149,16 +154,31 @@ void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const 
         vp.setTextColor(farbe);
       }
       vp.setFontSize(groesse);
-      if (!nurMessen) vp.Text(z);
+      if (zeichnen) vp.Text(z);
       vp.CalcText(z);
-      hoehe = vp.TextHei();
-      breitenSumme += vp.TextWid();
+      mass.hoehe = vp.TextHei();
+      mass.breitenSumme += vp.TextWid();
     }
   }
+  return mass;
+}
+
+}  // namespace
+
+TextGemessenMass TextGemessenDrucken(const QString& text, const Schriftslot& schrift,
+                                     const QString& schriftname, VSPrinter& vp, Length x, Length y,
+                                     std::optional<Length> breite, std::optional<Colour> hintergrund) {
+  return gemessen(text, schrift, schriftname, vp, x, y, breite, true, hintergrund);
+}
+
+TextGemessenMass TextGemessenMessen(const QString& text, const Schriftslot& schrift,
+                                    const QString& schriftname, VSPrinter& vp, std::optional<Length> breite) {
+  return gemessen(text, schrift, schriftname, vp, Length(), Length(), breite, false, std::nullopt);
 }
 
 std::int16_t GemessenGroesse(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                              VSPrinter& vp, Length breite) {
+  const kesto::activex::SavedDrawingState gesichert(vp);
   vp.setFontName(schriftname.toStdString());
   const Length zwischenraum = *schrift.abstand * static_cast<double>(text.toUcs4().size() - 1);
   return gemessenEinpassen(text, ganzzahl16(*schrift.groesse), zwischenraum, vp, breite);

@@ -1,6 +1,7 @@
 // Text in the style of a font slot: in one box, or character by character with the
 // slot's spacing, shadow and contour. Positions and sizes are lengths on the page; the
-// slot's margin and top corrections are added. Every property set stays set on the control.
+// slot's margin and top corrections are added. The box routines leave the properties they
+// set on the control; the character routines leave its drawing state as it was.
 #pragma once
 
 #include "Laenge.h"
@@ -41,18 +42,27 @@ void SchriftTextDrucken(const QString& text, Length x, Length y, Length breite, 
 Length Hoechstbreite(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                      VSPrinter& vp, Length hoechstens);
 
+// What TextGemessenDrucken sets: the whole-point size, the height of the last character
+// (0 for an empty text) and the sum of the widths of every character in every pass.
+struct TextGemessenMass {
+  std::int16_t groesse = 0;
+  Length hoehe, breitenSumme;
+};
+
 // The text character by character, centred in breite when one is given; a text wider
-// than breite is set smaller, whole points, until it fits. hoehe receives the height of
-// the last character measured (unchanged for an empty text), breitenSumme the sum of the
-// widths of every character printed in every pass. With nurMessen the normal print is left
-// out; a contour is printed all the same. On a filled background (hintergrund) the text
-// colour gives way to white or black where it would not stand out.
-void TextGemessenDrucken(const QString& text, const Schriftslot& schrift, const QString& schriftname,
-                         VSPrinter& vp, Length x, Length y, std::optional<Length> breite, Length& hoehe,
-                         Length& breitenSumme, bool nurMessen = false,
-                         std::optional<kesto::activex::Colour> hintergrund = {});
-// The whole-point size TextGemessenDrucken sets the text at within breite. Sets the font
-// on the control.
+// than breite is set smaller, whole points, until it fits. On a filled background
+// (hintergrund) the text colour gives way to white or black where it would not stand out.
+// The control's drawing state is as it was before.
+TextGemessenMass TextGemessenDrucken(const QString& text, const Schriftslot& schrift,
+                                     const QString& schriftname, VSPrinter& vp, Length x, Length y,
+                                     std::optional<Length> breite,
+                                     std::optional<kesto::activex::Colour> hintergrund = {});
+// What TextGemessenDrucken would set, drawing nothing; the control's drawing state stays.
+TextGemessenMass TextGemessenMessen(const QString& text, const Schriftslot& schrift,
+                                    const QString& schriftname, VSPrinter& vp,
+                                    std::optional<Length> breite = {});
+// The whole-point size TextGemessenDrucken sets the text at within breite; the control's
+// drawing state stays.
 std::int16_t GemessenGroesse(const QString& text, const Schriftslot& schrift, const QString& schriftname,
                              VSPrinter& vp, Length breite);
 // The top of the line TextGemessenDrucken sets when given y.

@@ -41,9 +41,7 @@ void UeberschriftImOval(const QString& text, const Schriftslot& schrift, const Q
     passtNicht({&feld, 1}, boden, wo, QStringLiteral("Bitte kürzen Sie die Überschrift."));
   }
   const Length mitte = (oval.links + oval.rechts) / 2;
-  Length hoehe, summe;
-  TextGemessenDrucken(text, schrift, schriftname, vp, mitte - breite / 2, y, breite, hoehe, summe, false,
-                      hintergrund);
+  TextGemessenDrucken(text, schrift, schriftname, vp, mitte - breite / 2, y, breite, hintergrund);
 }
 
 }  // namespace vovida

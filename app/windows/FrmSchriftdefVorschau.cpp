@@ -53,9 +53,8 @@ void FrmSchriftdef::VorschauZeichnen() {
   };
   if (art == u"E") {
     hintergrund();
-    Length textHoehe, summe;
     TextGemessenDrucken(Vorschautext->text(), Schriftdefinitionen().schrift(n), QStringLiteral("Kipp"),
-                        Vorschau, mm(0), mm(20), mm(210.0), textHoehe, summe, false);
+                        Vorschau, mm(0), mm(20), mm(210.0));
   } else if (art == u"B") {
     RasterZeichnen(mm(breite), mm(hoehe), Vorschau, mm(10), raster);
     RahmenZeichnen(mm(20), mm(20), mm(5), mm(0), Ecke::LinksOben, Vorschau, kSchwarz, 0);

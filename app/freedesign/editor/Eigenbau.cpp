@@ -20,12 +20,32 @@ namespace vovida {
 
 namespace {
 
+// The main window's rich-text control as the open design's body: the control of the main
+// window as it is at each use, so that a main window loaded afresh serves with its own
+// and none that has gone is reached.
+class Hauptfensterkoerper final : public Textkoerper {
+ public:
+  QString RichText() const override { return koerper().RichText(); }
+  void setRichText(const QString& code) override { koerper().setRichText(code); }
+  void SaveFile(const QString& pfad) override { koerper().SaveFile(pfad); }
+  int LoadFile(const QString& pfad) override { return koerper().LoadFile(pfad); }
+  bool Vorlage() const override { return koerper().Vorlage(); }
+  void setVorlage(bool an) override { koerper().setVorlage(an); }
+  QTextDocument* Dokument() override { return koerper().Dokument(); }
+  void geaendert() override { koerper().geaendert(); }
+
+ private:
+  static RtfSteuerelementKoerper koerper() {
+    return RtfSteuerelementKoerper(*fensterliste().holen<FMStart>().RTF);
+  }
+};
+
 struct Zustand {
   std::unique_ptr<EigenbauModell> modell;
   bool geladen = false;  // a design was loaded into the state
   // The body of the open design: the main window's rich-text control, or code alone
   // without a main window.
-  std::unique_ptr<Textkoerper> rtf;
+  Hauptfensterkoerper rtf;
   RtfCodeKoerper rtfCode;
   RtfCodeKoerper rtfText;  // bodies of listed articles while the editor is closed
 };
@@ -44,9 +64,7 @@ EigenbauModell& eigenbauModellOhneLaden() {
     EigenbauModell& m = *z.modell;
     m.RTF = &z.rtfCode;
     if (fensterliste().geladen<FMStart>()) {
-      FMStart& start = fensterliste().holen<FMStart>();
-      z.rtf = std::make_unique<RtfSteuerelementKoerper>(*start.RTF);
-      m.RTF = z.rtf.get();
+      m.RTF = &z.rtf;
       m.synchronisieren = [] { fensterliste().holen<FMStart>().VPNav->Synchronize(); };
     }
   }
@@ -74,7 +92,6 @@ void eigenbauModellEntladen() {
   if (!z.modell) return;
   z.modell->FileablageSchreiben();
   z.modell.reset();
-  z.rtf.reset();
   z.geladen = false;
 }
 
@@ -93,11 +110,11 @@ EigenbauQuellen EigenbauQuellenLesen() {
   return u;
 }
 
-Zeichenergebnis EigenbauZeichnen(kesto::activex::VSPrinter& vp) {
+Zeichenergebnis EigenbauVorschauZeichnen(kesto::activex::VSPrinter& vp) {
   EigenbauModell& m = eigenbauModell();
   EigenbauQuellen q = EigenbauQuellenLesen();
   q.vp = &vp;
-  return EigenbauZeichnen(m, q);
+  return EigenbauModellZeichnen(m, q);
 }
 
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp) {
@@ -126,7 +143,7 @@ bool EigenbauPreiseFreigeben() {
 void EigenbauEintragen() {
   SchildartDienste dienste;
   dienste.editorZeigen = [] { frmEigenbauZeigen(); };
-  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return EigenbauZeichnen(vp); };
+  dienste.zeichnen = [](kesto::activex::VSPrinter& vp) { return EigenbauVorschauZeichnen(vp); };
   dienste.blattAnzeigen = [] { BlattAnzeigen(); };
   dienste.druckFreigabe = [] { return EigenbauPreiseFreigeben(); };
   // Each article is a page of its own: the print asks which of them.

@@ -18,8 +18,8 @@ void eigenbauModellEntladen();  // writes the folder setting back
 // The record's sources as the main window and the program stand.
 EigenbauQuellen EigenbauQuellenLesen();
 
-// The layout entry of the main window's refresh, drawn on vp.
-Zeichenergebnis EigenbauZeichnen(kesto::activex::VSPrinter& vp);
+// The layout entry of the main window's refresh: the design drawn on vp.
+Zeichenergebnis EigenbauVorschauZeichnen(kesto::activex::VSPrinter& vp);
 // Turns the preview to the page of the current article: page i + 1 for the i-th entry
 // of the list, when the preview has it. False when the article is not listed.
 bool BlattAnzeigen(const EigenbauModell& m, kesto::activex::VSPrinter& vp);

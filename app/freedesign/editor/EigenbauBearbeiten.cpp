@@ -65,18 +65,18 @@ void umschalten(bool& gedrueckt, bool& a, bool& b, std::int16_t& ausrichtung, st
 // main window's preview countdown.
 EigenbauModell::EigenbauModell() {
   for (int n = 0; n < 6; ++n) {
-    txt_PZ_X[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
-    txt_PZ_Y[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
+    zusatzX[static_cast<std::size_t>(n)] = ZusatzpreisX(n);
+    zusatzY[static_cast<std::size_t>(n)] = ZusatzpreisY(n);
   }
   artikelLesen = [](const QString& nr, Artikeldaten& daten) { ArtikelLesen(nr, Hauptwaehrung(), daten); };
   neustart = [] { VorschauTimerNeustart(); };
 }
 
 bool EigenbauModell::Laden() {
-  TextMarkeFarbe = 65280;
+  textmarkeFarbe = 65280;
   if (startglobale().NeuerStil) {
-    t_BreiteStern = QStringLiteral("0");
-    t_HoeheStern = QStringLiteral("0");
+    sternBreite = QStringLiteral("0");
+    sternHoehe = QStringLiteral("0");
   }
   if (RTF) {
     const QString logo = TextErsetzen(ParameterText(QStringLiteral("PLAKAT"), QStringLiteral("FIRMENLOGO")),
@@ -128,9 +128,9 @@ void EigenbauModell::Uebernehmen_Click() {
 
 void EigenbauModell::chk_PZ_Click(int n, bool an) {
   const auto i = static_cast<std::size_t>(n);
-  chk_PZ.at(i) = an ? 1 : 0;
-  if (txt_PZ_X[i].trimmed().isEmpty()) txt_PZ_X[i] = ZusatzpreisX(n);
-  if (txt_PZ_Y[i].trimmed().isEmpty()) txt_PZ_Y[i] = ZusatzpreisY(n);
+  zusatzZeigen.at(i) = an ? 1 : 0;
+  if (zusatzX[i].trimmed().isEmpty()) zusatzX[i] = ZusatzpreisX(n);
+  if (zusatzY[i].trimmed().isEmpty()) zusatzY[i] = ZusatzpreisY(n);
   neustart();
 }
 
@@ -176,28 +176,28 @@ void EigenbauModell::b_RBZP_Click(int n) {
 }
 
 void EigenbauModell::B_Change() {
-  B = begrenzt(B, (O_Quer ? 297 : 210) - 2 * zahl(t_SrLinks));
+  breite = begrenzt(breite, (O_Quer ? 297 : 210) - 2 * zahl(randLinks));
   if (rtfRaenderSetzen) rtfRaenderSetzen();
 }
 
-void EigenbauModell::H_Change() { H = begrenzt(H, (O_Quer ? 210 : 297) - 2 * zahl(t_SrOben)); }
+void EigenbauModell::H_Change() { hoehe = begrenzt(hoehe, (O_Quer ? 210 : 297) - 2 * zahl(randOben)); }
 
 void EigenbauModell::t_BreiteTextmarke_Change() {
-  t_BreiteTextmarke = ZahlFiltern(t_BreiteTextmarke);
-  if (zahl(t_BreiteTextmarke) > zahl(B)) t_BreiteTextmarke = B;
+  textmarkeBreite = ZahlFiltern(textmarkeBreite);
+  if (zahl(textmarkeBreite) > zahl(breite)) textmarkeBreite = breite;
 }
 
 void EigenbauModell::t_HoeheTextmarke_Change() {
-  t_HoeheTextmarke = ZahlFiltern(t_HoeheTextmarke);
-  if (zahl(t_HoeheTextmarke) > zahl(H)) t_HoeheTextmarke = H;
+  textmarkeHoehe = ZahlFiltern(textmarkeHoehe);
+  if (zahl(textmarkeHoehe) > zahl(hoehe)) textmarkeHoehe = hoehe;
 }
 
 void EigenbauModell::t_SrLinks_Change() {
-  t_SrLinks = ZahlFiltern(t_SrLinks);
+  randLinks = ZahlFiltern(randLinks);
   if (rtfRaenderSetzen) rtfRaenderSetzen();
 }
 
-void EigenbauModell::t_SrOben_Change() { t_SrOben = ZahlFiltern(t_SrOben); }
+void EigenbauModell::t_SrOben_Change() { randOben = ZahlFiltern(randOben); }
 
 void EigenbauModell::t_EinrueckungLR_Change() {
   if (rtfRaenderSetzen) rtfRaenderSetzen();
@@ -217,8 +217,8 @@ void EigenbauModell::O_Quer_Click() {
 
 std::pair<double, double> EigenbauModell::RTFRaender() const {
   const double w = O_Quer ? 29.7 : 21;
-  const double links = zahl(t_SrLinks), lr = zahl(t_EinrueckungLR);
-  return {(links + lr) / 10, w - zahl(B) / 10 - links / 10 - 2 * lr / 10};
+  const double links = zahl(randLinks), lr = zahl(rahmenQuer);
+  return {(links + lr) / 10, w - zahl(breite) / 10 - links / 10 - 2 * lr / 10};
 }
 
 void EigenbauModell::PreisDB_Change() {
@@ -256,7 +256,7 @@ void EigenbauModell::grundpreisNachziehen(const QString& preis) {
 void EigenbauModell::txt_PZ_EUR_Change(int n) {
   const auto i = static_cast<std::size_t>(n);
   if (Hauptwaehrung() != u"EUR") return;
-  if (const auto ats = umgerechnet(txt_PZ_EUR.at(i), false)) txt_PZ_ATS[i] = *ats;
+  if (const auto ats = umgerechnet(zusatzEUR.at(i), false)) zusatzATS[i] = *ats;
 }
 
 QString EigenbauModell::PreisEingabe(const QString& text) {
@@ -283,12 +283,12 @@ void EigenbauModell::RadioWerbung_Click() { ueberschriftSetzen(QStringLiteral("A
 
 void EigenbauModell::c_Werbetext_Click() {
   // A text mark needs the headline badge.
-  if (c_Werbetext == 0) c_Textmarke = 0;
-  c_TextmarkeEnabled = c_Werbetext != 0;
+  if (ueberschriftZeigen == 0) textmarkeZeigen = 0;
+  textmarkeWaehlbar = ueberschriftZeigen != 0;
 }
 
 void EigenbauModell::chk_Brisal_Click() {
-  if (chk_Brisal == 1) {
+  if (marke == 1) {
     RadioPreise1_Click();
   } else {
     RadioPreise_Click();

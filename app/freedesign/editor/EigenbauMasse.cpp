@@ -27,19 +27,19 @@ struct Massfeld {
 // the sizes before the indents inside them.
 std::vector<Massfeld> massfelder(EigenbauModell& m) {
   const double seiteB = m.O_Quer ? 297 : 210, seiteH = m.O_Quer ? 210 : 297;
-  const double links = zahl(m.t_SrLinks), oben = zahl(m.t_SrOben);
+  const double links = zahl(m.randLinks), oben = zahl(m.randOben);
   std::vector<Massfeld> felder{
-      {&m.t_SrLinks, QStringLiteral("Seitenrand links"), 0, (seiteB - kKleinsteGroesse) / 2},
-      {&m.t_SrOben, QStringLiteral("Seitenrand oben"), 0, (seiteH - kKleinsteGroesse) / 2},
-      {&m.B, QStringLiteral("Breite der Umrandung"), kKleinsteGroesse, seiteB - 2 * links},
-      {&m.H, QStringLiteral("Höhe der Umrandung"), kKleinsteGroesse, seiteH - 2 * oben},
-      {&m.t_EinrueckungLR, QStringLiteral("Rahmen-Einrückung links/rechts"), 0, zahl(m.B) / 2},
-      {&m.t_EinrueckungOU, QStringLiteral("Rahmen-Einrückung oben/unten"), 0, zahl(m.H) / 2},
+      {&m.randLinks, QStringLiteral("Seitenrand links"), 0, (seiteB - kKleinsteGroesse) / 2},
+      {&m.randOben, QStringLiteral("Seitenrand oben"), 0, (seiteH - kKleinsteGroesse) / 2},
+      {&m.breite, QStringLiteral("Breite der Umrandung"), kKleinsteGroesse, seiteB - 2 * links},
+      {&m.hoehe, QStringLiteral("Höhe der Umrandung"), kKleinsteGroesse, seiteH - 2 * oben},
+      {&m.rahmenQuer, QStringLiteral("Rahmen-Einrückung links/rechts"), 0, zahl(m.breite) / 2},
+      {&m.rahmenHoch, QStringLiteral("Rahmen-Einrückung oben/unten"), 0, zahl(m.hoehe) / 2},
   };
   for (std::size_t i = 0; i < 6; ++i) {
     const QString nr = QString::number(i + 1);
-    felder.push_back({&m.txt_PZ_X[i], QStringLiteral("Zusatzpreis %1 X").arg(nr), 0, seiteB, true});
-    felder.push_back({&m.txt_PZ_Y[i], QStringLiteral("Zusatzpreis %1 Y").arg(nr), 0, seiteH, true});
+    felder.push_back({&m.zusatzX[i], QStringLiteral("Zusatzpreis %1 X").arg(nr), 0, seiteB, true});
+    felder.push_back({&m.zusatzY[i], QStringLiteral("Zusatzpreis %1 Y").arg(nr), 0, seiteH, true});
   }
   return felder;
 }

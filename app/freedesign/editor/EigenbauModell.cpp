@@ -183,7 +183,7 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
   if (name.isEmpty()) return;
   const QString artikel = ArtNr.Text;
   if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return;
-  if (!stellenGueltig(txt_PZ_X, txt_PZ_Y)) return;
+  if (!stellenGueltig(zusatzX, zusatzY)) return;
   if (!nurArtikel && !MasseGueltig()) return;
   const kesto::services::WaitCursor sanduhr;
   if (!nurArtikel) {
@@ -192,10 +192,10 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     auto schreiben = [&](const char* schluessel, const QString& wert) {
       einstellungSchreiben(app, name, QString::fromUtf8(schluessel), wert);
     };
-    schreiben("Breite", B);
-    schreiben("Höhe", H);
-    schreiben("Werbetext JN", QString::number(c_Werbetext));
-    schreiben("Preis JN", QString::number(c_Preis));
+    schreiben("Breite", breite);
+    schreiben("Höhe", hoehe);
+    schreiben("Werbetext JN", QString::number(ueberschriftZeigen));
+    schreiben("Preis JN", QString::number(preisZeigen));
     const QString designApp = EigenbauDesignApp(name);
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
@@ -205,20 +205,20 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
       }
     }
     schreiben("Werbetext", Ueberschrift);
-    schreiben("Brisal", QString::number(chk_Brisal));
-    schreiben("Textmarke JN", QString::number(c_Textmarke));
-    schreiben("Textmarke Farbe", QString::number(TextMarkeFarbe));
-    schreiben("Textmarke Breite", t_BreiteTextmarke);
-    schreiben("Textmarke Höhe", t_HoeheTextmarke);
-    schreiben("Stern Breite", t_BreiteStern);
-    schreiben("Stern Höhe", t_HoeheStern);
-    schreiben("Grundpreis Datum", QString::number(t_GrundpreisDatum));
-    schreiben("Artikelinfo", QString::number(t_Artikelinfo));
+    schreiben("Brisal", QString::number(marke));
+    schreiben("Textmarke JN", QString::number(textmarkeZeigen));
+    schreiben("Textmarke Farbe", QString::number(textmarkeFarbe));
+    schreiben("Textmarke Breite", textmarkeBreite);
+    schreiben("Textmarke Höhe", textmarkeHoehe);
+    schreiben("Stern Breite", sternBreite);
+    schreiben("Stern Höhe", sternHoehe);
+    schreiben("Grundpreis Datum", QString::number(grundpreisZeile));
+    schreiben("Artikelinfo", QString::number(artikelinfo));
     schreiben("PreisAusrichtung", wahrText(B_LB) + u'|' + wahrText(B_Z) + u'|' + wahrText(B_RB));
-    schreiben("Einrückung Oben", t_SrOben);
-    schreiben("Einrückung Links", t_SrLinks);
-    schreiben("Rahmen LR", t_EinrueckungLR);
-    schreiben("Rahmen OU", t_EinrueckungOU);
+    schreiben("Einrückung Oben", randOben);
+    schreiben("Einrückung Links", randLinks);
+    schreiben("Rahmen LR", rahmenQuer);
+    schreiben("Rahmen OU", rahmenHoch);
     if (!t_Fileablage.endsWith(u'\\')) t_Fileablage += u'\\';
   }
   if (!artikel.isEmpty()) ArtNr.anhaengen(artikel);
@@ -248,12 +248,12 @@ void EigenbauModell::artikelSchreiben(const QString& name, const QString& artike
     auto schreiben = [&](const char* schluessel, const QString& wert) {
       einstellungSchreiben(zusatzApp, zusatz(n), QString::fromUtf8(schluessel), wert);
     };
-    schreiben("AnzeigeJN", QString::number(chk_PZ[i]));
-    schreiben("Information", txt_PZ_Preisinfo[i]);
-    schreiben("per", txt_PZ_Per[i]);
-    schreiben("Preis", txt_PZ_EUR[i]);
-    schreiben("X-Wert", txt_PZ_X[i]);
-    schreiben("Y-Wert", txt_PZ_Y[i]);
+    schreiben("AnzeigeJN", QString::number(zusatzZeigen[i]));
+    schreiben("Information", zusatzInfo[i]);
+    schreiben("per", zusatzPer[i]);
+    schreiben("Preis", zusatzEUR[i]);
+    schreiben("X-Wert", zusatzX[i]);
+    schreiben("Y-Wert", zusatzY[i]);
     schreiben("Ausrichtung", QString::number(g.ZusatzpreisAusrichtung[i]));
   }
 }
@@ -283,10 +283,10 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
       return einstellungLesen(app, name, QString::fromUtf8(schluessel), QString::fromUtf8(vorgabe));
     };
     const QString appKlein = kVovida + QStringLiteral("\\eigenbau");
-    B = lesenA("Breite", "95");
-    H = lesenA("Höhe", "120");
-    c_Werbetext = ganz(lesenA("Werbetext JN", "1"), 1);
-    c_Preis = ganz(lesenA("Preis JN", "1"), 1);
+    breite = lesenA("Breite", "95");
+    hoehe = lesenA("Höhe", "120");
+    ueberschriftZeigen = ganz(lesenA("Werbetext JN", "1"), 1);
+    preisZeigen = ganz(lesenA("Preis JN", "1"), 1);
     const QString designApp = EigenbauDesignApp(name);
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
@@ -298,15 +298,15 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
       }
     }
     Ueberschrift = lesenA("Werbetext", "SEHENSWERTE PREISE");
-    chk_Brisal = ganz(lesenA("Brisal", "0"), 0);
-    c_Textmarke = ganz(lesenA("Textmarke JN", "1"), 1);
-    TextMarkeFarbe = ganz(lesenA("Textmarke Farbe", "65280"), 65280);
-    t_BreiteTextmarke = lesenA("Textmarke Breite", "75");
-    t_HoeheTextmarke = lesenA("Textmarke Höhe", "25");
-    t_BreiteStern = lesenA("Stern Breite", "75");
-    t_HoeheStern = lesenA("Stern Höhe", "25");
-    t_GrundpreisDatum = ganz(lesenA("Grundpreis Datum", "1"), 1);
-    t_Artikelinfo =
+    marke = ganz(lesenA("Brisal", "0"), 0);
+    textmarkeZeigen = ganz(lesenA("Textmarke JN", "1"), 1);
+    textmarkeFarbe = ganz(lesenA("Textmarke Farbe", "65280"), 65280);
+    textmarkeBreite = lesenA("Textmarke Breite", "75");
+    textmarkeHoehe = lesenA("Textmarke Höhe", "25");
+    sternBreite = lesenA("Stern Breite", "75");
+    sternHoehe = lesenA("Stern Höhe", "25");
+    grundpreisZeile = ganz(lesenA("Grundpreis Datum", "1"), 1);
+    artikelinfo =
         ganz(einstellungLesen(appKlein, name, QStringLiteral("Artikelinfo"), QStringLiteral("0")), 0);
     const QString ausrichtung = einstellungLesen(appKlein, name, QStringLiteral("PreisAusrichtung"),
                                                  QStringLiteral("true|false|true"));
@@ -319,10 +319,10 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
       g.EigenbauAusrichtung = 2;
     else if (!B_RB)
       g.EigenbauAusrichtung = 3;
-    t_SrOben = lesenA("Einrückung Oben", "15");
-    t_SrLinks = lesenA("Einrückung Links", "15");
-    t_EinrueckungLR = lesenA("Rahmen LR", "5");
-    t_EinrueckungOU = lesenA("Rahmen OU", "5");
+    randOben = lesenA("Einrückung Oben", "15");
+    randLinks = lesenA("Einrückung Links", "15");
+    rahmenQuer = lesenA("Rahmen LR", "5");
+    rahmenHoch = lesenA("Rahmen OU", "5");
     MasseGenommen();
   }
 
@@ -347,15 +347,15 @@ void EigenbauModell::artikelLesenAusSpeicher(const QString& name, const QString&
     auto wert = [&](const char* schluessel, const QString& vorgabe = QString()) {
       return einstellungLesen(app, zusatz(n), QString::fromUtf8(schluessel), vorgabe);
     };
-    chk_PZ[i] = ganz(wert("AnzeigeJN", QStringLiteral("0")), 0);
-    txt_PZ_Preisinfo[i] = wert("Information");
-    txt_PZ_Per[i] = wert("per");
-    txt_PZ_EUR[i] = wert("Preis");
+    zusatzZeigen[i] = ganz(wert("AnzeigeJN", QStringLiteral("0")), 0);
+    zusatzInfo[i] = wert("Information");
+    zusatzPer[i] = wert("per");
+    zusatzEUR[i] = wert("Preis");
     // A place stored as no number would stop every preview of the article: the default
     // place stands in for it, and the user is told.
     for (const bool x : {true, false}) {
       const QString gespeichert = x ? wert("X-Wert", ZusatzpreisX(n)) : wert("Y-Wert", ZusatzpreisY(n));
-      QString& stelle = x ? txt_PZ_X[i] : txt_PZ_Y[i];
+      QString& stelle = x ? zusatzX[i] : zusatzY[i];
       stelle = ZusatzpreisStelle(gespeichert, n, x);
       if (stelle != gespeichert)
         meldung(QStringLiteral("Zusatzpreis %1: Die gespeicherte Stelle %2 \"%3\" ist keine Zahl.\r\n"

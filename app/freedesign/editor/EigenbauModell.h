@@ -1,4 +1,4 @@
-// The free-design editor's state, each control by its name, and the store of the designs
+// The free-design editor's state, a field for each control's value, and the store of the designs
 // in the per-user settings store and in rich-text files: save, load, copy, delete design
 // and delete article. The editor window shows this state; the layout draws the record
 // filled from it (EigenbaudatenFuellen.h).
@@ -35,28 +35,36 @@ class EigenbauModell {
  public:
   EigenbauModell();
 
-  // Design.
+  // Design. Each field's editor box is named after it.
   Namensliste SpeicherName, UebernehmenName, ArtNr;
   // Sizes and margins in mm start as a new design's, as loading one without them gives.
-  QString B = QStringLiteral("95"), H = QStringLiteral("120"), Ueberschrift;
-  int c_Werbetext = 1, c_Preis = 1, chk_Brisal = 0, c_Textmarke = 1;
-  std::int32_t TextMarkeFarbe = 65280;
-  QString t_BreiteTextmarke, t_HoeheTextmarke, t_BreiteStern, t_HoeheStern;
-  int t_GrundpreisDatum = 1, t_Artikelinfo = 0;
+  QString breite = QStringLiteral("95"), hoehe = QStringLiteral("120");  // B, H
+  QString Ueberschrift;
+  // Check boxes, 1 ticked: c_Werbetext, c_Preis, chk_Brisal (the store-brand layout),
+  // c_Textmarke.
+  int ueberschriftZeigen = 1, preisZeigen = 1, marke = 0, textmarkeZeigen = 1;
+  std::int32_t textmarkeFarbe = 65280;  // TextMarkeFarbe
+  // t_BreiteTextmarke, t_HoeheTextmarke; t_BreiteStern, t_HoeheStern (the price mark).
+  QString textmarkeBreite, textmarkeHoehe, sternBreite, sternHoehe;
+  int grundpreisZeile = 1, artikelinfo = 0;  // t_GrundpreisDatum, t_Artikelinfo
   // Push-button states of the main-price alignment: false is the button put down.
   bool B_LB = true, B_Z = false, B_RB = true;
-  QString t_SrOben = QStringLiteral("15"), t_SrLinks = QStringLiteral("15"),
-          t_EinrueckungLR = QStringLiteral("5"), t_EinrueckungOU = QStringLiteral("5");
+  // Page margins t_SrOben, t_SrLinks; the inner frame's insets t_EinrueckungLR (across),
+  // t_EinrueckungOU (down).
+  QString randOben = QStringLiteral("15"), randLinks = QStringLiteral("15"), rahmenQuer = QStringLiteral("5"),
+          rahmenHoch = QStringLiteral("5");
   QString t_Fileablage;
   bool O_Hoch = true, O_Quer = false;  // the design's page; applied when it is drawn
-  bool c_TextmarkeEnabled = true;
+  bool textmarkeWaehlbar = true;       // c_Textmarke enabled
 
   // Current article. DatenNr is the number whose data the fields hold; ArtNr.Text is the
   // entry as typed.
   QString DatenNr;
   QString Bez1, Bez2, Bez3, PreisDB, PreisATS, PreisEUR, Per, Grundpreis, Preis_Info;
-  std::array<int, 6> chk_PZ{};
-  std::array<QString, 6> txt_PZ_Preisinfo, txt_PZ_Per, txt_PZ_ATS, txt_PZ_EUR, txt_PZ_X, txt_PZ_Y;
+  // The six extra prices: chk_PZ (1 shown), txt_PZ_Preisinfo, txt_PZ_Per, txt_PZ_ATS,
+  // txt_PZ_EUR, and their places txt_PZ_X, txt_PZ_Y (mm).
+  std::array<int, 6> zusatzZeigen{};
+  std::array<QString, 6> zusatzInfo, zusatzPer, zusatzATS, zusatzEUR, zusatzX, zusatzY;
   std::array<bool, 6> b_LBZP{}, b_ZZP{}, b_RBZP{};
 
   // What the editor and the main window provide. RTF is the main window's rich-text

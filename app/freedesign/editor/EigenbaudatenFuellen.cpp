@@ -72,11 +72,11 @@ void preiseAusFenster(const EigenbauModell& m, Eigenbauseite& s) {
   s.per = m.Per;
   for (std::size_t k = 0; k < 6; ++k) {
     auto& z = s.zusatz[k];
-    z.gezeigt = m.chk_PZ[k] == 1;
+    z.gezeigt = m.zusatzZeigen[k] == 1;
     if (!z.gezeigt) continue;
-    z.preis = m.txt_PZ_EUR[k];
-    z.info = m.txt_PZ_Preisinfo[k];
-    z.per = m.txt_PZ_Per[k];
+    z.preis = m.zusatzEUR[k];
+    z.info = m.zusatzInfo[k];
+    z.per = m.zusatzPer[k];
   }
 }
 
@@ -85,8 +85,8 @@ void stellenAusFenster(const EigenbauModell& m, Eigenbauseite& s) {
   for (std::size_t k = 0; k < 6; ++k) {
     auto& z = s.zusatz[k];
     if (!z.gezeigt) continue;
-    z.x = stelle(m.txt_PZ_X[k], static_cast<int>(k), true);
-    z.y = stelle(m.txt_PZ_Y[k], static_cast<int>(k), false);
+    z.x = stelle(m.zusatzX[k], static_cast<int>(k), true);
+    z.y = stelle(m.zusatzY[k], static_cast<int>(k), false);
   }
 }
 
@@ -123,29 +123,29 @@ Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuelle
   d.hoch = m.O_Hoch;
   d.quer = m.O_Quer;
   d.ueberschrift = m.Ueberschrift;
-  d.ueberschriftZeigen = m.c_Werbetext == 1;
-  d.marke = m.chk_Brisal == 1;
-  d.textmarkeZeigen = m.c_Textmarke != 0;
-  d.textmarkeFarbe = static_cast<kesto::activex::Colour>(m.TextMarkeFarbe);
-  d.preisZeigen = m.c_Preis == 1;
-  d.grundpreisZeile = m.t_GrundpreisDatum > 0;
-  d.artikelinfo = m.t_Artikelinfo > 0;
+  d.ueberschriftZeigen = m.ueberschriftZeigen == 1;
+  d.marke = m.marke == 1;
+  d.textmarkeZeigen = m.textmarkeZeigen != 0;
+  d.textmarkeFarbe = static_cast<kesto::activex::Colour>(m.textmarkeFarbe);
+  d.preisZeigen = m.preisZeigen == 1;
+  d.grundpreisZeile = m.grundpreisZeile > 0;
+  d.artikelinfo = m.artikelinfo > 0;
   d.preisAusrichtung = preisAusrichtung(m, q.umfeld.neuerStil);
   d.zusatzAusrichtung = eigenbauGlobale().ZusatzpreisAusrichtung;
 
   const qsizetype n = m.ArtNr.List.size();
   if (n == 0) return d;  // nothing drawn, no size read
-  d.links = laenge(m.t_SrLinks);
-  d.oben = laenge(m.t_SrOben);
-  d.breite = laenge(m.B);
-  d.hoehe = laenge(m.H);
-  d.rahmenQuer = laenge(m.t_EinrueckungLR);
-  d.rahmenHoch = laenge(m.t_EinrueckungOU);
-  d.textmarkeHoehe = laenge(m.t_HoeheTextmarke);
-  if (d.ueberschriftZeigen && !d.marke) d.textmarkeBreite = laenge(m.t_BreiteTextmarke);
+  d.links = laenge(m.randLinks);
+  d.oben = laenge(m.randOben);
+  d.breite = laenge(m.breite);
+  d.hoehe = laenge(m.hoehe);
+  d.rahmenQuer = laenge(m.rahmenQuer);
+  d.rahmenHoch = laenge(m.rahmenHoch);
+  d.textmarkeHoehe = laenge(m.textmarkeHoehe);
+  if (d.ueberschriftZeigen && !d.marke) d.textmarkeBreite = laenge(m.textmarkeBreite);
   if (!q.umfeld.neuerStil) {
-    d.sternBreite = laenge(m.t_BreiteStern);
-    d.sternHoehe = laenge(m.t_HoeheStern);
+    d.sternBreite = laenge(m.sternBreite);
+    d.sternHoehe = laenge(m.sternHoehe);
   }
 
   QString text;  // a page without a body of its own keeps the previous one
@@ -167,12 +167,12 @@ Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuelle
   return d;
 }
 
-Zeichenergebnis EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
+Zeichenergebnis EigenbauModellZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
   const Eigenbauergebnis ergebnis = EigenbauZeichnen(EigenbaudatenFuellen(m, q), *q.vp);
   if (ergebnis.stern) {
     // The boxes show what a person reads off a ruler; the layout keeps the measure.
-    m.t_HoeheStern = zahlText(rundenGerade(ergebnis.stern->hoehe.mm(), 1));
-    m.t_BreiteStern = zahlText(rundenGerade(ergebnis.stern->breite.mm(), 1));
+    m.sternHoehe = zahlText(rundenGerade(ergebnis.stern->hoehe.mm(), 1));
+    m.sternBreite = zahlText(rundenGerade(ergebnis.stern->breite.mm(), 1));
   }
   return ergebnis;
 }
@@ -180,7 +180,7 @@ Zeichenergebnis EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q) {
 QStringList EigenbauGedrucktePreise(const EigenbauModell& m, qsizetype i) {
   const Eigenbauseite s = preiseLesen(m, i);
   QStringList preise;
-  if (m.c_Preis == 1) preise << s.preis;
+  if (m.preisZeigen == 1) preise << s.preis;
   for (const Eigenbauzusatzpreis& z : s.zusatz)
     if (z.gezeigt) preise << z.preis;
   return preise;

@@ -31,9 +31,9 @@ struct EigenbauQuellen {
 // error, as the layout would have met it.
 Eigenbaudaten EigenbaudatenFuellen(const EigenbauModell& m, const EigenbauQuellen& q);
 
-// Draws the design on q.vp; the new style's measure of the price mark goes into the star
-// boxes, also when the run stops where something could not be placed.
-Zeichenergebnis EigenbauZeichnen(EigenbauModell& m, const EigenbauQuellen& q);
+// Draws the editor's design on q.vp; the new style's measure of the price mark goes into
+// the star boxes, also when the run stops where something could not be placed.
+Zeichenergebnis EigenbauModellZeichnen(EigenbauModell& m, const EigenbauQuellen& q);
 
 // The prices page i prints, as their boxes or the store hold them: the main price when it
 // is shown, then each ticked extra price.

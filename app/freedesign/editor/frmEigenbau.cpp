@@ -156,8 +156,8 @@ void frmEigenbau::verbinden() {
   textfeld(Per, feld(&EigenbauModell::Per));
   textfeld(Grundpreis, feld(&EigenbauModell::Grundpreis));
   textfeld(Preis_Info, feld(&EigenbauModell::Preis_Info));
-  textfeld(t_BreiteStern, feld(&EigenbauModell::t_BreiteStern));
-  textfeld(t_HoeheStern, feld(&EigenbauModell::t_HoeheStern));
+  textfeld(t_BreiteStern, feld(&EigenbauModell::sternBreite));
+  textfeld(t_HoeheStern, feld(&EigenbauModell::sternHoehe));
   const std::pair<kesto::activex::PushToggle*, std::pair<bool EigenbauModell::*, void (EigenbauModell::*)()>>
       tasten[] = {{B_LB, {&EigenbauModell::B_LB, &EigenbauModell::B_LB_Click}},
                   {B_Z, {&EigenbauModell::B_Z, &EigenbauModell::B_Z_Click}},
@@ -173,12 +173,12 @@ void frmEigenbau::verbinden() {
 
   // Check boxes that only keep their value, and those with a handler.
   const std::pair<QCheckBox*, int EigenbauModell::*> werte[] = {
-      {t_GrundpreisDatum, &EigenbauModell::t_GrundpreisDatum},
-      {t_Artikelinfo, &EigenbauModell::t_Artikelinfo},
-      {c_Preis, &EigenbauModell::c_Preis},
-      {c_Textmarke, &EigenbauModell::c_Textmarke},
-      {c_Werbetext, &EigenbauModell::c_Werbetext},
-      {chk_Brisal, &EigenbauModell::chk_Brisal}};
+      {t_GrundpreisDatum, &EigenbauModell::grundpreisZeile},
+      {t_Artikelinfo, &EigenbauModell::artikelinfo},
+      {c_Preis, &EigenbauModell::preisZeigen},
+      {c_Textmarke, &EigenbauModell::textmarkeZeigen},
+      {c_Werbetext, &EigenbauModell::ueberschriftZeigen},
+      {chk_Brisal, &EigenbauModell::marke}};
   for (const auto& [box, wert] : werte) {
     connect(box, &QCheckBox::clicked, this, [this, &m, box, wert](bool an) {
       handeln([&] {
@@ -201,9 +201,9 @@ void frmEigenbau::verbinden() {
       {RadioWerbung, &EigenbauModell::RadioWerbung_Click}};
   for (const auto& [option, h] : optionen)
     connect(option, &QRadioButton::clicked, this, [this, a = aufruf(h)] { handeln(a); });
-  textfeld(t_BreiteTextmarke, feld(&EigenbauModell::t_BreiteTextmarke),
+  textfeld(t_BreiteTextmarke, feld(&EigenbauModell::textmarkeBreite),
            aufruf(&EigenbauModell::t_BreiteTextmarke_Change));
-  textfeld(t_HoeheTextmarke, feld(&EigenbauModell::t_HoeheTextmarke),
+  textfeld(t_HoeheTextmarke, feld(&EigenbauModell::textmarkeHoehe),
            aufruf(&EigenbauModell::t_HoeheTextmarke_Change));
   knopf(Farbe, [this] { Farbe_Click(); });
 
@@ -225,16 +225,16 @@ void frmEigenbau::verbinden() {
     QLineEdit* box;
     QString* wert;
     std::function<void()> aenderung;
-  } masse[] = {{B, &m.B, aufruf(&EigenbauModell::B_Change)},
-               {H, &m.H, aufruf(&EigenbauModell::H_Change)},
-               {t_SrLinks, &m.t_SrLinks, aufruf(&EigenbauModell::t_SrLinks_Change)},
-               {t_SrOben, &m.t_SrOben, aufruf(&EigenbauModell::t_SrOben_Change)},
-               {t_EinrueckungLR, &m.t_EinrueckungLR, aufruf(&EigenbauModell::t_EinrueckungLR_Change)},
-               {t_EinrueckungOU, &m.t_EinrueckungOU, {}}};
+  } masse[] = {{B, &m.breite, aufruf(&EigenbauModell::B_Change)},
+               {H, &m.hoehe, aufruf(&EigenbauModell::H_Change)},
+               {t_SrLinks, &m.randLinks, aufruf(&EigenbauModell::t_SrLinks_Change)},
+               {t_SrOben, &m.randOben, aufruf(&EigenbauModell::t_SrOben_Change)},
+               {t_EinrueckungLR, &m.rahmenQuer, aufruf(&EigenbauModell::t_EinrueckungLR_Change)},
+               {t_EinrueckungOU, &m.rahmenHoch, {}}};
   for (const auto& f : masse) massfeld(f.box, f.wert, f.aenderung);
   for (std::size_t i = 0; i < 6; ++i) {
-    massfeld(txt_PZ_X[i], &m.txt_PZ_X[i], {});
-    massfeld(txt_PZ_Y[i], &m.txt_PZ_Y[i], {});
+    massfeld(txt_PZ_X[i], &m.zusatzX[i], {});
+    massfeld(txt_PZ_Y[i], &m.zusatzY[i], {});
   }
   connect(O_Hoch, &QRadioButton::clicked, this,
           [this, a = aufruf(&EigenbauModell::O_Hoch_Click)] { handeln(a); });
@@ -253,9 +253,9 @@ void frmEigenbau::verbinden() {
       return [&m, i, a]() -> QString& { return (m.*a)[i]; };
     };
     // The texts an extra price prints beside it.
-    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::txt_PZ_Preisinfo), [&m] { m.neustart(); });
-    textfeld(txt_PZ_Per[i], element(&EigenbauModell::txt_PZ_Per), [&m] { m.neustart(); });
-    textfeld(txt_PZ_ATS[i], element(&EigenbauModell::txt_PZ_ATS));
+    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::zusatzInfo), [&m] { m.neustart(); });
+    textfeld(txt_PZ_Per[i], element(&EigenbauModell::zusatzPer), [&m] { m.neustart(); });
+    textfeld(txt_PZ_ATS[i], element(&EigenbauModell::zusatzATS));
     txt_PZ_EUR[i]->installEventFilter(this);
     PreisfeldEinrichten(*txt_PZ_EUR[i]);
     const std::pair<kesto::activex::PushToggle*,
@@ -334,25 +334,25 @@ void frmEigenbau::Anzeigen() {
                                                          {Per, &m.Per},
                                                          {Grundpreis, &m.Grundpreis},
                                                          {Preis_Info, &m.Preis_Info},
-                                                         {t_BreiteStern, &m.t_BreiteStern},
-                                                         {t_HoeheStern, &m.t_HoeheStern},
+                                                         {t_BreiteStern, &m.sternBreite},
+                                                         {t_HoeheStern, &m.sternHoehe},
                                                          {Ueberschrift, &m.Ueberschrift},
-                                                         {t_BreiteTextmarke, &m.t_BreiteTextmarke},
-                                                         {t_HoeheTextmarke, &m.t_HoeheTextmarke},
-                                                         {B, &m.B},
-                                                         {H, &m.H},
-                                                         {t_EinrueckungLR, &m.t_EinrueckungLR},
-                                                         {t_EinrueckungOU, &m.t_EinrueckungOU},
-                                                         {t_SrLinks, &m.t_SrLinks},
-                                                         {t_SrOben, &m.t_SrOben}};
+                                                         {t_BreiteTextmarke, &m.textmarkeBreite},
+                                                         {t_HoeheTextmarke, &m.textmarkeHoehe},
+                                                         {B, &m.breite},
+                                                         {H, &m.hoehe},
+                                                         {t_EinrueckungLR, &m.rahmenQuer},
+                                                         {t_EinrueckungOU, &m.rahmenHoch},
+                                                         {t_SrLinks, &m.randLinks},
+                                                         {t_SrOben, &m.randOben}};
   for (const auto& [f, w] : texte) text(f, *w);
-  haken(c_Werbetext, m.c_Werbetext);
-  haken(c_Preis, m.c_Preis);
-  haken(c_Textmarke, m.c_Textmarke);
-  c_Textmarke->setEnabled(m.c_TextmarkeEnabled);
-  haken(chk_Brisal, m.chk_Brisal);
-  haken(t_GrundpreisDatum, m.t_GrundpreisDatum);
-  haken(t_Artikelinfo, m.t_Artikelinfo);
+  haken(c_Werbetext, m.ueberschriftZeigen);
+  haken(c_Preis, m.preisZeigen);
+  haken(c_Textmarke, m.textmarkeZeigen);
+  c_Textmarke->setEnabled(m.textmarkeWaehlbar);
+  haken(chk_Brisal, m.marke);
+  haken(t_GrundpreisDatum, m.grundpreisZeile);
+  haken(t_Artikelinfo, m.artikelinfo);
   B_LB->setState(m.B_LB);
   B_Z->setState(m.B_Z);
   B_RB->setState(m.B_RB);
@@ -362,17 +362,17 @@ void frmEigenbau::Anzeigen() {
     O_Quer->setChecked(m.O_Quer);
   }
   QPixmap farbe(12, 12);
-  const auto c = static_cast<std::uint32_t>(m.TextMarkeFarbe);
+  const auto c = static_cast<std::uint32_t>(m.textmarkeFarbe);
   farbe.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   Farbe->setIcon(farbe);
   for (std::size_t i = 0; i < 6; ++i) {
-    haken(chk_PZ[i], m.chk_PZ[i]);
-    text(txt_PZ_Preisinfo[i], m.txt_PZ_Preisinfo[i]);
-    text(txt_PZ_Per[i], m.txt_PZ_Per[i]);
-    text(txt_PZ_ATS[i], m.txt_PZ_ATS[i]);
-    text(txt_PZ_EUR[i], m.txt_PZ_EUR[i]);
-    text(txt_PZ_X[i], m.txt_PZ_X[i]);
-    text(txt_PZ_Y[i], m.txt_PZ_Y[i]);
+    haken(chk_PZ[i], m.zusatzZeigen[i]);
+    text(txt_PZ_Preisinfo[i], m.zusatzInfo[i]);
+    text(txt_PZ_Per[i], m.zusatzPer[i]);
+    text(txt_PZ_ATS[i], m.zusatzATS[i]);
+    text(txt_PZ_EUR[i], m.zusatzEUR[i]);
+    text(txt_PZ_X[i], m.zusatzX[i]);
+    text(txt_PZ_Y[i], m.zusatzY[i]);
     b_LBZP[i]->setState(m.b_LBZP[i]);
     b_ZZP[i]->setState(m.b_ZZP[i]);
     b_RBZP[i]->setState(m.b_RBZP[i]);
@@ -465,8 +465,8 @@ void frmEigenbau::ArtNr_Click() {
 
 void frmEigenbau::Farbe_Click() {
   EigenbauModell& m = modell();
-  if (const auto farbe = FarbdialogZeigen(static_cast<std::uint32_t>(m.TextMarkeFarbe)))
-    m.TextMarkeFarbe = static_cast<std::int32_t>(*farbe);
+  if (const auto farbe = FarbdialogZeigen(static_cast<std::uint32_t>(m.textmarkeFarbe)))
+    m.textmarkeFarbe = static_cast<std::int32_t>(*farbe);
 }
 
 void frmEigenbau::pb_Abbrechen_Click() { fensterliste().entladen<frmEigenbau>(); }
@@ -495,7 +495,7 @@ std::vector<frmEigenbau::Preisbox> frmEigenbau::preisboxen() {
                               {PreisEUR, &m.PreisEUR, [&m] { m.PreisEUR_Change(); }}};
   for (int n = 0; n < 6; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    boxen.push_back({txt_PZ_EUR[i], &m.txt_PZ_EUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); }});
+    boxen.push_back({txt_PZ_EUR[i], &m.zusatzEUR[i], [&m, n] { m.txt_PZ_EUR_Change(n); }});
   }
   return boxen;
 }

@@ -124,8 +124,7 @@ void hauptpreis(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisbloc
 // Extra price k drawn with its anchor at ort.
 void zusatzpreisDrucken(const Eigenbaudaten& d, const Eigenbauzusatzpreis& z, const PreisOptionen& optionen,
                         VSPrinter& ziel, Point ort) {
-  QString umgerechnet, umgerechnetZeichen;
-  EigenbauUmrechnen(z.preis, d.umfeld.waehrungen, umgerechnet, umgerechnetZeichen);
+  const Eigenbauumrechnung umgerechnet = EigenbauUmrechnen(z.preis, d.umfeld.waehrungen);
   const Preisetikett etikett{.preis = Etikettpreis(z.preis),
                              .waehrung = d.umfeld.waehrungen.NW,
                              .einheit = z.per,
@@ -135,8 +134,8 @@ void zusatzpreisDrucken(const Eigenbaudaten& d, const Eigenbauzusatzpreis& z, co
                              .x = ort.x,
                              .y = ort.y,
                              .optionen = optionen,
-                             .nebenpreis = umgerechnet,
-                             .nebenwaehrung = umgerechnetZeichen,
+                             .nebenpreis = umgerechnet.preis,
+                             .nebenwaehrung = umgerechnet.zeichen,
                              .schriften = d.umfeld.preisschriften};
   if (!d.umfeld.neuerStil) {
     PreisPolygonDrucken(ziel, etikett);
@@ -303,25 +302,21 @@ void schnittmarken(const Eigenbaudaten& d, VSPrinter& vp) {
 
 }  // namespace
 
-void EigenbauUmrechnen(const QString& preis, const Waehrungen& w, QString& umgerechnet, QString& zeichen) {
+Eigenbauumrechnung EigenbauUmrechnen(const QString& preis, const Waehrungen& w) {
   const std::optional<double> betrag = zahlAusText(ZahlFiltern(preis));
   const std::optional<double> faktor = zahlAusText(w.Faktor);
-  if (!w.zweiPreise || !betrag || !faktor) {
-    // Two prices off, or a price or factor that is no number: no second price, never
-    // the one of an earlier page.
-    umgerechnet = QStringLiteral("   ");
-    zeichen.clear();
-    return;
-  }
-  umgerechnet = PreisFormatieren(rundenGerade(*betrag * *faktor, 2));
-  zeichen = w.HW;
+  // Two prices off, or a price or factor that is no number: no second price.
+  if (!w.zweiPreise || !betrag || !faktor) return {QStringLiteral("   "), QString()};
+  return {PreisFormatieren(rundenGerade(*betrag * *faktor, 2)), w.HW};
 }
 
 EigenbauPreisblock EigenbauPreisBerechnen(const Eigenbaudaten& d, const EigenbauLage& s) {
   EigenbauPreisblock p;
   p.preis = Etikettpreis(s.seite->preis);
   p.zeichen = d.umfeld.waehrungen.NW;
-  EigenbauUmrechnen(s.seite->preis, d.umfeld.waehrungen, p.umgerechnet, p.umgerechnetZeichen);
+  const Eigenbauumrechnung umgerechnet = EigenbauUmrechnen(s.seite->preis, d.umfeld.waehrungen);
+  p.umgerechnet = umgerechnet.preis;
+  p.umgerechnetZeichen = umgerechnet.zeichen;
   if (!d.umfeld.neuerStil) {
     p.sternHoehe = d.sternHoehe;
     p.sternBreite = d.sternBreite;

@@ -34,9 +34,8 @@ void markenbilder(const Eigenbaudaten& d, VSPrinter& vp) {
 void kopf(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
   const Length textmarke = d.textmarkeHoehe;
   s.textOben = d.rahmenHoch + d.oben + textmarke / 4;
-  Length hoehe, summe;
-  TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp, mm(50),
-                      mm(50), std::nullopt, hoehe, summe, true);
+  const Length hoehe =
+      TextGemessenMessen(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp).hoehe;
   if (d.ueberschriftZeigen) {
     Length mitte;
     // Centred over the sign; on a text mark narrower than the sign, set to fit the mark.
@@ -60,9 +59,19 @@ void kopf(const Eigenbaudaten& d, EigenbauLage& s, VSPrinter& vp) {
       breite = koerperBreite(d);
     }
     TextGemessenDrucken(d.ueberschrift, d.umfeld.schrift(kSlotWerbetext), QStringLiteral("Kipp"), vp, links,
-                        mitte, breite, hoehe, summe, false);
+                        mitte, breite);
   }
   if (s.textOben < d.oben) s.textOben = d.oben;
+}
+
+// What the body's runs without a style of their own are set in, as the body is fitted and
+// drawn: the default font, black, top left (the code the headline's characters are set
+// with).
+kesto::activex::TextStyle koerperStil(const VSPrinter& vp) {
+  kesto::activex::TextStyle stil;
+  stil.align = 9;
+  stil.angle = vp.TextAngle();
+  return stil;
 }
 
 // The body box from its top down to a little above the price mark and its lines (to the
@@ -77,25 +86,22 @@ void koerper(const Eigenbaudaten& d, const EigenbauLage& s, const EigenbauPreisb
                        "Überschrift, den Grundpreis oder die Artikelinfo ab.")
             .arg(zahlText(std::ceil((s.textOben - p.koerperUnten).mm()))));
   const Length hoehe = p.koerperUnten - (s.textOben + mm(1));
-  // Text without a colour of its own is black, whatever colour the headline left set.
-  vp.setTextColor(0);
-  // Runs without a font of their own take the default the layout planned the body with,
-  // not the headline's font left on the control.
-  kesto::activex::TextStyle stil;
-  vp.setFontName(stil.font.name);
-  vp.setFontSize(stil.font.size);
-  vp.setFontBold(stil.font.bold);
-  stil.align = vp.TextAlign();
+  const kesto::activex::TextStyle stil = koerperStil(vp);
   if (!EigenbauTextPasst(d, s, p.koerperUnten, stil))
     throw Passfehler(
         QStringLiteral("Der Text passt auch verkleinert (auf die Hälfte, nicht unter 6 pt) nicht in sein "
                        "Feld auf dem Schild.\r\nBitte kürzen Sie den Text, verkleinern Sie die "
                        "Überschrift oder legen Sie das Schild größer an."));
   if (hoehe < kKleinsteTextbox) return;
+  const kesto::activex::SavedDrawingState gesichert(vp);
+  vp.setFontName(stil.font.name);
+  vp.setFontSize(stil.font.size);
+  vp.setFontBold(stil.font.bold);
+  vp.setTextColor(stil.colour);
+  vp.setTextAlign(stil.align);
   vp.setRichText(true);
   vp.TextBox(s.seite->text.toStdString(), koerperLinks(d), s.textOben + mm(1), koerperBreite(d), hoehe, false,
              false, false);
-  vp.setRichText(false);
 }
 
 // The pages in one run; what the new style measures goes into ergebnis as it comes.

@@ -68,8 +68,11 @@ void EigenbauTextmarke(const Eigenbaudaten& d, EigenbauLage& s, kesto::activex::
 void EigenbauPreiseZeichnen(const Eigenbaudaten& d, const EigenbauLage& s, EigenbauPreisblock& p,
                             kesto::activex::VSPrinter& vp);
 
-// The main price converted with the factor: "   " and "" when two prices are off or the
-// conversion fails.
-void EigenbauUmrechnen(const QString& preis, const Waehrungen& w, QString& umgerechnet, QString& zeichen);
+// A price converted with the factor, and the sign of the currency it is in then.
+struct Eigenbauumrechnung {
+  QString preis, zeichen;
+};
+// The price converted: "   " and "" when two prices are off or the conversion fails.
+Eigenbauumrechnung EigenbauUmrechnen(const QString& preis, const Waehrungen& w);
 
 }  // namespace vovida

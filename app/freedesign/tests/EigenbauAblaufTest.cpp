@@ -84,16 +84,17 @@ class EigenbauAblauf : public frmEigenbauTest {
     EigenbauModell& m = eigenbauModell();
     m.PreisEUR = QStringLiteral("18,90");
     m.Ueberschrift = QStringLiteral("SEHENSWERTE PREISE");
-    m.B = QStringLiteral("95");
-    m.H = QStringLiteral("120");
-    m.chk_PZ.fill(0);
-    m.txt_PZ_EUR.fill(QString());
+    m.breite = QStringLiteral("95");
+    m.hoehe = QStringLiteral("120");
+    m.zusatzZeigen.fill(0);
+    m.zusatzEUR.fill(QString());
     m.MasseGenommen();
     m.RTF->setRichText(koerperAnfang_);
     f().Anzeigen();
     click(*start().Aktualisieren);
-    Satz s{m.DatenNr, m.PreisEUR, m.Ueberschrift, m.txt_PZ_EUR[0], m.B + u'x' + m.H, false, {}, {}, {},
-           false,     {}};
+    Satz s{
+        m.DatenNr, m.PreisEUR, m.Ueberschrift, m.zusatzEUR[0], m.breite + u'x' + m.hoehe, false, {}, {}, {},
+        false,     {}};
     QTextCursor ende(start().RTF->document());
     ende.movePosition(QTextCursor::End);
     s.fett = ende.charFormat().fontWeight() >= QFont::Bold;
@@ -199,7 +200,7 @@ struct ZusatzpreisTippen : Schritt {
     if (preis.isEmpty()) pressKey(t.f(), Qt::Key_Delete);
     pressKey(t.f(), Qt::Key_Return);
     const Satz danach = nextState(s);
-    RC_ASSERT(eigenbauModell().txt_PZ_EUR[0] == danach.zusatz);
+    RC_ASSERT(eigenbauModell().zusatzEUR[0] == danach.zusatz);
     t.pruefen(danach);
   }
   void show(std::ostream& os) const override {
@@ -307,7 +308,7 @@ struct GroesseWechseln : Schritt {
     replaceText(*t.f().H, masse.second);
     pressKey(t.f(), Qt::Key_Return);
     const EigenbauModell& m = eigenbauModell();
-    RC_ASSERT(m.B + u'x' + m.H == nextState(s).groesse);
+    RC_ASSERT(m.breite + u'x' + m.hoehe == nextState(s).groesse);
     t.pruefen(nextState(s));
   }
   void show(std::ostream& os) const override {
@@ -445,7 +446,7 @@ TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
   ankreuzen(f().chk_PZ[0]);
   replaceText(*f().txt_PZ_EUR[0], QStringLiteral("x1"));
   pressKey(f(), Qt::Key_Return);
-  EXPECT_EQ(eigenbauModell().txt_PZ_EUR[0], QString());
+  EXPECT_EQ(eigenbauModell().zusatzEUR[0], QString());
   reiter(2);
   for (auto [box, wert] : {std::pair{f().B, "148"}, std::pair{f().H, "105"}}) {
     replaceText(*box, QString::fromLatin1(wert));

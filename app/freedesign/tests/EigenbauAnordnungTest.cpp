@@ -101,23 +101,23 @@ class EigenbauAnordnung : public FreeDesignTest, public ::testing::WithParamInte
       model->Grundpreis = QString::fromUtf8(a.grundpreis);
     }
     model->Preis_Info = QString::fromUtf8(a.statt);
-    model->t_Artikelinfo = 1;
+    model->artikelinfo = 1;
     rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\qc\\fs40\\b %1\\b0\\par\\fs28 %2\\par %3\\par}")
                         .arg(model->Bez1, model->Bez2, model->Bez3));
     if (a.zusatzpreis) {
-      model->chk_PZ[0] = 1;
-      model->txt_PZ_EUR[0] = QStringLiteral("4,90");
-      model->txt_PZ_Per[0] = QStringLiteral("Stk");
-      model->txt_PZ_Preisinfo[0] = QString::fromUtf8(a.statt);
-      model->txt_PZ_X[0] = QStringLiteral("62");
-      model->txt_PZ_Y[0] = QStringLiteral("58");
+      model->zusatzZeigen[0] = 1;
+      model->zusatzEUR[0] = QStringLiteral("4,90");
+      model->zusatzPer[0] = QStringLiteral("Stk");
+      model->zusatzInfo[0] = QString::fromUtf8(a.statt);
+      model->zusatzX[0] = QStringLiteral("62");
+      model->zusatzY[0] = QStringLiteral("58");
     }
   }
   void marke() {
-    model->chk_Brisal = 1;
+    model->marke = 1;
     model->chk_Brisal_Click();
     setBrandPictures();
-    model->chk_PZ[0] = 0;  // the header leaves no free room for an extra price
+    model->zusatzZeigen[0] = 0;  // the header leaves no free room for an extra price
   }
   void ausrichten(Ausrichtung a) {
     switch (a) {
@@ -151,7 +151,7 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
   try {
-    EigenbauZeichnen(*model, u).fehlerWerfen();
+    EigenbauModellZeichnen(*model, u).fehlerWerfen();
   } catch (const std::runtime_error& e) {
     // An extra price that leaves the body no room on the sign is named, and so is a body
     // that the store-brand header (in the old style with its label and long info) leaves
@@ -161,14 +161,14 @@ TEST_P(EigenbauAnordnung, EverythingStaysOnTheSignAndNoTextCoversAnother) {
     else
       EXPECT_EQ(design, Design::marke) << e.what();
     EXPECT_THAT(e.what(), ::testing::HasSubstr("größer an"));
-    model->B = QStringLiteral("140");
-    model->H = QStringLiteral("190");
-    EigenbauZeichnen(*model, u).fehlerWerfen();
+    model->breite = QStringLiteral("140");
+    model->hoehe = QStringLiteral("190");
+    EigenbauModellZeichnen(*model, u).fehlerWerfen();
   }
 
   const auto& seiten = u.vp->pages();
   ASSERT_EQ(seiten.size(), 1u);
-  const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};
+  const kesto::test::Outline schild{15, 15, zahlWert(model->breite), zahlWert(model->hoehe)};
   EXPECT_THAT(kesto::test::checkLayout(seiten[0].ops, {&schild, 1}, gruppe), ::testing::IsEmpty());
   EXPECT_THAT(kesto::test::checkShapes(seiten[0].ops, {&schild, 1}), ::testing::IsEmpty());
   kesto::test::savePageImages(seiten, ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -14,7 +14,7 @@ class EigenbauArtikelzeile : public EigenbauZeichnenTest {};
 // 100021 is saved; 100050 was read into the fields and not saved yet: the sign shows
 // 100050's price, so its line names 100050.
 TEST_F(EigenbauArtikelzeile, AnArticleReadButNotSavedIsTheOneNamed) {
-  m.t_Artikelinfo = 1;
+  m.artikelinfo = 1;
   m.ArtNr.Text = QStringLiteral("100050");
   m.DatenNr = QStringLiteral("100050");
   m.PreisEUR = QStringLiteral("12.345,67");

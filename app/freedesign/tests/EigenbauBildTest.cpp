@@ -24,7 +24,7 @@ class EigenbauBildTest : public FreeDesignTest {
   QImage zeichnen(const char* name) {
     EigenbauQuellen u = EigenbauQuellenLesen();
     u.RTF = &rtf;
-    EigenbauZeichnen(*model, u).fehlerWerfen();
+    EigenbauModellZeichnen(*model, u).fehlerWerfen();
     const QImage bild = kesto::activex::renderPageImage(u.vp->pages()[0], 72);
     if (const QByteArray ordner = qgetenv("KESTO_BILDER"); !ordner.isEmpty()) {
       bild.save(QString::fromUtf8(ordner) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
@@ -64,14 +64,14 @@ class EigenbauBildTest : public FreeDesignTest {
     model->Per = QStringLiteral("m²");
     model->Preis_Info = QStringLiteral("statt 29,90");
     model->Grundpreis = QStringLiteral("Grundpreis 1 m² = 24,90");
-    model->t_Artikelinfo = 1;
+    model->artikelinfo = 1;
     // The headline in the narrow headline face is about 85 mm wide: the band holds it.
-    model->t_BreiteTextmarke = QStringLiteral("90");
-    model->chk_PZ[0] = 1;
-    model->txt_PZ_EUR[0] = QStringLiteral("4,90");
-    model->txt_PZ_Per[0] = QStringLiteral("Stk");
-    model->txt_PZ_X[0] = QStringLiteral("150");
-    model->txt_PZ_Y[0] = QStringLiteral("60");
+    model->textmarkeBreite = QStringLiteral("90");
+    model->zusatzZeigen[0] = 1;
+    model->zusatzEUR[0] = QStringLiteral("4,90");
+    model->zusatzPer[0] = QStringLiteral("Stk");
+    model->zusatzX[0] = QStringLiteral("150");
+    model->zusatzY[0] = QStringLiteral("60");
     rtf.setRichText(
         QStringLiteral("{\\rtf1\\ansi Wandfliese Capri\\par 30 x 60 cm, wei\\'df gl\\'e4nzend\\par}"));
     start().ZweiPreise->setChecked(true);
@@ -90,8 +90,8 @@ TEST_F(EigenbauBildTest, DemoDesignInBothPriceStyles) {
     EXPECT_GT(tinte(bild, 22, 53, 103, 70), 50);
     // The headline and its shadow stay inside their band: no ink in the 4 mm beside it
     // but the upright lines of outline (15, 110) and inner frame (20, 105).
-    const double x1 = 15 + (95 - zahlWert(model->t_BreiteTextmarke)) / 2,
-                 x2 = x1 + zahlWert(model->t_BreiteTextmarke);
+    const double x1 = 15 + (95 - zahlWert(model->textmarkeBreite)) / 2,
+                 x2 = x1 + zahlWert(model->textmarkeBreite);
     EXPECT_EQ(nebenTinte(bild, x1 - 4, x1 - 0.3) + nebenTinte(bild, x2 + 0.3, x2 + 4), 0);
     EXPECT_EQ(bei(bild, 150, 250), QColor(Qt::white));  // nothing outside the sign
   }
@@ -99,7 +99,7 @@ TEST_F(EigenbauBildTest, DemoDesignInBothPriceStyles) {
 
 TEST_F(EigenbauBildTest, DemoDesignInTheStoreBrandLayout) {
   demo();
-  model->chk_Brisal = 1;
+  model->marke = 1;
   setBrandPictures();
   const QImage bild = zeichnen("eigenbau-brisal");
   EXPECT_EQ(bei(bild, 22, 21), QColor(200, 0, 0));   // the header picture at the inner frame

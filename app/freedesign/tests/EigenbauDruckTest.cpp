@@ -49,8 +49,8 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   model->SpeicherName.Text = QStringLiteral("Neu");
   model->ArtNr.List = {QString::fromLatin1(nr)};
   model->ArtNr.Text = QString::fromLatin1(nr);
-  model->t_Artikelinfo = 1;
-  model->t_GrundpreisDatum = 1;
+  model->artikelinfo = 1;
+  model->grundpreisZeile = 1;
   koerper.setRichText(QString::fromLatin1(kesto::server::demo::freeDesignTemplate()));
   eigenbauGlobale().VorlageGeladen = true;
   model->Read_Click();
@@ -64,10 +64,10 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
     const char* preise[] = {"4,90", "129,00"};
     const char* infos[] = {"Statt 6,90", "Ab 3 Paketen"};
     for (int k = 0; k < 2; ++k) {
-      model->chk_PZ[k] = 1;
-      model->txt_PZ_EUR[k] = QString::fromLatin1(preise[k]);
-      model->txt_PZ_Preisinfo[k] = QString::fromUtf8(infos[k]);
-      model->txt_PZ_Per[k] = QStringLiteral("Stk");
+      model->zusatzZeigen[k] = 1;
+      model->zusatzEUR[k] = QString::fromLatin1(preise[k]);
+      model->zusatzInfo[k] = QString::fromUtf8(infos[k]);
+      model->zusatzPer[k] = QStringLiteral("Stk");
       texte.push_back(preise[k]);
       texte.push_back(infos[k]);
     }
@@ -75,18 +75,18 @@ TEST_P(EigenbauDruck, EveryTextShowsInsideTheSignAndNoneCoversAnother) {
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &koerper;
   try {
-    EigenbauZeichnen(*model, u).fehlerWerfen();
+    EigenbauModellZeichnen(*model, u).fehlerWerfen();
   } catch (const std::runtime_error& e) {
     // Where the body leaves the extra prices no room on the sign of a new design, the
     // layout says so; on a larger sign they find their place.
     ASSERT_TRUE(zusatz) << e.what();
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Für Zusatzpreis 1, 2 ist neben dem Text kein freier Platz"));
-    model->B = QStringLiteral("140");
-    model->H = QStringLiteral("190");
-    EigenbauZeichnen(*model, u).fehlerWerfen();
+    model->breite = QStringLiteral("140");
+    model->hoehe = QStringLiteral("190");
+    EigenbauModellZeichnen(*model, u).fehlerWerfen();
   }
 
-  const kesto::test::Outline schild{15, 15, zahlWert(model->B), zahlWert(model->H)};
+  const kesto::test::Outline schild{15, 15, zahlWert(model->breite), zahlWert(model->hoehe)};
   EXPECT_THAT(kesto::test::checkPrint(u.vp->pages(), {texte}, {{schild}}, "Eigenbau_" + fallname(GetParam())),
               ::testing::IsEmpty());
 }

@@ -7,6 +7,7 @@
 #include "Kestoapi.h"
 #include "EigenbauGlobale.h"
 #include "Fensterliste.h"
+#include "FMStart.h"
 #include "FrmSchriftdef.h"
 #include "Preisinfo.h"
 #include "Schildfenster.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTextDocument>
+
+#include <activex/RTFText2.h>
 
 #include <registry/Settings.h>
 #include <services/InputBox.h>
@@ -54,6 +57,21 @@ class EigenbauEditorTest : public FreeDesignTest {
   std::vector<QString> gelesen;
 };
 
+TEST_F(EigenbauEditorTest, TheOpenDesignsBodyIsTheMainWindowLoadedAfresh) {
+  // The state outlives a main window: its body once reached the control of the first one
+  // after that had gone.
+  start();
+  eigenbauModellEntladen();
+  EigenbauModell& m = eigenbauModellOhneLaden();
+  start().RTF->setRtf("{\\rtf1 ALT}");
+  EXPECT_TRUE(m.RTF->RichText().contains(u"ALT"));
+  fensterliste().entladen<FMStart>();
+  start().RTF->setRtf("{\\rtf1 NEU}");
+  EXPECT_TRUE(m.RTF->RichText().contains(u"NEU"));
+  m.RTF->setRichText(QStringLiteral("{\\rtf1 GESETZT}"));
+  EXPECT_NE(start().RTF->Rtf().find("GESETZT"), std::string::npos);
+}
+
 TEST_F(EigenbauEditorTest, EuroPriceGivesTheSchillingPriceAndEnterFormatsIt) {
   waehrung("EUR", "13,7603");
   model->PreisEUR = QStringLiteral("10");
@@ -61,9 +79,9 @@ TEST_F(EigenbauEditorTest, EuroPriceGivesTheSchillingPriceAndEnterFormatsIt) {
   EXPECT_EQ(model->PreisATS, u"137,60");
   EXPECT_EQ(EigenbauModell::PreisEingabe(QStringLiteral("10")), u"10,-");
   EXPECT_EQ(EigenbauModell::PreisEingabe(QStringLiteral("-")), u"-");
-  model->txt_PZ_EUR[3] = QStringLiteral("2,5");
+  model->zusatzEUR[3] = QStringLiteral("2,5");
   model->txt_PZ_EUR_Change(3);
-  EXPECT_EQ(model->txt_PZ_ATS[3], u"34,40");
+  EXPECT_EQ(model->zusatzATS[3], u"34,40");
   // The schilling box has no say while the euro is the main currency.
   model->PreisATS = QStringLiteral("500");
   model->PreisATS_Change();
@@ -112,29 +130,29 @@ TEST_F(EigenbauEditorTest, SizesAreClampedToThePageOfTheOrientation) {
        {Fall{false, "B", "500", "180"}, Fall{true, "B", "500", "267"}, Fall{false, "B", "120", "120"},
         Fall{false, "H", "500", "267"}, Fall{true, "H", "500", "180"}, Fall{false, "B", "1a2", "12"}}) {
     SCOPED_TRACE(std::string(f.feld) + " " + f.eingabe + (f.quer ? " quer" : " hoch"));
-    model->t_SrLinks = QStringLiteral("15");
-    model->t_SrOben = QStringLiteral("15");
+    model->randLinks = QStringLiteral("15");
+    model->randOben = QStringLiteral("15");
     if (f.quer)
       model->O_Quer_Click();
     else
       model->O_Hoch_Click();
     if (std::string(f.feld) == "B") {
-      model->B = QString::fromUtf8(f.eingabe);
+      model->breite = QString::fromUtf8(f.eingabe);
       model->B_Change();
-      EXPECT_EQ(model->B, QString::fromUtf8(f.ergebnis));
+      EXPECT_EQ(model->breite, QString::fromUtf8(f.ergebnis));
     } else {
-      model->H = QString::fromUtf8(f.eingabe);
+      model->hoehe = QString::fromUtf8(f.eingabe);
       model->H_Change();
-      EXPECT_EQ(model->H, QString::fromUtf8(f.ergebnis));
+      EXPECT_EQ(model->hoehe, QString::fromUtf8(f.ergebnis));
     }
   }
-  model->B = QStringLiteral("80");
-  model->t_BreiteTextmarke = QStringLiteral("90");
+  model->breite = QStringLiteral("80");
+  model->textmarkeBreite = QStringLiteral("90");
   model->t_BreiteTextmarke_Change();
-  EXPECT_EQ(model->t_BreiteTextmarke, u"80");
+  EXPECT_EQ(model->textmarkeBreite, u"80");
   model->O_Hoch_Click();
-  model->t_SrLinks = QStringLiteral("15");
-  model->t_EinrueckungLR = QStringLiteral("5");
+  model->randLinks = QStringLiteral("15");
+  model->rahmenQuer = QStringLiteral("5");
   const auto [links, rechts] = model->RTFRaender();
   EXPECT_DOUBLE_EQ(links, 2.0);
   EXPECT_DOUBLE_EQ(rechts, 21 - 8 - 1.5 - 1);
@@ -178,21 +196,21 @@ TEST_F(EigenbauEditorTest, AlignmentButtonsSelectAndReleaseAsTheyDo) {
 }
 
 TEST_F(EigenbauEditorTest, HeadlineOptions) {
-  model->chk_Brisal = 1;
+  model->marke = 1;
   model->chk_Brisal_Click();
   EXPECT_EQ(model->Ueberschrift, u"FÜR SEHENSWERTE PREISE!");
-  model->chk_Brisal = 0;
+  model->marke = 0;
   model->chk_Brisal_Click();
   EXPECT_EQ(model->Ueberschrift, u"SEHENSWERTE PREISE");
   model->RadioKein_Click();
   EXPECT_EQ(model->Ueberschrift, u" ");
-  model->c_Werbetext = 0;
+  model->ueberschriftZeigen = 0;
   model->c_Werbetext_Click();
-  EXPECT_EQ(model->c_Textmarke, 0);
-  EXPECT_FALSE(model->c_TextmarkeEnabled);
-  model->c_Werbetext = 1;
+  EXPECT_EQ(model->textmarkeZeigen, 0);
+  EXPECT_FALSE(model->textmarkeWaehlbar);
+  model->ueberschriftZeigen = 1;
   model->c_Werbetext_Click();
-  EXPECT_TRUE(model->c_TextmarkeEnabled);
+  EXPECT_TRUE(model->textmarkeWaehlbar);
 }
 
 TEST_F(EigenbauEditorTest, NamePromptRepeatsOnEmptyAndCancelClosesTheEditor) {
@@ -212,7 +230,7 @@ TEST_F(EigenbauEditorTest, NamePromptRepeatsOnEmptyAndCancelClosesTheEditor) {
   EXPECT_TRUE(neu.Laden());
   EXPECT_EQ(eingaben->shown().size(), 3u);
   EXPECT_EQ(neu.SpeicherName.Text, u"Sommer");
-  EXPECT_EQ(neu.B, u"95");
+  EXPECT_EQ(neu.breite, u"95");
   EXPECT_EQ(neu.t_Fileablage, richTextFolder());
   EXPECT_EQ(rtf.RichText(), kTemplate);
   EXPECT_TRUE(rtf.Vorlage());
@@ -228,7 +246,7 @@ TEST_F(EigenbauEditorTest, ChoosingADesignLoadsItOnce) {
   gelesen.clear();
   model->SpeicherName_Click();
   EXPECT_THAT(gelesen, ElementsAre(u"2"));
-  EXPECT_EQ(model->txt_PZ_X[0], u"22");
+  EXPECT_EQ(model->zusatzX[0], u"22");
   gelesen.clear();
   model->SpeicherName.Text = QStringLiteral("Neu");
   model->SpeicherName_KeyUp(13);
@@ -247,7 +265,7 @@ TEST_F(EigenbauEditorTest, AnEntryThatIsNoNumberLeavesTheListAndTheFirstArticleL
   model->ArtikelAusListeEntfernen();
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"1", u"2"));
   EXPECT_EQ(model->ArtNr.Text, u"1");
-  EXPECT_EQ(model->txt_PZ_X[0], u"11");
+  EXPECT_EQ(model->zusatzX[0], u"11");
   EXPECT_EQ(synchron, 1);
 }
 
@@ -288,7 +306,7 @@ TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
   model->O_Quer_Click();
   EigenbauQuellen u = EigenbauQuellenLesen();
   u.RTF = &rtf;
-  EigenbauZeichnen(*model, u).fehlerWerfen();
+  EigenbauModellZeichnen(*model, u).fehlerWerfen();
   ASSERT_EQ(u.vp->PageCount(), 1);
   EXPECT_EQ(u.vp->pages()[0].orientation, kesto::activex::PageOrientation::Landscape);
   EXPECT_EQ(u.vp->Orientation(), 0);
@@ -307,13 +325,13 @@ TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleWithoutSavingTheOneLe
   EigenbauModell& m = eigenbauModell();
   EXPECT_EQ(m.SpeicherName.Text, u"Bar");
   EXPECT_EQ(m.ArtNr.Text, u"1");
-  m.txt_PZ_X[0] = QStringLiteral("99");  // edited, not saved
+  m.zusatzX[0] = QStringLiteral("99");  // edited, not saved
   const Schildfenster* fenster = SchildfensterZu(QStringLiteral("EIGENBAU"));
   ASSERT_NE(fenster, nullptr);
   EXPECT_THAT(fenster->ArtNr(), ElementsAre(u"1", u"2"));
   fenster->artikelZeigen(QStringLiteral("2"));
   EXPECT_EQ(m.ArtNr.Text, u"2");
-  EXPECT_EQ(m.txt_PZ_X[0], u"22");
+  EXPECT_EQ(m.zusatzX[0], u"22");
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Bar\\Artikel\\1", "ZPreis0", "X-Wert"), "11");
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Bar\\Artikel\\2", "ZPreis0", "X-Wert"), "22");
   eigenbauModellEntladen();

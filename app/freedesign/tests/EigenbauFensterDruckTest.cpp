@@ -194,9 +194,9 @@ TEST_F(EigenbauFensterDruck, PastedLongTextAndThreeExtraPricesPrintWholeOrSaySo)
     }
     ASSERT_EQ(printer->jobs.size(), jobs + 1);
     const EigenbauModell& m = eigenbauModell();
-    EXPECT_EQ(m.B, QString::fromLatin1(b ? b : "95"));
-    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
-                                      zahlWert(m.H)};
+    EXPECT_EQ(m.breite, QString::fromLatin1(b ? b : "95"));
+    const kesto::test::Outline schild{zahlWert(m.randLinks), zahlWert(m.randOben), zahlWert(m.breite),
+                                      zahlWert(m.hoehe)};
     std::vector<std::string> texte{text.toStdString(), m.Ueberschrift.toStdString()};
     for (const char* p : kPreise) texte.push_back(p);
     EXPECT_THAT(kesto::test::checkPrint(start().VSPrinter1.pages(), {texte}, {{schild}},

@@ -27,25 +27,26 @@ class EigenbauGeneriert : public EigenbauZeichnenTest {};
 // Text"), the extra prices by number, the article line by its text, or a field by its name.
 bool benannt(const std::string& meldung, const EigenbauModell& m, const std::string& koerper) {
   if (!koerper.empty() && meldung.starts_with("Der Text passt")) return true;
-  if (meldung.find("Zusatzpreis") != std::string::npos) return m.chk_PZ[0] + m.chk_PZ[1] + m.chk_PZ[2] > 0;
+  if (meldung.find("Zusatzpreis") != std::string::npos)
+    return m.zusatzZeigen[0] + m.zusatzZeigen[1] + m.zusatzZeigen[2] > 0;
   // The article line, which the page check knows by its text.
-  if (m.t_Artikelinfo && meldung.starts_with("„ArtNr.: " + m.ArtNr.Text.toStdString() + " Datum: "))
+  if (m.artikelinfo && meldung.starts_with("„ArtNr.: " + m.ArtNr.Text.toStdString() + " Datum: "))
     return true;
   const std::pair<std::string, std::string> felder[] = {
       {"Überschrift", m.Ueberschrift.toStdString()},
-      {"Preis", m.c_Preis == 1 ? m.PreisEUR.toStdString() : ""}};
+      {"Preis", m.preisZeigen == 1 ? m.PreisEUR.toStdString() : ""}};
   return kesto::test::namesFieldWithText(meldung, felder);
 }
 
 TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
   int fall = 0;
   EXPECT_TRUE(rc::check([&] {
-    m.B = QString::number(*rc::gen::inRange(40, 181));
-    m.H = QString::number(*rc::gen::inRange(60, 268));
-    m.c_Werbetext = 1;
+    m.breite = QString::number(*rc::gen::inRange(40, 181));
+    m.hoehe = QString::number(*rc::gen::inRange(60, 268));
+    m.ueberschriftZeigen = 1;
     m.Ueberschrift = QString::fromStdString(*kesto::test::germanText(30));
     u.umfeld.grundpreis = *rc::gen::arbitrary<bool>();
-    m.t_Artikelinfo = *rc::gen::arbitrary<bool>() ? 1 : 0;
+    m.artikelinfo = *rc::gen::arbitrary<bool>() ? 1 : 0;
     const std::string text = *kesto::test::germanText(*rc::gen::inRange(0, 400));
     rtf.setRichText(
         QString::fromStdString("{\\rtf1\\ansi\\pard\\fs" + std::to_string(2 * *rc::gen::inRange(10, 25)) +
@@ -53,12 +54,12 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
                                kesto::activex::escapeRtfText(QString::fromStdString(text)) + "\\par}"));
     const int zusatz = *rc::gen::inRange(0, 4);
     for (int k = 0; k < 6; ++k) {
-      m.chk_PZ[k] = k < zusatz ? 1 : 0;
-      m.txt_PZ_EUR[k] = k < zusatz ? QStringLiteral("12,90") : QString();
-      m.txt_PZ_Per[k] = k < zusatz ? QStringLiteral("Stk") : QString();
-      m.txt_PZ_Preisinfo[k] = k < zusatz ? QString::fromStdString(*kesto::test::germanText(20)) : QString();
-      m.txt_PZ_X[k].clear();
-      m.txt_PZ_Y[k].clear();
+      m.zusatzZeigen[k] = k < zusatz ? 1 : 0;
+      m.zusatzEUR[k] = k < zusatz ? QStringLiteral("12,90") : QString();
+      m.zusatzPer[k] = k < zusatz ? QStringLiteral("Stk") : QString();
+      m.zusatzInfo[k] = k < zusatz ? QString::fromStdString(*kesto::test::germanText(20)) : QString();
+      m.zusatzX[k].clear();
+      m.zusatzY[k].clear();
     }
     try {
       zeichnen();
@@ -68,12 +69,12 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
       return;
     }
     RC_ASSERT(vp.pages().size() == 1u);
-    const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
-                                      zahlWert(m.H)};
+    const kesto::test::Outline schild{zahlWert(m.randLinks), zahlWert(m.randOben), zahlWert(m.breite),
+                                      zahlWert(m.hoehe)};
     std::vector<std::string> erwartet{text, m.Ueberschrift.toStdString()};
-    if (m.t_Artikelinfo) erwartet.push_back("ArtNr.: " + m.ArtNr.Text.toStdString());
+    if (m.artikelinfo) erwartet.push_back("ArtNr.: " + m.ArtNr.Text.toStdString());
     if (u.umfeld.grundpreis) erwartet.push_back(m.Grundpreis.toStdString());
-    for (int k = 0; k < zusatz; ++k) erwartet.push_back(m.txt_PZ_Preisinfo[k].toStdString());
+    for (int k = 0; k < zusatz; ++k) erwartet.push_back(m.zusatzInfo[k].toStdString());
     RC_ASSERT(kesto::test::checkSignPage(seite().ops, {&schild, 1}, erwartet) == std::vector<std::string>{});
     if (fall++ == 0)
       RC_ASSERT(kesto::test::checkPrint(vp.pages(), {erwartet}, {{schild}}, "Eigenbau_generiert") ==
@@ -84,9 +85,9 @@ TEST_F(EigenbauGeneriert, EveryWordShowsOrIsNamedAndNothingLeavesTheSign) {
 // Found by the generated test: on a design of 40 x 60 mm the base-price line lay on the
 // headline's letters.
 TEST_F(EigenbauGeneriert, APriceThatReachesIntoTheHeadlineIsNamed) {
-  m.B = QStringLiteral("40");
-  m.H = QStringLiteral("60");
-  m.c_Werbetext = 1;
+  m.breite = QStringLiteral("40");
+  m.hoehe = QStringLiteral("60");
+  m.ueberschriftZeigen = 1;
   m.Ueberschrift = QStringLiteral("100000");
   rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   try {
@@ -95,7 +96,7 @@ TEST_F(EigenbauGeneriert, APriceThatReachesIntoTheHeadlineIsNamed) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("„Preis“ und „Überschrift“ passen nicht übereinander"));
     return;
   }
-  const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), 40, 60};
+  const kesto::test::Outline schild{zahlWert(m.randLinks), zahlWert(m.randOben), 40, 60};
   EXPECT_THAT(kesto::test::checkSignPage(seite().ops, {&schild, 1}, {}), ::testing::IsEmpty());
 }
 

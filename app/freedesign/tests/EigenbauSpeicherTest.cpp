@@ -55,7 +55,7 @@ class EigenbauSpeicherTest : public FreeDesignTest {
     model->SpeicherName.Text = name;
     for (const char* nr : {"100021", "100022"}) {
       model->ArtNr.Text = QString::fromUtf8(nr);
-      model->txt_PZ_X[0] = nr == std::string("100021") ? QStringLiteral("11") : QStringLiteral("22");
+      model->zusatzX[0] = nr == std::string("100021") ? QStringLiteral("11") : QStringLiteral("22");
       rtf.setRichText(QStringLiteral("{\\rtf1 ") + QString::fromUtf8(nr) + u'}');
       model->Speichern(name);
     }
@@ -68,24 +68,24 @@ TEST_F(EigenbauSpeicherTest, NeverSavedDesignLoadsTheDefaultsAndTheTemplate) {
   Schriftdefinitionen().setzen(68, 10, QStringLiteral("alt"));
   model->lesen(QStringLiteral("Neu"));
   const EigenbauModell& m = *model;
-  EXPECT_EQ(m.B, u"95");
-  EXPECT_EQ(m.H, u"120");
+  EXPECT_EQ(m.breite, u"95");
+  EXPECT_EQ(m.hoehe, u"120");
   EXPECT_EQ(m.Ueberschrift, u"SEHENSWERTE PREISE");
-  EXPECT_EQ(m.t_BreiteTextmarke, u"75");
-  EXPECT_EQ(m.t_HoeheTextmarke, u"25");
-  EXPECT_EQ(m.TextMarkeFarbe, 65280);
-  EXPECT_EQ(m.t_BreiteStern, u"75");
-  EXPECT_EQ(m.t_HoeheStern, u"25");
-  EXPECT_EQ(m.t_SrOben, u"15");
-  EXPECT_EQ(m.t_SrLinks, u"15");
-  EXPECT_EQ(m.t_EinrueckungLR, u"5");
-  EXPECT_EQ(m.t_EinrueckungOU, u"5");
-  EXPECT_EQ(m.c_Werbetext, 1);
-  EXPECT_EQ(m.c_Preis, 1);
-  EXPECT_EQ(m.chk_Brisal, 0);
-  EXPECT_EQ(m.c_Textmarke, 1);
-  EXPECT_EQ(m.t_GrundpreisDatum, 1);
-  EXPECT_EQ(m.t_Artikelinfo, 0);
+  EXPECT_EQ(m.textmarkeBreite, u"75");
+  EXPECT_EQ(m.textmarkeHoehe, u"25");
+  EXPECT_EQ(m.textmarkeFarbe, 65280);
+  EXPECT_EQ(m.sternBreite, u"75");
+  EXPECT_EQ(m.sternHoehe, u"25");
+  EXPECT_EQ(m.randOben, u"15");
+  EXPECT_EQ(m.randLinks, u"15");
+  EXPECT_EQ(m.rahmenQuer, u"5");
+  EXPECT_EQ(m.rahmenHoch, u"5");
+  EXPECT_EQ(m.ueberschriftZeigen, 1);
+  EXPECT_EQ(m.preisZeigen, 1);
+  EXPECT_EQ(m.marke, 0);
+  EXPECT_EQ(m.textmarkeZeigen, 1);
+  EXPECT_EQ(m.grundpreisZeile, 1);
+  EXPECT_EQ(m.artikelinfo, 0);
   EXPECT_TRUE(m.B_LB);
   EXPECT_FALSE(m.B_Z);
   EXPECT_TRUE(m.B_RB);
@@ -173,19 +173,19 @@ TEST_F(EigenbauSpeicherTest, SaveWithoutArticleWritesTheDesignAndLeavesTheArticl
 TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoader) {
   model->lesen(QStringLiteral("Rund"));
   model->SpeicherName.Text = QStringLiteral("Rund");
-  model->B = QStringLiteral("80");
+  model->breite = QStringLiteral("80");
   model->Ueberschrift = QStringLiteral("NUR HEUTE");
-  model->TextMarkeFarbe = 255;
-  model->chk_Brisal = 1;
-  model->t_Artikelinfo = 1;
+  model->textmarkeFarbe = 255;
+  model->marke = 1;
+  model->artikelinfo = 1;
   model->B_LB = false, model->B_Z = true, model->B_RB = true;
   Schriftdefinitionen().setzen(71, 1, QStringLiteral("9"));
   model->ArtNr.Text = QStringLiteral("100021");
   model->Grundpreis = QStringLiteral("gespeichert");
   model->Preis_Info = QStringLiteral("Statt 20,-");
-  model->chk_PZ[4] = 1;
-  model->txt_PZ_EUR[4] = QStringLiteral("3,50");
-  model->txt_PZ_Y[4] = QStringLiteral("77");
+  model->zusatzZeigen[4] = 1;
+  model->zusatzEUR[4] = QStringLiteral("3,50");
+  model->zusatzY[4] = QStringLiteral("77");
   eigenbauGlobale().ZusatzpreisAusrichtung[4] = 3;
   rtf.setRichText(QStringLiteral("{\\rtf1 eigen}"));
   model->Speichern(QStringLiteral("Rund"));
@@ -198,11 +198,11 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   neu.t_Fileablage = richTextFolder();
   neu.artikelLesen = model->artikelLesen;
   neu.lesen(QStringLiteral("Rund"));
-  EXPECT_EQ(neu.B, u"80");
+  EXPECT_EQ(neu.breite, u"80");
   EXPECT_EQ(neu.Ueberschrift, u"NUR HEUTE");
-  EXPECT_EQ(neu.TextMarkeFarbe, 255);
-  EXPECT_EQ(neu.chk_Brisal, 1);
-  EXPECT_EQ(neu.t_Artikelinfo, 1);
+  EXPECT_EQ(neu.textmarkeFarbe, 255);
+  EXPECT_EQ(neu.marke, 1);
+  EXPECT_EQ(neu.artikelinfo, 1);
   EXPECT_EQ(eigenbauGlobale().EigenbauAusrichtung, 1);
   EXPECT_EQ(Schriftdefinitionen()(71, 1), u"9");
   EXPECT_THAT(neu.ArtNr.List, ElementsAre(u"100021"));
@@ -212,20 +212,20 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   EXPECT_EQ(neu.Preis_Info, u"Statt 20,-");
   EXPECT_EQ(neu.Grundpreis, u"GP 100021");  // the loader's base price wins
   EXPECT_EQ(neu.Bez1, u"Bez 100021");
-  EXPECT_EQ(neu.chk_PZ[4], 1);
-  EXPECT_EQ(neu.txt_PZ_EUR[4], u"3,50");
-  EXPECT_EQ(neu.txt_PZ_Y[4], u"77");
+  EXPECT_EQ(neu.zusatzZeigen[4], 1);
+  EXPECT_EQ(neu.zusatzEUR[4], u"3,50");
+  EXPECT_EQ(neu.zusatzY[4], u"77");
   EXPECT_EQ(eigenbauGlobale().ZusatzpreisAusrichtung[4], 3);
   EXPECT_TRUE(neu.b_LBZP[4]);
   EXPECT_TRUE(neu.b_ZZP[4]);
   EXPECT_FALSE(neu.b_RBZP[4]);
   // An article without entries.
   neu.lesen(QStringLiteral("Rund"), QStringLiteral("100099"), true);
-  EXPECT_EQ(neu.chk_PZ[4], 0);
-  EXPECT_EQ(neu.txt_PZ_EUR[4], u"");
-  EXPECT_EQ(neu.chk_PZ[2], 0);
-  EXPECT_EQ(neu.txt_PZ_X[2], u"50");
-  EXPECT_EQ(neu.txt_PZ_Y[2], u"25");
+  EXPECT_EQ(neu.zusatzZeigen[4], 0);
+  EXPECT_EQ(neu.zusatzEUR[4], u"");
+  EXPECT_EQ(neu.zusatzZeigen[2], 0);
+  EXPECT_EQ(neu.zusatzX[2], u"50");
+  EXPECT_EQ(neu.zusatzY[2], u"25");
   EXPECT_EQ(eigenbauGlobale().ZusatzpreisAusrichtung[2], 2);
   EXPECT_FALSE(neu.b_ZZP[2]);
 
@@ -261,11 +261,11 @@ TEST_F(EigenbauSpeicherTest, ArticleOfASeveralArticleDesignKeepsItsOwnExtraPrice
   QFile::remove(richTextFolder() + QStringLiteral("Zwei100022.rtf"));
   model->ArtNr.Text = QStringLiteral("100021");
   model->lesen(QStringLiteral("Zwei"), QStringLiteral("100021"), true);
-  EXPECT_EQ(model->txt_PZ_X[0], u"11");
+  EXPECT_EQ(model->zusatzX[0], u"11");
   model->ArtNr.Text = QStringLiteral("100022");
   model->lesen(QStringLiteral("Zwei"), QStringLiteral("100022"), true);
   EXPECT_TRUE(eigenbauGlobale().VorlageGeladen);
-  EXPECT_EQ(model->txt_PZ_X[0], u"22");
+  EXPECT_EQ(model->zusatzX[0], u"22");
   EXPECT_EQ(QString::fromStdString(
                 kesto::registry::GetSetting("Vovida\\Eigenbau\\Zwei\\Artikel\\100022", "ZPreis0", "X-Wert")),
             u"22");
@@ -354,23 +354,23 @@ TEST_F(EigenbauSpeicherTest, ExtraPricesWithoutAPlaceSitAtTheDefaultPlace) {
   EXPECT_EQ(kesto::registry::GetSetting(app, "ZPreis2", "X-Wert"), "50");
   EXPECT_EQ(kesto::registry::GetSetting(app, "ZPreis2", "Y-Wert"), "25");
   // A place typed away: ticking again gives it back.
-  neu.txt_PZ_X[2].clear();
+  neu.zusatzX[2].clear();
   neu.chk_PZ_Click(2, true);
-  EXPECT_EQ(neu.txt_PZ_X[2], u"50");
+  EXPECT_EQ(neu.zusatzX[2], u"50");
 }
 
 // A place that is no number is refused before anything is stored.
 TEST_F(EigenbauSpeicherTest, AnExtraPricePlaceThatIsNoNumberIsNotStored) {
   model->SpeicherName.Text = QStringLiteral("Platz");
   model->ArtNr.Text = QStringLiteral("100021");
-  model->chk_PZ[1] = 1;
-  model->txt_PZ_Y[1] = QStringLiteral("abc");
+  model->zusatzZeigen[1] = 1;
+  model->zusatzY[1] = QStringLiteral("abc");
   model->Speichern(QStringLiteral("Platz"));
   ASSERT_EQ(boxTexts().size(), 1u);
   EXPECT_THAT(boxTexts()[0], HasSubstr("Zusatzpreis 2: \"abc\" ist keine Zahl"));
   EXPECT_THAT(storedValues(), IsEmpty());
   EXPECT_THAT(richTextFiles(), IsEmpty());
-  model->txt_PZ_Y[1] = QStringLiteral("12,5");
+  model->zusatzY[1] = QStringLiteral("12,5");
   model->Speichern(QStringLiteral("Platz"));
   EXPECT_EQ(boxTexts().size(), 1u);
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Platz\\Artikel\\100021", "ZPreis1", "Y-Wert"),
@@ -402,7 +402,7 @@ TEST_F(EigenbauSpeicherTest, NamesThatWouldNestKeysOrLeaveTheFolderAreRefused) {
 
 TEST_F(EigenbauSpeicherTest, CopyTakesOverTheOtherDesignWithItsFirstArticle) {
   zweiArtikel(QStringLiteral("Quelle"));
-  model->B = QStringLiteral("70");
+  model->breite = QStringLiteral("70");
   model->Speichern(QStringLiteral("Quelle"));
   model->DesignlisteFuellen();
   model->SpeicherName.Text = QStringLiteral("Ziel");
@@ -445,7 +445,7 @@ TEST_F(EigenbauSpeicherTest, DeletingADesignRemovesItsTreeAndFilesAndKeepsTheNam
 
   // Copying from the deleted name takes over defaults and the template.
   model->UebernehmenName.Text = QStringLiteral("Alt");
-  model->B = QStringLiteral("60");
+  model->breite = QStringLiteral("60");
   model->b_SchriftDefUebernehmen_Click();
   EXPECT_EQ(QString::fromStdString(kesto::registry::GetSetting("Vovida\\Eigenbau", "Bleibt", "Breite")),
             u"95");
@@ -465,7 +465,7 @@ TEST_F(EigenbauSpeicherTest, DeletingAnArticleRemovesItsEntriesAndFileAndLoadsTh
   EXPECT_THAT(richTextFiles(), ElementsAre(u"Art100022.rtf"));
   EXPECT_THAT(model->ArtNr.List, ElementsAre(u"100022"));
   EXPECT_EQ(model->ArtNr.Text, u"100022");
-  EXPECT_EQ(model->txt_PZ_X[0], u"22");
+  EXPECT_EQ(model->zusatzX[0], u"22");
   EXPECT_EQ(rtf.RichText(), u"{\\rtf1 100022}");
 }
 

@@ -52,7 +52,7 @@ class EigenbauZeichnenTest : public WindowTest {
     u.umfeld.heute = QDate(2026, 12, 10);
     u.firmenlogo = ordner.path() + QStringLiteral("\\logo");
   }
-  void zeichnen() { EigenbauZeichnen(m, u).fehlerWerfen(); }
+  void zeichnen() { EigenbauModellZeichnen(m, u).fehlerWerfen(); }
   const kesto::activex::Page& seite(int i = 0) const { return vp.pages()[static_cast<std::size_t>(i)]; }
   std::vector<kesto::activex::TextBoxOp> koerper(int i = 0) const {
     std::vector<kesto::activex::TextBoxOp> k;

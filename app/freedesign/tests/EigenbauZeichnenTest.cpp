@@ -115,9 +115,9 @@ TEST_F(EigenbauZeichnenTest, TheHeadlineKeepsToItsTextMark) {
   for (const Fall& f : {Fall{"75", 1, 0, 25, 100}, Fall{"40", 1, 0, 42.5, 82.5}, Fall{"75", 0, 0, 20, 105},
                         Fall{"75", 1, 1, 20, 105}}) {
     SCOPED_TRACE(testing::Message() << f.breite << " " << f.textmarke << " " << f.marke);
-    m.t_BreiteTextmarke = QString::fromUtf8(f.breite);
-    m.c_Textmarke = f.textmarke;
-    m.chk_Brisal = f.marke;
+    m.textmarkeBreite = QString::fromUtf8(f.breite);
+    m.textmarkeZeigen = f.textmarke;
+    m.marke = f.marke;
     m.Ueberschrift = QStringLiteral("FÜR SEHENSWERTE PREISE!");
     zeichnen();
     const QRectF k = kopfzeile();
@@ -142,14 +142,14 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
 
   // The body's height once came from the last page's star and mixed units, giving a box 0 high;
   // without a price the body reaches down to the inner frame.
-  m.c_Preis = 0;
+  m.preisZeigen = 0;
   zeichnen();
   const auto k = koerper();
   ASSERT_EQ(k.size(), 1u);
   EXPECT_NEAR(k[0].box.top.mm() + k[0].box.height.mm(), 15 + 120 - 5, kGenau);
   // A body too low for a box draws none: without words; with words the run stops and
   // says so, rather than print a sign without its text.
-  m.t_HoeheTextmarke = QStringLiteral("100");
+  m.textmarkeHoehe = QStringLiteral("100");
   EXPECT_THROW(zeichnen(), Passfehler);
   rtf.setRichText(QStringLiteral("{\\rtf1 }"));
   zeichnen();
@@ -157,7 +157,7 @@ TEST_F(EigenbauZeichnenTest, PriceMarkSitsAboveTheBottomFrameAndTheBodyEndsAbove
 }
 
 TEST_F(EigenbauZeichnenTest, CuttingMarksFollowTheOrientation) {
-  m.c_Preis = 0;  // only the marks draw lines
+  m.preisZeigen = 0;  // only the marks draw lines
   struct Fall {
     bool hoch, quer;
     std::vector<int> marken;
@@ -204,7 +204,7 @@ TEST_F(EigenbauZeichnenTest, SeveralArticlesDrawTheirStoredEntriesOneFromTheTemp
   kesto::registry::SaveSetting("Vovida\\Eigenbau\\Neu\\Artikel\\1", "ZPreis3", "AnzeigeJN", "1");
   kesto::registry::SaveSetting("Vovida\\Eigenbau\\Neu\\Artikel\\1", "ZPreis3", "Preis", "2,-");
   m.ArtNr.List = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-  m.t_Artikelinfo = 1;
+  m.artikelinfo = 1;
   m.PreisEUR = QStringLiteral("nicht gelesen");
   zeichnen();
   ASSERT_EQ(vp.PageCount(), 3);
@@ -249,7 +249,7 @@ TEST_F(EigenbauZeichnenTest, TheStoreBrandLayoutShowsTheWholeBody) {
   };
   zeichnen();
   const double abstand = grundpreis() - unten();
-  m.chk_Brisal = 1;
+  m.marke = 1;
   zeichnen();
   // The label's outline squares off its wedge, which lifts its top a little above the bands.
   EXPECT_NEAR(unten(), std::min(grundpreis() - abstand, preis() - 0.5), 0.3);
@@ -284,16 +284,33 @@ TEST_F(EigenbauZeichnenTest, AnExtraPriceStoredWithoutAPlaceDrawsAtTheDefaultPla
 // One shown without a price draws nothing, an empty place standing for the default place
 // there too.
 TEST_F(EigenbauZeichnenTest, AnExtraPriceWithoutPriceOrPlaceDrawsNothing) {
-  m.chk_PZ[3] = 1;
-  m.txt_PZ_EUR[3].clear();
-  m.txt_PZ_X[3].clear();
+  m.zusatzZeigen[3] = 1;
+  m.zusatzEUR[3].clear();
+  m.zusatzX[3].clear();
   m.ArtNr.List = {QStringLiteral("1")};
   ASSERT_NO_THROW(zeichnen());
   EXPECT_EQ(vp.PageCount(), 1);
 }
 
+TEST_F(EigenbauZeichnenTest, MeasuringAContourHeadlinePrintsNothing) {
+  // The headline is measured before it is placed; with a contour in its font, the
+  // measure used to leave the contour's letters on the sign at 50 mm, 50 mm.
+  Schriftdefinitionen().setzen(kSlotWerbetext, 3, QStringLiteral("Wahr"));
+  m.Ueberschrift = QStringLiteral("XQ");
+  for (const int gezeigt : {0, 1}) {
+    SCOPED_TRACE(gezeigt);
+    m.ueberschriftZeigen = gezeigt;
+    zeichnen();
+    std::size_t buchstaben = 0;
+    for (const kesto::activex::TextOp* t : opsOf<kesto::activex::TextOp>(seite().ops))
+      if (t->text == "X" || t->text == "Q") ++buchstaben;
+    // In place only: contour and letter of each, in the shadow pass and in the text's own.
+    EXPECT_EQ(buchstaben, gezeigt ? 8u : 0u);
+  }
+}
+
 TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
-  // A price or factor that is no number gives "   " and "", never the previous page's converted price.
+  // A price or factor that is no number gives "   " and "".
   struct Fall {
     const char* preis;
     const char* faktor;
@@ -307,17 +324,16 @@ TEST_F(EigenbauZeichnenTest, FailedConversionPrintsNoSecondPrice) {
     SCOPED_TRACE(std::string(f.preis) + " " + f.faktor);
     u.umfeld.waehrungen.Faktor = QString::fromUtf8(f.faktor);
     u.umfeld.waehrungen.zweiPreise = f.zweiPreise != 0;
-    QString umgerechnet = QStringLiteral("alt"), zeichen = QStringLiteral("alt");
-    EigenbauUmrechnen(QString::fromUtf8(f.preis), u.umfeld.waehrungen, umgerechnet, zeichen);
-    EXPECT_EQ(umgerechnet, QString::fromUtf8(f.umgerechnet));
-    EXPECT_EQ(zeichen, QString::fromUtf8(f.zeichen));
+    const Eigenbauumrechnung umgerechnet = EigenbauUmrechnen(QString::fromUtf8(f.preis), u.umfeld.waehrungen);
+    EXPECT_EQ(umgerechnet.preis, QString::fromUtf8(f.umgerechnet));
+    EXPECT_EQ(umgerechnet.zeichen, QString::fromUtf8(f.zeichen));
   }
 }
 
 TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   u.umfeld.neuerStil = true;
-  m.c_Preis = 0;
-  m.c_Werbetext = 0;
+  m.preisZeigen = 0;
+  m.ueberschriftZeigen = 0;
   m.PreisEUR = QStringLiteral("10,-");
   const Eigenbaudaten d = EigenbaudatenFuellen(m, u);
   EigenbauLage s;
@@ -331,9 +347,9 @@ TEST_F(EigenbauZeichnenTest, NewStyleMeasuresTheStarWithoutDrawingOnThePage) {
   EXPECT_GT(p.sternHoehe, Length());
   // The run keeps the measure in the star boxes.
   zeichnen();
-  EXPECT_NE(m.t_HoeheStern, u"25");
+  EXPECT_NE(m.sternHoehe, u"25");
   // The boxes show a tenth of a millimetre, not the 13 decimals of the measure.
-  for (const QString* feld : {&m.t_HoeheStern, &m.t_BreiteStern})
+  for (const QString* feld : {&m.sternHoehe, &m.sternBreite})
     EXPECT_THAT(feld->toStdString(), ::testing::MatchesRegex("[0-9]+(,[0-9])?")) << feld->toStdString();
   EXPECT_NEAR(p.preisOben.mm(), 15 + 120 - p.sternHoehe.mm() - 2.5, kGenau);
 }
@@ -369,7 +385,7 @@ TEST_F(EigenbauZeichnenTest, ARecordBuiltWithoutTheEditorPrintsEachPage) {
 }
 
 TEST_F(EigenbauZeichnenTest, ANonNumericSizeEndsTheRun) {
-  m.B = QStringLiteral("breit");
+  m.breite = QStringLiteral("breit");
   EXPECT_ANY_THROW(zeichnen());
 }
 
@@ -389,7 +405,7 @@ TEST_F(EigenbauZeichnenTest, ALongBodyShowsWholeOrStopsWithAMessage) {
                       .arg(QString::fromStdString(kesto::activex::escapeRtfText(text))));
   for (const char* breite : {"95", "180"}) {
     SCOPED_TRACE(breite);
-    m.B = QString::fromLatin1(breite);
+    m.breite = QString::fromLatin1(breite);
     try {
       zeichnen();
     } catch (const Passfehler& e) {
@@ -408,16 +424,16 @@ TEST_F(EigenbauZeichnenTest, ALongBodyShowsWholeOrStopsWithAMessage) {
 // Three extra prices at their default place: on the sign, below the headline, with the body
 // shown whole, or a message naming them.
 TEST_F(EigenbauZeichnenTest, ExtraPricesAtTheirDefaultPlaceStayBelowTheHeadlineOrAreNamed) {
-  m.c_Werbetext = 1;
+  m.ueberschriftZeigen = 1;
   m.Ueberschrift = QStringLiteral("AKTION");
   rtf.setRichText(QStringLiteral("{\\rtf1\\ansi\\pard\\fs40\\b Fliesenkleber flexibel\\b0\\par}"));
   for (std::size_t k = 0; k < 3; ++k) {
-    m.chk_PZ[k] = 1;
-    m.txt_PZ_EUR[k] = QStringLiteral("12,90");
-    m.txt_PZ_Per[k] = QStringLiteral("Stk");
-    m.txt_PZ_Preisinfo[k] = QStringLiteral("Statt 14,90");
-    m.txt_PZ_X[k].clear();
-    m.txt_PZ_Y[k].clear();
+    m.zusatzZeigen[k] = 1;
+    m.zusatzEUR[k] = QStringLiteral("12,90");
+    m.zusatzPer[k] = QStringLiteral("Stk");
+    m.zusatzInfo[k] = QStringLiteral("Statt 14,90");
+    m.zusatzX[k].clear();
+    m.zusatzY[k].clear();
   }
   try {
     zeichnen();
@@ -425,8 +441,8 @@ TEST_F(EigenbauZeichnenTest, ExtraPricesAtTheirDefaultPlaceStayBelowTheHeadlineO
     EXPECT_THAT(e.what(), ::testing::HasSubstr("Die Zusatzpreise 1, 2, 3"));
     return;
   }
-  const kesto::test::Outline schild{zahlWert(m.t_SrLinks), zahlWert(m.t_SrOben), zahlWert(m.B),
-                                    zahlWert(m.H)};
+  const kesto::test::Outline schild{zahlWert(m.randLinks), zahlWert(m.randOben), zahlWert(m.breite),
+                                    zahlWert(m.hoehe)};
   const std::vector<std::string> texte{"Fliesenkleber flexibel", "AKTION"};
   EXPECT_THAT(kesto::test::checkSignPage(seite().ops, {&schild, 1}, texte), ::testing::IsEmpty());
 }

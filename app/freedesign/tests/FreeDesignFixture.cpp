@@ -74,7 +74,7 @@ void FreeDesignTest::saveDesign(const char* name, const char* article, const cha
   model->SpeicherName.Text = QString::fromUtf8(name);
   model->ArtNr.Text = QString::fromUtf8(article);
   model->PreisEUR = QString::fromUtf8(price);
-  model->txt_PZ_X[0] = QString::fromUtf8(x);
+  model->zusatzX[0] = QString::fromUtf8(x);
   model->Speichern(model->SpeicherName.Text);
 }
 

@@ -174,13 +174,13 @@ TEST_F(frmEigenbauTest, ThePreviewNeverDrawsASizeTheBoxHasNotTaken) {
   for (const char* eingabe : {"abc", "0", "99999"}) {
     SCOPED_TRACE(eingabe);
     replaceText(*f.B, QString::fromUtf8(eingabe));
-    EXPECT_EQ(eigenbauModell().B, u"95");
+    EXPECT_EQ(eigenbauModell().breite, u"95");
     advanceTime(std::chrono::milliseconds(500));
     click(*start().Aktualisieren);
     for (const std::string& t : boxTexts()) EXPECT_EQ(t.find("Typen"), std::string::npos) << t;
     pressKey(f, Qt::Key_Return);
     EXPECT_EQ(f.B->text(), u"95");
-    EXPECT_EQ(eigenbauModell().B, u"95");
+    EXPECT_EQ(eigenbauModell().breite, u"95");
   }
 }
 
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_TRUE(f.Frame[3]->isVisible());
                    EXPECT_FALSE(f.Frame[1]->isVisible());
                    EXPECT_EQ(f.B->text(), u"95");
-                   EXPECT_EQ(eigenbauModell().B, u"95");
+                   EXPECT_EQ(eigenbauModell().breite, u"95");
                  }},
         Randfall{"WidthRefusedInLandscape",
                  [](frmEigenbau& f) {
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                    replaceText(*f.B, QStringLiteral("250"));
                    pressKey(f, Qt::Key_Return);
                  },
-                 [](frmEigenbau& f) { EXPECT_EQ(eigenbauModell().B, u"250"); }},
+                 [](frmEigenbau& f) { EXPECT_EQ(eigenbauModell().breite, u"250"); }},
         Randfall{"TextMarkNoWiderThanTheSign",
                  [](frmEigenbau& f) {
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(1).center());
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QTest::mouseClick(f.TabFeld, Qt::LeftButton, {}, f.TabFeld->tabRect(1).center());
                    QTest::mouseClick(f.Farbe, Qt::LeftButton);
                  },
-                 [](frmEigenbau&) { EXPECT_EQ(eigenbauModell().TextMarkeFarbe, 255); }}),
+                 [](frmEigenbau&) { EXPECT_EQ(eigenbauModell().textmarkeFarbe, 255); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(frmEigenbauTest, ChoosingADesignFromTheListLoadsItOnce) {

@@ -105,9 +105,9 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   Schriftdefinitionen().setzen(5, 7, QStringLiteral("0"));
   Schriftdefinitionen().setzen(5, 8, QStringLiteral("1"));
   Schriftdefinitionen().setzen(5, 9, QStringLiteral("0,5"));
-  Length hoehe = mm(-1), summe = mm(99);
-  TextGemessenDrucken(QStringLiteral("AW"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
-                      mm(10), mm(20), std::nullopt, hoehe, summe);
+  const TextGemessenMass mass =
+      TextGemessenDrucken(QStringLiteral("AW"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                          mm(10), mm(20), std::nullopt);
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 4u);
   const TextSize a = textSize(QStringLiteral("A"), 12), w = textSize(QStringLiteral("W"), 12);
@@ -122,17 +122,17 @@ TEST_F(TextTest, TextGemessenDruckenPrintsTheShadowPassFirst) {
   EXPECT_NEAR(texte[2].at.y.mm(), 22, kGenau);
   EXPECT_EQ(texte[2].style.colour, 255u);
   EXPECT_EQ(texte[2].style.align, 9);
-  EXPECT_NEAR(summe.mm(), 2 * (a.width + w.width), 1e-3);
-  EXPECT_NEAR(hoehe.mm(), w.height, kGenau);
+  EXPECT_NEAR(mass.breitenSumme.mm(), 2 * (a.width + w.width), 1e-3);
+  EXPECT_NEAR(mass.hoehe.mm(), w.height, kGenau);
+  EXPECT_EQ(mass.groesse, 12);
 }
 
 TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
   Schriftdefinitionen().setzen(5, 4, QStringLiteral("2"));
-  Length hoehe = mm(0), summe = mm(0);
   TextGemessenDrucken(QStringLiteral("AB"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
-                      mm(10), mm(20), std::nullopt, hoehe, summe);
+                      mm(10), mm(20), std::nullopt);
   TextGemessenDrucken(QStringLiteral("A"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
-                      mm(10), mm(40), mm(50.0), hoehe, summe);
+                      mm(10), mm(40), mm(50.0));
   const auto texte = opsOf<TextOp>();
   ASSERT_EQ(texte.size(), 3u);
   const TextSize a = textSize(QStringLiteral("A"), 12);
@@ -143,7 +143,7 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
 
   vp.StartDoc();
   TextGemessenDrucken(QStringLiteral("AB"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
-                      mm(10), mm(20), mm(50.0), hoehe, summe);
+                      mm(10), mm(20), mm(50.0));
   const TextSize ab = textSize(QStringLiteral("AB"), 12);
   EXPECT_NEAR(opsOf<TextOp>()[0].at.x.mm(), 10 + (50 - ab.width - 2) / 2 + 1.5, 1e-3);
 }
@@ -151,48 +151,77 @@ TEST_F(TextTest, TextGemessenDruckenSpacesOnlyBetweenCharactersAndCentres) {
 TEST_F(TextTest, TextGemessenDruckenSetsAHeadlineWiderThanItsBandSmaller) {
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("60"));
   Schriftdefinitionen().setzen(5, 5, QStringLiteral("0"));
-  Length hoehe = mm(0), summe = mm(0);
-  TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), Schriftdefinitionen().schrift(5),
-                      QStringLiteral("Arial"), vp, mm(10), mm(20), mm(100.0), hoehe, summe);
+  const TextGemessenMass mass =
+      TextGemessenDrucken(QStringLiteral("FÜR SEHENSWERTE PREISE. AKTION"), Schriftdefinitionen().schrift(5),
+                          QStringLiteral("Arial"), vp, mm(10), mm(20), mm(100.0));
   const auto texte = opsOf<TextOp>();
   ASSERT_FALSE(texte.empty());
   EXPECT_LT(texte[0].style.font.size, 60);
+  EXPECT_EQ(texte[0].style.font.size, mass.groesse);
   EXPECT_GE(texte[0].at.x.mm(), 10);
-  EXPECT_LE(summe.mm(), 100);
+  EXPECT_LE(mass.breitenSumme.mm(), 100);
   EXPECT_LE(texte.back().at.x.mm() +
                 textSize(QString::fromStdString(texte.back().text), texte.back().style.font.size).width,
             110 + 1e-3);
 }
 
-TEST_F(TextTest, TextGemessenDruckenMeasureOnlyStillPrintsTheContour) {
+TEST_F(TextTest, TextGemessenDruckenPrintsTheContourAndLeavesTheControlAsItWas) {
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("25"));
-  Length hoehe = mm(0), summe = mm(0);
+  vp.setFontName("Courier");
+  vp.setFontSize(8);
+  vp.setTextColor(65280);
+  vp.setTextAlign(6);
+  vp.setCurrentX(mm(3));
+  vp.setCurrentY(mm(4));
   TextGemessenDrucken(QStringLiteral("Hi"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
-                      mm(10), mm(20), std::nullopt, hoehe, summe, true);
+                      mm(10), mm(20), std::nullopt);
   const auto texte = opsOf<TextOp>();
-  ASSERT_EQ(texte.size(), 2u);
-  for (const auto& t : texte) {
-    EXPECT_EQ(t.style.font.size, 25 + 2);  // size + size / 10, halves to even
-    EXPECT_EQ(t.style.colour, 16711935u);
-  }
+  ASSERT_EQ(texte.size(), 4u);                  // contour and letter, twice
+  EXPECT_EQ(texte[0].style.font.size, 25 + 2);  // size + size / 10, halves to even
+  EXPECT_EQ(texte[0].style.colour, 16711935u);
   EXPECT_NEAR(texte[0].at.x.units(), mm(11.5).units() - 20, 1e-6);
   EXPECT_NEAR(texte[0].at.y.units(), mm(22).units() - 25, 1e-6);
-  EXPECT_GT(summe.mm(), 0);
-  EXPECT_EQ(vp.FontSize(), 25);
+  EXPECT_EQ(texte[1].style.font.size, 25);
+  EXPECT_EQ(vp.FontName(), "Courier");
+  EXPECT_EQ(vp.FontSize(), 8);
+  EXPECT_EQ(vp.TextColor(), 65280u);
+  EXPECT_EQ(vp.TextAlign(), 6);
+  EXPECT_EQ(vp.CurrentX(), mm(3));
+  EXPECT_EQ(vp.CurrentY(), mm(4));
 }
 
-TEST_F(TextTest, TextGemessenDruckenWithEmptyTextKeepsTheHeight) {
-  Length hoehe = mm(7), summe = mm(3);
-  TextGemessenDrucken(QString(), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp, mm(10),
-                      mm(20), mm(40.0), hoehe, summe);
+TEST_F(TextTest, TextGemessenMessenDrawsNothingAndMeasuresAsTheDrawingDoes) {
+  Schriftdefinitionen().setzen(5, 3, QStringLiteral("True"));  // a contour, too, stays off the page
+  Schriftdefinitionen().setzen(5, 7, QStringLiteral("0"));     // a shadow pass counts twice
+  vp.setFontSize(8);
+  const TextGemessenMass gemessen = TextGemessenMessen(QStringLiteral("AW"), Schriftdefinitionen().schrift(5),
+                                                       QStringLiteral("Arial"), vp, mm(5.0));
   EXPECT_EQ(opCount(), 0u);
-  EXPECT_EQ(summe.mm(), 0);
-  EXPECT_EQ(hoehe, mm(7));
+  EXPECT_EQ(vp.FontSize(), 8);
+  const TextGemessenMass gedruckt =
+      TextGemessenDrucken(QStringLiteral("AW"), Schriftdefinitionen().schrift(5), QStringLiteral("Arial"), vp,
+                          mm(0), mm(0), mm(5.0));
+  EXPECT_GT(opCount(), 0u);
+  EXPECT_EQ(gemessen.groesse, gedruckt.groesse);
+  EXPECT_LT(gemessen.groesse, 12);  // set smaller to fit 5 mm
+  EXPECT_EQ(gemessen.hoehe, gedruckt.hoehe);
+  EXPECT_EQ(gemessen.breitenSumme, gedruckt.breitenSumme);
+  EXPECT_NEAR(gemessen.breitenSumme.mm(),
+              2 * (textSize(QStringLiteral("A"), gemessen.groesse).width +
+                   textSize(QStringLiteral("W"), gemessen.groesse).width),
+              1e-3);
+}
+
+TEST_F(TextTest, TextGemessenDruckenWithEmptyTextDrawsAndMeasuresNothing) {
+  const TextGemessenMass mass = TextGemessenDrucken(QString(), Schriftdefinitionen().schrift(5),
+                                                    QStringLiteral("Arial"), vp, mm(10), mm(20), mm(40.0));
+  EXPECT_EQ(opCount(), 0u);
+  EXPECT_EQ(mass.breitenSumme, Length());
+  EXPECT_EQ(mass.hoehe, Length());
 }
 
 TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
-  Length hoehe = mm(0), summe = mm(0);
   EXPECT_THROW(SchriftTextDrucken(QStringLiteral("x"), mm(0), mm(0), mm(0), mm(0),
                                   Schriftdefinitionen().schrift(0), QStringLiteral("Arial"), vp),
                std::out_of_range);
@@ -206,15 +235,15 @@ TEST_F(TextTest, FieldsThatDoNotConvertReachTheCaller) {
   Schriftdefinitionen().setzen(5, 6, QStringLiteral("2"));
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("vielleicht"));
   EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
-                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe),
+                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt),
                RuntimeError);
   // Sizes of three digits are fine; the 16-bit range is not.
   Schriftdefinitionen().setzen(5, 3, QStringLiteral("False"));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("300"));
   EXPECT_NO_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
-                                      QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe));
+                                      QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt));
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("40000"));
   EXPECT_THROW(TextGemessenDrucken(QStringLiteral("x"), Schriftdefinitionen().schrift(5),
-                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt, hoehe, summe),
+                                   QStringLiteral("Arial"), vp, mm(0), mm(0), std::nullopt),
                RuntimeError);
 }

@@ -50,6 +50,20 @@ void VSPrinter::setBrushStyle(int code) {
   brush_.style = styleFromCode(code, BrushStyle::DiagonalCross, "BrushStyle");
 }
 
+void VSPrinter::save() { saved_.push_back({text_, pen_, brush_, currentX_, currentY_, richText_}); }
+
+void VSPrinter::restore() {
+  if (saved_.empty()) return;
+  const DrawingState& s = saved_.back();
+  text_ = s.text;
+  pen_ = s.pen;
+  brush_ = s.brush;
+  currentX_ = s.currentX;
+  currentY_ = s.currentY;
+  richText_ = s.richText;
+  saved_.pop_back();
+}
+
 void VSPrinter::setCurrentX(Length x) {
   requireFinite({x}, "CurrentX");
   currentX_ = x;

@@ -163,6 +163,48 @@ TEST_F(Document, StartDocClearsPagesAndPositionButKeepsPenAndFont) {
   EXPECT_EQ(vp.FontName(), "Courier");
 }
 
+TEST_F(Document, RestorePutsBackTheStateLastSavedAndNothingElse) {
+  vp.setFontName("Courier");
+  vp.setFontSize(12);
+  vp.setTextColor(255);
+  vp.setTextAlign(9);
+  vp.setPenColor(7);
+  vp.setBrushStyle(0);
+  vp.setCurrentX(units(40));
+  vp.save();
+  vp.setFontName("Arial");
+  vp.save();
+  vp.setFontSize(30);
+  vp.setFontBold(true);
+  vp.setTextColor(65280);
+  vp.setTextAlign(6);
+  vp.setPenColor(8);
+  vp.setBrushStyle(1);
+  vp.setCurrentX(units(90));
+  vp.setCurrentY(units(60));
+  vp.setRichText(true);
+  vp.restore();
+  EXPECT_EQ(vp.FontName(), "Arial");
+  EXPECT_EQ(vp.FontSize(), 12);
+  EXPECT_FALSE(vp.FontBold());
+  EXPECT_EQ(vp.TextColor(), 255u);
+  EXPECT_EQ(vp.TextAlign(), 9);
+  EXPECT_EQ(vp.PenColor(), 7u);
+  EXPECT_EQ(vp.BrushStyle(), 0);
+  EXPECT_EQ(vp.CurrentX(), units(40));
+  EXPECT_EQ(vp.CurrentY(), units(0));
+  EXPECT_FALSE(vp.RichText());
+  {
+    const SavedDrawingState bereich(vp);
+    vp.setFontName("Times");
+  }
+  EXPECT_EQ(vp.FontName(), "Arial");
+  vp.restore();
+  EXPECT_EQ(vp.FontName(), "Courier");
+  vp.restore();  // nothing left to restore
+  EXPECT_EQ(vp.FontName(), "Courier");
+}
+
 TEST_F(Document, EachPageKeepsThePaperItStartedWith) {
   vp.setPaperSize(8);
   vp.StartDoc();

@@ -56,8 +56,6 @@ Length PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, Length
   bildZeichnen(vp, d.tamselBild, units(627) * s, (mm(281.5) - unterrand) * s, units(5244) * s,
                units(854.7787839586032) * s);
   const Schriftslot& slot = d.umfeld.schrift(d.ueberschriftSlot + seite.versatz);
-  Length hoehe;
-  Length summe;
   // Centred in the frame and set smaller where it would run over the frame's line: the
   // big slots of some headlines are wider than the sheet at their size.
   const Length rand = (mm(10) + kRahmenabstand) * s;
@@ -69,11 +67,12 @@ Length PlakatBildZeichnen(const Plakatdaten& d, const Plakatseite& seite, Length
                QStringLiteral("Bitte kürzen Sie die Überschrift."));
   }
   const Length zeile = mm(76 * s);
-  TextGemessenDrucken(ueberschrift, slot, QStringLiteral("Kipp"), vp, rand, zeile, seite.breite - rand * 2,
-                      hoehe, summe);
+  const TextGemessenMass gesetzt = TextGemessenDrucken(ueberschrift, slot, QStringLiteral("Kipp"), vp, rand,
+                                                       zeile, seite.breite - rand * 2);
   rahmen();
   // The letters' ink at the size they were set at: a descender may reach below the line.
-  const kesto::activex::InkExtent tinte = TinteMessen(ueberschrift, {"Kipp", vp.FontSize()});
+  const kesto::activex::InkExtent tinte =
+      TinteMessen(ueberschrift, {"Kipp", static_cast<double>(gesetzt.groesse)});
   return TextGemessenOben(slot, zeile) + std::max(tinte.baseline, tinte.bottom);
 }
 

@@ -87,6 +87,12 @@ class VSPrinter {
   bool RichText() const { return richText_; }
   void setRichText(bool on) { richText_ = on; }
 
+  // Keeps the drawing state (font and text, pen, brush, text position, rich-text switch);
+  // restore() puts back the state last kept, as QPainter's save() and restore() do. A
+  // restore without a save changes nothing.
+  void save();
+  void restore();
+
   // Text output and measuring.
   void Text(std::string_view text);
   void Measure(std::string_view text);
@@ -162,6 +168,15 @@ class VSPrinter {
   void viewChanged();
   void raise(PreviewEvent event, double argument = 0);
 
+  struct DrawingState {
+    TextStyle text;
+    Pen pen;
+    Brush brush;
+    Length currentX, currentY;
+    bool richText;
+  };
+  std::vector<DrawingState> saved_;
+
   TextStyle text_;
   Pen pen_;
   Brush brush_;
@@ -185,6 +200,18 @@ class VSPrinter {
   PreviewEventHandler eventHandler_;
   std::function<void()> viewObserver_;
   bool inPaperEvent_ = false;
+};
+
+// Keeps the control's drawing state for a scope.
+class SavedDrawingState {
+ public:
+  explicit SavedDrawingState(VSPrinter& printer) : printer_(printer) { printer_.save(); }
+  ~SavedDrawingState() { printer_.restore(); }
+  SavedDrawingState(const SavedDrawingState&) = delete;
+  SavedDrawingState& operator=(const SavedDrawingState&) = delete;
+
+ private:
+  VSPrinter& printer_;
 };
 
 }  // namespace kesto::activex
