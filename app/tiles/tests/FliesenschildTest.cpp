@@ -57,8 +57,9 @@ TEST_F(FliesenschildTest, DrawsTheTileDataItsRecordCarries) {
   tileData().haupt(1) = QStringLiteral("Südwind");
   kesto::activex::VSPrinter& vp = start().VSPrinter1;
   static_cast<void>(FliesenschilderDrucken(u, vp));
+  ASSERT_FALSE(vp.pages().empty());
   std::string texte;
-  for (const auto& op : vp.pages().at(0).ops)
+  for (const auto& op : vp.pages().front().ops)
     if (const auto* t = std::get_if<kesto::activex::TextBoxOp>(&op)) texte += t->text + "\n";
   EXPECT_THAT(texte, ::testing::HasSubstr("Nordlicht"));
   EXPECT_THAT(texte, ::testing::Not(::testing::HasSubstr("Südwind")));
