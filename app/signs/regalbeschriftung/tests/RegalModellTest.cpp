@@ -58,9 +58,8 @@ TEST_F(RegalModell, AfterTheServerCameBackDruckPrintsTheQueue) {
   });
 }
 
-// The same with Ctrl+P in the editor. Disabled: after either failure the key prints nothing
-// and says nothing, while the button and Drucken_Click print.
-TEST_F(RegalModell, DISABLED_AfterTheServerCameBackCtrlPPrintsTheQueue) {
+// The same with Ctrl+P in the editor.
+TEST_F(RegalModell, AfterTheServerCameBackCtrlPPrintsTheQueue) {
   nachAusfallDruckenPruefen([](Warteschlangenfenster& e) {
     activate(e);
     pressKey(e, Qt::Key_P, Qt::ControlModifier);

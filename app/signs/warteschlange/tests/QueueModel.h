@@ -8,12 +8,12 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "UserInput.h"
 
 #include "Warteschlangenfenster.h"
 
 #include <QString>
 #include <QPushButton>
-#include <QTest>
 #include <QStringList>
 
 #include <functional>
@@ -49,8 +49,13 @@ Queueantrieb QueueantriebVon(FMStart& start, RecordingPrinter& printer,
   Queueantrieb a;
   a.unterarten = std::move(unterarten);
   a.editor = [&start]() -> Warteschlangenfenster& {
-    if (!fensterliste().geladen<Editor>() || !FormHolen<Editor>().isVisible())
-      QTest::mouseClick(start.CBDaten, Qt::LeftButton);
+    // The program shows its main window right after loading it, which may open the editor
+    // first; Ctrl+P, which the main window's menu owns, answers only while that menu is shown.
+    if (!start.isVisible()) start.show();
+    if (!fensterliste().geladen<Editor>() || !FormHolen<Editor>().isVisible()) {
+      activate(start);
+      click(*start.CBDaten);
+    }
     return FormHolen<Editor>();
   };
   a.schliessen = [] { fensterliste().entladen<Editor>(); };
