@@ -296,6 +296,7 @@ TEST_F(EigenbauZeichnenTest, MeasuringAContourHeadlinePrintsNothing) {
   // The headline is measured before it is placed; with a contour in its font, the
   // measure used to leave the contour's letters on the sign at 50 mm, 50 mm.
   Schriftdefinitionen().setzen(kSlotWerbetext, 3, QStringLiteral("Wahr"));
+  u.umfeld.schrifttabelle = SchriftdefinitionenStand();
   m.Ueberschrift = QStringLiteral("XQ");
   for (const int gezeigt : {0, 1}) {
     SCOPED_TRACE(gezeigt);

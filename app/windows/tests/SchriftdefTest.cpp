@@ -283,6 +283,7 @@ TEST_F(SchriftdefTest, ZoomFollowsTheList) {
 TEST(SchriftdefinitionenStand, ARecordKeepsTheTableItWasMadeWith) {
   Schriftdefinitionen().leeren();
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("12"));
+  Schriftdefinitionen().setzen(5, 2, QStringLiteral("16711680"));
   Schildumfeld umfeld;
   umfeld.schrifttabelle = SchriftdefinitionenStand();
   Schriftdefinitionen().setzen(5, 1, QStringLiteral("30"));

@@ -277,6 +277,7 @@ void RegalschildEinrichten() {
     const QPointer<kesto::activex::Barcode> steuerelement = FormHolen<frmRegalBesch>().Barcode1;
     const Regalschildergebnis ergebnis = RegalschilderDrucken(d, vorschau);
     if (steuerelement && ergebnis.letzterStrichcode) steuerelement->setText(*ergebnis.letzterStrichcode);
+    if (ergebnis.abbruch) std::rethrow_exception(ergebnis.abbruch);
     return ergebnis;
   };
   dienste.druckFreigabe = [] { return FormHolen<frmRegalBesch>().DruckFreigeben(); };

@@ -182,8 +182,15 @@ void etikettenZeichnen(const Regalschilddaten& d, VSPrinter& vp, std::optional<Q
 }  // namespace
 
 Regalschildergebnis RegalschilderDrucken(const Regalschilddaten& d, VSPrinter& vp) {
-  return passfehlerAlsWert<Regalschildergebnis>(
-      [&](Regalschildergebnis& e) { etikettenZeichnen(d, vp, &e.letzterStrichcode); });
+  return passfehlerAlsWert<Regalschildergebnis>([&](Regalschildergebnis& e) {
+    try {
+      etikettenZeichnen(d, vp, &e.letzterStrichcode);
+    } catch (const Passfehler&) {
+      throw;
+    } catch (...) {
+      e.abbruch = std::current_exception();
+    }
+  });
 }
 
 }  // namespace vovida

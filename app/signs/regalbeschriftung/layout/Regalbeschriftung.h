@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,14 @@ struct Regalschilddaten {
 // stopped on a text that does not fit; none when no label was drawn.
 struct Regalschildergebnis : Zeichenergebnis {
   std::optional<QString> letzterStrichcode;
+  // Any other failure that ended the run, kept so that the bar code measured before it still
+  // reaches the caller; fehlerWerfen throws it first.
+  std::exception_ptr abbruch;
+
+  void fehlerWerfen() const {
+    if (abbruch) std::rethrow_exception(abbruch);
+    Zeichenergebnis::fehlerWerfen();
+  }
 };
 
 // The layout entry of "SCHILD". A width that is no number or an invalid height ends the

@@ -188,8 +188,8 @@ TEST_F(RegalTest, UnknownArticleGetsNoBarCodeAndTheNextOneItsOwn) {
 }
 
 TEST_F(RegalTest, AFailureAfterTheBarCodeEndsTheRunAndTheDocument) {
-  const Regalschilddaten d = queued(2);
   Schriftdefinitionen().setzen(26, 4, QStringLiteral("x"));  // the date line's spacing
+  const Regalschilddaten d = queued(2);
   EXPECT_THROW(draw(d), RuntimeError);
   EXPECT_FALSE(vorschau().documentOpen());
   EXPECT_EQ(etiketten(vorschau().pages()[0]).size(), 1u);  // the second label is never begun
