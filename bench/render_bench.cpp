@@ -47,11 +47,10 @@ void seiteAufzeichnen(VSPrinter& vp) {
                      Schriftdefinitionen().schrift(2), schrift, vp);
   SchriftTextDrucken(QStringLiteral("Molkerei Sonnenhof"), mm(10), mm(60), mm(190), mm(0),
                      Schriftdefinitionen().schrift(3), schrift, vp);
-  Length hoehe, summe;
   TextGemessenDrucken(QStringLiteral("frisch aus der Region"), Schriftdefinitionen().schrift(4), schrift, vp,
-                      mm(10), mm(80), mm(190.0), hoehe, summe);
+                      mm(10), mm(80), mm(190.0));
   TextGemessenDrucken(QStringLiteral("Nur solange der Vorrat reicht"), Schriftdefinitionen().schrift(5),
-                      schrift, vp, mm(10), mm(95), std::nullopt, hoehe, summe);
+                      schrift, vp, mm(10), mm(95), std::nullopt);
   SchriftTextDrucken(QStringLiteral("Aktion"), mm(150), mm(110), mm(40), mm(12),
                      Schriftdefinitionen().schrift(6), schrift, vp);
   SchriftTextDrucken(QStringLiteral("Herkunft: Österreich"), mm(10), mm(250), mm(90), mm(0),
@@ -81,7 +80,7 @@ void seiteAufzeichnen(VSPrinter& vp) {
                            .x = mm(110),
                            .y = mm(150),
                            .breite = mm(85),
-                           .optionen = {.winkel = 0},
+                           .optionen = {.winkel = grad(0)},
                            .nebenpreis = QStringLiteral("1,29"),
                            .nebenwaehrung = QStringLiteral("EUR"),
                            .schriften = arial});
