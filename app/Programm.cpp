@@ -1,15 +1,15 @@
-#include "Programm.h"
+#include <vovida/programm/Programm.h>
 
-#include "Anmeldung.h"
-#include "Eigenbau.h"
-#include "FMStart.h"
-#include "Fliesen.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "Lesbarkeit.h"
-#include "Platzierung.h"
-#include "Programmende.h"
-#include "Schilder.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/Lesbarkeit.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/programm/Programmende.h>
+#include <vovida/signs/Schilder.h>
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "Programmende.h"
+#include <vovida/programm/Programmende.h>
 
-#include "Fensterliste.h"
-#include "Kestoapi.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
 
 #include <QSocketNotifier>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
 // vovida: the signage program.
-#include "Programm.h"
+#include <vovida/programm/Programm.h>
 
 int main(int argc, char** argv) { return vovida::VovidaStarten(argc, argv); }

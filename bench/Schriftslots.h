@@ -1,7 +1,7 @@
 // Font slots for the drawing benchmarks, field by field as the settings store them.
 #pragma once
 
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <QString>
 

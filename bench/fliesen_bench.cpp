@@ -1,9 +1,9 @@
 // The tile sale sign with a full table of eleven sub-articles: recorded by the layout and
 // painted to an image, as the preview does after each edit. It must stay far below the
 // preview's 500 ms countdown.
-#include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
+#include <vovida/render/Schriftdefinitionen.h>
 #include "Schriftslots.h"
 
 #include <activex/Renderer.h>

@@ -3,11 +3,11 @@
 // per label. Target: well below the countdown's 500 ms.
 #include "MainWindowFixture.h"
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Regalbeschriftung.h"
-#include "Warteschlange.h"
-#include "frmRegalBesch.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/regalbeschriftung/frmRegalBesch.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // One full A4 sign: recorded with the rendering core and painted to an image, as the
 // preview does for every page shown. Far below 500 ms per page is the target.
-#include "PreisDrucken.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Schriftdefinitionen.h>
 #include "Schriftslots.h"
-#include "TextaufDruckformular.h"
-#include "Zeichnen.h"
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/Renderer.h>
 #include <activex/VSPrinter.h>

@@ -1,12 +1,12 @@
-#include "Artikeldaten.h"
+#include <vovida/artikel/Artikeldaten.h>
 
-#include "Fehlertexte.h"
-#include "Kestoapi.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "Preistext.h"
-#include "ServerFehler.h"
-#include "ServerZugriff.h"
+#include <vovida/base/Fehlertexte.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/text/Preistext.h>
+#include <vovida/base/ServerFehler.h>
+#include <vovida/base/ServerZugriff.h>
 
 #include <QRegularExpression>
 

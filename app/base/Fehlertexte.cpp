@@ -1,4 +1,4 @@
-#include "Fehlertexte.h"
+#include <vovida/base/Fehlertexte.h>
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "Kestoapi.h"
+#include <vovida/base/Kestoapi.h>
 
-#include "Fehlertexte.h"
-#include "KestoapiHilfen.h"
+#include <vovida/base/Fehlertexte.h>
+#include <vovida/base/KestoapiHilfen.h>
 
 #include <registry/Settings.h>
 #include <services/Cursor.h>

@@ -1,7 +1,7 @@
-#include "KestoapiHilfen.h"
+#include <vovida/base/KestoapiHilfen.h>
 
-#include "NumberText.h"
-#include "RuntimeError.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/RuntimeError.h>
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "ResultSet.h"
+#include <vovida/base/ResultSet.h>
 
-#include "Kestoapi.h"
-#include "ServerFehler.h"
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/ServerFehler.h>
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ServerFehler.h"
+#include <vovida/base/ServerFehler.h>
 
 #include <automation/DispatchException.h>
 

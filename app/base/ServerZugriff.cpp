@@ -1,9 +1,9 @@
-#include "ServerZugriff.h"
+#include <vovida/base/ServerZugriff.h>
 
-#include "Fehlertexte.h"
-#include "Kestoapi.h"
-#include "KestoapiHilfen.h"
-#include "TextKonvertierung.h"
+#include <vovida/base/Fehlertexte.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <services/Cursor.h>
 #include <services/MessageBox.h>

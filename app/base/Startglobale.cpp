@@ -1,4 +1,4 @@
-#include "Startglobale.h"
+#include <vovida/base/Startglobale.h>
 
 #include <utility>
 

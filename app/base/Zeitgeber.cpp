@@ -1,6 +1,6 @@
-#include "Zeitgeber.h"
+#include <vovida/base/Zeitgeber.h>
 
-#include "ServerZugriff.h"
+#include <vovida/base/ServerZugriff.h>
 
 #include <utility>
 

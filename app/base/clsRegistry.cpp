@@ -1,6 +1,6 @@
-#include "clsRegistry.h"
+#include <vovida/base/clsRegistry.h>
 
-#include "NumberText.h"
+#include <vovida/text/NumberText.h>
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "Feldwerte.h"
+#include <vovida/render/Feldwerte.h>
 
-#include "NumberText.h"
-#include "RuntimeError.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/RuntimeError.h>
 
 #include <limits>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "LesbareFarbe.h"
+#include <vovida/render/LesbareFarbe.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The new-style price label: info band on top, price band below, a rounded frame.
-#include "PreisDrucken.h"
+#include <vovida/render/PreisDrucken.h>
 
-#include "Preistext.h"
-#include "Schriftdefinitionen.h"
-#include "Preisschritte.h"
+#include <vovida/text/Preistext.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Preisschritte.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The old-style price label: secondary price on top, price band, info band, and a
 // black wedge along the right edge.
-#include "PreisDrucken.h"
+#include <vovida/render/PreisDrucken.h>
 
-#include "Schriftdefinitionen.h"
-#include "Preisschritte.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Preisschritte.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The two-line rounded frame around a new-style price.
-#include "Zeichnen.h"
+#include <vovida/render/Zeichnen.h>
 
-#include "Feldwerte.h"
-#include "Preisschritte.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/render/Preisschritte.h>
 
 #include <cmath>
 

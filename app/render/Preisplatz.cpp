@@ -1,7 +1,7 @@
-#include "Preisplatz.h"
+#include <vovida/render/Preisplatz.h>
 
-#include "Probeblatt.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Probeblatt.h>
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <activex/TextFit.h>
 

@@ -1,9 +1,9 @@
-#include "Preisschritte.h"
+#include <vovida/render/Preisschritte.h>
 
-#include "Feldwerte.h"
-#include "Preistext.h"
-#include "Schriftdefinitionen.h"
-#include "TextKonvertierung.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/text/Preistext.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Probeblatt.h"
+#include <vovida/render/Probeblatt.h>
 
 namespace vovida {
 

@@ -1,7 +1,7 @@
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Schriftdefinitionen.h>
 
-#include "Feldwerte.h"
-#include "TextKonvertierung.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "Seitenfolge.h"
+#include <vovida/render/Seitenfolge.h>
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "TextaufDruckformular.h"
+#include <vovida/render/TextaufDruckformular.h>
 
-#include "Feldwerte.h"
-#include "LesbareFarbe.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/render/LesbareFarbe.h>
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Textmarke.h"
+#include <vovida/render/Textmarke.h>
 
-#include "Schriftdefinitionen.h"
-#include "TextaufDruckformular.h"
-#include "Textmass.h"
-#include "Textsatz.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmass.h>
+#include <vovida/render/Textsatz.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Textmass.h"
+#include <vovida/render/Textmass.h>
 
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <activex/Fonts.h>
 #include <activex/VSPrinter.h>

@@ -1,4 +1,4 @@
-#include "Textsatz.h"
+#include <vovida/render/Textsatz.h>
 
 #include <activex/Hyphenation.h>
 #include <activex/RichText.h>

@@ -1,4 +1,4 @@
-#include "Zeichnen.h"
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/PreviewError.h>
 

@@ -1,11 +1,11 @@
-#include "Schilder.h"
+#include <vovida/signs/Schilder.h>
 
-#include "Aktion.h"
-#include "AusfolgescheinEditor.h"
-#include "Regalbeschriftung.h"
-#include "PlakatEditor.h"
-#include "PersonalschildEditor.h"
-#include "FrSchildEditor.h"
+#include <vovida/aktion/Aktion.h>
+#include <vovida/ausfolgeschein/AusfolgescheinEditor.h>
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/personalschild/PersonalschildEditor.h>
+#include <vovida/frschild/FrSchildEditor.h>
 
 namespace vovida {
 

@@ -8,14 +8,14 @@
 //             write "bereit" to the standard output and wait for the end from outside.
 // Exit status: the program's own, 2 when the scenario did not end in time, 3 when Qt's
 // dialogs were not German.
-#include "Programm.h"
+#include <vovida/programm/Programm.h>
 
-#include "FMPass.h"
-#include "FMServer.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "frmRegalBesch.h"
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/regalbeschriftung/frmRegalBesch.h>
 
 #include <QAction>
 #include <QApplication>

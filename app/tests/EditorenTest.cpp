@@ -5,12 +5,12 @@
 #include "UserInput.h"
 #include "WindowFixture.h"
 
-#include "Eigenbau.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Fliesen.h"
-#include "Schildarten.h"
-#include "Schilder.h"
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/signs/Schilder.h>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

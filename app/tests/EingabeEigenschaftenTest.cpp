@@ -6,12 +6,12 @@
 
 #include "UserInput.h"
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "PlakatGlobal.h"
-#include "Schilder.h"
-#include "SchildumfeldLesen.h"
-#include "Warteschlangenfenster.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/signs/Schilder.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Compiled with a layout library's include path, where it must stop at the window header:
 // a layout draws from its record and cannot reach a window.
-#include "Schildumfeld.h"
-#include "Zeichnen.h"
+#include <vovida/render/Schildumfeld.h>
+#include <vovida/render/Zeichnen.h>
 
-#include "FMStart.h"
+#include <vovida/windows/FMStart.h>

@@ -6,9 +6,9 @@
 
 #include "UserInput.h"
 
-#include "FMStart.h"
-#include "Schilder.h"
-#include "Warteschlangenfenster.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/signs/Schilder.h>
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
 #include <QComboBox>
 #include <QLineEdit>

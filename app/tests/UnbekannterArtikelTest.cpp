@@ -7,11 +7,11 @@
 #include "UserInput.h"
 #include "PdfText.h"
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Schilder.h"
-#include "Warteschlange.h"
-#include "Warteschlangenfenster.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/signs/Schilder.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
 #include <QComboBox>
 #include <QLineEdit>

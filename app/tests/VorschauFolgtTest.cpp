@@ -7,9 +7,9 @@
 #include "PdfText.h"
 #include "SignCheck.h"
 
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "VPNavBar.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/VPNavBar.h>
 
 #include <QLabel>
 #include <QLineEdit>

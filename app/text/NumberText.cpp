@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include <vovida/text/NumberText.h>
 
-#include "RuntimeError.h"
+#include <vovida/text/RuntimeError.h>
 
 #include <charconv>
 #include <cmath>

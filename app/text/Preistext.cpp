@@ -1,6 +1,6 @@
-#include "Preistext.h"
+#include <vovida/text/Preistext.h>
 
-#include "NumberText.h"
+#include <vovida/text/NumberText.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "RuntimeError.h"
+#include <vovida/text/RuntimeError.h>
 
 namespace vovida {
 

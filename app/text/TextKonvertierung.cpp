@@ -1,4 +1,4 @@
-#include "TextKonvertierung.h"
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QStringList>
 

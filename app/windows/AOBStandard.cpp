@@ -1,7 +1,7 @@
-#include "AOBStandard.h"
+#include <vovida/windows/AOBStandard.h>
 
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
 
 #include <QLineEdit>
 

@@ -1,14 +1,14 @@
-#include "Anmeldung.h"
+#include <vovida/windows/Anmeldung.h>
 
-#include "AOBStandard.h"
-#include "FMPass.h"
-#include "FMStart.h"
-#include "FMServer.h"
-#include "Fehlertexte.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "ServerZugriff.h"
-#include "Tastatur.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/base/Fehlertexte.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/Tastatur.h>
 
 #include <QLineEdit>
 

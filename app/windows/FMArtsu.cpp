@@ -1,12 +1,12 @@
-#include "FMArtsu.h"
+#include <vovida/windows/FMArtsu.h>
 
-#include "Tastatur.h"
-#include "Benannt.h"
-#include "FerrixSu.h"
-#include "Fensterliste.h"
+#include <vovida/windows/Tastatur.h>
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/windows/Fensterliste.h>
 #include <activex/MaskEdit.h>
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 #include <activex/VirtualList.h>
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "FMKnrsu.h"
+#include <vovida/windows/FMKnrsu.h>
 
 namespace vovida {
 

@@ -1,7 +1,7 @@
-#include "FMLnrsu.h"
+#include <vovida/windows/FMLnrsu.h>
 
-#include "NumberText.h"
-#include "TextKonvertierung.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/TextKonvertierung.h>
 
 namespace vovida {
 

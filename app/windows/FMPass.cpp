@@ -1,13 +1,13 @@
-#include "FMPass.h"
+#include <vovida/windows/FMPass.h>
 
-#include "AOBStandard.h"
-#include "Anmeldung.h"
-#include "FMServer.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "PlakatGlobal.h"
-#include "Platzierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Platzierung.h>
 
 #include <QApplication>
 #include <QFocusEvent>

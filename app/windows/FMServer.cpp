@@ -1,9 +1,9 @@
-#include "FMServer.h"
+#include <vovida/windows/FMServer.h>
 
-#include "Anmeldung.h"
-#include "FMPass.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>

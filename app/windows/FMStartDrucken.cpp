@@ -1,11 +1,11 @@
 // Printing from the main window, and the rules of its copies box.
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "Schildarten.h"
-#include "Startglobale.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // The start-up sequence of the main window and the choice of a sign kind.
-#include "Anmeldung.h"
-#include "Bilder.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "PlakatGlobal.h"
-#include "Preisinfo.h"
-#include "Schildarten.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Splash.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/Splash.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QApplication>
 #include <QCheckBox>

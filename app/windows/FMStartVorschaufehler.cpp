@@ -1,7 +1,7 @@
 // The preview after a drawing that failed: a clear page instead of the part of the sign
 // drawn before the failure, which would look like the whole sign.
-#include "FMStart.h"
-#include "VPNavBar.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/VPNavBar.h>
 
 namespace vovida {
 

@@ -1,8 +1,8 @@
-#include "Farbe.h"
+#include <vovida/windows/Farbe.h>
 
-#include "Fensterliste.h"
-#include "FrmSchriftdef.h"
-#include "NumberText.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/text/NumberText.h>
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "Fenstergroesse.h"
+#include <vovida/windows/Fenstergroesse.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "Fensterliste.h"
+#include <vovida/windows/Fensterliste.h>
 
-#include "ServerZugriff.h"
+#include <vovida/base/ServerZugriff.h>
 
 #include <QApplication>
 #include <QEventLoop>

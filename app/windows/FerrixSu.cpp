@@ -1,14 +1,14 @@
-#include "FerrixSu.h"
+#include <vovida/windows/FerrixSu.h>
 
-#include "FMArtsu.h"
-#include "FMLnrsu.h"
-#include "FMKnrsu.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
+#include <vovida/windows/FMArtsu.h>
+#include <vovida/windows/FMLnrsu.h>
+#include <vovida/windows/FMKnrsu.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
 #include <activex/MaskEdit.h>
-#include "Platzierung.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/Platzierung.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QApplication>
 #include <QComboBox>

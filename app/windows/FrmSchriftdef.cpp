@@ -1,12 +1,12 @@
-#include "FrmSchriftdef.h"
+#include <vovida/windows/FrmSchriftdef.h>
 
-#include "Tastatur.h"
+#include <vovida/windows/Tastatur.h>
 
-#include "Benannt.h"
-#include "AOBStandard.h"
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "Platzierung.h"
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Platzierung.h>
 
 #include <QCheckBox>
 #include <QComboBox>

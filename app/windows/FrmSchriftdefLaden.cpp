@@ -1,13 +1,13 @@
 // Loading a slot into the editor, writing it back to the table and the server, and
 // stepping through the offered slots.
-#include "FrmSchriftdef.h"
+#include <vovida/windows/FrmSchriftdef.h>
 
-#include "PlakatGlobal.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The editor's sample page of the slot, and the zoom of its preview.
-#include "FrmSchriftdef.h"
-#include "VPNavBar.h"
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/windows/VPNavBar.h>
 
-#include "PreisDrucken.h"
-#include "SchildumfeldLesen.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "TextaufDruckformular.h"
-#include "Zeichnen.h"
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <QCheckBox>
 #include <QComboBox>

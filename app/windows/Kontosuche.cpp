@@ -1,12 +1,12 @@
-#include "Kontosuche.h"
+#include <vovida/windows/Kontosuche.h>
 
-#include "Tastatur.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "ResultSet.h"
+#include <vovida/windows/Tastatur.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/ResultSet.h>
 #include <activex/MaskEdit.h>
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 #include <activex/VirtualList.h>
 
 #include <QComboBox>

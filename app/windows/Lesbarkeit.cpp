@@ -1,4 +1,4 @@
-#include "Lesbarkeit.h"
+#include <vovida/windows/Lesbarkeit.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "PlakatGlobal.h"
+#include <vovida/windows/PlakatGlobal.h>
 
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "Preisinfo.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Preisinfo.h>
 
 #include <QCheckBox>
 #include <QLabel>

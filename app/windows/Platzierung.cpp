@@ -1,4 +1,4 @@
-#include "Platzierung.h"
+#include <vovida/windows/Platzierung.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -1,14 +1,14 @@
-#include "Preisinfo.h"
+#include <vovida/windows/Preisinfo.h>
 
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "Platzierung.h"
-#include "ServerZugriff.h"
-#include "Tastatur.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/Tastatur.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QCloseEvent>
 #include <QFormLayout>

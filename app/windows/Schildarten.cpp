@@ -1,4 +1,4 @@
-#include "Schildarten.h"
+#include <vovida/windows/Schildarten.h>
 
 #include <map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Schildfenster.h"
+#include <vovida/windows/Schildfenster.h>
 
 #include <map>
 #include <utility>

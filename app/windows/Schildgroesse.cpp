@@ -1,9 +1,9 @@
-#include "Schildgroesse.h"
+#include <vovida/windows/Schildgroesse.h>
 
-#include "AOBStandard.h"
-#include "NumberText.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QLineEdit>
 

@@ -1,10 +1,10 @@
-#include "SchildumfeldLesen.h"
+#include <vovida/windows/SchildumfeldLesen.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "Preisinfo.h"
-#include "Startglobale.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "Schriftenladen.h"
+#include <vovida/windows/Schriftenladen.h>
 
-#include "Schriftdefinitionen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <registry/Settings.h>
 #include <services/Cursor.h>

@@ -1,6 +1,6 @@
-#include "Splash.h"
+#include <vovida/windows/Splash.h>
 
-#include "Startglobale.h"
+#include <vovida/base/Startglobale.h>
 
 #include <QLabel>
 #include <QStatusBar>

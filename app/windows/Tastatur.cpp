@@ -1,4 +1,4 @@
-#include "Tastatur.h"
+#include <vovida/windows/Tastatur.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "VPNavBar.h"
+#include <vovida/windows/VPNavBar.h>
 
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "Schildfenster.h"
-#include "Startglobale.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QComboBox>
 #include <QEvent>

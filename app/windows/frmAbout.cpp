@@ -1,10 +1,10 @@
-#include "frmAbout.h"
+#include <vovida/windows/frmAbout.h>
 
-#include "Bilder.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Platzierung.h"
-#include "Tastatur.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Tastatur.h>
 
 #include <QApplication>
 #include <QCloseEvent>

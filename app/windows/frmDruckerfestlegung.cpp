@@ -1,8 +1,8 @@
-#include "frmDruckerfestlegung.h"
+#include <vovida/windows/frmDruckerfestlegung.h>
 
-#include "Tastatur.h"
-#include "Fensterliste.h"
-#include "ServerZugriff.h"
+#include <vovida/windows/Tastatur.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/ServerZugriff.h>
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "frmProgrammverlauf.h"
+#include <vovida/windows/frmProgrammverlauf.h>
 
 #include <QCloseEvent>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // for an article found, one the server does not know and a number that reads nothing.
 #include "WindowFixture.h"
 
-#include "Artikeldaten.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
+#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "Bilder.h"
+#include <vovida/base/Bilder.h>
 #include "ShellTestHelpers.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "KestoapiHilfen.h"
-#include "RuntimeError.h"
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/RuntimeError.h>
 #include "ShellTestHelpers.h"
 
 #include <services/Timers.h>

@@ -1,4 +1,4 @@
-#include "Kestoapi.h"
+#include <vovida/base/Kestoapi.h>
 #include "ShellTestHelpers.h"
 
 using namespace vovida;

@@ -1,5 +1,5 @@
 #include "ShellTestHelpers.h"
-#include "clsRegistry.h"
+#include <vovida/base/clsRegistry.h>
 
 #include <registry/Registry.h>
 #include <registry/Settings.h>

@@ -1,6 +1,6 @@
-#include "Druckartikel.h"
+#include <vovida/freedesign/Druckartikel.h>
 
-#include "Kestoapi.h"
+#include <vovida/base/Kestoapi.h>
 
 #include <exception>
 

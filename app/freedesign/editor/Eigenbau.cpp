@@ -1,16 +1,16 @@
-#include "Eigenbau.h"
+#include <vovida/freedesign/Eigenbau.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "PlakatGlobal.h"
-#include "Schildarten.h"
-#include "Schildfenster.h"
-#include "SchildumfeldLesen.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
-#include "VPNavBar.h"
-#include "frmEigenbau.h"
-#include "frmEigenbauDruckartikel.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/windows/VPNavBar.h>
+#include <vovida/freedesign/frmEigenbau.h>
+#include <vovida/freedesign/frmEigenbauDruckartikel.h>
 
 #include <QLabel>
 

@@ -1,19 +1,19 @@
 // The free-design editor's handlers: loading with the name prompt, the design name,
 // alignment buttons, sizes, orientation, prices in two currencies, headline texts and
 // the element fonts.
-#include "EigenbauModell.h"
+#include <vovida/freedesign/EigenbauModell.h>
 
-#include "AOBStandard.h"
-#include "Bilder.h"
-#include "EigenbauGlobale.h"
-#include "Fensterliste.h"
-#include "FrmSchriftdef.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "Preisinfo.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "EigenbauGlobale.h"
+#include <vovida/freedesign/EigenbauGlobale.h>
 
 namespace vovida {
 

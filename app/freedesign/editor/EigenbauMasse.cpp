@@ -1,10 +1,10 @@
 // The free design's sizes, margins and extra-price places as the user types them: the
 // range each box takes on the page of the design's orientation, and what happens to a
 // value it does not take.
-#include "EigenbauModell.h"
+#include <vovida/freedesign/EigenbauModell.h>
 
-#include "NumberText.h"
-#include "Schildgroesse.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Schildgroesse.h>
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "EigenbauModell.h"
+#include <vovida/freedesign/EigenbauModell.h>
 
-#include "EigenbauGlobale.h"
-#include "NumberText.h"
-#include "Textuebernahme.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
-#include "Bilder.h"
-#include "clsRegistry.h"
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/freedesign/Textuebernahme.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/base/clsRegistry.h>
 
 #include <QDir>
 #include <QFile>

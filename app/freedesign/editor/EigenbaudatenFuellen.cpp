@@ -1,11 +1,11 @@
-#include "EigenbaudatenFuellen.h"
+#include <vovida/freedesign/EigenbaudatenFuellen.h>
 
-#include "Bilder.h"
-#include "EigenbauGlobale.h"
-#include "EigenbauZeichnen.h"
-#include "Feldwerte.h"
-#include "NumberText.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <exception>
 

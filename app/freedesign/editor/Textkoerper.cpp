@@ -1,4 +1,4 @@
-#include "Textkoerper.h"
+#include <vovida/freedesign/Textkoerper.h>
 
 #include <QFile>
 

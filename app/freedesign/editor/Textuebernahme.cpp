@@ -1,4 +1,4 @@
-#include "Textuebernahme.h"
+#include <vovida/freedesign/Textuebernahme.h>
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,20 +1,20 @@
-#include "frmEigenbau.h"
+#include <vovida/freedesign/frmEigenbau.h>
 
-#include "AOBStandard.h"
-#include "Bilder.h"
-#include "Eigenbau.h"
-#include "EigenbauModell.h"
-#include "FMStart.h"
-#include "Farbe.h"
-#include "FerrixSu.h"
-#include "KestoapiHilfen.h"
-#include "PlakatGlobal.h"
-#include "Platzierung.h"
-#include "Preisinfo.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "Tastatur.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauModell.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Farbe.h>
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/windows/Tastatur.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 // The controls of the free-design editor and where they sit: five page frames under the
 // tab strip, the design name, save, close and delete outside them.
-#include "frmEigenbau.h"
+#include <vovida/freedesign/frmEigenbau.h>
 
-#include "Benannt.h"
-#include "Fenstergroesse.h"
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/Fenstergroesse.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>

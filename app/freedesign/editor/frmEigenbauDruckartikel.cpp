@@ -1,11 +1,11 @@
-#include "frmEigenbauDruckartikel.h"
+#include <vovida/freedesign/frmEigenbauDruckartikel.h>
 
-#include "Druckartikel.h"
-#include "Eigenbau.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Platzierung.h"
-#include "Tastatur.h"
+#include <vovida/freedesign/Druckartikel.h>
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Tastatur.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

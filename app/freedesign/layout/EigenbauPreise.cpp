@@ -1,15 +1,15 @@
 // The second half of a free-design page: prices, base-price and information lines, extra
 // prices, footer, cutting marks, help grid, outline and inner frame; and the text mark.
-#include "EigenbauZeichnen.h"
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
 
-#include "EigenbauPreisplatz.h"
-#include "NumberText.h"
-#include "PreisDrucken.h"
-#include "Preistext.h"
-#include "Probeblatt.h"
-#include "TextaufDruckformular.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/freedesign_layout/EigenbauPreisplatz.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/text/Preistext.h>
+#include <vovida/render/Probeblatt.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/TextFit.h>
 

@@ -1,6 +1,6 @@
-#include "EigenbauPreisplatz.h"
+#include <vovida/freedesign_layout/EigenbauPreisplatz.h>
 
-#include "Drehung.h"
+#include <vovida/render/Drehung.h>
 
 #include <QRectF>
 

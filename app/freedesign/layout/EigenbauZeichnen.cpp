@@ -1,9 +1,9 @@
-#include "EigenbauZeichnen.h"
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
 
-#include "NumberText.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textsatz.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textsatz.h>
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 // message and prints nothing.
 #include "frmEigenbauFixture.h"
 
-#include "AOBStandard.h"
+#include <vovida/windows/AOBStandard.h>
 #include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "GermanWords.h"

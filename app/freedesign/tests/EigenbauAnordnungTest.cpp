@@ -4,12 +4,12 @@
 #include "FreeDesignFixture.h"
 
 #include "PageLayout.h"
-#include "Eigenbau.h"
-#include "EigenbauGlobale.h"
-#include "EigenbauZeichnen.h"
-#include "FMStart.h"
-#include "Feldwerte.h"
-#include "Startglobale.h"
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QCheckBox>
 

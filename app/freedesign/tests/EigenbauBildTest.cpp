@@ -3,10 +3,10 @@
 // layout. With KESTO_BILDER set, the pages are written there as PNG files.
 #include "FreeDesignFixture.h"
 
-#include "Eigenbau.h"
-#include "EigenbauGlobale.h"
-#include "Feldwerte.h"
-#include "Startglobale.h"
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/base/Startglobale.h>
 
 #include <activex/Renderer.h>
 

@@ -5,14 +5,14 @@
 #include "FreeDesignFixture.h"
 
 #include "PrintCheck.h"
-#include "Eigenbau.h"
-#include "EigenbauGlobale.h"
-#include "EigenbauZeichnen.h"
-#include "FMStart.h"
-#include "Kestoapi.h"
-#include "Feldwerte.h"
-#include "Startglobale.h"
-#include "Textkoerper.h"
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/freedesign/Textkoerper.h>
 
 #include <QCheckBox>
 

@@ -2,18 +2,18 @@
 
 #include <gmock/gmock.h>
 
-#include "Druckartikel.h"
-#include "Eigenbau.h"
-#include "Kestoapi.h"
-#include "EigenbauGlobale.h"
-#include "Fensterliste.h"
-#include "FMStart.h"
-#include "FrmSchriftdef.h"
-#include "Preisinfo.h"
-#include "Schildfenster.h"
-#include "Startglobale.h"
-#include "Bilder.h"
-#include "ServerZugriff.h"
+#include <vovida/freedesign/Druckartikel.h>
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/base/ServerZugriff.h>
 
 #include <QComboBox>
 #include <QFile>

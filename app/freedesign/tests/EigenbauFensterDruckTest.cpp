@@ -4,7 +4,7 @@
 // does not fit.
 #include "frmEigenbauFixture.h"
 
-#include "Feldwerte.h"
+#include <vovida/render/Feldwerte.h>
 #include "PrintCheck.h"
 
 #include <QClipboard>

@@ -10,8 +10,8 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
-#include "Feldwerte.h"
-#include "Textsatz.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

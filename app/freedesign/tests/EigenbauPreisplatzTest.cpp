@@ -1,7 +1,7 @@
 // The place of a turned price label inside the inner frame, clear of the lines above it.
-#include "EigenbauPreisplatz.h"
+#include <vovida/freedesign_layout/EigenbauPreisplatz.h>
 
-#include "Drehung.h"
+#include <vovida/render/Drehung.h>
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "EigenbauGlobale.h"
-#include "PlakatGlobal.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
 
 #include <QFile>
 

@@ -4,13 +4,13 @@
 
 #include "WindowFixture.h"
 
-#include "EigenbauGlobale.h"
-#include "EigenbaudatenFuellen.h"
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign/EigenbaudatenFuellen.h>
 #include "PageOps.h"
-#include "SchildumfeldLesen.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Startglobale.h"
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/Startglobale.h>
 
 #include <activex/VSPrinter.h>
 

@@ -3,15 +3,15 @@
 #include <gmock/gmock.h>
 
 #include "PageLayout.h"
-#include "EigenbauGlobale.h"
-#include "EigenbauZeichnen.h"
-#include "Feldwerte.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign_layout/EigenbauZeichnen.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/render/Schriftdefinitionen.h>
 #include "PageOps.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
-#include "Textsatz.h"
-#include "Startglobale.h"
+#include <vovida/render/Textsatz.h>
+#include <vovida/base/Startglobale.h>
 
 #include <PdfText.h>
 #include <activex/Renderer.h>

@@ -1,10 +1,10 @@
 #include "FreeDesignFixture.h"
 
-#include "Bilder.h"
-#include "Eigenbau.h"
-#include "EigenbauGlobale.h"
-#include "ServerZugriff.h"
-#include "clsRegistry.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/clsRegistry.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "EigenbauModell.h"
+#include <vovida/freedesign/EigenbauModell.h>
 
 #include <QString>
 #include <QTemporaryDir>

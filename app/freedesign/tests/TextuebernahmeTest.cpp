@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Textuebernahme.h"
+#include <vovida/freedesign/Textuebernahme.h>
 
 #include <QtTestApplication.h>
 

@@ -6,18 +6,18 @@
 
 #include "UserInput.h"
 
-#include "Eigenbau.h"
-#include "EigenbauGlobale.h"
-#include "Farbe.h"
-#include "Fensterliste.h"
-#include "Fliesen.h"
-#include "KestoapiHilfen.h"
-#include "Preisinfo.h"
-#include "Schildfenster.h"
-#include "Schildarten.h"
-#include "Startglobale.h"
-#include "frmEigenbau.h"
-#include "frmEigenbauDruckartikel.h"
+#include <vovida/freedesign/Eigenbau.h>
+#include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/windows/Farbe.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/freedesign/frmEigenbau.h>
+#include <vovida/freedesign/frmEigenbauDruckartikel.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

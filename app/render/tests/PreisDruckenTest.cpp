@@ -2,8 +2,8 @@
 
 #include "PageLayout.h"
 #include "PdfText.h"
-#include "PreisDrucken.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <activex/Renderer.h>
 

@@ -1,10 +1,10 @@
 // Finding room for a price label: the outline of what a label draws, the nearest move
 // clear of texts inside an area, and setting it smaller only where no place is clear.
-#include "Preisplatz.h"
+#include <vovida/render/Preisplatz.h>
 
 #include "PageLayout.h"
-#include "TextaufDruckformular.h"
-#include "Zeichnen.h"
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Zeichnen.h>
 #include "PreviewFixture.h"
 
 #include <gmock/gmock.h>

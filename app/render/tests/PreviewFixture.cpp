@@ -1,7 +1,7 @@
 #include "PreviewFixture.h"
 
-#include "Schriftdefinitionen.h"
-#include "Startglobale.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QtTestApplication.h>
 

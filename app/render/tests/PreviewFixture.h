@@ -2,7 +2,7 @@
 // the tests read back from the recorded page.
 #pragma once
 
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <gtest/gtest.h>
 

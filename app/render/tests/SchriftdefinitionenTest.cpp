@@ -1,6 +1,6 @@
-#include "Schriftdefinitionen.h"
+#include <vovida/render/Schriftdefinitionen.h>
 
-#include "RuntimeError.h"
+#include <vovida/text/RuntimeError.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PreviewFixture.h"
 
-#include "Seitenfolge.h"
+#include <vovida/render/Seitenfolge.h>
 
 #include <gmock/gmock.h>
 

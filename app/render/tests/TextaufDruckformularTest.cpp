@@ -1,8 +1,8 @@
 #include "PreviewFixture.h"
 
-#include "RuntimeError.h"
-#include "Schriftdefinitionen.h"
-#include "TextaufDruckformular.h"
+#include <vovida/text/RuntimeError.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/TextaufDruckformular.h>
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "PreviewFixture.h"
 
-#include "TextaufDruckformular.h"
-#include "Textmass.h"
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmass.h>
 
 #include <activex/PreviewError.h>
 

@@ -1,6 +1,6 @@
 // The one rule for the standard headlines' font slots: the slots the poster, tile-sign and
 // shelf-label layouts have always used.
-#include "Ueberschriftslot.h"
+#include <vovida/render/Ueberschriftslot.h>
 
 #include <gtest/gtest.h>
 

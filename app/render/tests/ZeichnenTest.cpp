@@ -1,8 +1,8 @@
 #include "PreviewFixture.h"
 
-#include "RuntimeError.h"
-#include "Schriftdefinitionen.h"
-#include "Zeichnen.h"
+#include <vovida/text/RuntimeError.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <gmock/gmock.h>
 

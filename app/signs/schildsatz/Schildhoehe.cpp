@@ -1,6 +1,6 @@
-#include "Schildhoehe.h"
+#include <vovida/schildsatz/Schildhoehe.h>
 
-#include "NumberText.h"
+#include <vovida/text/NumberText.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Schildtexte.h"
+#include <vovida/schildsatz/Schildtexte.h>
 
 namespace vovida {
 

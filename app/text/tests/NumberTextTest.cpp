@@ -1,5 +1,5 @@
-#include "NumberText.h"
-#include "RuntimeError.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/RuntimeError.h>
 #include "ShellTestHelpers.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Preistext.h"
+#include <vovida/text/Preistext.h>
 #include "ShellTestHelpers.h"
 
 using namespace vovida;

@@ -1,5 +1,5 @@
 #include "ShellTestHelpers.h"
-#include "TextKonvertierung.h"
+#include <vovida/text/TextKonvertierung.h>
 
 #include <activex/RichText.h>
 

@@ -1,13 +1,13 @@
-#include "Fliesen.h"
+#include <vovida/tiles/Fliesen.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
-#include "Schildarten.h"
-#include "Schildfenster.h"
-#include "PlakatGlobal.h"
-#include "frmFliesenSchild.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/tiles/frmFliesenSchild.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // The layout entry of the main window: the records, the tile editor's controls (or what
 // they held when it closed; an editor never opened is loaded fresh), the main window and
 // the price window.
-#include "Fliesen.h"
+#include <vovida/tiles/Fliesen.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Fliesendaten.h"
-#include "Fliesenspeicher.h"
-#include "Schildumfeld.h"
-#include "SchildumfeldLesen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "Ueberschriftwahl.h"
-#include "frmFliesenSchild.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/render/Schildumfeld.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/windows/Ueberschriftwahl.h>
+#include <vovida/tiles/frmFliesenSchild.h>
 
 #include <QCheckBox>
 #include <QComboBox>

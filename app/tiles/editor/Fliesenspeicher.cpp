@@ -1,8 +1,8 @@
-#include "Fliesenspeicher.h"
+#include <vovida/tiles/Fliesenspeicher.h>
 
-#include "Fliesendaten.h"
-#include "Warteschlange.h"
-#include "clsRegistry.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/base/clsRegistry.h>
 
 #include <registry/Settings.h>
 

@@ -1,17 +1,17 @@
 // The article side of the tile-sign editor: the main article number and its list, the
 // sub-article entry, the detail lines and their order, the prices, and the wiring of the
 // controls to their handlers.
-#include "frmFliesenSchild.h"
+#include <vovida/tiles/frmFliesenSchild.h>
 
-#include "AOBStandard.h"
-#include "FerrixSu.h"
-#include "Fensterliste.h"
-#include "Fliesenspeicher.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "Preisinfo.h"
-#include "Tastatur.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Tastatur.h>
 
 #include <QAction>
 #include <QApplication>

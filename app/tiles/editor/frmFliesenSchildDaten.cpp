@@ -1,15 +1,15 @@
 // The records side of the tile-sign editor: loading tile data from the server or from the
 // per-type memory, the article reads, the take-over into the records and showing them.
-#include "frmFliesenSchild.h"
+#include <vovida/tiles/frmFliesenSchild.h>
 
-#include "AOBStandard.h"
-#include "Fliesenspeicher.h"
-#include "Kestoapi.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "ResultSet.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/base/ResultSet.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "frmFliesenSchildDimensionen.h"
+#include <vovida/tiles/frmFliesenSchildDimensionen.h>
 
-#include "Schildgroesse.h"
-#include "AOBStandard.h"
-#include "Fensterliste.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/Schildgroesse.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QGridLayout>
 #include <QLabel>

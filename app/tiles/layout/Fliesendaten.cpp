@@ -1,4 +1,4 @@
-#include "Fliesendaten.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
 
 #include <stdexcept>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "FliesenschildMasse.h"
+#include <vovida/tiles_layout/FliesenschildMasse.h>
 
-#include "Schriftdefinitionen.h"
-#include "NumberText.h"
-#include "TextKonvertierung.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/text/TextKonvertierung.h>
 
 namespace vovida {
 

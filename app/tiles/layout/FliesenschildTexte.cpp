@@ -1,7 +1,7 @@
-#include "FliesenschildTexte.h"
+#include <vovida/tiles_layout/FliesenschildTexte.h>
 
-#include "NumberText.h"
-#include "Preistext.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/Preistext.h>
 
 #include <optional>
 

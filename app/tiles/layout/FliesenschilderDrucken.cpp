@@ -1,19 +1,19 @@
-#include "FliesenschilderDrucken.h"
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
 
-#include "Schriftdefinitionen.h"
-#include "Fliesendaten.h"
-#include "FliesenschildMasse.h"
-#include "Fliesenslots.h"
-#include "FliesenschildZelle.h"
-#include "NumberText.h"
-#include "PreisDrucken.h"
-#include "Preisplatz.h"
-#include "Seitenfolge.h"
-#include "Textmarke.h"
-#include "Textsatz.h"
-#include "TextKonvertierung.h"
-#include "Unterartikeltabelle.h"
-#include "Zeichnen.h"
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles_layout/FliesenschildMasse.h>
+#include <vovida/tiles_layout/Fliesenslots.h>
+#include <vovida/tiles_layout/FliesenschildZelle.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Preisplatz.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/Textmarke.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/tiles_layout/Unterartikeltabelle.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <algorithm>
 #include <array>

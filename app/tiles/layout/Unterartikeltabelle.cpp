@@ -1,12 +1,12 @@
-#include "Unterartikeltabelle.h"
+#include <vovida/tiles_layout/Unterartikeltabelle.h>
 
-#include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
-#include "FliesenschildZelle.h"
-#include "Fliesenslots.h"
-#include "PreisDrucken.h"
-#include "Schriftdefinitionen.h"
-#include "Zeichnen.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
+#include <vovida/tiles_layout/FliesenschildZelle.h>
+#include <vovida/tiles_layout/Fliesenslots.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <QStringList>
 

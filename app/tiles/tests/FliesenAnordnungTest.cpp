@@ -5,15 +5,15 @@
 #include "PageLayout.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
-#include "Textsatz.h"
-#include "Feldwerte.h"
-#include "Fensterliste.h"
-#include "Fliesen.h"
-#include "PreisDrucken.h"
-#include "Unterartikeltabelle.h"
-#include "FliesenschildMasse.h"
-#include "FliesenschildTexte.h"
-#include "frmFliesenSchild.h"
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Feldwerte.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/tiles_layout/Unterartikeltabelle.h>
+#include <vovida/tiles_layout/FliesenschildMasse.h>
+#include <vovida/tiles_layout/FliesenschildTexte.h>
+#include <vovida/tiles/frmFliesenSchild.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "TileEditorFixture.h"
 
-#include "PlakatGlobal.h"
+#include <vovida/windows/PlakatGlobal.h>
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "TileEditorFixture.h"
 
 #include "TileLayoutFixture.h"
-#include "frmFliesenSchildDimensionen.h"
+#include <vovida/tiles/frmFliesenSchildDimensionen.h>
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "TileEditorFixture.h"
 
-#include "Farbe.h"
+#include <vovida/windows/Farbe.h>
 #include "SignCheck.h"
-#include "Schildarten.h"
-#include "Startglobale.h"
+#include <vovida/windows/Schildarten.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QAction>
 #include <QCheckBox>

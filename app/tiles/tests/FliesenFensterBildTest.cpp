@@ -1,6 +1,6 @@
 #include "TileEditorFixture.h"
 
-#include "frmFliesenSchildDimensionen.h"
+#include <vovida/tiles/frmFliesenSchildDimensionen.h>
 
 #include <QAction>
 #include <QPixmap>

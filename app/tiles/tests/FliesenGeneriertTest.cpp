@@ -10,7 +10,7 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
-#include "Textsatz.h"
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

@@ -17,11 +17,11 @@
 #include "PdfText.h"
 #include "PrintCheck.h"
 
-#include "AOBStandard.h"
-#include "Kestoapi.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
 #include "Serverausfall.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "Fliesendaten.h"
-#include "Fliesenspeicher.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles/Fliesenspeicher.h>
 
 #include <gtest/gtest.h>
 

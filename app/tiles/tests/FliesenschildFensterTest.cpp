@@ -4,15 +4,15 @@
 // and the PDF in.
 #include "MainWindowFixture.h"
 
-#include "Fensterliste.h"
-#include "Fliesen.h"
-#include "Fliesendaten.h"
-#include "Fliesenspeicher.h"
-#include "FliesenschilderDrucken.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
 #include "TileLayoutFixture.h"
-#include "ServerZugriff.h"
-#include "NumberText.h"
-#include "frmFliesenSchild.h"
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/tiles/frmFliesenSchild.h>
 
 #include "PageLayout.h"
 #include "PrintCheck.h"

@@ -3,10 +3,10 @@
 #include "TileLayoutFixture.h"
 
 #include "PageLayout.h"
-#include "PreisDrucken.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Unterartikeltabelle.h"
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/tiles_layout/Unterartikeltabelle.h>
 
 #include <algorithm>
 #include <functional>

@@ -3,14 +3,14 @@
 // and the document left ended.
 #include "TileLayoutFixture.h"
 
-#include "Textsatz.h"
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 
-#include "Feldwerte.h"
-#include "LesbareFarbe.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/render/Feldwerte.h>
+#include <vovida/render/LesbareFarbe.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 #include "PrintCheck.h"
 #include "SignCheck.h"
 

@@ -1,6 +1,6 @@
 // The tile sign's column grid, packaging explanation and second price: no server, no window.
-#include "FliesenschildMasse.h"
-#include "FliesenschildTexte.h"
+#include <vovida/tiles_layout/FliesenschildMasse.h>
+#include <vovida/tiles_layout/FliesenschildTexte.h>
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 
 #include "UserInput.h"
 
-#include "Fliesen.h"
-#include "Fliesendaten.h"
-#include "FliesenschilderDrucken.h"
-#include "Fliesenspeicher.h"
-#include "Fensterliste.h"
-#include "Artikeldaten.h"
-#include "PlakatGlobal.h"
-#include "ServerZugriff.h"
-#include "frmFliesenSchild.h"
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles_layout/FliesenschilderDrucken.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/tiles/frmFliesenSchild.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "TileLayoutFixture.h"
 
 #include "PageLayout.h"
-#include "Fensterliste.h"
-#include "Fliesen.h"
-#include "Kestoapi.h"
-#include "Preisinfo.h"
-#include "SchildumfeldLesen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/tiles/Fliesen.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QCheckBox>
 #include <QLabel>

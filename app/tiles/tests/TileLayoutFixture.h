@@ -5,9 +5,9 @@
 
 #include "MainWindowFixture.h"
 
-#include "Fliesendaten.h"
-#include "Fliesenspeicher.h"
-#include "Fliesen.h"
+#include <vovida/tiles_layout/Fliesendaten.h>
+#include <vovida/tiles/Fliesenspeicher.h>
+#include <vovida/tiles/Fliesen.h>
 #include "PageOps.h"
 
 #include <optional>

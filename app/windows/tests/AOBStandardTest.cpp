@@ -1,4 +1,4 @@
-#include "AOBStandard.h"
+#include <vovida/windows/AOBStandard.h>
 #include "ShellTestHelpers.h"
 
 #include <QLineEdit>

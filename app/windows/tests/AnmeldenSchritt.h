@@ -6,7 +6,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "Kestoapi.h"
+#include <vovida/base/Kestoapi.h>
 
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>

@@ -1,8 +1,8 @@
 #include "SearchFixture.h"
 
-#include "FMArtsu.h"
-#include "FMLnrsu.h"
-#include "Fensterliste.h"
+#include <vovida/windows/FMArtsu.h>
+#include <vovida/windows/FMLnrsu.h>
+#include <vovida/windows/Fensterliste.h>
 #include <activex/MaskEdit.h>
 
 #include <QComboBox>

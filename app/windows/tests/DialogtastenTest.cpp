@@ -6,17 +6,17 @@
 #include "MainWindowFixture.h"
 #include "SearchFixture.h"
 
-#include "FMArtsu.h"
-#include "FMServer.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "FrmSchriftdef.h"
-#include "Lesbarkeit.h"
-#include "Platzierung.h"
-#include "Preisinfo.h"
-#include "Schildarten.h"
-#include "frmAbout.h"
-#include "frmDruckerfestlegung.h"
+#include <vovida/windows/FMArtsu.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/windows/Lesbarkeit.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/frmAbout.h>
+#include <vovida/windows/frmDruckerfestlegung.h>
 
 #include <activex/MaskEdit.h>
 #include <activex/PreviewWidget.h>

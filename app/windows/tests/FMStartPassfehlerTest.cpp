@@ -1,9 +1,9 @@
 // Druck on a sheet whose text does not fit: the message that names the text is the one answer.
 #include "MainWindowFixture.h"
 
-#include "PlakatGlobal.h"
-#include "Schildarten.h"
-#include "Textsatz.h"
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 

@@ -4,15 +4,15 @@
 
 #include <gmock/gmock.h>
 
-#include "FMPass.h"
-#include "Fensterliste.h"
-#include "PlakatGlobal.h"
-#include "Schildfenster.h"
-#include "Schildarten.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Startglobale.h"
-#include "VPNavBar.h"
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/windows/VPNavBar.h>
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,14 +3,14 @@
 // and query results are walked through the shared result set.
 #include "MainWindowFixture.h"
 
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "ResultSet.h"
-#include "Schildarten.h"
-#include "ServerFehler.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/ResultSet.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/base/ServerFehler.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QApplication>
 #include <QImage>

@@ -3,15 +3,15 @@
 
 #include <gmock/gmock.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "FMArtsu.h"
-#include "Platzierung.h"
-#include "Preisinfo.h"
-#include "ServerZugriff.h"
-#include "frmAbout.h"
-#include "frmDruckerfestlegung.h"
-#include "frmProgrammverlauf.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FMArtsu.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/frmAbout.h>
+#include <vovida/windows/frmDruckerfestlegung.h>
+#include <vovida/windows/frmProgrammverlauf.h>
 
 #include <QApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #include "SearchFixture.h"
 
-#include "FMKnrsu.h"
-#include "FMLnrsu.h"
-#include "Fensterliste.h"
+#include <vovida/windows/FMKnrsu.h>
+#include <vovida/windows/FMLnrsu.h>
+#include <vovida/windows/Fensterliste.h>
 #include <activex/MaskEdit.h>
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include "FMPass.h"
-#include "FMServer.h"
-#include "Fensterliste.h"
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/Fensterliste.h>
 #include "UserInput.h"
-#include "Schildarten.h"
-#include "Schildfenster.h"
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/Schildfenster.h>
 
 #include <registry/Settings.h>
 

@@ -5,7 +5,7 @@
 
 #include "WindowFixture.h"
 
-#include "FMStart.h"
+#include <vovida/windows/FMStart.h>
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 // "Aktualisieren", in front of their owner, and inside the screen with their title bar.
 #include "WindowFixture.h"
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Platzierung.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Platzierung.h>
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "WindowFixture.h"
 
-#include "FMStart.h"
-#include "Farbe.h"
-#include "Fensterliste.h"
-#include "FrmSchriftdef.h"
-#include "Schriftdefinitionen.h"
-#include "Schildumfeld.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Farbe.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/FrmSchriftdef.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Schildumfeld.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "Schriftenladen.h"
+#include <vovida/windows/Schriftenladen.h>
 
 #include <gtest/gtest.h>
 

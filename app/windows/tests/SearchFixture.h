@@ -4,8 +4,8 @@
 
 #include "WindowFixture.h"
 
-#include "FerrixSu.h"
-#include "Kestoapi.h"
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/base/Kestoapi.h>
 #include <activex/VirtualList.h>
 
 #include <QStringList>

@@ -3,19 +3,19 @@
 
 #include <gmock/gmock.h>
 
-#include "Anmeldung.h"
-#include "FMPass.h"
-#include "FMServer.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "PlakatGlobal.h"
-#include "Schildarten.h"
-#include "Splash.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/Splash.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QApplication>
 #include <QCheckBox>

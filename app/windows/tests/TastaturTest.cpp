@@ -4,9 +4,9 @@
 #include "UserInput.h"
 #include "WindowFixture.h"
 
-#include "AOBStandard.h"
-#include "Fensterliste.h"
-#include "Tastatur.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Tastatur.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
-#include "Schildfenster.h"
-#include "Startglobale.h"
-#include "VPNavBar.h"
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/windows/VPNavBar.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

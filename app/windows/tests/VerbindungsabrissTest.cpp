@@ -2,15 +2,15 @@
 // attempts at once, and the menu command goes on against the server the user reaches.
 #include "MainWindowFixture.h"
 
-#include "Anmeldung.h"
-#include "Artikeldaten.h"
-#include "FMServer.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "PlakatGlobal.h"
-#include "Schildarten.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schildarten.h>
 #include "KestoServerProcess.h"
-#include "ServerZugriff.h"
+#include <vovida/base/ServerZugriff.h>
 #include "UserInput.h"
 
 #include <QAction>

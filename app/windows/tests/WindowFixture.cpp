@@ -1,17 +1,17 @@
 #include "WindowFixture.h"
 
-#include "Anmeldung.h"
-#include "FMPass.h"
-#include "FMServer.h"
-#include "FMStart.h"
-#include "Fehlertexte.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "Schildarten.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/windows/FMPass.h>
+#include <vovida/windows/FMServer.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/Fehlertexte.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "Aktion.h"
+#include <vovida/aktion/Aktion.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "KestoapiHilfen.h"
-#include "Schildarten.h"
-#include "TextKonvertierung.h"
-#include "frmAktionsauswahl.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/aktion/frmAktionsauswahl.h>
 
 #include <services/Locale.h>
 

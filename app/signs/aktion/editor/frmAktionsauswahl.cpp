@@ -1,12 +1,12 @@
-#include "frmAktionsauswahl.h"
+#include <vovida/aktion/frmAktionsauswahl.h>
 
-#include "Aktion.h"
-#include "Benannt.h"
-#include "FMStart.h"
-#include "Kestoapi.h"
-#include "KestoapiHilfen.h"
-#include "TextKonvertierung.h"
-#include "frmArtikelauswahl.h"
+#include <vovida/aktion/Aktion.h>
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/aktion/frmArtikelauswahl.h>
 
 #include <QCloseEvent>
 #include <QDate>

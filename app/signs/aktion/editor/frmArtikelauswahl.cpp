@@ -1,11 +1,11 @@
-#include "frmArtikelauswahl.h"
+#include <vovida/aktion/frmArtikelauswahl.h>
 
-#include "Aktion.h"
-#include "Benannt.h"
-#include "FMStart.h"
-#include "Kestoapi.h"
-#include "TextKonvertierung.h"
-#include "frmPlakat.h"
+#include <vovida/aktion/Aktion.h>
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/plakat/frmPlakat.h>
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -4,15 +4,15 @@
 
 #include "UserInput.h"
 
-#include "Aktion.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "PlakatEditor.h"
-#include "SchildumfeldLesen.h"
-#include "Startglobale.h"
-#include "Warteschlange.h"
-#include "frmAktionsauswahl.h"
-#include "frmArtikelauswahl.h"
+#include <vovida/aktion/Aktion.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/aktion/frmAktionsauswahl.h>
+#include <vovida/aktion/frmArtikelauswahl.h>
 
 #include <QComboBox>
 #include <QLineEdit>

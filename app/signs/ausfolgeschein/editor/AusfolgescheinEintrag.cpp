@@ -1,13 +1,13 @@
 // The slip's entry from the main window: the record read from the editor and the main
 // window, and the sign kind's registration.
-#include "AusfolgescheinEditor.h"
+#include <vovida/ausfolgeschein/AusfolgescheinEditor.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Firmenlogo.h"
-#include "Schildarten.h"
-#include "SchildumfeldLesen.h"
-#include "frmAusfolgeschein.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/ausfolgeschein/frmAusfolgeschein.h>
 
 #include <QLineEdit>
 

@@ -1,18 +1,18 @@
-#include "frmAusfolgeschein.h"
+#include <vovida/ausfolgeschein/frmAusfolgeschein.h>
 
-#include "Benannt.h"
-#include "AOBStandard.h"
-#include "Bilder.h"
-#include "Fenstergroesse.h"
-#include "FMStart.h"
-#include "FerrixSu.h"
-#include "Fensterliste.h"
-#include "Firmenlogo.h"
-#include "KestoapiHilfen.h"
-#include "PlakatGlobal.h"
-#include "ServerZugriff.h"
-#include "Tastatur.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/Tastatur.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "Ausfolgeschein.h"
+#include <vovida/ausfolgeschein_layout/Ausfolgeschein.h>
 
-#include "NumberText.h"
-#include "Schriftdefinitionen.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>

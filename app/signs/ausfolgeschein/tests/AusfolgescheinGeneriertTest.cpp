@@ -7,12 +7,12 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
-#include "Ausfolgeschein.h"
-#include "Bilder.h"
-#include "Firmenlogo.h"
-#include "Textsatz.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/ausfolgeschein_layout/Ausfolgeschein.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

@@ -16,12 +16,12 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
-#include "AusfolgescheinEditor.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "KestoapiHilfen.h"
-#include "PlakatGlobal.h"
-#include "frmAusfolgeschein.h"
+#include <vovida/ausfolgeschein/AusfolgescheinEditor.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/ausfolgeschein/frmAusfolgeschein.h>
 #include "Serverausfall.h"
 
 #include <QLineEdit>

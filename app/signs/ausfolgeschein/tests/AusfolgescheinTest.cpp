@@ -4,20 +4,20 @@
 
 #include "UserInput.h"
 
-#include "AusfolgescheinEditor.h"
-#include "Bilder.h"
-#include "FMStart.h"
-#include "Fenstergroesse.h"
-#include "Fensterliste.h"
-#include "Firmenlogo.h"
-#include "KestoapiHilfen.h"
-#include "PlakatGlobal.h"
-#include "RuntimeError.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Textsatz.h"
-#include "ServerZugriff.h"
-#include "frmAusfolgeschein.h"
+#include <vovida/ausfolgeschein/AusfolgescheinEditor.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/text/RuntimeError.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/ausfolgeschein/frmAusfolgeschein.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>

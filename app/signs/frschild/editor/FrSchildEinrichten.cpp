@@ -1,12 +1,12 @@
 // Where the outdoor signs meet the windows: the record read from the editor and the
 // main window, and the kind's registration. The layout itself reads no window.
-#include "FrSchildEditor.h"
+#include <vovida/frschild/FrSchildEditor.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Schildarten.h"
-#include "SchildumfeldLesen.h"
-#include "frmFrSchild.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/frschild/frmFrSchild.h>
 
 #include <QLineEdit>
 

@@ -1,19 +1,19 @@
-#include "frmFrSchild.h"
+#include <vovida/frschild/frmFrSchild.h>
 
-#include "Schildgroesse.h"
-#include "Benannt.h"
-#include "AOBStandard.h"
-#include "Fenstergroesse.h"
-#include "FMStart.h"
-#include "FrSchild.h"
-#include "Kestoapi.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
-#include "VPNavBar.h"
-#include "Warteschlange.h"
+#include <vovida/windows/Schildgroesse.h>
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/frschild_layout/FrSchild.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/windows/VPNavBar.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,15 +1,15 @@
-#include "FrSchild.h"
+#include <vovida/frschild_layout/FrSchild.h>
 
-#include "NumberText.h"
-#include "PreisDrucken.h"
-#include "Probeblatt.h"
-#include "Schildhoehe.h"
-#include "Schriftdefinitionen.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textmass.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Probeblatt.h>
+#include <vovida/schildsatz/Schildhoehe.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmass.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/Fonts.h>
 #include <activex/TextFit.h>

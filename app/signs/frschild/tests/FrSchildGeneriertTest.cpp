@@ -8,10 +8,10 @@
 #include "PrintCheck.h"
 #include "Schildfelder.h"
 
-#include "FrSchild.h"
-#include "SchildumfeldLesen.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/frschild_layout/FrSchild.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

@@ -3,9 +3,9 @@
 #include "UserInput.h"
 #include "PageOps.h"
 
-#include "Preisinfo.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <gmock/gmock.h>
 

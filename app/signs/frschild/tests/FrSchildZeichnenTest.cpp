@@ -5,14 +5,14 @@
 #include "OutdoorSignFixture.h"
 #include "OutdoorSignPage.h"
 
-#include "FrSchild.h"
-#include "Textsatz.h"
-#include "NumberText.h"
-#include "PreisDrucken.h"
-#include "Schildhoehe.h"
-#include "SchildumfeldLesen.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/frschild_layout/FrSchild.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/schildsatz/Schildhoehe.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 
 #include <gmock/gmock.h>
 

@@ -5,10 +5,10 @@
 #include "UserInput.h"
 #include "OutdoorSignPage.h"
 
-#include "Kestoapi.h"
-#include "Preisinfo.h"
-#include "Startglobale.h"
-#include "Warteschlange.h"
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <gmock/gmock.h>
 

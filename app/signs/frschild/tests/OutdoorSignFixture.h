@@ -4,11 +4,11 @@
 
 #include "QueueEditors.h"
 
-#include "FMStart.h"
-#include "FrSchildEditor.h"
-#include "Fensterliste.h"
-#include "Schildarten.h"
-#include "frmFrSchild.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/frschild/FrSchildEditor.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/frschild/frmFrSchild.h>
 
 #include <QLineEdit>
 

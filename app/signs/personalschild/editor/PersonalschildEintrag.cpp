@@ -1,14 +1,14 @@
 // The badges' entry from the main window: the record read from the editor and the main
 // window, and the sign kind's registration.
-#include "PersonalschildEditor.h"
+#include <vovida/personalschild/PersonalschildEditor.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Firmenlogo.h"
-#include "NumberText.h"
-#include "Schildarten.h"
-#include "SchildumfeldLesen.h"
-#include "frmPersonalschild.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/personalschild/frmPersonalschild.h>
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
-#include "frmNamenbestaetigung.h"
+#include <vovida/personalschild/frmNamenbestaetigung.h>
 
-#include "Fensterliste.h"
-#include "Platzierung.h"
-#include "Tastatur.h"
-#include "frmPersonalschild.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Platzierung.h>
+#include <vovida/windows/Tastatur.h>
+#include <vovida/personalschild/frmPersonalschild.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>

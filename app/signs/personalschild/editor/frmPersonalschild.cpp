@@ -1,17 +1,17 @@
-#include "frmPersonalschild.h"
+#include <vovida/personalschild/frmPersonalschild.h>
 
-#include "Schildgroesse.h"
-#include "Benannt.h"
-#include "AOBStandard.h"
-#include "Fensterliste.h"
-#include "Firmenlogo.h"
-#include "Kestoapi.h"
-#include "PlakatGlobal.h"
-#include "Tastatur.h"
-#include "ResultSet.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
-#include "frmNamenbestaetigung.h"
+#include <vovida/windows/Schildgroesse.h>
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Tastatur.h>
+#include <vovida/base/ResultSet.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
+#include <vovida/personalschild/frmNamenbestaetigung.h>
 
 #include <QComboBox>
 #include <QGridLayout>

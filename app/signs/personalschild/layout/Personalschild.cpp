@@ -1,12 +1,12 @@
-#include "Personalschild.h"
+#include <vovida/personalschild_layout/Personalschild.h>
 
-#include "NumberText.h"
-#include "RuntimeError.h"
-#include "Schriftdefinitionen.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/RuntimeError.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/TextFit.h>
 #include <activex/VSPrinter.h>

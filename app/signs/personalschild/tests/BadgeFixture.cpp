@@ -1,6 +1,6 @@
 #include "BadgeFixture.h"
 
-#include "PersonalschildEditor.h"
+#include <vovida/personalschild/PersonalschildEditor.h>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 #include <activex/ColumnList.h>
 #include <automation/ComObject.h>
 
-#include "Kestoapi.h"
+#include <vovida/base/Kestoapi.h>
 
 namespace vovida::test {
 

@@ -4,8 +4,8 @@
 
 #include "MainWindowFixture.h"
 
-#include "Fensterliste.h"
-#include "frmPersonalschild.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/personalschild/frmPersonalschild.h>
 
 #include <QStringList>
 

@@ -3,11 +3,11 @@
 #include "UserInput.h"
 #include "PdfText.h"
 
-#include "FMStart.h"
-#include "NumberText.h"
-#include "PersonalschildEditor.h"
-#include "ServerZugriff.h"
-#include "frmNamenbestaetigung.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/personalschild/PersonalschildEditor.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/personalschild/frmNamenbestaetigung.h>
 
 #include <gmock/gmock.h>
 

@@ -8,12 +8,12 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
-#include "Bilder.h"
-#include "Firmenlogo.h"
-#include "Personalschild.h"
-#include "Textsatz.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/personalschild_layout/Personalschild.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

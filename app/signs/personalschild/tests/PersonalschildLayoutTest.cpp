@@ -4,16 +4,16 @@
 #include "UserInput.h"
 #include "PageOps.h"
 
-#include "Bilder.h"
-#include "FMStart.h"
-#include "Firmenlogo.h"
-#include "PersonalschildEditor.h"
-#include "RuntimeError.h"
-#include "Startglobale.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "frmNamenbestaetigung.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/warteschlange/Firmenlogo.h>
+#include <vovida/personalschild/PersonalschildEditor.h>
+#include <vovida/text/RuntimeError.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/personalschild/frmNamenbestaetigung.h>
 
 #include <gmock/gmock.h>
 

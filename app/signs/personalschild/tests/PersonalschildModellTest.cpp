@@ -17,7 +17,7 @@
 #include "SignCheck.h"
 
 #include "Serverausfall.h"
-#include "frmNamenbestaetigung.h"
+#include <vovida/personalschild/frmNamenbestaetigung.h>
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The poster kinds' registration with the main window: editor, layout and article list.
-#include "PlakatEditor.h"
+#include <vovida/plakat/PlakatEditor.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Schildarten.h"
-#include "Schildfenster.h"
-#include "frmPlakat.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/plakat/frmPlakat.h>
 
 namespace vovida {
 

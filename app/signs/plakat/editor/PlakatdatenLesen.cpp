@@ -1,15 +1,15 @@
 // The poster record from the windows: the poster editor, the main window and the price
 // window, read once as a drawing starts.
-#include "AOBStandard.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "PlakatEditor.h"
-#include "ServerZugriff.h"
-#include "SchildumfeldLesen.h"
-#include "Startglobale.h"
-#include "Ueberschriftwahl.h"
-#include "frmPlakat.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/windows/Ueberschriftwahl.h>
+#include <vovida/plakat/frmPlakat.h>
 
 #include <QScrollBar>
 

@@ -1,11 +1,11 @@
-#include "frmPlakat.h"
+#include <vovida/plakat/frmPlakat.h>
 
-#include "Benannt.h"
-#include "Fenstergroesse.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "PlakatGlobal.h"
-#include "VPNavBar.h"
+#include <vovida/windows/Benannt.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/VPNavBar.h>
 
 #include <QCheckBox>
 #include <QComboBox>

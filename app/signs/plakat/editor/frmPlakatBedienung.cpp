@@ -1,12 +1,12 @@
 // The poster editor's picture panel, value boxes, alignment buttons and sending.
-#include "AOBStandard.h"
-#include "Bilder.h"
-#include "Fenstergroesse.h"
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "frmPlakat.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Bilder.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/plakat/frmPlakat.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // The poster's page and frame, and what the plain-paper posters print around the article:
 // frame, header picture, company logo and the headline.
-#include "Plakat.h"
-#include "TextaufDruckformular.h"
-#include "Textmass.h"
-#include "Textsatz.h"
-#include "Schriftdefinitionen.h"
+#include <vovida/plakat_layout/Plakat.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmass.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Schriftdefinitionen.h>
 
 #include <algorithm>
-#include "Zeichnen.h"
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/Fonts.h>
 #include <activex/Length.h>

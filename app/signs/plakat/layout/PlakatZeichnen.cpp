@@ -1,14 +1,14 @@
 // The poster document: one page per article of the poster list, its texts and its price.
-#include "NumberText.h"
-#include "Plakat.h"
-#include "PreisDrucken.h"
-#include "Schildtexte.h"
-#include "Schriftdefinitionen.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textmass.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/plakat_layout/Plakat.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/schildsatz/Schildtexte.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmass.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <activex/Fonts.h>
 #include <activex/Length.h>

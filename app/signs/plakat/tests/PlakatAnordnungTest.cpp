@@ -3,7 +3,7 @@
 #include "PosterFixture.h"
 
 #include "PageLayout.h"
-#include "Plakat.h"
+#include <vovida/plakat_layout/Plakat.h>
 
 #include <gmock/gmock.h>
 

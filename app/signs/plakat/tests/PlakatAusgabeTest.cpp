@@ -5,7 +5,7 @@
 
 #include "UserInput.h"
 
-#include "FMStart.h"
+#include <vovida/windows/FMStart.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "PosterFixture.h"
 
 #include "PrintCheck.h"
-#include "Plakat.h"
+#include <vovida/plakat_layout/Plakat.h>
 
 #include <gmock/gmock.h>
 

@@ -2,16 +2,16 @@
 
 #include "UserInput.h"
 
-#include "Bilder.h"
-#include "Plakat.h"
-#include "FMStart.h"
-#include "Fenstergroesse.h"
-#include "Fensterliste.h"
-#include "KestoapiHilfen.h"
-#include "Preisinfo.h"
+#include <vovida/base/Bilder.h>
+#include <vovida/plakat_layout/Plakat.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/windows/Preisinfo.h>
 #include "QueueEditors.h"
-#include "Schildarten.h"
-#include "Warteschlange.h"
+#include <vovida/windows/Schildarten.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <gmock/gmock.h>
 

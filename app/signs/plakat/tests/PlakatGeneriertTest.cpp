@@ -7,9 +7,9 @@
 #include "GermanText.h"
 #include "PrintCheck.h"
 #include "Schildfelder.h"
-#include "Plakat.h"
+#include <vovida/plakat_layout/Plakat.h>
 #include "SignCheck.h"
-#include "Textsatz.h"
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

@@ -2,12 +2,12 @@
 // on each page, for both sizes and both papers.
 #include "PosterFixture.h"
 
-#include "Plakat.h"
-#include "NumberText.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
+#include <vovida/plakat_layout/Plakat.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <optional>
 

@@ -6,8 +6,8 @@
 #include "PdfText.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
-#include "Plakat.h"
-#include "Textsatz.h"
+#include <vovida/plakat_layout/Plakat.h>
+#include <vovida/render/Textsatz.h>
 
 #include <activex/TextFit.h>
 

@@ -6,12 +6,12 @@
 
 #include "UserInput.h"
 
-#include "FMStart.h"
+#include <vovida/windows/FMStart.h>
 #include "PdfText.h"
-#include "Fensterliste.h"
+#include <vovida/windows/Fensterliste.h>
 #include "QueueModel.h"
 #include "SignCheck.h"
-#include "Warteschlange.h"
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <gmock/gmock.h>
 

@@ -2,15 +2,15 @@
 // switch of the main window, the signs of the editor's list, and a closed editor.
 #include "PosterFixture.h"
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "PlakatEditor.h"
-#include "Preisinfo.h"
-#include "Schildarten.h"
-#include "ServerZugriff.h"
-#include "Startglobale.h"
-#include "Warteschlange.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/Schildarten.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "PosterFixture.h"
 
-#include "PlakatEditor.h"
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "SchildumfeldLesen.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Warteschlange.h"
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <QComboBox>
 #include <QLineEdit>

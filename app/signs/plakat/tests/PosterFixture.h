@@ -5,9 +5,9 @@
 
 #include "MainWindowFixture.h"
 
-#include "Plakat.h"
+#include <vovida/plakat_layout/Plakat.h>
 #include "PageOps.h"
-#include "frmPlakat.h"
+#include <vovida/plakat/frmPlakat.h>
 
 #include <span>
 #include <utility>

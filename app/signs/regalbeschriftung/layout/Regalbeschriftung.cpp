@@ -1,18 +1,18 @@
-#include "Regalbeschriftung.h"
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
 
-#include "NumberText.h"
-#include "PreisDrucken.h"
-#include "Preisplatz.h"
-#include "RuntimeError.h"
-#include "Schildhoehe.h"
-#include "Schildtexte.h"
-#include "Schriftdefinitionen.h"
-#include "Seitenfolge.h"
-#include "TextaufDruckformular.h"
-#include "Textmarke.h"
-#include "Textmass.h"
-#include "Textsatz.h"
-#include "Zeichnen.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/render/PreisDrucken.h>
+#include <vovida/render/Preisplatz.h>
+#include <vovida/text/RuntimeError.h>
+#include <vovida/schildsatz/Schildhoehe.h>
+#include <vovida/schildsatz/Schildtexte.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/render/Seitenfolge.h>
+#include <vovida/render/TextaufDruckformular.h>
+#include <vovida/render/Textmarke.h>
+#include <vovida/render/Textmass.h>
+#include <vovida/render/Textsatz.h>
+#include <vovida/render/Zeichnen.h>
 
 #include <algorithm>
 #include <array>

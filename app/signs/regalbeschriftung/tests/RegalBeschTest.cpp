@@ -3,18 +3,18 @@
 #include "UserInput.h"
 #include "ShelfLabelFixture.h"
 
-#include "FMStart.h"
-#include "Farbe.h"
-#include "Fensterliste.h"
-#include "Regalbeschriftung.h"
-#include "Schildfenster.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
-#include "PlakatEditor.h"
-#include "VPNavBar.h"
-#include "Startglobale.h"
-#include "frmPlakat.h"
-#include "frmRegalBesch.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Farbe.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
+#include <vovida/windows/Schildfenster.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/plakat/PlakatEditor.h>
+#include <vovida/windows/VPNavBar.h>
+#include <vovida/base/Startglobale.h>
+#include <vovida/plakat/frmPlakat.h>
+#include <vovida/regalbeschriftung/frmRegalBesch.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "PageOps.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
-#include "Textsatz.h"
+#include <vovida/render/Textsatz.h>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>

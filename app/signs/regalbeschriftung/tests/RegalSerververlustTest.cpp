@@ -2,9 +2,9 @@
 // program ends, and the next start shows the queued labels and the sign kind again.
 #include "ShelfLabelFixture.h"
 
-#include "Anmeldung.h"
-#include "Kestoapi.h"
-#include "Startglobale.h"
+#include <vovida/windows/Anmeldung.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/Startglobale.h>
 
 #include <gmock/gmock.h>
 

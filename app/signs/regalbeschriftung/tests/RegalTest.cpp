@@ -3,14 +3,14 @@
 #include "ShelfLabelFixture.h"
 #include "PageOps.h"
 
-#include "AOBStandard.h"
-#include "Kestoapi.h"
-#include "NumberText.h"
-#include "Regalbeschriftung.h"
-#include "RuntimeError.h"
-#include "Schildhoehe.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
+#include <vovida/text/RuntimeError.h>
+#include <vovida/schildsatz/Schildhoehe.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
 
 #include <activex/Barcode.h>
 #include <activex/Renderer.h>

@@ -2,11 +2,11 @@
 // switch goes into the record, and a redraw from the windows shows them.
 #include "ShelfLabelFixture.h"
 
-#include "FMStart.h"
-#include "Kestoapi.h"
-#include "Schriftdefinitionen.h"
-#include "Schriftenladen.h"
-#include "Startglobale.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/render/Schriftdefinitionen.h>
+#include <vovida/windows/Schriftenladen.h>
+#include <vovida/base/Startglobale.h>
 
 #include <QCheckBox>
 #include <QComboBox>

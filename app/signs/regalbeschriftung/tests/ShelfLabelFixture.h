@@ -5,13 +5,13 @@
 
 #include "MainWindowFixture.h"
 
-#include "Fensterliste.h"
-#include "Kestoapi.h"
-#include "Regalbeschriftung.h"
-#include "SchildumfeldLesen.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
-#include "frmRegalBesch.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/regalbeschriftung_layout/Regalbeschriftung.h>
+#include <vovida/windows/SchildumfeldLesen.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/regalbeschriftung/frmRegalBesch.h>
 
 #include <QLineEdit>
 #include <QStringList>

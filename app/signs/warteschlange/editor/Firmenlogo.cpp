@@ -1,10 +1,10 @@
-#include "Firmenlogo.h"
+#include <vovida/warteschlange/Firmenlogo.h>
 
-#include "FMStart.h"
-#include "Fensterliste.h"
-#include "NumberText.h"
-#include "ServerZugriff.h"
-#include "TextKonvertierung.h"
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/text/TextKonvertierung.h>
 
 #include <optional>
 

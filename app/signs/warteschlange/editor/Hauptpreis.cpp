@@ -1,7 +1,7 @@
-#include "Hauptpreis.h"
+#include <vovida/warteschlange/Hauptpreis.h>
 
-#include "NumberText.h"
-#include "Preistext.h"
+#include <vovida/text/NumberText.h>
+#include <vovida/text/Preistext.h>
 
 #include <optional>
 

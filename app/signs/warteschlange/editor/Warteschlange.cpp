@@ -1,7 +1,7 @@
-#include "Warteschlange.h"
+#include <vovida/warteschlange/Warteschlange.h>
 
-#include "Hauptpreis.h"
-#include "clsRegistry.h"
+#include <vovida/warteschlange/Hauptpreis.h>
+#include <vovida/base/clsRegistry.h>
 
 #include <registry/Settings.h>
 

@@ -1,18 +1,18 @@
-#include "Warteschlangenfenster.h"
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
-#include "Benannt.h"
-#include "Hauptpreis.h"
-#include "AOBStandard.h"
-#include "Fenstergroesse.h"
-#include "FMStart.h"
-#include "FerrixSu.h"
-#include "KestoapiHilfen.h"
-#include "NumberText.h"
-#include "PlakatGlobal.h"
-#include "Preisinfo.h"
-#include "VPNavBar.h"
-#include "Warteschlange.h"
-#include "Warteschlangenlisten.h"
+#include <vovida/windows/Benannt.h>
+#include <vovida/warteschlange/Hauptpreis.h>
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/Fenstergroesse.h>
+#include <vovida/windows/FMStart.h>
+#include <vovida/windows/FerrixSu.h>
+#include <vovida/base/KestoapiHilfen.h>
+#include <vovida/text/NumberText.h>
+#include <vovida/windows/PlakatGlobal.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/windows/VPNavBar.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/warteschlange/Warteschlangenlisten.h>
 
 #include <QAbstractItemModel>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "Warteschlangenlisten.h"
+#include <vovida/warteschlange/Warteschlangenlisten.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "Fensterliste.h"
+#include <vovida/windows/Fensterliste.h>
 
 namespace vovida::test {
 namespace {

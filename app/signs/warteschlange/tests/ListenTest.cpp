@@ -2,9 +2,9 @@
 // with the next start; only the user's own close forgets them.
 #include "QueueEditors.h"
 
-#include "Fensterliste.h"
-#include "Warteschlange.h"
-#include "Warteschlangenlisten.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/warteschlange/Warteschlange.h>
+#include <vovida/warteschlange/Warteschlangenlisten.h>
 
 #include <gmock/gmock.h>
 

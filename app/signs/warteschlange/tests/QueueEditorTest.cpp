@@ -2,11 +2,11 @@
 
 #include "UserInput.h"
 
-#include "Fensterliste.h"
-#include "Preisinfo.h"
-#include "Kestoapi.h"
-#include "ServerZugriff.h"
-#include "Warteschlange.h"
+#include <vovida/windows/Fensterliste.h>
+#include <vovida/windows/Preisinfo.h>
+#include <vovida/base/Kestoapi.h>
+#include <vovida/base/ServerZugriff.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "QueueEditors.h"
 
-#include "Warteschlange.h"
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <QVBoxLayout>
 

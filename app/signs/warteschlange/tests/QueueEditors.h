@@ -4,7 +4,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "Warteschlangenfenster.h"
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
 namespace vovida::test {
 

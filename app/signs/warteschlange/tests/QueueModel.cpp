@@ -2,17 +2,17 @@
 
 #include "UserInput.h"
 
-#include "AOBStandard.h"
-#include "FMStart.h"
+#include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
 #include "GermanText.h"
-#include "Hauptpreis.h"
+#include <vovida/warteschlange/Hauptpreis.h>
 #include "PdfText.h"
 #include "QtTestApplication.h"
 #include "PrintCheck.h"
 #include "SignCheck.h"
-#include "SchildumfeldLesen.h"
+#include <vovida/windows/SchildumfeldLesen.h>
 #include "Serverausfall.h"
-#include "Warteschlange.h"
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "MainWindowFixture.h"
 #include "UserInput.h"
 
-#include "Warteschlangenfenster.h"
+#include <vovida/warteschlange/Warteschlangenfenster.h>
 
 #include <QString>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 
 #include "GermanText.h"
 #include "SignCheck.h"
-#include "Textsatz.h"
-#include "Warteschlange.h"
+#include <vovida/render/Textsatz.h>
+#include <vovida/warteschlange/Warteschlange.h>
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Schildhoehe.h"
+#include <vovida/schildsatz/Schildhoehe.h>
 
 #include <gtest/gtest.h>
 
