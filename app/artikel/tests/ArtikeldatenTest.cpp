@@ -3,7 +3,7 @@
 // for an article found, one the server does not know and a number that reads nothing.
 #include "WindowFixture.h"
 
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 #include <vovida/windows/FMStart.h>
 #include <vovida/windows/Fensterliste.h>
 

@@ -12,7 +12,7 @@
 #include <vovida/tiles_layout/FliesenschilderDrucken.h>
 #include <vovida/tiles/Fliesenspeicher.h>
 #include <vovida/windows/Fensterliste.h>
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 #include <vovida/windows/PlakatGlobal.h>
 #include <vovida/base/ServerZugriff.h>
 #include <vovida/tiles/frmFliesenSchild.h>

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include <vovida/windows/Anmeldung.h>
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 #include <vovida/windows/FMServer.h>
 #include <vovida/windows/Fensterliste.h>
 #include <vovida/base/Kestoapi.h>

@@ -18,7 +18,7 @@
 #include <array>
 #include <cmath>
 
-#include <activex/Barcode.h>
+#include <activex/BarcodePicture.h>
 #include <activex/Fonts.h>
 #include <activex/VSPrinter.h>
 
@@ -118,7 +118,7 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
   // Rendered in the proportion of its box (about 4 pixels per mm), so that it fills the box
   // without its digits being squashed.
   const QImage strichcode =
-      kesto::activex::Barcode::render(ean, static_cast<int>(std::lround(4 * 0.2 * breite.mm())),
+      kesto::activex::barcodePicture(ean, static_cast<int>(std::lround(4 * 0.2 * breite.mm())),
                                       static_cast<int>(std::lround(4 * 0.16 * hoehe.mm())));
   if (!strichcode.isNull())
     vp.DrawPicture(strichcode, mm(20) + breite * 0.75, oben + units(969), breite * 0.2, hoehe * 0.16);

@@ -2,7 +2,7 @@
 // preview countdown after each edit, and turning points about an origin.
 #pragma once
 
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 
 #include <QString>
 #include <QStringList>

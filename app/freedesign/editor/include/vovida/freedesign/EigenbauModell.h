@@ -4,7 +4,7 @@
 // filled from it (EigenbaudatenFuellen.h).
 #pragma once
 
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 #include <vovida/freedesign/Textkoerper.h>
 
 #include <QString>

@@ -4,7 +4,7 @@
 // some of these controls.
 #pragma once
 
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 #include <vovida/windows/Fensterliste.h>
 #include <vovida/tiles_layout/Fliesendaten.h>
 #include <vovida/windows/Tastatur.h>

@@ -1,7 +1,6 @@
-#include "activex/Barcode.h"
+#include "activex/BarcodePicture.h"
 
 #include <QPainter>
-#include <QPaintEvent>
 
 #include <zint.h>
 
@@ -25,8 +24,9 @@ struct SymbolDeleter {
   void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
 };
 
-// Draws the symbol's vector form into the rectangle, bars black on white.
-bool draw(const QString& ean, QPainter& painter, const QRectF& target) {
+}  // namespace
+
+bool drawBarcode(const QString& ean, QPainter& painter, const QRectF& target) {
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) return false;
   symbol->symbology = BARCODE_EANX;
@@ -77,27 +77,7 @@ bool draw(const QString& ean, QPainter& painter, const QRectF& target) {
   return true;
 }
 
-}  // namespace
-
-Barcode::Barcode(QWidget* parent) : QWidget(parent) {}
-
-void Barcode::setText(const QString& text) {
-  text_ = text;
-  update();
-}
-
-bool Barcode::option(int number) const {
-  const auto it = options_.find(number);
-  return it != options_.end() && it->second;
-}
-
-void Barcode::RenderSize(int width, int height) {
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
-  update();
-}
-
-QString Barcode::Ean13(const QString& text) {
+QString Ean13(const QString& text) {
   const QString t = text.trimmed();
   if (t.size() != 12 && t.size() != 13) return {};
   for (const QChar c : t)
@@ -107,9 +87,7 @@ QString Barcode::Ean13(const QString& text) {
   return withCheckDigit;
 }
 
-QImage Barcode::Picture() const { return render(text_, width_, height_); }
-
-QImage Barcode::render(const QString& text, int width, int height) {
+QImage barcodePicture(const QString& text, int width, int height) {
   const QString ean = Ean13(text);
   if (ean.isEmpty()) return {};
   const int pixelWidth = std::max(1, width);
@@ -124,14 +102,8 @@ QImage Barcode::render(const QString& text, int width, int height) {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  if (!draw(ean, painter, QRectF(0, 0, image.width(), image.height()))) return {};
+  if (!drawBarcode(ean, painter, QRectF(0, 0, image.width(), image.height()))) return {};
   return image;
-}
-
-void Barcode::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QString ean = Ean13(text_);
-  if (!ean.isEmpty()) draw(ean, painter, QRectF(rect()));
 }
 
 }  // namespace kesto::activex

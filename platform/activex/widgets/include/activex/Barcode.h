@@ -1,8 +1,10 @@
 // The bar-code control (EAN-13 only): a text, a picture size (member 15) and the picture
 // of the text set last (member 8). 12 digits get their check digit; 13 digits must carry
 // the right one; anything else gives no picture, which draws nothing. A layout that has no
-// control renders the same picture with render().
+// control renders the same picture with barcodePicture() (activex/BarcodePicture.h).
 #pragma once
+
+#include "activex/BarcodePicture.h"
 
 #include <QImage>
 #include <QString>
@@ -29,10 +31,12 @@ class Barcode : public QWidget {
 
   // The picture of a text at width x height pixels at 96 dpi (its natural size on the
   // page), null when the text is no EAN-13. Sizes below 1 count as 1.
-  static QImage render(const QString& text, int width, int height);
+  static QImage render(const QString& text, int width, int height) {
+    return barcodePicture(text, width, height);
+  }
 
   // The 13 digits the text stands for, or "" when it is none.
-  static QString Ean13(const QString& text);
+  static QString Ean13(const QString& text) { return kesto::activex::Ean13(text); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

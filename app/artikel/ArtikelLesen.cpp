@@ -1,4 +1,4 @@
-#include <vovida/artikel/Artikeldaten.h>
+#include <vovida/artikel/ArtikelLesen.h>
 
 #include <vovida/base/Fehlertexte.h>
 #include <vovida/base/Kestoapi.h>
