@@ -259,7 +259,8 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
     w.writeUnsigned(1);
   int result = 0;
   SQLULEN row = arrayRun.next();
-  for (; row < sets; ++row) {
+  const SQLULEN end = std::min(sets, rowsReady);
+  for (; row < end; ++row) {
     if (arrayRun.ignored(row)) continue;
     if (split && arrayRun.chunk().size() == setsPerRequest) break;
     const std::size_t before = w.size();
@@ -437,10 +438,12 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
     // An array: the row's own address in the bound buffer is the token of each cell.
     if (const SuppliedCell* cell = suppliedCells.advance()) {
       if (token) *token = const_cast<void*>(parameterValue(parameters[cell->parameter], cell->row));
+      // The rows before this cell's are whole: they may go out now.
+      if (const SQLRETURN r = sendSuppliedRows(cell->row); r != SQL_NEED_DATA) return r;
       return SQL_NEED_DATA;
     }
     flags &= ~NeedData;
-    const SQLRETURN r = execute();
+    const SQLRETURN r = suppliedRunStarted ? finishSuppliedRun(false) : execute();
     suppliedCells.clear();
     return r;
   }
