@@ -493,7 +493,7 @@ int Statement::sendPiece(const ParameterRecord& p, const void* data, std::size_t
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   const char* name = "PutData";
   if (SuppliedCell* cell = suppliedCells.current()) {
-    // Kept until the array is sent, long values too: its requests are built only then.
+    // Kept until the execution ends, long values too: its request is built once the row is whole.
     const ParameterRecord& p = parameters[cell->parameter];
     if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA)
       return fail(name, code::BadLength, "Invalid string or buffer length");
