@@ -310,12 +310,18 @@ namespace {
 // enough that a request costs little beside its rows, few enough that the server starts
 // early and the last request, sent after the last value, is short.
 constexpr SQLULEN kRowsAhead = 2048;
+// While the server still runs the request before, rows wait for the next request rather than
+// the application for the server (on a busy machine each wait lasts a while), up to this many.
+constexpr SQLULEN kRowsDeferred = 8 * kRowsAhead;
 
 }  // namespace
 
 SQLRETURN Statement::sendSuppliedRows(SQLULEN ready) {
   const SQLULEN sent = suppliedRunStarted ? arrayRun.next() : 0;
   if (ready < sent + kRowsAhead || !pipelinesSets() || setsToRun() < 2 * kRowsAhead) return SQL_NEED_DATA;
+  if (suppliedRunStarted && pipeline.awaiting && !heldArrived && ready < sent + kRowsDeferred &&
+      ((ready - sent) % 256 != 0 || (connection->transport && !connection->transport->replyWaiting())))
+    return SQL_NEED_DATA;
   rowsReady = ready;
   SQLRETURN r = SQL_SUCCESS;
   if (!suppliedRunStarted) {

@@ -482,7 +482,8 @@ TEST(ParameterArrays, RowsGivenAtExecutionGoOutWhileTheRestAreGiven) {
     const std::string d = diagnostic(s);
     EXPECT_EQ(d.substr(0, 5), "23000") << d;
     EXPECT_NE(d.find("Parameter set " + std::to_string(bad + 1) + ":"), std::string::npos) << d;
-    if (bad < 5000) {
+    if (bad < 2000) {
+      // The first rows go out and are answered before the next are asked for.
       EXPECT_LT(a.asked, SuppliedArray::kRows) << "told only after the last value";
     }
     EXPECT_EQ(a.processed, bad + 1);
