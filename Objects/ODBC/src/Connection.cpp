@@ -246,6 +246,7 @@ void Connection::beginRequest(std::string_view requestCode, std::uint32_t statem
 
 int Connection::send(Timeout timeout) {
   settleAhead();
+  settleHeldOf(pendingStatement_);
   int r = 0;
   {
     std::lock_guard lock(linkMutex_);
@@ -340,6 +341,7 @@ int Connection::sideExchange(std::string_view requestCode, std::uint32_t stateme
                              const std::uint8_t* data, std::size_t length, Timeout timeout) {
   if (!transport) return code::SendFailed;
   settleAhead();
+  settleHeldOf(statementId);
   RequestWriter side;
   const std::uint32_t seq = ++sequence;
   side.begin(seq, requestCode, statementId);
@@ -382,6 +384,7 @@ void Connection::returnReader(std::unique_ptr<ReplyReader> r) {
 void Connection::dropLink() {
   loseAhead();
   heldSequence_ = heldStatement_ = 0;
+  heldOwner_ = nullptr;
   std::lock_guard lock(linkMutex_);
   if (transport && !transport->lastWord.empty()) closedBecause_ = transport->lastWord;
   if (transport) transport->close();

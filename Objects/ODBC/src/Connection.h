@@ -170,10 +170,16 @@ struct Connection : HandleBase {
 
   // A request of a parameter array whose reply is still to come while the next one goes
   // out: holdReply() keeps the request sent last as it; receiveHeld() reads its reply, which
-  // comes before that of any request sent after it.
-  void holdReply();
+  // comes before that of any request sent after it. The reply may still be awaited when
+  // the application gets control back (values given at execution): a request of another
+  // statement first has the owner read it (settleHeld).
+  void holdReply(Statement& owner);
   bool holdsReply() const { return heldSequence_ != 0; }
   int receiveHeld(Timeout timeout, ReplyReader& into);
+  // The owner of a held reply reads it, when the request going out is another statement's.
+  void settleHeldOf(std::uint32_t statementId);
+  // A statement going away reads its held reply first.
+  void forgetHeld(const Statement& owner);
 
  private:
   SQLRETURN connectLink();
@@ -201,6 +207,7 @@ struct Connection : HandleBase {
   std::uint32_t aheadStatement_ = 0;
   std::uint32_t heldSequence_ = 0;
   std::uint32_t heldStatement_ = 0;
+  Statement* heldOwner_ = nullptr;
   // The link is gone: the reply ahead never comes.
   void loseAhead();
   // What the server said when it ended the link (Transport::lastWord), kept for the

@@ -17,7 +17,8 @@
 namespace kesto::odbc {
 
 // A value of one row of an array given at execution (SQLParamData, SQLPutData), kept until
-// the array is sent: the requests of an array are only built then.
+// the execution ends: its request is built once its row is whole, and may be built again
+// (a statement the server no longer holds).
 struct SuppliedCell {
   SQLULEN row = 0;
   std::size_t parameter = 0;  // index in the statement's parameter list

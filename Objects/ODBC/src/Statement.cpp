@@ -16,6 +16,7 @@ Statement::Statement(Connection* c) : connection(c) {
 Statement::~Statement() {
   forgetAhead();
   if (connection) {
+    connection->forgetHeld(*this);
     connection->returnReader(std::move(reader));
     connection->returnReader(std::move(aheadReader));
     connection->returnReader(std::move(heldReader));

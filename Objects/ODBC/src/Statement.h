@@ -138,8 +138,30 @@ struct Statement : HandleBase {
   std::unique_ptr<ReplyReader> heldReader;
   bool heldArrived = false;
   int heldResult = 0;
+  // Where that run stands between two steps: a request's answer is awaited (and whether a
+  // value of it was cut), and what the requests answered so far make the execution return.
+  struct Pipeline {
+    bool awaiting = false;
+    int awaitedWritten = 0;
+    SQLRETURN result = SQL_SUCCESS;
+    int infoCode = 0;  // the error code of a SQL_SUCCESS_WITH_INFO among them
+  };
+  Pipeline pipeline;
+  // Rows of the array whose values are all there: requests take none after them. An array
+  // whose values are given at execution sends its first rows while the rest are given.
+  SQLULEN rowsReady = ~SQLULEN{0};
+  bool suppliedRunStarted = false;
   bool pipelinesSets() const;
   SQLRETURN sendRestAhead();
+  // Sends the ready rows a request after another, a request's answer awaited at most; with
+  // `toEnd`, the rest of the array, and every answer read. SQL_ERROR ends the execution.
+  SQLRETURN sendAhead(bool toEnd);
+  // The rows given at execution before `ready` go out now, when enough of them are there.
+  SQLRETURN sendSuppliedRows(SQLULEN ready);
+  // The execution of an array whose first rows went out while values were given: the rest
+  // of the rows with the last value, or (`stopped`, SQLCancel) none: the answer awaited is
+  // read and the rows that ran are told.
+  SQLRETURN finishSuppliedRun(bool stopped);
   // Reads the answer of the request sent before the one being written, if one is awaited
   // (before a long value goes up beside it).
   void settleHeld();
@@ -252,6 +274,11 @@ struct Statement : HandleBase {
   bool parameterLength(const ParameterRecord& p, SQLULEN row, SQLLEN& length) const;
   // The sets of the array, as many requests as they need; `first` sends the first one.
   SQLRETURN runParameterSets(SQLRETURN (*first)(Statement&));
+  // What follows the requests of an array: the sets not sent ahead, one a request; a row
+  // refused; the outcomes handed to the application.
+  SQLRETURN finishParameterSets(SQLRETURN r);
+  // The start of every execution: nothing of the last one's result is left.
+  void resetExecution();
   // A failed request: which of its sets failed, when the server said so.
   void noteFailedSets(int code);
   int writeStreamParameter(const void* value, SQLLEN length, SQLSMALLINT sqlType);

@@ -35,9 +35,10 @@ void Connection::settleAhead() {
   s->ahead = Statement::Ahead::Arrived;
 }
 
-void Connection::holdReply() {
+void Connection::holdReply(Statement& owner) {
   heldSequence_ = pendingSequence_;
   heldStatement_ = pendingStatement_;
+  heldOwner_ = &owner;
 }
 
 int Connection::receiveHeld(Timeout timeout, ReplyReader& into) {
@@ -47,7 +48,18 @@ int Connection::receiveHeld(Timeout timeout, ReplyReader& into) {
   std::swap(pendingSequence_, heldSequence_);
   std::swap(pendingStatement_, heldStatement_);
   heldSequence_ = heldStatement_ = 0;
+  heldOwner_ = nullptr;
   return r;
+}
+
+void Connection::settleHeldOf(std::uint32_t statementId) {
+  if (heldOwner_ && holdsReply() && heldStatement_ != statementId) heldOwner_->settleHeld();
+}
+
+void Connection::forgetHeld(const Statement& owner) {
+  if (heldOwner_ != &owner) return;
+  if (holdsReply()) heldOwner_->settleHeld();
+  heldOwner_ = nullptr;
 }
 
 void Connection::loseAhead() {

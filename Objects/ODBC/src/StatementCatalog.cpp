@@ -44,6 +44,8 @@ SQLRETURN Statement::close() {
   columnPosition = dataColumn = 0;
   remainingPiece.clear();
   dataAtExecPosition = lastPutParameter = 0;
+  // An array whose first rows went out while its values were given stops there.
+  if (suppliedRunStarted) finishSuppliedRun(true);
   suppliedCells.clear();
   const bool openCursor = kind == kind::Query && !lastBatch &&
                           (flags & (Prepared | Executed)) == (Prepared | Executed) && !(flags & EndOfData);

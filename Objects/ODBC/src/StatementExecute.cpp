@@ -29,6 +29,7 @@ void Statement::clearRunState() {
   flags &= Prepared;
   onRow = false;
   staticPosition = 0;
+  rowsReady = ~SQLULEN{0};
 }
 
 void Statement::startStatement(std::u16string_view text) {
@@ -252,7 +253,7 @@ SQLRETURN Statement::execute() {
   return r;
 }
 
-SQLRETURN Statement::executeOnce() {
+void Statement::resetExecution() {
   forgetAhead();
   flags &= ~EndOfData;
   // A new execution starts a new result, whatever the last one left behind.
@@ -262,6 +263,11 @@ SQLRETURN Statement::executeOnce() {
   lastPutParameter = 0;
   onRow = false;
   staticPosition = 0;
+  rowsReady = ~SQLULEN{0};
+}
+
+SQLRETURN Statement::executeOnce() {
+  resetExecution();
   if (isClientOption(kind)) {
     if (kind == kind::BlobSupportOff) connection->blobSupport = false;
     if (kind == kind::BlobSupportOn) connection->blobSupport = true;
@@ -280,6 +286,10 @@ SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
     const SQLRETURN rest = sendRestAhead();
     if (rest != SQL_SUCCESS) r = rest;
   }
+  return finishParameterSets(r);
+}
+
+SQLRETURN Statement::finishParameterSets(SQLRETURN r) {
   while (SQL_SUCCEEDED(r) && arrayRun.more() && !hasResultSet && (!isCall() || hasOutputParameters())) {
     const SQLRETURN next = sendPrepared(*this);
     if (next != SQL_SUCCESS) r = next;
@@ -291,6 +301,78 @@ SQLRETURN Statement::runParameterSets(SQLRETURN (*first)(Statement&)) {
     r = SQL_ERROR;
   }
   arrayRun.publish(parameterStatus, processedSets);
+  return r;
+}
+
+namespace {
+
+// Rows given at execution that go out together while the application gives the next ones:
+// enough that a request costs little beside its rows, few enough that the server starts
+// early and the last request, sent after the last value, is short.
+constexpr SQLULEN kRowsAhead = 2048;
+// While the server still runs the request before, rows wait for the next request rather than
+// the application for the server (on a busy machine each wait lasts a while), up to this many.
+constexpr SQLULEN kRowsDeferred = 8 * kRowsAhead;
+
+}  // namespace
+
+SQLRETURN Statement::sendSuppliedRows(SQLULEN ready) {
+  const SQLULEN sent = suppliedRunStarted ? arrayRun.next() : 0;
+  if (ready < sent + kRowsAhead || !pipelinesSets() || setsToRun() < 2 * kRowsAhead) return SQL_NEED_DATA;
+  if (suppliedRunStarted && pipeline.awaiting && !heldArrived && ready < sent + kRowsDeferred &&
+      ((ready - sent) % 256 != 0 || (connection->transport && !connection->transport->replyWaiting())))
+    return SQL_NEED_DATA;
+  rowsReady = ready;
+  SQLRETURN r = SQL_SUCCESS;
+  if (!suppliedRunStarted) {
+    resetExecution();
+    rowsReady = ready;
+    suppliedRunStarted = true;
+    arrayRun.start(setsToRun(), parameterOperation);
+    pipeline = {};
+    r = sendPrepared(*this);
+    if (SQL_SUCCEEDED(r)) pipeline.result = r;
+  }
+  if (SQL_SUCCEEDED(r) && arrayRun.more()) r = sendAhead(false);
+  if (r == SQL_SUCCESS_WITH_INFO && errorCode) pipeline.infoCode = errorCode;
+  if (r == SQL_ERROR || arrayRun.refused()) {
+    // The execution ends here, as it would have with the last value given.
+    flags &= ~NeedData;
+    suppliedRunStarted = false;
+    r = finishParameterSets(r);
+    rowsReady = ~SQLULEN{0};
+    rearmDataAtExecution();
+    suppliedCells.clear();
+    return r;
+  }
+  return SQL_NEED_DATA;
+}
+
+SQLRETURN Statement::finishSuppliedRun(bool stopped) {
+  suppliedRunStarted = false;
+  rowsReady = ~SQLULEN{0};
+  SQLRETURN r = SQL_SUCCESS;
+  if (stopped) {
+    // What ran stays in the transaction: the status array tells which rows.
+    if (pipeline.awaiting) {
+      pipeline.awaiting = false;
+      const int result = takeHeld();
+      if (checkedReply(result, "Execute", "Server returned error %d") == 0) {
+        readRowsOrCount(*this, isStatic());
+        arrayRun.chunkSucceeded();
+      }
+      // SQLCancel succeeds whatever the last answer said.
+      errorCode = detailCode = 0;
+      detail.clear();
+    }
+    if (arrayRun.inFlight()) arrayRun.inFlightUnknown();
+    arrayRun.publish(parameterStatus, processedSets);
+    return SQL_SUCCESS;
+  }
+  r = sendAhead(true);
+  if (r == SQL_SUCCESS_WITH_INFO && !errorCode) errorCode = pipeline.infoCode;
+  r = finishParameterSets(r);
+  rearmDataAtExecution();
   return r;
 }
 
@@ -312,9 +394,11 @@ void Statement::settleHeld() {
 
 int Statement::takeHeld() {
   settleHeld();
+  // Not held and not read: the link went down meanwhile, the answer never comes.
+  const int result = heldArrived ? heldResult : code::SendFailed;
   heldArrived = false;
   std::swap(reader, heldReader);
-  return heldResult;
+  return result;
 }
 
 // The rest of an array of a statement without rows, each request (PN) written and sent while
@@ -322,10 +406,16 @@ int Statement::takeHeld() {
 // fails stops the array: the one sent after it runs nothing (the server refuses PN after a
 // failure or behind a cancel), its rows stay unused, and nothing more is sent.
 SQLRETURN Statement::sendRestAhead() {
+  pipeline = {};
+  return sendAhead(true);
+}
+
+SQLRETURN Statement::sendAhead(bool toEnd) {
   constexpr int kNotHeld = 404;  // the server no longer holds the statement
-  SQLRETURN r = SQL_SUCCESS;
-  int awaitedWritten = 0;  // the request whose answer is awaited: 1 when a value of it was cut
-  bool awaiting = false;
+  // Kept between two steps of an array whose values come at execution.
+  SQLRETURN& r = pipeline.result;
+  int& awaitedWritten = pipeline.awaitedWritten;  // 1 when a value of the awaited one was cut
+  bool& awaiting = pipeline.awaiting;
   // The answer of the oldest request in flight, read into `reader`. A failure the server did
   // not place in the request leaves its rows unknown.
   const auto answer = [&](int result, int written) -> SQLRETURN {
@@ -359,7 +449,7 @@ SQLRETURN Statement::sendRestAhead() {
     awaiting = false;
     return sendDirect(*this);
   };
-  while (arrayRun.more() && !connection->cancelRequested(statementId)) {
+  while (arrayRun.more() && arrayRun.next() < rowsReady && !connection->cancelRequested(statementId)) {
     beginRequest("PN");
     const int written = writeParameters(false, "WriteParameters");
     const bool failedBefore = heldArrived && heldResult != 0;  // read while a long value went up
@@ -383,14 +473,14 @@ SQLRETURN Statement::sendRestAhead() {
       return SQL_ERROR;  // the link is gone: the requests in flight are unknown
     }
     if (!awaiting) {
-      connection->holdReply();
+      connection->holdReply(*this);
       awaiting = true;
       awaitedWritten = written;
       continue;
     }
     // Two requests out: the older one's answer first.
     const int result = takeHeld();
-    connection->holdReply();
+    connection->holdReply(*this);
     if (result == kNotHeld) {
       const SQLRETURN again = sendAgain();
       if (!SQL_SUCCEEDED(again)) return again;
@@ -409,7 +499,10 @@ SQLRETURN Statement::sendRestAhead() {
     if (a != SQL_SUCCESS) r = a;
     awaitedWritten = written;
   }
+  // A step: the last request sent stays awaited until the next step or the end.
+  if (!toEnd && arrayRun.more() && !connection->cancelRequested(statementId)) return r;
   if (awaiting) {
+    awaiting = false;
     const int result = takeHeld();
     const SQLRETURN a = result == kNotHeld ? sendAgain() : answer(result, awaitedWritten);
     if (a != SQL_SUCCESS) r = a;

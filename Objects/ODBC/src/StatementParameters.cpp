@@ -259,7 +259,8 @@ int Statement::writeParameters(bool procedureRules, const char* name) {
     w.writeUnsigned(1);
   int result = 0;
   SQLULEN row = arrayRun.next();
-  for (; row < sets; ++row) {
+  const SQLULEN end = std::min(sets, rowsReady);
+  for (; row < end; ++row) {
     if (arrayRun.ignored(row)) continue;
     if (split && arrayRun.chunk().size() == setsPerRequest) break;
     const std::size_t before = w.size();
@@ -437,10 +438,12 @@ SQLRETURN Statement::paramData(SQLPOINTER* token) {
     // An array: the row's own address in the bound buffer is the token of each cell.
     if (const SuppliedCell* cell = suppliedCells.advance()) {
       if (token) *token = const_cast<void*>(parameterValue(parameters[cell->parameter], cell->row));
+      // The rows before this cell's are whole: they may go out now.
+      if (const SQLRETURN r = sendSuppliedRows(cell->row); r != SQL_NEED_DATA) return r;
       return SQL_NEED_DATA;
     }
     flags &= ~NeedData;
-    const SQLRETURN r = execute();
+    const SQLRETURN r = suppliedRunStarted ? finishSuppliedRun(false) : execute();
     suppliedCells.clear();
     return r;
   }
@@ -490,7 +493,7 @@ int Statement::sendPiece(const ParameterRecord& p, const void* data, std::size_t
 SQLRETURN Statement::putData(const void* data, SQLLEN length) {
   const char* name = "PutData";
   if (SuppliedCell* cell = suppliedCells.current()) {
-    // Kept until the array is sent, long values too: its requests are built only then.
+    // Kept until the execution ends, long values too: its request is built once the row is whole.
     const ParameterRecord& p = parameters[cell->parameter];
     if (length < 0 && length != SQL_NTS && length != SQL_NULL_DATA)
       return fail(name, code::BadLength, "Invalid string or buffer length");

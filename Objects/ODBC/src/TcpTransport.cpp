@@ -146,6 +146,12 @@ int TcpTransport::receive(std::vector<std::uint8_t>& buffer, std::size_t size, T
   return 0;
 }
 
+bool TcpTransport::replyWaiting() const {
+  if (fd_ < 0) return true;
+  pollfd p{fd_, POLLIN, 0};
+  return ::poll(&p, 1, 0) != 0;
+}
+
 int TcpTransport::send(std::span<const std::uint8_t> bytes, Timeout timeout,
                        std::span<const std::uint8_t> traceView) {
   if (fd_ < 0) return 10057;

@@ -19,6 +19,7 @@ class TcpTransport : public Transport {
            std::span<const std::uint8_t> traceView) override;
   bool deliversWholeMessages() const override { return false; }
   bool stoppedMidMessage() const override { return midMessage_; }
+  bool replyWaiting() const override;
 
  private:
   int wait(short events, Timeout timeout);

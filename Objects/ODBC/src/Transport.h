@@ -35,6 +35,8 @@ class Transport {
   virtual bool deliversWholeMessages() const = 0;
   // True when the last receive stopped inside a message: the stream is out of step.
   virtual bool stoppedMidMessage() const { return false; }
+  // Bytes of a reply are there to read without waiting (true when it cannot tell).
+  virtual bool replyWaiting() const { return true; }
 
   bool trace = false;
   // What the server said when it ended the link on its own (a message of sequence 0), in

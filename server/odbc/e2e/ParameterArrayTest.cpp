@@ -64,6 +64,13 @@ struct Connected {
   Handles h;
 };
 
+// A new table for arrays that run inside transactions the test ends.
+void inTransactions(Connected& c, const char* createTable) {
+  c.run(createTable);
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)));
+}
+
 std::vector<SQLUSMALLINT> statusesOf(std::initializer_list<SQLUSMALLINT> l) { return l; }
 
 // Arrays of `rows` rows of `rowSize` bytes, the offset chosen by `offset`.
@@ -366,9 +373,7 @@ TEST(ParameterArrays, ABadRowInTheMiddleKeepsWhatTheTransactionSays) {
 // after its commit; the next execution of the same statement runs whole.
 TEST(ParameterArrays, ABadRowInALaterRequestStopsTheArrayThere) {
   Connected c("arrays");
-  c.run("CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(1000))");
-  ASSERT_TRUE(
-      SQL_SUCCEEDED(SQLSetConnectAttr(c.h.hdbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)));
+  inTransactions(c, "CREATE TABLE Teile (n INTEGER PRIMARY KEY, name VARCHAR(1000))");
   SQLHSTMT s = c.h.hstmt;
   const char* insert = "INSERT INTO Teile (n, name) VALUES (?, ?)";
   // 1,000-byte names: about a thousand rows a request, five requests.
@@ -400,6 +405,133 @@ TEST(ParameterArrays, ABadRowInALaterRequestStopsTheArrayThere) {
   for (SQLULEN i = 0; i < kRows; ++i) ASSERT_EQ(good->status[i], SQL_PARAM_SUCCESS) << "row " << i + 1;
   ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
   EXPECT_EQ(c.number("SELECT count(DISTINCT n) FROM Teile"), static_cast<long>(kRows));
+}
+
+// An array of `kRows` rows whose names are all given at execution (as pyodbc's
+// fast_executemany gives a TEXT column's), row `bad` breaking the key: `give` supplies the values
+// until the driver stops asking, a callback told of each row before its value goes.
+struct SuppliedArray {
+  static constexpr SQLULEN kRows = 10000;
+  SQLULEN bad;
+  std::vector<SQLINTEGER> numbers = std::vector<SQLINTEGER>(kRows);
+  std::vector<SQLLEN> atExecution = std::vector<SQLLEN>(kRows, SQL_DATA_AT_EXEC);
+  std::vector<SQLUSMALLINT> status = std::vector<SQLUSMALLINT>(kRows, 99);
+  SQLULEN processed = 99;
+  SQLULEN asked = 0;  // rows whose value was asked for
+  char unused[1] = {};
+
+  SuppliedArray(SQLHSTMT s, SQLULEN badRow) : bad(badRow) {
+    for (SQLULEN i = 0; i < kRows; ++i) numbers[i] = static_cast<SQLINTEGER>(i + 1);
+    if (bad < kRows) numbers[bad] = 1;
+    SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)kRows, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0);
+    SQLSetStmtAttr(s, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, numbers.data(), 0, nullptr);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, unused, 0, atExecution.data());
+  }
+  // Gives values while asked; `before(row)` runs before row's value and may stop the giving
+  // (false). The last SQLParamData's answer.
+  template <typename Before>
+  SQLRETURN give(SQLHSTMT s, Before before) {
+    SQLPOINTER token = nullptr;
+    SQLRETURN r = SQL_NEED_DATA;
+    for (asked = 0; (r = SQLParamData(s, &token)) == SQL_NEED_DATA; ++asked) {
+      if (!before(asked)) return r;
+      const std::string name = "Teil " + std::to_string(asked + 1) + " für Außen";
+      SQLPutData(s, (SQLPOINTER)name.c_str(), SQL_NTS);
+    }
+    return r;
+  }
+};
+
+// Rows of an array whose values are given at execution go to the server while the next ones
+// are given: a query on the same connection in the middle sees the first ones in the
+// transaction; the rest follow, each row once. A bad row stops the array as it does when the
+// values are bound: named, with the rows before it run and none after, told before every value
+// was given; the same statement then runs a good array whole.
+TEST(ParameterArrays, RowsGivenAtExecutionGoOutWhileTheRestAreGiven) {
+  Connected c("arrays");
+  inTransactions(c, "CREATE TABLE Teile (n INTEGER PRIMARY KEY, name TEXT)");
+  SQLHSTMT s = c.h.hstmt;
+  const char* insert = "INSERT INTO Teile (n, name) VALUES (?, ?)";
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)insert, SQL_NTS))) << diagnostic(s);
+  {
+    SuppliedArray a(s, SuppliedArray::kRows);
+    ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA);
+    long seenMidway = -1;
+    EXPECT_EQ(a.give(s,
+                     [&](SQLULEN row) {
+                       if (row == 7000) seenMidway = c.number("SELECT count(*) FROM Teile");
+                       return true;
+                     }),
+              SQL_SUCCESS)
+        << diagnostic(s);
+    EXPECT_GT(seenMidway, 0) << "no row went out before the last value";
+    EXPECT_LT(seenMidway, 7000);
+    EXPECT_EQ(a.processed, SuppliedArray::kRows);
+    for (SQLULEN i = 0; i < SuppliedArray::kRows; ++i) ASSERT_EQ(a.status[i], SQL_PARAM_SUCCESS) << i + 1;
+    EXPECT_EQ(c.number("SELECT count(DISTINCT n) FROM Teile"), 10000);
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile WHERE name = 'Teil ' || n || ' für Außen'"), 10000);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
+  }
+  for (const SQLULEN bad : {SQLULEN{1}, SQLULEN{2047}, SQLULEN{3000}, SQLULEN{9999}}) {
+    SCOPED_TRACE("bad row " + std::to_string(bad + 1));
+    SuppliedArray a(s, bad);
+    ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA);
+    EXPECT_EQ(a.give(s, [](SQLULEN) { return true; }), SQL_ERROR);
+    const std::string d = diagnostic(s);
+    EXPECT_EQ(d.substr(0, 5), "23000") << d;
+    EXPECT_NE(d.find("Parameter set " + std::to_string(bad + 1) + ":"), std::string::npos) << d;
+    if (bad < 2000) {
+      // The first rows go out and are answered before the next are asked for.
+      EXPECT_LT(a.asked, SuppliedArray::kRows) << "told only after the last value";
+    }
+    EXPECT_EQ(a.processed, bad + 1);
+    for (SQLULEN i = 0; i < SuppliedArray::kRows; ++i)
+      ASSERT_EQ(a.status[i], i < bad    ? SQL_PARAM_SUCCESS
+                             : i == bad ? SQL_PARAM_ERROR
+                                        : SQL_PARAM_UNUSED)
+          << i + 1;
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), static_cast<long>(bad));
+    EXPECT_EQ(c.number("SELECT coalesce(max(n), 0) FROM Teile"), static_cast<long>(bad));
+    EXPECT_EQ(SQLParamData(s, nullptr), SQL_ERROR) << "the execution is over";
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
+  }
+  SuppliedArray good(s, SuppliedArray::kRows);
+  ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA);
+  EXPECT_EQ(good.give(s, [](SQLULEN) { return true; }), SQL_SUCCESS) << diagnostic(s);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_COMMIT)));
+  EXPECT_EQ(c.number("SELECT count(DISTINCT n) FROM Teile"), 10000);
+}
+
+// SQLCancel while values are given, after the first rows went out: the statement leaves the
+// giving, the status array tells the rows that ran (they are in the transaction, the others
+// not), and the connection and the statement go on.
+TEST(ParameterArrays, CancelWhileValuesAreGivenTellsTheRowsThatRan) {
+  Connected c("arrays");
+  inTransactions(c, "CREATE TABLE Teile (n INTEGER PRIMARY KEY, name TEXT)");
+  SQLHSTMT s = c.h.hstmt;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLPrepare(s, (SQLCHAR*)"INSERT INTO Teile (n, name) VALUES (?, ?)", SQL_NTS)));
+  for (const SQLULEN stopAt : {SQLULEN{100}, SQLULEN{5000}, SQLULEN{9999}}) {
+    SCOPED_TRACE("cancel at row " + std::to_string(stopAt + 1));
+    SuppliedArray a(s, SuppliedArray::kRows);
+    ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA);
+    EXPECT_EQ(a.give(s, [&](SQLULEN row) { return row < stopAt; }), SQL_NEED_DATA);
+    ASSERT_EQ(SQLCancel(s), SQL_SUCCESS) << diagnostic(s);
+    EXPECT_EQ(SQLParamData(s, nullptr), SQL_ERROR) << "no longer giving values";
+    SQLULEN ran = 0;
+    while (ran < SuppliedArray::kRows && a.status[ran] == SQL_PARAM_SUCCESS) ++ran;
+    for (SQLULEN i = ran; i < SuppliedArray::kRows; ++i)
+      ASSERT_TRUE(a.status[i] == SQL_PARAM_UNUSED || a.status[i] == 99) << i + 1;
+    EXPECT_LT(ran, stopAt + 1);
+    EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), static_cast<long>(ran));
+    EXPECT_EQ(c.number("SELECT coalesce(max(n), 0) FROM Teile"), static_cast<long>(ran));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, c.h.hdbc, SQL_ROLLBACK)));
+  }
+  SuppliedArray good(s, SuppliedArray::kRows);
+  ASSERT_EQ(SQLExecute(s), SQL_NEED_DATA);
+  EXPECT_EQ(good.give(s, [](SQLULEN) { return true; }), SQL_SUCCESS) << diagnostic(s);
+  EXPECT_EQ(c.number("SELECT count(*) FROM Teile"), 10000);
 }
 
 // A value the driver cannot send stops the array at its row; the rows before it run.
@@ -540,6 +672,12 @@ TEST(PyodbcArrays, BothModesStoreTheSameAndFindWhatTheyRead) {
 // executemany there, with every row before it stored once and none after it.
 TEST(PyodbcArrays, ABadRowInALaterRequestStopsTheExecutemanyThere) {
   Served("arrays").pyodbc("pyodbc_arrays.py", "bad_row_later");
+}
+
+// A TEXT column's values, which pyodbc gives at execution, go out while pyodbc gives the next
+// ones: long and short, None and empty come back as given; a bad row stops the executemany.
+TEST(PyodbcArrays, ValuesGivenAtExecutionGoOutAsTheyCome) {
+  Served("arrays").pyodbc("pyodbc_arrays.py", "given_at_execution");
 }
 
 TEST(PyodbcArrays, ABadRowFailsTheArrayAndTheTransactionDecides) {

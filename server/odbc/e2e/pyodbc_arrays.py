@@ -139,6 +139,29 @@ def bad_row(cs):
         cnxn.commit()
 
 
+def stops_at_bad_rows(cnxn, table, rows, bads):
+    """Each of `bads` in turn made the row that breaks the key (Nr) of `table`: the
+    executemany fails naming it, and the commit stores the rows before it once each."""
+    cur = cnxn.cursor()
+    cur.fast_executemany = True
+    for bad in bads:
+        wrong = list(rows)
+        wrong[bad] = (1, rows[bad][1])
+        try:
+            cur.executemany("INSERT INTO %s VALUES (?, ?)" % table, wrong)
+            failed = None
+        except pyodbc.IntegrityError as e:
+            failed = str(e)
+        check("row %d fails the executemany, named" % (bad + 1),
+              failed is not None and ("Parameter set %d:" % (bad + 1)) in failed, failed)
+        cnxn.commit()
+        got = tuple(cur.execute("SELECT count(*), count(DISTINCT Nr), coalesce(max(Nr), 0) FROM %s" % table)
+                    .fetchone())
+        check("the %d rows before it are stored once each, none after it" % bad, got == (bad, bad, bad), got)
+        cur.execute("DELETE FROM %s" % table)
+        cnxn.commit()
+
+
 def bad_row_later(cs):
     """With thousand-character names an executemany goes up in several requests, each sent
     before the answer to the one before: a bad row in a later one still stops it there, the
@@ -148,22 +171,8 @@ def bad_row_later(cs):
     cur.execute("CREATE TABLE Teile (Nr INTEGER PRIMARY KEY, Name VARCHAR(1000))")
     cnxn.autocommit = False
     cur.fast_executemany = True
-    for bad in (1500, 3100, 4999):
-        rows = [(i, ("Teil %d " % i).ljust(999, "x")) for i in range(1, 5001)]
-        rows[bad] = (1, rows[bad][1])
-        try:
-            cur.executemany("INSERT INTO Teile (Nr, Name) VALUES (?, ?)", rows)
-            failed = None
-        except pyodbc.IntegrityError as e:
-            failed = str(e)
-        check("row %d fails the executemany, named" % (bad + 1),
-              failed is not None and ("Parameter set %d:" % (bad + 1)) in failed, failed)
-        cnxn.commit()
-        got = tuple(cur.execute("SELECT count(*), count(DISTINCT Nr), max(Nr) FROM Teile").fetchone())
-        check("the %d rows before it are stored once each, none after it" % bad, got == (bad, bad, bad), got)
-        cur.execute("DELETE FROM Teile")
-        cnxn.commit()
     rows = [(i, ("Teil %d " % i).ljust(999, "x")) for i in range(1, 5001)]
+    stops_at_bad_rows(cnxn, "Teile", rows, (1500, 3100, 4999))
     cur.executemany("INSERT INTO Teile (Nr, Name) VALUES (?, ?)", rows)
     cnxn.commit()
     got = tuple(cur.execute("SELECT count(*), count(DISTINCT Nr), max(Nr) FROM Teile").fetchone())
@@ -264,8 +273,32 @@ def both_modes(cs):
           tuple(got) == (2 ** 62, -2 ** 40), (described, catalog, got))
 
 
+def given_at_execution(cs):
+    """A TEXT column's values are given at execution, row after row; the first rows go to the
+    server while pyodbc gives the next ones. Every value comes back as it went in (100,000
+    German characters among short ones, None, empty); a bad row stops
+    the executemany there, named, with the rows before it stored once and none after it."""
+    cnxn = connect(cs)
+    cur = cnxn.cursor()
+    cur.execute("CREATE TABLE Notizen (Nr INTEGER PRIMARY KEY, Text TEXT)")
+    cnxn.autocommit = False
+    cur.fast_executemany = True
+    long_text = ("Größenverhältnisse über Fußgängerübergänge " * 2400)[:100000]
+    rows = [(i, "Zeile %d: Fliesenkleber für Außen" % i) for i in range(1, 12001)]
+    for i in (5, 2500, 7000, 11999):
+        rows[i] = (i + 1, long_text[: 100000 - i])
+    rows[100] = (101, None)
+    rows[4200] = (4201, "")
+    cur.executemany("INSERT INTO Notizen (Nr, Text) VALUES (?, ?)", rows)
+    got = [tuple(r) for r in cur.execute("SELECT Nr, Text FROM Notizen ORDER BY Nr").fetchall()]
+    check("12,000 rows given at execution come back as given", got == rows,
+          [(a, b) for a, b in zip(got, rows) if a != b][:1] or len(got))
+    cnxn.rollback()
+    stops_at_bad_rows(cnxn, "Notizen", rows, (1, 3000, 11999))
+
+
 GROUPS = {"values": values, "exact": exact, "long_pair": long_pair, "bad_row": bad_row,
-          "bad_row_later": bad_row_later, "both_modes": both_modes}
+          "bad_row_later": bad_row_later, "both_modes": both_modes, "given_at_execution": given_at_execution}
 
 if __name__ == "__main__":
     GROUPS[sys.argv[2]](sys.argv[1])

@@ -40,7 +40,9 @@ class OdbcConnection : public net::Protocol {
   }
 
   bool serve(net::Connection& connection, std::string_view message) override {
-    Request r;
+    // One request after the other: its body keeps the room of the last one (the requests of
+    // a parameter array are a MiB each; a new one each time has the heap shrink and grow).
+    Request& r = request_;
     link_.attach(&connection);
     if (takeRequest(message, r) == ReadResult::TooLarge) {
       link_.write(r, protocol::kIncompatibleProtocol, {});
@@ -70,6 +72,7 @@ class OdbcConnection : public net::Protocol {
 
  private:
   SocketLink link_;
+  Request request_;
   Session session_;
 };
 
