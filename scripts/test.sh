@@ -9,13 +9,28 @@
 case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/check-format.sh
+
+# Each phase's wall and CPU time (its child processes' included), listed again at the end, so
+# that a log says where a run spent its time.
+phases=()
+phase() {
+  local name=$1 TIMEFORMAT out status=0
+  shift
+  TIMEFORMAT="%R s wall, %U s user, %S s system"
+  { out=$( { time "$@" 2>&3 >&4; } 2>&1); } 3>&2 4>&1 || status=$?
+  phases+=("$name: $out")
+  echo "test.sh: $name took $out" >&2
+  return $status
+}
+trap 'printf "test.sh: %s\n" "${phases[@]}" "whole run: $SECONDS s wall" >&2' EXIT
+
+phase setup bash scripts/setup.sh
+phase format bash scripts/check-format.sh
 
 build=build-test
 # Warnings are errors in both trees this script builds: a warning fails CI, not only a reader.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BENCH=OFF -DKESTO_WERROR=ON
-cmake --build "$build"
+phase "sanitized configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BENCH=OFF -DKESTO_WERROR=ON
+phase "sanitized build" cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A clean clone has no run times of its own: ctest starts the tests that ran longest before
@@ -23,12 +38,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # tests of 10 s and more), so that no long test is left to run alone at the end.
 costs=$build/Testing/Temporary/CTestCostData.txt
 [ -f "$costs" ] || install -D -m 644 testing/ctest-costs.txt "$costs"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+phase "sanitized ctest" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-bash scripts/test-threads.sh
+phase "ThreadSanitizer build and tests" bash scripts/test-threads.sh
 
-bash scripts/check-release.sh -DKESTO_WERROR=ON
+phase "optimized build and release checks" bash scripts/check-release.sh -DKESTO_WERROR=ON
 release=${KESTO_RELEASE_BUILD:-build}
-cmake --build "$release" --target benchmarks
-ctest --test-dir "$release" -L bench --output-on-failure -j "$(nproc)"
-bash scripts/session.sh "$release"
+phase "benchmarks build" cmake --build "$release" --target benchmarks
+phase "benchmarks" ctest --test-dir "$release" -L bench --output-on-failure -j "$(nproc)"
+phase session bash scripts/session.sh "$release"
