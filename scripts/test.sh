@@ -38,12 +38,37 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # tests of 10 s and more), so that no long test is left to run alone at the end.
 costs=$build/Testing/Temporary/CTestCostData.txt
 [ -f "$costs" ] || install -D -m 644 testing/ctest-costs.txt "$costs"
-phase "sanitized ctest" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-
-phase "ThreadSanitizer build and tests" bash scripts/test-threads.sh
-
-phase "optimized build and release checks" bash scripts/check-release.sh -DKESTO_WERROR=ON
+# The sanitized tests leave the cores idle for a third of their time (they wait for servers,
+# Python, the disk), and the two trees built after them do not depend on them: those are built
+# meanwhile, at the lowest priority, so that they take only what the tests leave idle. Their
+# output goes to a log, shown when they fail.
 release=${KESTO_RELEASE_BUILD:-build}
-phase "benchmarks build" cmake --build "$release" --target benchmarks
+beside=$build/beside-the-tests.log
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  source scripts/optimized-tree.sh
+  TIMEFORMAT="the ThreadSanitizer and optimized builds beside the tests took %R s wall, %U s user, %S s system"
+  time {
+    bash scripts/test-threads.sh --build
+    build=$release configure_optimized_tree -DKESTO_WERROR=ON
+    cmake --build "$release" --target deliverables benchmarks
+  }
+) >"$beside" 2>&1 &
+builds=$!
+ctest_status=0
+phase "sanitized ctest" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || ctest_status=$?
+waited=$SECONDS
+builds_status=0
+wait "$builds" || builds_status=$?
+[ "$builds_status" -eq 0 ] || cat "$beside" >&2
+phases+=("waiting for the builds beside the tests: $((SECONDS - waited)) s wall" "$(tail -n 1 "$beside")")
+printf "test.sh: %s\n" "${phases[@]: -2}" >&2
+if [ "$ctest_status" -ne 0 ] || [ "$builds_status" -ne 0 ]; then
+  exit 1
+fi
+
+phase "ThreadSanitizer tests" bash scripts/test-threads.sh
+
+phase "release checks" bash scripts/check-release.sh -DKESTO_WERROR=ON
 phase "benchmarks" ctest --test-dir "$release" -L bench --output-on-failure -j "$(nproc)"
 phase session bash scripts/session.sh "$release"
