@@ -46,6 +46,8 @@ release=${KESTO_RELEASE_BUILD:-build}
 beside=$build/beside-the-tests.log
 (
   renice -n 19 -p "$BASHPID" >/dev/null
+  # As many compilers as cores: more would only hold memory beside the tests.
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
   source scripts/optimized-tree.sh
   TIMEFORMAT="the ThreadSanitizer and optimized builds beside the tests took %R s wall, %U s user, %S s system"
   time {
