@@ -4,7 +4,7 @@
 # server's listener and its object sessions on their I/O thread and workers; the language
 # service colouring routines on many threads at once. A tree of its own
 # (build-tsan): ThreadSanitizer and AddressSanitizer exclude each other.
-# Usage: scripts/test-threads.sh
+# Usage: scripts/test-threads.sh [--build]   (--build: build the tests only, run none)
 case "${1:-}" in -h | --help) sed -n '/^#!/d; /^#/!q; s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,5 +14,6 @@ build=build-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE_THREAD=ON -DKESTO_BENCH=OFF
 cmake --build "$build" --target kestoserver_odbc_threads kestoserver_odbc_arrays kestoserver_net_tests \
   kestoserver_objproto_tests zentrel_thread_tests
+[ "${1:-}" != --build ] || exit 0
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/testing/tsan-suppressions.txt
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R 'kestoserver_(odbc_threads|odbc_arrays|net_tests|objproto_tests)\.|zentrel_thread_tests'

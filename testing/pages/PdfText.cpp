@@ -26,22 +26,17 @@ constexpr double kPointInMm = 25.4 / 72;
 }  // namespace
 
 std::vector<std::string> pdfPageTexts(const std::string& file, bool raw) {
-  const QString path = QString::fromStdString(file);
-  const std::optional<QString> info = toolOutput(QStringLiteral("pdfinfo"), {path});
-  if (!info) return {};
-  const auto match =
-      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
-          .match(*info);
-  if (!match.hasMatch()) return {};
+  // One pdftotext for the whole file: it ends each page with a form feed, and each page's text
+  // is what it gives for that page alone. A start of poppler per page costs more than the
+  // reading.
+  QStringList arguments{QString::fromStdString(file), QStringLiteral("-")};
+  if (raw) arguments.prepend(QStringLiteral("-raw"));
+  const std::optional<QString> text = toolOutput(QStringLiteral("pdftotext"), arguments);
+  if (!text) return {};
+  const std::string all = text->toStdString();
   std::vector<std::string> pages;
-  for (int s = 1, n = match.captured(1).toInt(); s <= n; ++s) {
-    const QString number = QString::number(s);
-    QStringList arguments{QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
-                          QStringLiteral("-")};
-    if (raw) arguments.prepend(QStringLiteral("-raw"));
-    const std::optional<QString> text = toolOutput(QStringLiteral("pdftotext"), arguments);
-    pages.push_back(text ? text->toStdString() : std::string());
-  }
+  for (std::size_t begin = 0, end; (end = all.find('\f', begin)) != std::string::npos; begin = end + 1)
+    pages.push_back(all.substr(begin, end + 1 - begin));
   return pages;
 }
 
