@@ -5,7 +5,8 @@
 // back, Speichern, sign-type switches, Datei > Login as each demo user at either branch, the
 // editor closed (Abbrechen or its close box) and opened again, a number scanned while a message
 // box is open, the server stopped or killed between two actions, Druck and Ctrl+P answered
-// either way. After every step the preview shows the model's article, alias, prices and creator;
+// either way. After every step the preview, once its countdown has run, shows the model's
+// article, alias, prices and creator;
 // after every Druck the PDF, read back, holds them, or a German message was shown and no PDF
 // came.
 #include "TileEditorFixture.h"
@@ -16,6 +17,7 @@
 #include "MeldungOffen.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
+#include "SignCheck.h"
 
 #include "AOBStandard.h"
 #include "Kestoapi.h"
@@ -30,6 +32,7 @@
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -523,14 +526,19 @@ class FliesenModell : public TileEditorTest {
     m.benutzer = kestoapi().PersonalName;
     return e;
   }
-  // The preview, drawn anew, shows the model's record.
+  // The preview, once its countdown has run (nothing forced), shows the model's record.
   void vorschauPruefen(const Modell& m) {
-    const std::size_t n = boxes->shown().size();
-    start().Aktualisieren_Click();
-    std::string texte;
-    for (const auto& seite : start().VSPrinter1.pages())
+    const std::size_t n = zaehlen();
+    advanceTime(std::chrono::milliseconds(500));
+    // The countdown asks nothing: a text too long is said on the sheet.
+    RC_ASSERT(zaehlen() == n);
+    std::string texte, gezeigt;
+    for (const auto& seite : start().VSPrinter1.pages()) {
       for (const auto* t : opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
-    if (boxes->shown().size() > n) {
+      gezeigt += kesto::test::shownText(seite.ops);
+    }
+    RC_LOG() << "Vorschau:\n" << gezeigt << "\n";
+    if (gezeigt.starts_with("Fehler beim Zeichnen der Vorschau")) {
       // Only a long alias may stop the preview, and the message names it.
       RC_ASSERT(m.alias.value_or(QString()).size() > 20);
       return;
@@ -543,11 +551,21 @@ class FliesenModell : public TileEditorTest {
       if (m.alias) erwartet.push_back(m.alias->toStdString());
       if (m.artNr == kMitUnterartikeln && m.unterAlias) erwartet.push_back(m.unterAlias->toStdString());
       RC_ASSERT(kesto::test::missingTexts(texte, erwartet) == std::vector<std::string>{});
+      // The prices as the sheet sets them.
+      if (m.preis && *m.preis > 0) RC_ASSERT(gezeigt.find(ganzeEuro(*m.preis)) != std::string::npos);
+      if (m.artNr == kMitUnterartikeln && m.unterPreis)
+        RC_ASSERT(gezeigt.find(m.unterPreis->toStdString()) != std::string::npos);
     }
     if (m.artNr == kMitUnterartikeln && m.unterPreis) RC_ASSERT(fliesendaten().unter(1, 5) == *m.unterPreis);
     // Empty and 0,00 print alike.
     const double preis = zahlAusText(ZahlFiltern(fliesendaten().haupt(10))).value_or(0);
     RC_ASSERT(std::abs(preis - m.preis.value_or(0)) < 0.005);
+  }
+  // The boxes shown so far, as the steps count them.
+  std::size_t zaehlen() const {
+    Editor e;
+    e.boxen = boxes.get();
+    return e.meldungen();
   }
   std::filesystem::path pdf;
 };

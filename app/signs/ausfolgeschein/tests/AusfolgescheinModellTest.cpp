@@ -3,7 +3,8 @@
 // Enter or left standing, German descriptions of any length, Abbrechen, the close box and the
 // editor shown again, Datei > Login as each demo user at either branch, a number scanned while
 // a message box is open, the server stopped or killed between two actions, Druck and Ctrl+P.
-// After every step the preview shows the model's descriptions; after every Druck the PDF,
+// After every step the preview, once its countdown has run, shows the model's descriptions;
+// after every Druck the PDF,
 // read back, holds every word of them, or a German message was shown and no PDF came.
 #include "MainWindowFixture.h"
 #include "UserInput.h"
@@ -30,6 +31,7 @@
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -267,18 +269,23 @@ class AusfolgescheinModell : public MainWindowTest {
     Abbrechen{}.run(Modell{}, e);
     return e;
   }
-  // The preview, drawn anew, shows the model's descriptions, or names the one too long.
+  // The preview, once its countdown has run (nothing forced), shows the model's
+  // descriptions, or says on the sheet which one is too long.
   void vorschauPruefen(const Modell& m) {
     const std::size_t n = boxes->shown().size();
-    start().Aktualisieren_Click();
-    if (m.artNr.isEmpty()) return;
-    if (boxes->shown().size() > n) {
+    advanceTime(std::chrono::milliseconds(500));
+    RC_ASSERT(boxes->shown().size() == n);
+    std::string texte, gezeigt;
+    for (const auto& seite : start().VSPrinter1.pages()) {
+      for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
+      gezeigt += kesto::test::shownText(seite.ops);
+    }
+    RC_LOG() << "Vorschau:\n" << gezeigt << "\n";
+    if (gezeigt.starts_with("Fehler beim Zeichnen der Vorschau")) {
       RC_ASSERT(zuLang(m));
       return;
     }
-    std::string texte;
-    for (const auto& seite : start().VSPrinter1.pages())
-      for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
+    if (m.artNr.isEmpty()) return;
     RC_ASSERT(kesto::test::missingTexts(
                   texte, std::vector<std::string>{m.bez1.toStdString(), m.bez2.toStdString()}) ==
               std::vector<std::string>{});
