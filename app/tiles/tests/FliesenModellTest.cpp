@@ -2,11 +2,11 @@
 // its record: numbers typed (good, refused, unknown, EAN) with Enter or left standing, prices
 // typed (good, refused, negative, zero, empty) with Enter or left standing, German alias
 // texts, a sub-article's alias and price typed and left unsaved for another main article and
-// back, Speichern, sign-type switches, Datei > Login as each demo user at either branch, the
-// editor closed (Abbrechen or its close box) and opened again, a number scanned while a message
-// box is open, the server stopped or killed between two actions, Druck and Ctrl+P answered
-// either way. After every step the preview, once its countdown has run, shows the model's
-// article, alias, prices and creator;
+// back, another article chosen in the number list, Speichern, sign-type switches, Datei >
+// Login as each demo user at either branch, the editor closed (Abbrechen or its close box)
+// and opened again, a number scanned while a message box is open, the server stopped or
+// killed between two actions, Druck and Ctrl+P answered either way. After every step the
+// preview, once its countdown has run, shows the model's article, alias, prices and creator;
 // after every Druck the PDF, read back, holds them, or a German message was shown and no PDF
 // came.
 #include "TileEditorFixture.h"
@@ -56,6 +56,7 @@ struct Modell {
   // The first sub-article's alias and price typed (with Enter, not saved); nullopt: as loaded.
   std::optional<QString> unterAlias, unterPreis;
   std::map<QString, std::set<QString>> gespeichert;  // per type, the articles kept by Speichern
+  QStringList liste;  // the number list: the type's saved articles and those taken since
   // Per type and number, what the boxes of a main article left for another showed.
   struct Stand {
     std::optional<double> preis;
@@ -153,6 +154,7 @@ bool nummerNehmen(Modell& m, const QString& eingabe) {
     m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias, m.unterAlias, m.unterPreis};
   }
   m.artNr = *nr;
+  if (!m.liste.contains(*nr)) m.liste << *nr;
   if (const auto it = m.verlassen.find({m.typ, *nr}); it != m.verlassen.end()) {
     const Modell::Stand& s = it->second;
     std::tie(m.preis, m.alias, m.unterAlias, m.unterPreis) =
@@ -291,6 +293,7 @@ void typBeginnen(Modell& m, const QString& typ) {
   m.unterPreis.reset();
   m.artNr.clear();
   m.preis = 0;
+  m.liste = QStringList(m.gespeichert[m.typ].begin(), m.gespeichert[m.typ].end());
   if (const auto& liste = m.gespeichert[m.typ]; !liste.empty()) nummerNehmen(m, *liste.begin());
 }
 
@@ -329,6 +332,30 @@ struct UnterzeileTippen : Befehl {
     os << "200017, Unterartikel Alias \"" << alias.toStdString() << "\", Preis " << preis.toStdString()
        << " Enter";
   }
+};
+
+// Another article chosen in the number list, what the boxes show not saved: the article
+// left keeps it, and one left before comes back as it was left.
+struct AusDerListe : Befehl {
+  QString nr = *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200002"), QStringLiteral("200004"),
+                                 kMitUnterartikeln);
+  void checkPreconditions(const Modell& m) const override {
+    preisboxVerlaesslich(m);
+    RC_PRE(m.liste.contains(nr) && nr != m.artNr);
+  }
+  void apply(Modell& m) const override {
+    preisboxVerlassen(m);
+    m.nummerOffen.reset();
+    nummerNehmen(m, nr);
+  }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    chooseItem(*e.f->ArtNr, nr);
+    RC_ASSERT(e.meldungen(n) == n);
+    RC_ASSERT(e.f->ArtNr->currentText() == nr);
+  }
+  void show(std::ostream& os) const override { os << "Aus der Liste " << nr.toStdString(); }
 };
 
 // An unknown number raises the box "Fehler"; while it is open the scanner sends a known
@@ -574,7 +601,7 @@ TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, UnterzeileTippen,
                                       Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken,
-                                      ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
+                                      ScanWaehrendMeldung, AusDerListe, ServerFaellt<Modell, Editor>>(
         [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); });
   }));
 }
