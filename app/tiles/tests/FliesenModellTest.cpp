@@ -334,6 +334,13 @@ struct UnterzeileTippen : Befehl {
   }
 };
 
+// The number box taken over by an article chosen or scanned: the price box left first.
+void nummerboxUebernehmen(Modell& m, const QString& nr) {
+  preisboxVerlassen(m);
+  m.nummerOffen.reset();
+  nummerNehmen(m, nr);
+}
+
 // Another article chosen in the number list, what the boxes show not saved: the article
 // left keeps it, and one left before comes back as it was left.
 struct AusDerListe : Befehl {
@@ -343,11 +350,7 @@ struct AusDerListe : Befehl {
     preisboxVerlaesslich(m);
     RC_PRE(m.liste.contains(nr) && nr != m.artNr);
   }
-  void apply(Modell& m) const override {
-    preisboxVerlassen(m);
-    m.nummerOffen.reset();
-    nummerNehmen(m, nr);
-  }
+  void apply(Modell& m) const override { nummerboxUebernehmen(m, nr); }
   void run(const Modell&, Editor& e) const override {
     const std::size_t n = e.meldungen();
     zeigeHauptartikel(*e.f);
@@ -364,11 +367,7 @@ struct AusDerListe : Befehl {
 struct ScanWaehrendMeldung : Befehl {
   QString scan = *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200004"), kMitUnterartikeln);
   void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
-  void apply(Modell& m) const override {
-    preisboxVerlassen(m);
-    m.nummerOffen.reset();
-    nummerNehmen(m, scan);
-  }
+  void apply(Modell& m) const override { nummerboxUebernehmen(m, scan); }
   void run(const Modell&, Editor& e) const override {
     const std::size_t n = e.meldungen();
     zeigeHauptartikel(*e.f);
