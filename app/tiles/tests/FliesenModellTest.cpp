@@ -596,12 +596,16 @@ class FliesenModell : public TileEditorTest {
   std::filesystem::path pdf;
 };
 
+// Sequences a case: with the server failing in them and the preview drawn after every step,
+// four keep the entry to its time on a sanitized build.
+constexpr int kFolgen = 4;
+
 TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, UnterzeileTippen,
                                       Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken,
                                       ScanWaehrendMeldung, AusDerListe, ServerFaellt<Modell, Editor>>(
-        [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); });
+        [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); }, kFolgen);
   }));
 }
 

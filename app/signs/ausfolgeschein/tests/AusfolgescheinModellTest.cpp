@@ -295,11 +295,16 @@ class AusfolgescheinModell : public MainWindowTest {
   std::filesystem::path pdf;
 };
 
+// Sequences a case: with the server failing in them and the preview drawn after every step,
+// four keep the entry to its time on a sanitized build.
+constexpr int kFolgen = 4;
+
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Schliessfeld, Anmelden,
                                       Drucken, ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
-        [&](Modell&) { return frisch(); }, [&](const Modell& m) { RC_ASSERT(vorschauFehler(m) == ""); });
+        [&](Modell&) { return frisch(); }, [&](const Modell& m) { RC_ASSERT(vorschauFehler(m) == ""); },
+        kFolgen);
   }));
 }
 
