@@ -2,10 +2,11 @@
 // its record: numbers typed (good, refused, unknown, EAN) with Enter or left standing, prices
 // typed (good, refused, negative, zero, empty) with Enter or left standing, German alias
 // texts, a sub-article's alias and price typed and left unsaved for another main article and
-// back, Speichern, sign-type switches, Datei > Login as each demo user at either branch, the
-// editor closed (Abbrechen or its close box) and opened again, a number scanned while a message
-// box is open, the server stopped or killed between two actions, Druck and Ctrl+P answered
-// either way. After every step the preview shows the model's article, alias, prices and creator;
+// back, another article chosen in the number list, Speichern, sign-type switches, Datei >
+// Login as each demo user at either branch, the editor closed (Abbrechen or its close box)
+// and opened again, a number scanned while a message box is open, the server stopped or
+// killed between two actions, Druck and Ctrl+P answered either way. After every step the
+// preview, once its countdown has run, shows the model's article, alias, prices and creator;
 // after every Druck the PDF, read back, holds them, or a German message was shown and no PDF
 // came.
 #include "TileEditorFixture.h"
@@ -16,6 +17,7 @@
 #include "MeldungOffen.h"
 #include "PdfText.h"
 #include "PrintCheck.h"
+#include "SignCheck.h"
 
 #include <vovida/windows/AOBStandard.h>
 #include <vovida/base/Kestoapi.h>
@@ -30,6 +32,7 @@
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -53,6 +56,7 @@ struct Modell {
   // The first sub-article's alias and price typed (with Enter, not saved); nullopt: as loaded.
   std::optional<QString> unterAlias, unterPreis;
   std::map<QString, std::set<QString>> gespeichert;  // per type, the articles kept by Speichern
+  QStringList liste;  // the number list: the type's saved articles and those taken since
   // Per type and number, what the boxes of a main article left for another showed.
   struct Stand {
     std::optional<double> preis;
@@ -150,6 +154,7 @@ bool nummerNehmen(Modell& m, const QString& eingabe) {
     m.verlassen[{m.typ, m.artNr}] = {m.preis, m.alias, m.unterAlias, m.unterPreis};
   }
   m.artNr = *nr;
+  if (!m.liste.contains(*nr)) m.liste << *nr;
   if (const auto it = m.verlassen.find({m.typ, *nr}); it != m.verlassen.end()) {
     const Modell::Stand& s = it->second;
     std::tie(m.preis, m.alias, m.unterAlias, m.unterPreis) =
@@ -288,6 +293,7 @@ void typBeginnen(Modell& m, const QString& typ) {
   m.unterPreis.reset();
   m.artNr.clear();
   m.preis = 0;
+  m.liste = QStringList(m.gespeichert[m.typ].begin(), m.gespeichert[m.typ].end());
   if (const auto& liste = m.gespeichert[m.typ]; !liste.empty()) nummerNehmen(m, *liste.begin());
 }
 
@@ -328,17 +334,40 @@ struct UnterzeileTippen : Befehl {
   }
 };
 
+// The number box taken over by an article chosen or scanned: the price box left first.
+void nummerboxUebernehmen(Modell& m, const QString& nr) {
+  preisboxVerlassen(m);
+  m.nummerOffen.reset();
+  nummerNehmen(m, nr);
+}
+
+// Another article chosen in the number list, what the boxes show not saved: the article
+// left keeps it, and one left before comes back as it was left.
+struct AusDerListe : Befehl {
+  QString nr = *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200002"), QStringLiteral("200004"),
+                                 kMitUnterartikeln);
+  void checkPreconditions(const Modell& m) const override {
+    preisboxVerlaesslich(m);
+    RC_PRE(m.liste.contains(nr) && nr != m.artNr);
+  }
+  void apply(Modell& m) const override { nummerboxUebernehmen(m, nr); }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.meldungen();
+    zeigeHauptartikel(*e.f);
+    chooseItem(*e.f->ArtNr, nr);
+    RC_ASSERT(e.meldungen(n) == n);
+    RC_ASSERT(e.f->ArtNr->currentText() == nr);
+  }
+  void show(std::ostream& os) const override { os << "Aus der Liste " << nr.toStdString(); }
+};
+
 // An unknown number raises the box "Fehler"; while it is open the scanner sends a known
 // number and Return, and the person closes the box with Return: the scanned number is taken
 // after the box, as Enter on it.
 struct ScanWaehrendMeldung : Befehl {
   QString scan = *rc::gen::element(QStringLiteral("200001"), QStringLiteral("200004"), kMitUnterartikeln);
   void checkPreconditions(const Modell& m) const override { preisboxVerlaesslich(m); }
-  void apply(Modell& m) const override {
-    preisboxVerlassen(m);
-    m.nummerOffen.reset();
-    nummerNehmen(m, scan);
-  }
+  void apply(Modell& m) const override { nummerboxUebernehmen(m, scan); }
   void run(const Modell&, Editor& e) const override {
     const std::size_t n = e.meldungen();
     zeigeHauptartikel(*e.f);
@@ -523,14 +552,19 @@ class FliesenModell : public TileEditorTest {
     m.benutzer = kestoapi().PersonalName;
     return e;
   }
-  // The preview, drawn anew, shows the model's record.
+  // The preview, once its countdown has run (nothing forced), shows the model's record.
   void vorschauPruefen(const Modell& m) {
-    const std::size_t n = boxes->shown().size();
-    start().Aktualisieren_Click();
-    std::string texte;
-    for (const auto& seite : start().VSPrinter1.pages())
+    const std::size_t n = zaehlen();
+    advanceTime(std::chrono::milliseconds(500));
+    // The countdown asks nothing: a text too long is said on the sheet.
+    RC_ASSERT(zaehlen() == n);
+    std::string texte, gezeigt;
+    for (const auto& seite : start().VSPrinter1.pages()) {
       for (const auto* t : opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
-    if (boxes->shown().size() > n) {
+      gezeigt += kesto::test::shownText(seite.ops);
+    }
+    RC_LOG() << "Vorschau:\n" << gezeigt << "\n";
+    if (gezeigt.starts_with("Fehler beim Zeichnen der Vorschau")) {
       // Only a long alias may stop the preview, and the message names it.
       RC_ASSERT(m.alias.value_or(QString()).size() > 20);
       return;
@@ -543,21 +577,35 @@ class FliesenModell : public TileEditorTest {
       if (m.alias) erwartet.push_back(m.alias->toStdString());
       if (m.artNr == kMitUnterartikeln && m.unterAlias) erwartet.push_back(m.unterAlias->toStdString());
       RC_ASSERT(kesto::test::missingTexts(texte, erwartet) == std::vector<std::string>{});
+      // The prices as the sheet sets them.
+      if (m.preis && *m.preis > 0) RC_ASSERT(gezeigt.find(ganzeEuro(*m.preis)) != std::string::npos);
+      if (m.artNr == kMitUnterartikeln && m.unterPreis)
+        RC_ASSERT(gezeigt.find(m.unterPreis->toStdString()) != std::string::npos);
     }
     if (m.artNr == kMitUnterartikeln && m.unterPreis) RC_ASSERT(fliesendaten().unter(1, 5) == *m.unterPreis);
     // Empty and 0,00 print alike.
     const double preis = zahlAusText(ZahlFiltern(fliesendaten().haupt(10))).value_or(0);
     RC_ASSERT(std::abs(preis - m.preis.value_or(0)) < 0.005);
   }
+  // The boxes shown so far, as the steps count them.
+  std::size_t zaehlen() const {
+    Editor e;
+    e.boxen = boxes.get();
+    return e.meldungen();
+  }
   std::filesystem::path pdf;
 };
+
+// Sequences a case: with the server failing in them and the preview drawn after every step,
+// four keep the entry to its time on a sanitized build.
+constexpr int kFolgen = 4;
 
 TEST_F(FliesenModell, WhatTheBoxesTakeIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, PreisTippen, AliasTippen, UnterzeileTippen,
                                       Speichern, TypWechseln, Anmelden, SchliessenOeffnen, Drucken,
-                                      ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
-        [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); });
+                                      ScanWaehrendMeldung, AusDerListe, ServerFaellt<Modell, Editor>>(
+        [&](Modell& m) { return frisch(m); }, [&](const Modell& m) { vorschauPruefen(m); }, kFolgen);
   }));
 }
 

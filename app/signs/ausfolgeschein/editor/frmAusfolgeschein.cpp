@@ -200,6 +200,9 @@ void frmAusfolgeschein::ArtNr_KeyUp(int keyCode) {
 bool frmAusfolgeschein::ArtNr_Enter() {
   if (!ArtikelNrAnnehmen(*ArtNr, artikelNr_)) return false;
   const QString nr = ArtNr->text();
+  // The article the slip shows, scanned again or by its EAN: the descriptions typed for it
+  // stay, as a queue entry's do. The read button reads it anew.
+  if (nr == artikelNr_) return true;
   Read_Click();
   VorschauTimerNeustart();
   return artikelNr_ == nr;

@@ -3,7 +3,8 @@
 // Enter or left standing, German descriptions of any length, Abbrechen, the close box and the
 // editor shown again, Datei > Login as each demo user at either branch, a number scanned while
 // a message box is open, the server stopped or killed between two actions, Druck and Ctrl+P.
-// After every step the preview shows the model's descriptions; after every Druck the PDF,
+// After every step the preview, once its countdown has run, shows the model's descriptions;
+// after every Druck the PDF,
 // read back, holds every word of them, or a German message was shown and no PDF came.
 #include "MainWindowFixture.h"
 #include "UserInput.h"
@@ -30,6 +31,7 @@
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -76,11 +78,15 @@ std::optional<Artikeldaten> artikelZu(const QString& eingabe) {
   return a;
 }
 
-// Enter on a number; false when it was refused.
+// Enter on a number; false when it was refused. The article the slip shows keeps what its
+// boxes show; another one brings its own descriptions.
 bool nummerNehmen(Modell& m, const QString& eingabe) {
   const std::optional<Artikeldaten> a = artikelZu(eingabe);
   if (!a) return false;
-  m.artNr = eingabe.trimmed().size() == 13 ? eingabe.trimmed().mid(2, 6) : eingabe.trimmed();
+  const QString nr = eingabe.trimmed().size() == 13 ? eingabe.trimmed().mid(2, 6) : eingabe.trimmed();
+  // The article shown, again: the boxes stay as they are.
+  if (nr == m.artNr) return true;
+  m.artNr = nr;
   m.bez1 = a->Bez1;
   m.bez2 = a->Bez2;
   return true;
@@ -267,31 +273,75 @@ class AusfolgescheinModell : public MainWindowTest {
     Abbrechen{}.run(Modell{}, e);
     return e;
   }
-  // The preview, drawn anew, shows the model's descriptions, or names the one too long.
-  void vorschauPruefen(const Modell& m) {
+  // The preview, once its countdown has run (nothing forced), shows the model's
+  // descriptions, or says on the sheet which one is too long. What differs, "" when nothing.
+  std::string vorschauFehler(const Modell& m) {
     const std::size_t n = boxes->shown().size();
-    start().Aktualisieren_Click();
-    if (m.artNr.isEmpty()) return;
-    if (boxes->shown().size() > n) {
-      RC_ASSERT(zuLang(m));
-      return;
-    }
-    std::string texte;
-    for (const auto& seite : start().VSPrinter1.pages())
+    advanceTime(std::chrono::milliseconds(500));
+    if (boxes->shown().size() != n) return "Meldung: " + boxes->shown().back().text;
+    std::string texte, gezeigt;
+    for (const auto& seite : start().VSPrinter1.pages()) {
       for (const auto* t : kesto::test::opsOf<kesto::activex::TextBoxOp>(seite.ops)) texte += t->text + '\n';
-    RC_ASSERT(kesto::test::missingTexts(
-                  texte, std::vector<std::string>{m.bez1.toStdString(), m.bez2.toStdString()}) ==
-              std::vector<std::string>{});
+      gezeigt += kesto::test::shownText(seite.ops);
+    }
+    if (gezeigt.starts_with("Fehler beim Zeichnen der Vorschau")) return zuLang(m) ? "" : gezeigt;
+    if (m.artNr.isEmpty()) return "";
+    std::string fehler;
+    for (const std::string& fehlt : kesto::test::missingTexts(
+             texte, std::vector<std::string>{m.bez1.toStdString(), m.bez2.toStdString()}))
+      fehler += "fehlt: " + fehlt + "\n";
+    return fehler.empty() ? "" : fehler + "Vorschau:\n" + gezeigt;
   }
   std::filesystem::path pdf;
 };
+
+// Sequences a case: with the server failing in them and the preview drawn after every step,
+// four keep the entry to its time on a sanitized build.
+constexpr int kFolgen = 4;
 
 TEST_F(AusfolgescheinModell, WhatTheBoxesShowIsWhatThePreviewShowsAndWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, NummerTippen, TextTippen, Abbrechen, Schliessfeld, Anmelden,
                                       Drucken, ScanWaehrendMeldung, ServerFaellt<Modell, Editor>>(
-        [&](Modell&) { return frisch(); }, [&](const Modell& m) { vorschauPruefen(m); });
+        [&](Modell&) { return frisch(); }, [&](const Modell& m) { RC_ASSERT(vorschauFehler(m) == ""); },
+        kFolgen);
   }));
+}
+
+// Descriptions typed for the article the slip shows, then the same article scanned again, by
+// its number and by its EAN, with Enter and left standing for Druck: the descriptions stay,
+// in the preview and in the PDF.
+TEST_F(AusfolgescheinModell, TheArticleShownScannedAgainKeepsItsTypedDescriptions) {
+  Editor e = frisch();
+  frmAusfolgeschein& f = e.f();
+  activate(f);
+  replaceText(*f.ArtNr, QStringLiteral("100001"));
+  pressKey(f, Qt::Key_Return);
+  replaceText(*f.Bez1, QStringLiteral("Zement AKTION"));
+  replaceText(*f.Bez2, QStringLiteral("Nur diese Woche"));
+  for (const QString& scan :
+       {QStringLiteral("100001"), EANPruefziffer(QStringLiteral("201000010000"), false)}) {
+    SCOPED_TRACE(scan.toStdString());
+    activate(f);
+    replaceText(*f.ArtNr, scan);
+    pressKey(f, Qt::Key_Return);
+    EXPECT_EQ(f.ArtNr->text().toStdString(), "100001");
+    EXPECT_EQ(f.Bez1->text().toStdString(), "Zement AKTION");
+    EXPECT_EQ(f.Bez2->text().toStdString(), "Nur diese Woche");
+  }
+  activate(f);
+  replaceText(*f.ArtNr, EANPruefziffer(QStringLiteral("201000010000"), false));
+  Modell m{QStringLiteral("100001"), QStringLiteral("Zement AKTION"), QStringLiteral("Nur diese Woche"), {}};
+  EXPECT_EQ(vorschauFehler(m), "");
+  activate(start());
+  test::click(*start().Drucken);
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
+  const std::vector<std::string> seiten = kesto::test::pdfPageTexts(pdf.string());
+  ASSERT_EQ(seiten.size(), 1u);
+  EXPECT_EQ(
+      kesto::test::missingTexts(seiten[0], std::vector<std::string>{"Zement AKTION", "Nur diese Woche"}),
+      std::vector<std::string>{})
+      << seiten[0];
 }
 
 }  // namespace scheinmodell

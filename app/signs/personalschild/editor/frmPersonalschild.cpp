@@ -3,6 +3,7 @@
 #include <vovida/windows/Schildgroesse.h>
 #include <vovida/windows/Benannt.h>
 #include <vovida/windows/AOBStandard.h>
+#include <vovida/windows/FMStart.h>
 #include <vovida/windows/Fensterliste.h>
 #include <vovida/warteschlange/Firmenlogo.h>
 #include <vovida/base/Kestoapi.h>
@@ -42,6 +43,11 @@ constexpr double kGroessteHoehe = (297 - 7.5 - 7 * 1.7) / 8;
 void ziffernPruefen(QLineEdit& feld, int vorKomma, int nachKomma) {
   bool fehler = false;
   ZahlPruefen(vorKomma, nachKomma, feld, false, fehler);
+}
+
+// The preview follows the names, the ticks and the count within its countdown.
+void vorschauVeraltet() {
+  if (fensterliste().geladen<FMStart>()) VorschauTimerNeustart();
 }
 
 }  // namespace
@@ -101,6 +107,8 @@ frmPersonalschild::frmPersonalschild() {
   connect(Etikettenanzahl, &QLineEdit::textChanged, this,
           [this] { Ereignis([this] { Etikettenanzahl_Change(); }); });
   Namen->Edit = [this] { Ereignis([this] { Namen_Edit(); }); };
+  // A row ticked, unticked or renamed is an edit of the sheet, as the count is.
+  connect(Namen, &QTreeWidget::itemChanged, this, [] { Ereignis([] { vorschauVeraltet(); }); });
 }
 
 frmPersonalschild::~frmPersonalschild() = default;
@@ -144,6 +152,7 @@ void frmPersonalschild::Personalberechnung_Click() {
       [](const ServerFehler& fehler) {
         ZugriffsfehlerMelden(fehler, QStringLiteral("Personalnamen lesen"));
       });
+  vorschauVeraltet();
 }
 
 void frmPersonalschild::Namen_Edit() {
@@ -153,7 +162,10 @@ void frmPersonalschild::Namen_Edit() {
 
 void frmPersonalschild::B_Change() { ziffernPruefen(*B, 3, 1); }
 void frmPersonalschild::H_Change() { ziffernPruefen(*H, 3, 1); }
-void frmPersonalschild::Etikettenanzahl_Change() { ziffernPruefen(*Etikettenanzahl, 2, 0); }
+void frmPersonalschild::Etikettenanzahl_Change() {
+  ziffernPruefen(*Etikettenanzahl, 2, 0);
+  vorschauVeraltet();
+}
 
 void frmPersonalschild::Save_Click() {
   if (!MassBestaetigen(*B) || !MassBestaetigen(*H)) return;

@@ -2,10 +2,12 @@
 // what its boxes show: any department's names loaded (another person's, with ticks and names
 // changed before), rows ticked and unticked, a name changed in the confirmation dialog
 // (German texts of any length) or left with Abbrechen, the count and the badge size typed
-// (good or refused), the editor closed by its close box and shown again, Datei > Login as each
-// demo user at either branch, Druck and Ctrl+P. After every Druck the PDF,
-// read back, holds each ticked name as often as the count says, or a German message was
-// shown and no PDF came.
+// (good or refused), a size typed while the message about a refused one is open, the editor
+// closed by its close box and shown again, Datei > Login as each demo user at either branch,
+// the server stopped or killed between two actions, Druck and Ctrl+P. After every step the
+// preview, once its countdown has run, shows each ticked name as often as the count says and
+// nothing else; after every Druck the PDF, read back, holds them on as many pages, or a German
+// message was shown and no PDF came.
 #include "BadgeFixture.h"
 #include "UserInput.h"
 
@@ -16,6 +18,8 @@
 #include "PrintCheck.h"
 #include "SignCheck.h"
 
+#include "MeldungOffen.h"
+#include <vovida/personalschild_layout/Personalschild.h>
 #include "Serverausfall.h"
 #include <vovida/personalschild/frmNamenbestaetigung.h>
 
@@ -29,6 +33,8 @@
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -44,7 +50,29 @@ struct Modell {
   QList<bool> markiert;   // ticked rows
   int anzahl = 1;         // badges a name
   QString breite, hoehe;  // the size taken
+
+  // The badges of a run: each ticked name as often as the count says, in the list's order.
+  std::vector<std::string> schilder() const {
+    std::vector<std::string> folge;
+    for (int i = 0; i < markiert.size(); ++i)
+      if (markiert[i])
+        for (int k = 0; k < anzahl; ++k) folge.push_back(namen[i].toStdString());
+    return folge;
+  }
+  // The names a message about a text too long may name.
+  std::vector<std::pair<std::string, std::string>> namensfelder() const {
+    std::vector<std::pair<std::string, std::string>> felder;
+    for (int i = 0; i < markiert.size(); ++i)
+      if (markiert[i]) felder.emplace_back("Name", namen[i].toStdString());
+    return felder;
+  }
 };
+
+// The sheets a run of badges fills: sixteen badges a sheet, one sheet at least.
+std::size_t blaetter(std::size_t schilder) {
+  constexpr std::size_t jeBlatt = kSchilderJeZeile * kZeilenJeBlatt;
+  return std::max<std::size_t>(1, (schilder + jeBlatt - 1) / jeBlatt);
+}
 
 class PersonalschildModell;
 
@@ -64,6 +92,32 @@ class PersonalschildModell : public BadgeTest {
   using BadgeTest::loadNames;
   using BadgeTest::names;
   using BadgeTest::tickRow;
+  // The preview once its countdown has run, with nothing forced: each ticked name as often
+  // as the count says, in order, one frame each, on as many sheets; or, for a name too long
+  // for its badge, the preview's own message naming it (no box: the countdown asks nothing).
+  // What differs, "" when nothing does.
+  std::string vorschauFehler(const Modell& m) {
+    const std::size_t n = meldungen();
+    advanceTime(std::chrono::milliseconds(500));
+    if (meldungen() != n) return "Meldung: " + boxTexts().back();
+    const auto& seiten = start().VSPrinter1.pages();
+    std::string text;
+    std::size_t rahmen = 0;
+    for (const auto& seite : seiten) {
+      text += kesto::test::shownText(seite.ops) + "\n";
+      rahmen += kesto::test::opsOf<kesto::activex::PolygonOp>(seite.ops).size();
+    }
+    if (text.starts_with("Fehler beim Zeichnen der Vorschau"))
+      return kesto::test::namesFieldWithText(text, m.namensfelder()) ? "" : text;
+    const std::vector<std::string> folge = m.schilder();
+    std::string fehler;
+    if (rahmen != folge.size())
+      fehler += std::to_string(rahmen) + " Schilder statt " + std::to_string(folge.size()) + "\n";
+    if (seiten.size() != blaetter(folge.size())) fehler += std::to_string(seiten.size()) + " Seiten\n";
+    for (const std::string& fehlt : kesto::test::missingTexts(text, folge))
+      fehler += "fehlt: " + fehlt + "\n";
+    return fehler.empty() ? "" : fehler + "Vorschau:\n" + text;
+  }
   // Chooses the department of the item (0: all) and clicks "Daten Laden".
   void abteilungLaden(int item) {
     frmPersonalschild& f = editor();
@@ -217,6 +271,27 @@ struct BreiteTippen : Befehl {
   void show(std::ostream& os) const override { os << "Breite " << text.toStdString() << " Enter"; }
 };
 
+// A width the sheet cannot hold, with Enter, raises its message; while the message is open
+// a width it holds and Return are typed as a scanner sends them, and the person closes the
+// message with Return: the width typed is taken after the message, none of it is lost.
+struct BreiteWaehrendMeldung : Befehl {
+  QString text = *rc::gen::element(QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("45,5"));
+  void apply(Modell& m) const override { m.breite = text; }
+  void run(const Modell&, Editor& e) const override {
+    const std::size_t n = e.test->meldungen();
+    frmPersonalschild& f = e.test->editor();
+    activate(f);
+    replaceText(*f.B, QStringLiteral("150"));
+    scanWaehrendMeldung(text.toStdString(), [&] { pressKey(f, Qt::Key_Return); });
+    RC_ASSERT(e.test->meldungen() == n);
+    RC_ASSERT(f.B->text() == text);
+    RC_ASSERT(f.Breite() == text);
+  }
+  void show(std::ostream& os) const override {
+    os << "Breite 150 Enter, Meldung offen, " << text.toStdString() << "⏎, Return";
+  }
+};
+
 struct Drucken : Befehl {
   bool strgP = *rc::gen::arbitrary<bool>();
   void apply(Modell&) const override {}
@@ -256,12 +331,11 @@ struct Drucken : Befehl {
     RC_ASSERT(drucker.jobs.size() == jobs + 1);
     std::string alles;
     for (const std::string& seite : kesto::test::pdfPageTexts(e.pdf.string())) alles += seite + '\n';
-    // Each name as often as the count says, in order.
-    std::vector<std::string> folge;
-    for (const QString& name : erwartet)
-      for (int k = 0; k < m.anzahl; ++k) folge.push_back(name.toStdString());
+    // Each name as often as the count says, in order, on as many sheets as they fill.
+    const std::vector<std::string> folge = m.schilder();
     RC_LOG() << alles << "\n";
     RC_ASSERT(kesto::test::missingTexts(alles, folge) == std::vector<std::string>{});
+    RC_ASSERT(kesto::test::pdfPageTexts(e.pdf.string()).size() == blaetter(folge.size()));
   }
   void show(std::ostream& os) const override { os << (strgP ? "Strg+P" : "Druck"); }
 };
@@ -269,7 +343,8 @@ struct Drucken : Befehl {
 TEST_F(PersonalschildModell, TheTickedNamesAsTheListShowsThemAreWhatPrints) {
   EXPECT_TRUE(rc::check([&] {
     kesto::test::checkActionSequences<Modell, Laden, Ankreuzen, NamenBestaetigen, AnzahlTippen, BreiteTippen,
-                                      Schliessfeld, Anmelden, Drucken, ServerFaellt<Modell, Editor>>(
+                                      BreiteWaehrendMeldung, Schliessfeld, Anmelden, Drucken,
+                                      ServerFaellt<Modell, Editor>>(
         [&](Modell& m) {
           fensterliste().entladen<frmPersonalschild>();
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -290,8 +365,42 @@ TEST_F(PersonalschildModell, TheTickedNamesAsTheListShowsThemAreWhatPrints) {
           RC_ASSERT(names() == m.namen);
           for (int i = 0; i < m.markiert.size(); ++i)
             RC_ASSERT((editor().Namen->ItemMark(i) != 0) == m.markiert[i]);
+          RC_ASSERT(vorschauFehler(m) == "");
         });
   }));
+}
+
+// What the generated days found: a row ticked, the count typed and a name confirmed under
+// another spelling each show in the preview once its countdown has run, without Druck or
+// the refresh button.
+TEST_F(PersonalschildModell, TickCountAndConfirmedNameShowInThePreviewWithinTheCountdown) {
+  loadNames(QStringLiteral("20"));
+  Modell m;
+  m.namen = names();
+  m.markiert = QList<bool>(m.namen.size(), false);
+  ASSERT_GE(m.namen.size(), 1);
+  const auto pruefen = [&] { EXPECT_EQ(vorschauFehler(m), ""); };
+  tickRow(0);
+  m.markiert[0] = true;
+  pruefen();
+  activate(editor());
+  replaceText(*editor().Etikettenanzahl, QStringLiteral("3"));
+  m.anzahl = 3;
+  pruefen();
+  dialoge().push_back([](QWidget& fenster) {
+    auto& d = dynamic_cast<frmNamenbestaetigung&>(fenster);
+    activate(d);
+    replaceText(*d.Namen, QStringLiteral("Weiß Karl-Heinz"));
+    pressKey(d, Qt::Key_Return);
+    d.hide();
+  });
+  kesto::activex::ColumnList& liste = *editor().Namen;
+  activate(editor());
+  const QRect r = liste.visualItemRect(liste.topLevelItem(0));
+  QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, r.center() + QPoint(r.width() / 4, 0));
+  ASSERT_TRUE(dialoge().empty());
+  m.namen[0] = QStringLiteral("Weiß Karl-Heinz");
+  pruefen();
 }
 
 }  // namespace badgemodell
