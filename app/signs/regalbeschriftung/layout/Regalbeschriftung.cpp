@@ -119,7 +119,7 @@ void Lauf::etikett(const Schildtexte& t, const QString& ean, Length oben) {
   // without its digits being squashed.
   const QImage strichcode =
       kesto::activex::barcodePicture(ean, static_cast<int>(std::lround(4 * 0.2 * breite.mm())),
-                                      static_cast<int>(std::lround(4 * 0.16 * hoehe.mm())));
+                                     static_cast<int>(std::lround(4 * 0.16 * hoehe.mm())));
   if (!strichcode.isNull())
     vp.DrawPicture(strichcode, mm(20) + breite * 0.75, oben + units(969), breite * 0.2, hoehe * 0.16);
 
