@@ -179,12 +179,12 @@ void EigenbauModell::DesignlisteFuellen() {
   UebernehmenName.Text = UebernehmenName.List.value(0);
 }
 
-void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
-  if (name.isEmpty()) return;
+bool EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
+  if (name.isEmpty()) return true;
   const QString artikel = ArtNr.Text;
-  if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return;
-  if (!stellenGueltig(zusatzX, zusatzY)) return;
-  if (!nurArtikel && !MasseGueltig()) return;
+  if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return false;
+  if (!stellenGueltig(zusatzX, zusatzY)) return false;
+  if (!nurArtikel && !MasseGueltig()) return false;
   const kesto::services::WaitCursor sanduhr;
   if (!nurArtikel) {
     SpeicherName.anhaengen(name);
@@ -221,8 +221,8 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     schreiben("Rahmen OU", rahmenHoch);
     if (!t_Fileablage.endsWith(u'\\')) t_Fileablage += u'\\';
   }
-  if (!artikel.isEmpty()) ArtNr.anhaengen(artikel);
-  if (artikel.isEmpty()) return;
+  if (artikel.isEmpty()) return true;
+  ArtNr.anhaengen(artikel);
   if (RTF) {
     try {
       const QString datei = Datei(name + artikel + QStringLiteral(".rtf"));
@@ -233,6 +233,16 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     }
   }
   artikelSchreiben(name, artikel);
+  return true;
+}
+
+bool EigenbauModell::ArtikelSichern() {
+  if (DatenNr.isEmpty()) return true;
+  // Saved under the number whose data the fields hold, whatever the number box shows.
+  const QString getippt = std::exchange(ArtNr.Text, DatenNr);
+  const bool gesichert = Speichern(SpeicherName.Text, true);
+  ArtNr.Text = getippt;
+  return gesichert;
 }
 
 void EigenbauModell::artikelSchreiben(const QString& name, const QString& artikel) {
@@ -329,14 +339,30 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
   textLaden(name, artikel);
   if (artikel.isEmpty()) return;
 
-  const QString app = EigenbauArtikelApp(name);
-  Grundpreis = einstellungLesen(app, artikel, QStringLiteral("Grundpreis"));
-  Preis_Info = einstellungLesen(app, artikel, QStringLiteral("Infotext"));
   DatenNr = artikel;
   // The extra prices before the server read: a template body makes the read save the
   // article, which must then save this article's extra prices.
   artikelLesenAusSpeicher(name, artikel);
-  Read_Click();
+  const bool gelesen = artikelVomServer();
+  // What was saved of the article stands over the server's: its page draws the same
+  // whether or not it is the one the editor holds.
+  preiseAusSpeicher(name, artikel);
+  if (gelesen && eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
+}
+
+void EigenbauModell::preiseAusSpeicher(const QString& name, const QString& artikel) {
+  const QString app = EigenbauArtikelApp(name);
+  const QString fehlt = QStringLiteral("\x01");
+  auto gespeichert = [&](const char* schluessel, QString& feld) {
+    const QString wert = einstellungLesen(app, artikel, QString::fromUtf8(schluessel), fehlt);
+    if (wert == fehlt) return false;
+    feld = wert;
+    return true;
+  };
+  if (gespeichert("Preis", PreisEUR)) PreisEUR_Change();
+  gespeichert("Grundpreis", Grundpreis);
+  gespeichert("Infotext", Preis_Info);
+  gespeichert("per", Per);
 }
 
 void EigenbauModell::artikelLesenAusSpeicher(const QString& name, const QString& artikel) {
@@ -402,6 +428,12 @@ void EigenbauModell::textLaden(const QString& name, const QString& artikel) {
 }
 
 bool EigenbauModell::Read_Click() {
+  if (!artikelVomServer()) return false;
+  if (eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
+  return true;
+}
+
+bool EigenbauModell::artikelVomServer() {
   Artikeldaten daten;
   artikelLesen(ArtNr.Text, daten);
   if (daten.Status == Artikelstatus::Fehler) return false;
@@ -413,7 +445,6 @@ bool EigenbauModell::Read_Click() {
   PreisDB_Change();
   Per = daten.Einheit;
   Grundpreis = daten.Grundpreistext;
-  if (eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
   return true;
 }
 
