@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Artikeldaten.h"
+#include "Eigenbauentwurf.h"
 #include "Textkoerper.h"
 
 #include <QString>
@@ -168,6 +169,10 @@ class EigenbauModell {
   void artikelSchreiben(const QString& name, const QString& artikel);
   void artikelLesenAusSpeicher(const QString& name, const QString& artikel);
   void textLaden(const QString& name, const QString& artikel);
+  // The design's own settings into the fields, and back: a field left as read keeps the
+  // text the store held.
+  void entwurfZeigen();
+  Eigenbauentwurf entwurf() const;
   // The fields of ArtNr from the server; false when the loader refused the number.
   bool artikelVomServer();
   // The prices and their lines saved with the article, over what the server gave.
@@ -176,6 +181,7 @@ class EigenbauModell {
   bool baumLoeschen(const QString& name);  // false when the store refused a key
 
   std::vector<std::pair<const QString*, QString>> genommen_;  // box, value taken
+  Eigenbauentwurf entwurf_;                                   // as last read
 };
 
 // Where extra price n (0 to 5) sits until the user places it: x 50 mm, y 10 n + 5 mm.
