@@ -156,8 +156,10 @@ void EigenbauEintragen() {
   Schildfenster fenster;
   fenster.ArtNr = [] { return eigenbauModell().ArtNr.List; };
   fenster.artikelZeigen = [](const QString& nr) {
-    // As Enter in the article box: the article's entries, not a save of the current one.
+    // As Enter in the article box: the article left keeps what the fields show.
     EigenbauModell& m = eigenbauModell();
+    const bool offen = fensterliste().geladen<frmEigenbau>();
+    if (!(offen ? fensterliste().holen<frmEigenbau>().artikelVerlassen() : m.ArtikelSichern())) return;
     m.ArtNr.Text = nr;
     m.lesen(m.SpeicherName.Text, nr, true);
     if (fensterliste().geladen<frmEigenbau>()) fensterliste().holen<frmEigenbau>().Anzeigen();

@@ -1,6 +1,7 @@
 #include <vovida/freedesign/EigenbauModell.h>
 
 #include <vovida/freedesign/EigenbauGlobale.h>
+#include <vovida/freedesign/Eigenbauspeicher.h>
 #include <vovida/text/NumberText.h>
 #include <vovida/freedesign/Textuebernahme.h>
 #include <vovida/render/Schriftdefinitionen.h>
@@ -16,7 +17,6 @@
 
 #include <registry/Settings.h>
 #include <services/Cursor.h>
-#include <services/Locale.h>
 #include <services/MessageBox.h>
 
 #include <algorithm>
@@ -34,25 +34,6 @@ struct Vorgabe {
   const char* schluessel;
   const char* wert;
 };
-
-QString wahrText(bool wert) {
-  const auto fakten = kesto::services::localeFacts();
-  return QString::fromStdString(wert ? fakten.trueText : fakten.falseText);
-}
-
-// A stored boolean in either language.
-bool wahrWert(const QString& text) {
-  QString t = text.trimmed();
-  t = TextErsetzen(t, QStringLiteral("Wahr"), QStringLiteral("True"), true);
-  t = TextErsetzen(t, QStringLiteral("Falsch"), QStringLiteral("False"), true);
-  return t.compare(u"True", Qt::CaseInsensitive) == 0;
-}
-
-int ganz(const QString& text, int vorgabe) {
-  bool ok = false;
-  const int wert = text.trimmed().toInt(&ok);
-  return ok ? wert : vorgabe;
-}
 
 void meldung(const QString& text) {
   kesto::services::messageBox(text.toStdString(), "Vovida Eigenbau", MB_OK | MB_ICONEXCLAMATION);
@@ -179,23 +160,16 @@ void EigenbauModell::DesignlisteFuellen() {
   UebernehmenName.Text = UebernehmenName.List.value(0);
 }
 
-void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
-  if (name.isEmpty()) return;
+bool EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
+  if (name.isEmpty()) return true;
   const QString artikel = ArtNr.Text;
-  if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return;
-  if (!stellenGueltig(zusatzX, zusatzY)) return;
-  if (!nurArtikel && !MasseGueltig()) return;
+  if (!EigenbauNameGueltig(name) || !EigenbauNameGueltig(artikel)) return false;
+  if (!stellenGueltig(zusatzX, zusatzY)) return false;
+  if (!nurArtikel && !MasseGueltig()) return false;
   const kesto::services::WaitCursor sanduhr;
   if (!nurArtikel) {
     SpeicherName.anhaengen(name);
-    const QString app = EigenbauApp();
-    auto schreiben = [&](const char* schluessel, const QString& wert) {
-      einstellungSchreiben(app, name, QString::fromUtf8(schluessel), wert);
-    };
-    schreiben("Breite", breite);
-    schreiben("Höhe", hoehe);
-    schreiben("Werbetext JN", QString::number(ueberschriftZeigen));
-    schreiben("Preis JN", QString::number(preisZeigen));
+    EntwurfSchreiben(name, entwurf());
     const QString designApp = EigenbauDesignApp(name);
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
@@ -204,25 +178,10 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
                              Schriftdefinitionen()(e.slot, feld));
       }
     }
-    schreiben("Werbetext", Ueberschrift);
-    schreiben("Brisal", QString::number(marke));
-    schreiben("Textmarke JN", QString::number(textmarkeZeigen));
-    schreiben("Textmarke Farbe", QString::number(textmarkeFarbe));
-    schreiben("Textmarke Breite", textmarkeBreite);
-    schreiben("Textmarke Höhe", textmarkeHoehe);
-    schreiben("Stern Breite", sternBreite);
-    schreiben("Stern Höhe", sternHoehe);
-    schreiben("Grundpreis Datum", QString::number(grundpreisZeile));
-    schreiben("Artikelinfo", QString::number(artikelinfo));
-    schreiben("PreisAusrichtung", wahrText(B_LB) + u'|' + wahrText(B_Z) + u'|' + wahrText(B_RB));
-    schreiben("Einrückung Oben", randOben);
-    schreiben("Einrückung Links", randLinks);
-    schreiben("Rahmen LR", rahmenQuer);
-    schreiben("Rahmen OU", rahmenHoch);
     if (!t_Fileablage.endsWith(u'\\')) t_Fileablage += u'\\';
   }
-  if (!artikel.isEmpty()) ArtNr.anhaengen(artikel);
-  if (artikel.isEmpty()) return;
+  if (artikel.isEmpty()) return true;
+  ArtNr.anhaengen(artikel);
   if (RTF) {
     try {
       const QString datei = Datei(name + artikel + QStringLiteral(".rtf"));
@@ -233,6 +192,64 @@ void EigenbauModell::Speichern(const QString& name, bool nurArtikel) {
     }
   }
   artikelSchreiben(name, artikel);
+  return true;
+}
+
+bool EigenbauModell::ArtikelSichern() {
+  if (DatenNr.isEmpty()) return true;
+  // Saved under the number whose data the fields hold, whatever the number box shows.
+  const QString getippt = std::exchange(ArtNr.Text, DatenNr);
+  const bool gesichert = Speichern(SpeicherName.Text, true);
+  ArtNr.Text = getippt;
+  return gesichert;
+}
+
+void EigenbauModell::entwurfZeigen() {
+  const Eigenbauentwurf& e = entwurf_;
+  breite = e.breite.wert().text;
+  hoehe = e.hoehe.wert().text;
+  ueberschriftZeigen = e.ueberschriftZeigen.wert();
+  preisZeigen = e.preisZeigen.wert();
+  Ueberschrift = e.ueberschrift.wert();
+  marke = e.marke.wert();
+  textmarkeZeigen = e.textmarkeZeigen.wert();
+  textmarkeFarbe = e.textmarkeFarbe.wert();
+  textmarkeBreite = e.textmarkeBreite.wert().text;
+  textmarkeHoehe = e.textmarkeHoehe.wert().text;
+  sternBreite = e.sternBreite.wert().text;
+  sternHoehe = e.sternHoehe.wert().text;
+  grundpreisZeile = e.grundpreisZeile.wert();
+  artikelinfo = e.artikelinfo.wert();
+  std::tie(B_LB, B_Z, B_RB) =
+      std::tuple(e.preisTasten.wert()[0], e.preisTasten.wert()[1], e.preisTasten.wert()[2]);
+  randOben = e.randOben.wert().text;
+  randLinks = e.randLinks.wert().text;
+  rahmenQuer = e.rahmenQuer.wert().text;
+  rahmenHoch = e.rahmenHoch.wert().text;
+}
+
+Eigenbauentwurf EigenbauModell::entwurf() const {
+  Eigenbauentwurf e = entwurf_;
+  e.breite.setzen(Mass{breite});
+  e.hoehe.setzen(Mass{hoehe});
+  e.ueberschriftZeigen.setzen(ueberschriftZeigen);
+  e.preisZeigen.setzen(preisZeigen);
+  e.ueberschrift.setzen(Ueberschrift);
+  e.marke.setzen(marke);
+  e.textmarkeZeigen.setzen(textmarkeZeigen);
+  e.textmarkeFarbe.setzen(textmarkeFarbe);
+  e.textmarkeBreite.setzen(Mass{textmarkeBreite});
+  e.textmarkeHoehe.setzen(Mass{textmarkeHoehe});
+  e.sternBreite.setzen(Mass{sternBreite});
+  e.sternHoehe.setzen(Mass{sternHoehe});
+  e.grundpreisZeile.setzen(grundpreisZeile);
+  e.artikelinfo.setzen(artikelinfo);
+  e.preisTasten.setzen(Preistasten{B_LB, B_Z, B_RB});
+  e.randOben.setzen(Mass{randOben});
+  e.randLinks.setzen(Mass{randLinks});
+  e.rahmenQuer.setzen(Mass{rahmenQuer});
+  e.rahmenHoch.setzen(Mass{rahmenHoch});
+  return e;
 }
 
 void EigenbauModell::artikelSchreiben(const QString& name, const QString& artikel) {
@@ -278,15 +295,8 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
 
   auto& g = eigenbauGlobale();
   if (!nurArtikel) {
-    const QString app = EigenbauApp();
-    auto lesenA = [&](const char* schluessel, const char* vorgabe) {
-      return einstellungLesen(app, name, QString::fromUtf8(schluessel), QString::fromUtf8(vorgabe));
-    };
-    const QString appKlein = kVovida + QStringLiteral("\\eigenbau");
-    breite = lesenA("Breite", "95");
-    hoehe = lesenA("Höhe", "120");
-    ueberschriftZeigen = ganz(lesenA("Werbetext JN", "1"), 1);
-    preisZeigen = ganz(lesenA("Preis JN", "1"), 1);
+    entwurf_ = EntwurfLesen(name);
+    entwurfZeigen();
     const QString designApp = EigenbauDesignApp(name);
     for (int feld = 1; feld <= 10; ++feld) {
       for (const EigenbauElement& e : kEigenbauElemente) {
@@ -297,46 +307,42 @@ void EigenbauModell::lesen(const QString& name, const std::optional<QString>& ar
                              QStringLiteral("Schriftdef") + QString::number(feld), vorgabe));
       }
     }
-    Ueberschrift = lesenA("Werbetext", "SEHENSWERTE PREISE");
-    marke = ganz(lesenA("Brisal", "0"), 0);
-    textmarkeZeigen = ganz(lesenA("Textmarke JN", "1"), 1);
-    textmarkeFarbe = ganz(lesenA("Textmarke Farbe", "65280"), 65280);
-    textmarkeBreite = lesenA("Textmarke Breite", "75");
-    textmarkeHoehe = lesenA("Textmarke Höhe", "25");
-    sternBreite = lesenA("Stern Breite", "75");
-    sternHoehe = lesenA("Stern Höhe", "25");
-    grundpreisZeile = ganz(lesenA("Grundpreis Datum", "1"), 1);
-    artikelinfo =
-        ganz(einstellungLesen(appKlein, name, QStringLiteral("Artikelinfo"), QStringLiteral("0")), 0);
-    const QString ausrichtung = einstellungLesen(appKlein, name, QStringLiteral("PreisAusrichtung"),
-                                                 QStringLiteral("true|false|true"));
-    B_LB = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 1));
-    B_Z = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 2));
-    B_RB = wahrWert(TeilString(ausrichtung, QStringLiteral("|"), 3));
     if (!B_LB)
       g.EigenbauAusrichtung = 1;
     else if (!B_Z)
       g.EigenbauAusrichtung = 2;
     else if (!B_RB)
       g.EigenbauAusrichtung = 3;
-    randOben = lesenA("Einrückung Oben", "15");
-    randLinks = lesenA("Einrückung Links", "15");
-    rahmenQuer = lesenA("Rahmen LR", "5");
-    rahmenHoch = lesenA("Rahmen OU", "5");
     MasseGenommen();
   }
 
   textLaden(name, artikel);
   if (artikel.isEmpty()) return;
 
-  const QString app = EigenbauArtikelApp(name);
-  Grundpreis = einstellungLesen(app, artikel, QStringLiteral("Grundpreis"));
-  Preis_Info = einstellungLesen(app, artikel, QStringLiteral("Infotext"));
   DatenNr = artikel;
   // The extra prices before the server read: a template body makes the read save the
   // article, which must then save this article's extra prices.
   artikelLesenAusSpeicher(name, artikel);
-  Read_Click();
+  const bool gelesen = artikelVomServer();
+  // What was saved of the article stands over the server's: its page draws the same
+  // whether or not it is the one the editor holds.
+  preiseAusSpeicher(name, artikel);
+  if (gelesen && eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
+}
+
+void EigenbauModell::preiseAusSpeicher(const QString& name, const QString& artikel) {
+  const QString app = EigenbauArtikelApp(name);
+  const QString fehlt = QStringLiteral("\x01");
+  auto gespeichert = [&](const char* schluessel, QString& feld) {
+    const QString wert = einstellungLesen(app, artikel, QString::fromUtf8(schluessel), fehlt);
+    if (wert == fehlt) return false;
+    feld = wert;
+    return true;
+  };
+  if (gespeichert("Preis", PreisEUR)) PreisEUR_Change();
+  gespeichert("Grundpreis", Grundpreis);
+  gespeichert("Infotext", Preis_Info);
+  gespeichert("per", Per);
 }
 
 void EigenbauModell::artikelLesenAusSpeicher(const QString& name, const QString& artikel) {
@@ -347,7 +353,7 @@ void EigenbauModell::artikelLesenAusSpeicher(const QString& name, const QString&
     auto wert = [&](const char* schluessel, const QString& vorgabe = QString()) {
       return einstellungLesen(app, zusatz(n), QString::fromUtf8(schluessel), vorgabe);
     };
-    zusatzZeigen[i] = ganz(wert("AnzeigeJN", QStringLiteral("0")), 0);
+    zusatzZeigen[i] = EinstellungGanz(wert("AnzeigeJN", QStringLiteral("0")), 0);
     zusatzInfo[i] = wert("Information");
     zusatzPer[i] = wert("per");
     zusatzEUR[i] = wert("Preis");
@@ -364,7 +370,7 @@ void EigenbauModell::artikelLesenAusSpeicher(const QString& name, const QString&
                     .arg(QLatin1String(x ? "X" : "Y"))
                     .arg(gespeichert, stelle));
     }
-    const int ausrichtung = ganz(wert("Ausrichtung", QStringLiteral("2")), 2);
+    const int ausrichtung = EinstellungGanz(wert("Ausrichtung", QStringLiteral("2")), 2);
     g.ZusatzpreisAusrichtung[i] = static_cast<std::int16_t>(ausrichtung);
     b_LBZP[i] = ausrichtung != 1;
     b_ZZP[i] = ausrichtung != 2;
@@ -402,6 +408,12 @@ void EigenbauModell::textLaden(const QString& name, const QString& artikel) {
 }
 
 bool EigenbauModell::Read_Click() {
+  if (!artikelVomServer()) return false;
+  if (eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
+  return true;
+}
+
+bool EigenbauModell::artikelVomServer() {
   Artikeldaten daten;
   artikelLesen(ArtNr.Text, daten);
   if (daten.Status == Artikelstatus::Fehler) return false;
@@ -413,7 +425,6 @@ bool EigenbauModell::Read_Click() {
   PreisDB_Change();
   Per = daten.Einheit;
   Grundpreis = daten.Grundpreistext;
-  if (eigenbauGlobale().VorlageGeladen) b_TextUebernehmen_Click();
   return true;
 }
 

@@ -16,9 +16,11 @@
 #include <vovida/windows/Tastatur.h>
 #include <vovida/text/TextKonvertierung.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
@@ -302,7 +304,10 @@ bool frmEigenbau::Form_Load() {
   rtf.setDefaultFontName("Helvetica");
 
   m.rtfRaenderSetzen = [this] { RTFRaenderSetzen(); };
-  if (!m.Laden()) return false;
+  // Opened again, the editor shows the design as it left it: the preview has drawn it
+  // meanwhile, and nothing typed is dropped for the stored one.
+  if (!m.imEditor && !m.Laden()) return false;
+  m.imEditor = true;
   Anzeigen();
   TabFeld_Click();
   return true;
@@ -410,15 +415,32 @@ bool frmEigenbau::ArtNr_Enter() {
     m.ArtNr.Text = m.DatenNr;
     return false;
   }
-  m.ArtNr.Text = feld.text();
-  if (m.ArtNr.List.contains(m.ArtNr.Text)) {
-    // A listed article: its own entries, without saving the one being left.
-    m.lesen(m.SpeicherName.Text, m.ArtNr.Text, true);
+  const QString nr = feld.text();
+  if (!artikelVerlassen()) return false;
+  m.ArtNr.Text = nr;
+  if (m.ArtNr.List.contains(nr)) {
+    // A listed article: its own entries.
+    m.lesen(m.SpeicherName.Text, nr, true);
     return true;
   }
   if (!Read_Click()) return false;
+  // A new article of the design is one of its pages from now on.
+  if (!m.ArtNr.List.contains(nr)) m.Speichern(m.SpeicherName.Text, true);
   m.neustart();
   return true;
+}
+
+bool frmEigenbau::artikelVerlassen() {
+  EigenbauModell& m = modell();
+  bool gesichert = true;
+  for (const Preisbox& box : preisboxen())
+    if (gesichert && box.feld->isEnabled() && box.feld->text() != *box.wert)
+      gesichert = preisNehmen(box, false);
+  if (gesichert) gesichert = m.ArtikelSichern();
+  if (gesichert) return true;
+  ArtikelNrZurueck(*ArtNr->lineEdit(), m.DatenNr);
+  m.ArtNr.Text = m.DatenNr;
+  return false;
 }
 
 bool frmEigenbau::EingabeUebernehmen() {
@@ -445,7 +467,7 @@ void frmEigenbau::ArtNr_KeyUp(int taste) {
     feld.setText(nr);
     TextMarkieren(feld);
     m.ArtNr.Text = feld.text();
-    if (Read_Click()) m.neustart();
+    ArtNr_Enter();
   }
 }
 
@@ -484,9 +506,19 @@ void frmEigenbau::BlattAnzeigen() { vovida::BlattAnzeigen(); }
 bool frmEigenbau::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() == QEvent::KeyRelease)
     tasteLoslassen(objekt, Tastencode(static_cast<QKeyEvent*>(ereignis)->key()));
-  else if (ereignis->type() == QEvent::FocusOut && isVisible())  // not while the editor closes
+  else if (ereignis->type() == QEvent::FocusOut && isVisible() &&  // not while the editor closes
+           !zurNummer(static_cast<QFocusEvent*>(ereignis)->reason()))
     preisBestaetigen(objekt, false);
   return QWidget::eventFilter(objekt, ereignis);
+}
+
+bool frmEigenbau::zurNummer(Qt::FocusReason grund) const {
+  // A list that opens over the box does not leave it.
+  if (grund == Qt::PopupFocusReason) return true;
+  // The number box's list is a window of its own, so the parents are walked.
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (w == ArtNr) return true;
+  return false;
 }
 
 std::vector<frmEigenbau::Preisbox> frmEigenbau::preisboxen() {

@@ -2,24 +2,29 @@
 // prices typed (good, refused, negative, zero, empty) with Enter or not taken, extra prices,
 // headlines from the German word list typed with Enter or not, words typed into the body in
 // the main window and its last word set in another size or bold from the body's toolbar,
-// refused and unknown article numbers, Datei > Login as each demo user at either branch,
+// refused and unknown article numbers, another article of the design chosen in the list or
+// typed or scanned (listed or new) with edits not taken, a number scanned while a message is
+// open, the editor closed and opened again, Datei > Login as each demo user at either branch,
 // another size or page of the editor, Aktualisieren, and Druck or Ctrl+P with Abbrechen in the
 // article choice and in the print dialog, and both answers to the price question. The model
-// is the design's record: after every step the preview shows it (the body's words, the last
-// one in its size and weight, the user who made it), and every Druck either prints exactly it
-// (the article, the headline, every price, the body's words, the user) or shows a German
-// message and prints nothing.
+// is the design's record, a page for each of its articles: after every step the preview shows
+// it (each page its article's price and body words, the last one in its size and weight, the
+// user who made it), and every Druck either prints exactly it (each article, the headline,
+// every price, the body's words, the user) or shows a German message and prints nothing.
 #include "frmEigenbauFixture.h"
 
 #include <vovida/windows/AOBStandard.h>
 #include "AnmeldenSchritt.h"
 #include "GermanText.h"
 #include "GermanWords.h"
+#include "MeldungOffen.h"
 #include "Serverausfall.h"
 #include "SignCheck.h"
 
 #include <QScreen>
 #include <QTextCursor>
+
+#include <map>
 
 #include <gmock/gmock.h>
 #include <rapidcheck.h>
@@ -31,6 +36,15 @@ namespace {
 // How the preview begins when the sheet could not be drawn, followed by the message.
 constexpr const char* kFehlerseite = "Fehler beim Zeichnen der Vorschau";
 
+// What the design holds of an article the editor does not show.
+struct Artikelstand {
+  QString preis, zusatz;
+  bool zusatzAn = false;
+  QStringList koerper;
+  std::optional<double> punkte;
+  bool fett = false;
+};
+
 // What the editor holds as taken, and what is typed into Preis EUR and not yet taken.
 struct Satz {
   QString artNr, preis, ueberschrift, zusatz, groesse;
@@ -41,7 +55,48 @@ struct Satz {
   std::optional<double> punkte;
   bool fett = false;
   QString benutzer;  // who is logged in: "Erstellt durch" names them
+  // The design's articles, a page each in this order, and what it holds of the others.
+  QStringList liste;
+  std::map<QString, Artikelstand> andere;
+
+  Artikelstand stand() const { return {preis, zusatz, zusatzAn, koerper, punkte, fett}; }
+  // The record as the page of article i shows it.
+  Satz seite(qsizetype i) const {
+    Satz s = *this;
+    if (liste.value(i) == artNr) return s;
+    const Artikelstand& a = andere.at(liste.value(i));
+    s.artNr = liste.value(i);
+    std::tie(s.preis, s.zusatz, s.zusatzAn, s.koerper, s.punkte, s.fett) =
+        std::tie(a.preis, a.zusatz, a.zusatzAn, a.koerper, a.punkte, a.fett);
+    return s;
+  }
 };
+
+// The database prices of the articles the steps choose.
+QString datenbankpreis(const QString& nr) {
+  static const std::map<QString, QString> preise{{QStringLiteral("100001"), QStringLiteral("6,99")},
+                                                 {QStringLiteral("100002"), QStringLiteral("18,90")},
+                                                 {QStringLiteral("100003"), QStringLiteral("39,90")},
+                                                 {QStringLiteral("100004"), QStringLiteral("5,-")}};
+  return preise.at(nr);
+}
+
+// Another article taken into the editor: the one left keeps what it showed; a listed one
+// shows what it kept, a new one its database price with the body and extra price of the one
+// left, and is listed last.
+void artikelNehmen(Satz& s, const QString& nr) {
+  s.andere[s.artNr] = s.stand();
+  if (const auto a = s.andere.find(nr); a != s.andere.end()) {
+    std::tie(s.preis, s.zusatz, s.zusatzAn, s.koerper, s.punkte, s.fett) =
+        std::tie(a->second.preis, a->second.zusatz, a->second.zusatzAn, a->second.koerper, a->second.punkte,
+                 a->second.fett);
+    s.andere.erase(a);
+  } else {
+    s.liste << nr;
+    s.preis = datenbankpreis(nr);
+  }
+  s.artNr = nr;
+}
 
 class EigenbauAblauf;
 using Schritt = rc::state::Command<Satz, EigenbauAblauf>;
@@ -65,8 +120,11 @@ bool fragwuerdig(const QString& preis) { return zahlAusText(ZahlFiltern(preis)).
 class EigenbauAblauf : public frmEigenbauTest {
  public:
   // The steps drive the windows through the fixture.
+  using frmEigenbauTest::advanceTime;
+  using frmEigenbauTest::auswaehlen;
   using frmEigenbauTest::boxes;
   using frmEigenbauTest::boxTexts;
+  using frmEigenbauTest::editor;
   using frmEigenbauTest::groesseWaehlen;
   using frmEigenbauTest::koerperTippen;
   using frmEigenbauTest::letztesWortMarkieren;
@@ -82,6 +140,16 @@ class EigenbauAblauf : public frmEigenbauTest {
   // headline, size and body, no extra price; nothing typed and not taken.
   Satz anfang() {
     EigenbauModell& m = eigenbauModell();
+    if (!editor()) click(*start().CBDaten);
+    RC_ASSERT(editor() != nullptr);
+    // Articles taken in an earlier sequence are deleted, as ArtNr löschen deletes them.
+    for (const QString& nr : QStringList(m.ArtNr.List)) {
+      if (nr == u"100002") continue;
+      m.ArtNr.Text = nr;
+      m.ArtNrLoeschen_Click();
+    }
+    m.ArtNr.Text = QStringLiteral("100002");
+    m.lesen(m.SpeicherName.Text, m.ArtNr.Text, true);
     m.PreisEUR = QStringLiteral("18,90");
     m.Ueberschrift = QStringLiteral("SEHENSWERTE PREISE");
     m.breite = QStringLiteral("95");
@@ -92,14 +160,26 @@ class EigenbauAblauf : public frmEigenbauTest {
     m.RTF->setRichText(koerperAnfang_);
     f().Anzeigen();
     click(*start().Aktualisieren);
-    Satz s{
-        m.DatenNr, m.PreisEUR, m.Ueberschrift, m.zusatzEUR[0], m.breite + u'x' + m.hoehe, false, {}, {}, {},
-        false,     {}};
+    Satz s{m.DatenNr,
+           m.PreisEUR,
+           m.Ueberschrift,
+           m.zusatzEUR[0],
+           m.breite + u'x' + m.hoehe,
+           false,
+           {},
+           {},
+           {},
+           false,
+           {},
+           {},
+           {}};
     QTextCursor ende(start().RTF->document());
     ende.movePosition(QTextCursor::End);
     s.fett = ende.charFormat().fontWeight() >= QFont::Bold;
     s.benutzer = kestoapi().PersonalName;
+    s.liste = m.ArtNr.List;
     RC_ASSERT(s.artNr == QStringLiteral("100002"));
+    RC_ASSERT(s.liste == QStringList{s.artNr});
     return s;
   }
   // The body the design starts with, put back before each sequence.
@@ -129,24 +209,29 @@ class EigenbauAblauf : public frmEigenbauTest {
     return true;
   }
 
-  // Whether the preview shows a sheet, not the message of what does not fit.
+  // Whether the preview shows its sheets, not the message of what does not fit.
   bool gezeichnet() {
     const auto seiten = start().VSPrinter1.pages();
-    return seiten.size() == 1u && !kesto::test::shownText(seiten[0].ops).starts_with(kFehlerseite);
+    return !seiten.empty() && !kesto::test::shownText(seiten[0].ops).starts_with(kFehlerseite);
   }
 
-  // After each step: once the countdown has run, the preview shows the record, or the
-  // message of what does not fit; the editor is whole on the screen.
+  // After each step: once the countdown has run, the preview shows the record, a page for
+  // each article, or the message of what does not fit; the editor is whole on the screen.
   void pruefen(const Satz& s) {
     advanceTime(std::chrono::milliseconds(600));
     const auto seiten = start().VSPrinter1.pages();
-    RC_ASSERT(seiten.size() == 1u);
-    const std::string gezeigt = kesto::test::shownText(seiten[0].ops);
-    RC_LOG() << "Satz: " << s.artNr.toStdString() << " | " << s.preis.toStdString() << " | "
-             << s.ueberschrift.toStdString() << " | " << s.zusatzAn << " " << s.zusatz.toStdString()
-             << "\nVorschau: " << ohneLeerraum(gezeigt) << "\n";
-    RC_ASSERT(zeigt(gezeigt, s) || gezeigt.starts_with(kFehlerseite));
-    if (!s.koerper.isEmpty() && !gezeigt.starts_with(kFehlerseite)) {
+    RC_ASSERT(!seiten.empty());
+    const bool fehlerseite = kesto::test::shownText(seiten[0].ops).starts_with(kFehlerseite);
+    RC_ASSERT(seiten.size() == (fehlerseite ? 1u : static_cast<std::size_t>(s.liste.size())));
+    for (std::size_t i = 0; i < seiten.size(); ++i) {
+      const std::string gezeigt = kesto::test::shownText(seiten[i].ops);
+      const Satz seite = s.seite(static_cast<qsizetype>(i));
+      RC_LOG() << "Seite " << i + 1 << ": " << seite.artNr.toStdString() << " | " << seite.preis.toStdString()
+               << " | " << seite.ueberschrift.toStdString() << " | " << seite.zusatzAn << " "
+               << seite.zusatz.toStdString() << "\nVorschau: " << ohneLeerraum(gezeigt) << "\n";
+      RC_ASSERT(fehlerseite || zeigt(gezeigt, seite));
+    }
+    if (!s.koerper.isEmpty() && !fehlerseite) {
       const std::optional<QTextCharFormat> letztes = wortAufDerSeite(s.koerper.back());
       RC_ASSERT(letztes.has_value());
       if (s.punkte) RC_ASSERT(letztes->fontPointSize() == *s.punkte);
@@ -341,8 +426,12 @@ struct Drucken : Schritt {
     const Satz danach = nextState(s);
     const bool verweigert = s.getippt && !genommen(*s.getippt);
     // A sheet that cannot be drawn is named before any question.
-    const bool gefragt = !verweigert && t.gezeichnet() &&
-                         (fragwuerdig(danach.preis) || (danach.zusatzAn && fragwuerdig(danach.zusatz)));
+    bool fraglich = false;
+    for (qsizetype i = 0; i < danach.liste.size(); ++i) {
+      const Satz seite = danach.seite(i);
+      fraglich = fraglich || fragwuerdig(seite.preis) || (seite.zusatzAn && fragwuerdig(seite.zusatz));
+    }
+    const bool gefragt = !verweigert && t.gezeichnet() && fraglich;
     const auto pdf =
         std::filesystem::temp_directory_path() / ("vovida-eba-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(pdf);
@@ -374,8 +463,9 @@ struct Drucken : Schritt {
     if (!seiten.empty()) {
       RC_LOG() << seiten[0] << "\n";
       RC_ASSERT(gewollt);
-      RC_ASSERT(seiten.size() == 1u);
-      RC_ASSERT(EigenbauAblauf::zeigt(seiten[0], danach));
+      RC_ASSERT(seiten.size() == static_cast<std::size_t>(danach.liste.size()));
+      for (std::size_t i = 0; i < seiten.size(); ++i)
+        RC_ASSERT(EigenbauAblauf::zeigt(seiten[i], danach.seite(static_cast<qsizetype>(i))));
     } else {
       RC_ASSERT(!gewollt || !neu.empty());
     }
@@ -387,6 +477,100 @@ struct Drucken : Schritt {
     os << (strgP ? "Ctrl+P" : "Druck") << ", Auswahl " << (auswahlOk ? "OK" : "Abbrechen") << ", Dialog "
        << (dialogOk ? "OK" : "Abbrechen") << ", Frage " << (ja ? "Ja" : "Nein");
   }
+};
+
+// Another article of the design: chosen in the number box's list, or its number typed or
+// scanned and Return; a listed one or a new one. A price typed and not taken goes with the
+// article left; a refused one is named, and the article stays.
+struct ArtikelWaehlen : Schritt {
+  QString nr = *rc::gen::element(QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003"),
+                                 QStringLiteral("100004"));
+  int weg = *rc::gen::inRange(0, 3);  // the list, typed, scanned
+  void checkPreconditions(const Satz& s) const override {
+    if (weg == 0) RC_PRE(s.liste.contains(nr));
+  }
+  void apply(Satz& s) const override {
+    if (s.getippt) {
+      const auto p = genommen(*s.getippt);
+      s.getippt.reset();
+      if (!p) return;
+      s.preis = *p;
+    }
+    artikelNehmen(s, nr);
+  }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    const std::size_t meldungen = t.boxTexts().size();
+    t.reiter(0);
+    QLineEdit& feld = *t.f().ArtNr->lineEdit();
+    if (weg == 0) {
+      EigenbauAblauf::auswaehlen(t.f().ArtNr, nr);
+    } else if (weg == 1) {
+      replaceText(feld, nr);
+      pressKey(t.f(), Qt::Key_Return);
+    } else {
+      click(feld);
+      pressKey(t.f(), Qt::Key_A, Qt::ControlModifier);
+      for (const QChar c : nr) QTest::keyClick(t.f().windowHandle(), c.toLatin1());
+      QTest::keyClick(t.f().windowHandle(), Qt::Key_Return);
+    }
+    const Satz danach = nextState(s);
+    const bool verweigert = s.getippt && !genommen(*s.getippt);
+    RC_ASSERT(t.boxTexts().size() == meldungen + (verweigert ? 1u : 0u));
+    RC_ASSERT(eigenbauModell().DatenNr == danach.artNr);
+    RC_ASSERT(t.f().ArtNr->currentText() == danach.artNr);
+    RC_ASSERT(eigenbauModell().PreisEUR == danach.preis);
+    RC_ASSERT(t.f().PreisEUR->text() == danach.preis);
+    t.pruefen(danach);
+  }
+  void show(std::ostream& os) const override {
+    static const char* const wege[] = {"Liste", "getippt", "gescannt"};
+    os << "Artikel " << nr.toStdString() << " (" << wege[weg] << ")";
+  }
+};
+
+// An unknown number raises a message; while it is open the scanner sends a number and
+// Return, and the person closes the message with Return: the scanned number is taken after
+// it, as Return in the number box takes it.
+struct ScanWaehrendMeldung : Schritt {
+  QString nr =
+      *rc::gen::element(QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100004"));
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void apply(Satz& s) const override { artikelNehmen(s, nr); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    t.reiter(0);
+    replaceText(*t.f().ArtNr->lineEdit(), QStringLiteral("999999"));
+    scanWaehrendMeldung(nr.toStdString(), [&] { pressKey(t.f(), Qt::Key_Return); });
+    const Satz danach = nextState(s);
+    RC_ASSERT(t.f().ArtNr->currentText() == danach.artNr);
+    RC_ASSERT(eigenbauModell().DatenNr == danach.artNr);
+    t.pruefen(danach);
+  }
+  void show(std::ostream& os) const override {
+    os << "Nummer 999999 Enter, Meldung offen, Scan " << nr.toStdString() << " Return, Return";
+  }
+};
+
+// The editor closed with its close box and opened again from the main window: it shows the
+// design as it was, and so does the preview meanwhile.
+struct SchliessenOeffnen : Schritt {
+  void checkPreconditions(const Satz& s) const override { RC_PRE(!s.getippt); }
+  void run(const Satz& s, EigenbauAblauf& t) const override {
+    const std::size_t meldungen = t.boxTexts().size();
+    activate(t.f());
+    t.f().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RC_ASSERT(t.editor() == nullptr);
+    t.advanceTime(std::chrono::milliseconds(600));
+    click(*t.start().CBDaten);
+    RC_ASSERT(t.editor() != nullptr);
+    RC_ASSERT(QTest::qWaitForWindowExposed(&t.f()));
+    RC_ASSERT(t.boxTexts().size() == meldungen);
+    RC_ASSERT(t.f().ArtNr->currentText() == s.artNr);
+    RC_ASSERT(t.f().PreisEUR->text() == s.preis);
+    RC_ASSERT(t.f().Ueberschrift->text() == s.ueberschrift);
+    t.pruefen(s);
+  }
+  void show(std::ostream& os) const override { os << "Schließen, wieder öffnen"; }
 };
 
 struct Aktualisieren : Schritt {
@@ -421,10 +605,10 @@ TEST_F(EigenbauAblauf, WhatTheEditorHoldsIsWhatThePreviewShowsAndWhatPrints) {
       [this] {
         rc::state::check(
             anfang(), *this,
-            rc::state::gen::execOneOfWithArgs<PreisTippen, ZusatzpreisTippen, UeberschriftTippen,
-                                              KoerperTippen, KoerperGroesse, KoerperFett, NummerTippen,
-                                              Anmelden, GroesseWechseln, ReiterWechseln, Drucken,
-                                              Aktualisieren, Ausfallschritt>());
+            rc::state::gen::execOneOfWithArgs<
+                PreisTippen, ZusatzpreisTippen, UeberschriftTippen, KoerperTippen, KoerperGroesse,
+                KoerperFett, NummerTippen, Anmelden, GroesseWechseln, ReiterWechseln, Drucken, Aktualisieren,
+                Ausfallschritt, ArtikelWaehlen, ScanWaehrendMeldung, SchliessenOeffnen>());
       },
       metadaten, parameter);
   rc::detail::printResultMessage(ergebnis, std::cerr);
@@ -488,11 +672,26 @@ TEST_F(EigenbauAblauf, AnotherUserLoggedInKeepsTheSheet) {
     }
 }
 
+// Found by the sequences above: a number scanned while the message of an unknown one is open
+// is taken after it.
+TEST_F(EigenbauAblauf, ScanWhileAMessageIsOpen) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  koerperAnfangMerken();
+  Satz s = anfang();
+  reiter(0);
+  replaceText(*f().ArtNr->lineEdit(), QStringLiteral("999999"));
+  scanWaehrendMeldung("100004", [&] { pressKey(f(), Qt::Key_Return); });
+  artikelNehmen(s, QStringLiteral("100004"));
+  EXPECT_EQ(f().ArtNr->currentText(), u"100004");
+  EXPECT_EQ(eigenbauModell().DatenNr, u"100004");
+  pruefen(s);
+}
+
 // Edits of the article held stay with it when another article of the design is taken, and a
 // price typed and not taken goes with its article when the list chooses another: each page
-// shows its own. Disabled: leaving an article still reads the one taken from the server and
-// its template over what was edited.
-TEST_F(EigenbauAblauf, DISABLED_EditsStayWithTheArticleLeft) {
+// shows its own, in the preview and in print.
+TEST_F(EigenbauAblauf, EditsStayWithTheArticleLeft) {
   mitArtikelinfo("Sommer");
   frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
   reiter(0);
@@ -502,13 +701,58 @@ TEST_F(EigenbauAblauf, DISABLED_EditsStayWithTheArticleLeft) {
   pressKey(f, Qt::Key_Return);
   replaceText(*f.PreisEUR, QStringLiteral("3,33"));
   auswaehlen(f.ArtNr, QStringLiteral("100002"));
+  EXPECT_EQ(f.PreisEUR->text(), u"5,55");
   advanceTime(std::chrono::milliseconds(600));
   const auto seiten = start().VSPrinter1.pages();
   ASSERT_EQ(seiten.size(), 2u);
+  std::vector<QString> zeilen;
+  const std::vector<std::string> gedruckt = druckenInPdf(zeilen);
+  ASSERT_EQ(gedruckt.size(), 2u);
   for (const auto& [seite, nr, preis] : {std::tuple{0, "100002", "5,55"}, std::tuple{1, "100001", "3,33"}}) {
-    const std::string text = kesto::test::shownText(seiten[static_cast<std::size_t>(seite)].ops);
-    EXPECT_THAT(text, ::testing::HasSubstr(nr));
-    EXPECT_THAT(text, ::testing::HasSubstr(preis));
+    const auto i = static_cast<std::size_t>(seite);
+    EXPECT_THAT(kesto::test::shownText(seiten[i].ops), ::testing::HasSubstr(nr));
+    EXPECT_THAT(kesto::test::shownText(seiten[i].ops), ::testing::HasSubstr(preis));
+    EXPECT_THAT(ohneLeerraum(gedruckt[i]), ::testing::HasSubstr(std::string("ArtNr.:") + nr));
+    EXPECT_THAT(ohneLeerraum(gedruckt[i]), ::testing::HasSubstr(preis));
+  }
+  EXPECT_THAT(boxTexts(), ::testing::IsEmpty());
+}
+
+// A price that is refused when another article is taken, by the list, a listed number or a
+// new one, typed or scanned: its message, and the article held stays in the boxes, the number
+// box and the store.
+TEST_F(EigenbauAblauf, RefusedPriceKeepsTheArticleHeld) {
+  mitArtikelinfo("Sommer");
+  frmEigenbau& f = oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100001"));
+  pressKey(f, Qt::Key_Return);
+  const EigenbauModell& m = eigenbauModell();
+  const QString preis = m.PreisEUR;
+  const std::set<QString> gespeichert = designwerte();
+  const std::function<void()> wege[] = {[&] { auswaehlen(f.ArtNr, QStringLiteral("100002")); },
+                                        [&] {
+                                          replaceText(*f.ArtNr->lineEdit(), QStringLiteral("100002"));
+                                          pressKey(f, Qt::Key_Return);
+                                        },
+                                        [&] {
+                                          click(*f.ArtNr->lineEdit());
+                                          pressKey(f, Qt::Key_A, Qt::ControlModifier);
+                                          for (const char c : std::string("100003"))
+                                            QTest::keyClick(f.windowHandle(), c);
+                                          QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+                                        }};
+  for (std::size_t weg = 0; weg < std::size(wege); ++weg) {
+    SCOPED_TRACE(weg);
+    const std::size_t meldungen = boxTexts().size();
+    replaceText(*f.PreisEUR, QStringLiteral("abc"));
+    wege[weg]();
+    ASSERT_EQ(boxTexts().size(), meldungen + 1);
+    EXPECT_THAT(boxTexts().back(), ::testing::HasSubstr("abc"));
+    EXPECT_EQ(f.ArtNr->currentText(), u"100001");
+    EXPECT_EQ(m.DatenNr, u"100001");
+    EXPECT_EQ(m.PreisEUR, preis);
+    EXPECT_EQ(f.PreisEUR->text(), preis);
+    EXPECT_EQ(designwerte(), gespeichert);
   }
 }
 

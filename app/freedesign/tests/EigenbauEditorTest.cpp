@@ -316,7 +316,8 @@ TEST_F(EigenbauEditorTest, LandscapeDesignDoesNotLeaveThePreviewLandscape) {
   EXPECT_EQ(u.vp->pages()[0].orientation, kesto::activex::PageOrientation::Portrait);
 }
 
-TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleWithoutSavingTheOneLeft) {
+// The article left keeps what the editor showed of it, as leaving it in the editor does.
+TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleKeepingTheOneLeft) {
   saveDesign("Bar", "1", "11");
   saveDesign("Bar", "2", "22");
   kesto::registry::SaveSetting("Vovida", "Eigenbau", "Fileablage", richTextFolder().toStdString());
@@ -325,14 +326,14 @@ TEST_F(EigenbauEditorTest, PageBarMovesTheEditorToAnArticleWithoutSavingTheOneLe
   EigenbauModell& m = eigenbauModell();
   EXPECT_EQ(m.SpeicherName.Text, u"Bar");
   EXPECT_EQ(m.ArtNr.Text, u"1");
-  m.zusatzX[0] = QStringLiteral("99");  // edited, not saved
+  m.zusatzX[0] = QStringLiteral("99");  // edited, not yet saved
   const Schildfenster* fenster = SchildfensterZu(QStringLiteral("EIGENBAU"));
   ASSERT_NE(fenster, nullptr);
   EXPECT_THAT(fenster->ArtNr(), ElementsAre(u"1", u"2"));
   fenster->artikelZeigen(QStringLiteral("2"));
   EXPECT_EQ(m.ArtNr.Text, u"2");
   EXPECT_EQ(m.zusatzX[0], u"22");
-  EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Bar\\Artikel\\1", "ZPreis0", "X-Wert"), "11");
+  EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Bar\\Artikel\\1", "ZPreis0", "X-Wert"), "99");
   EXPECT_EQ(kesto::registry::GetSetting("Vovida\\Eigenbau\\Bar\\Artikel\\2", "ZPreis0", "X-Wert"), "22");
   eigenbauModellEntladen();
 }

@@ -210,7 +210,7 @@ TEST_F(EigenbauSpeicherTest, ReloadGivesBackWhatWasSavedAndTheArticleFromTheLoad
   EXPECT_EQ(rtf.RichText(), u"{\\rtf1 eigen}");
   EXPECT_FALSE(eigenbauGlobale().VorlageGeladen);
   EXPECT_EQ(neu.Preis_Info, u"Statt 20,-");
-  EXPECT_EQ(neu.Grundpreis, u"GP 100021");  // the loader's base price wins
+  EXPECT_EQ(neu.Grundpreis, u"gespeichert");  // what was saved with the article wins
   EXPECT_EQ(neu.Bez1, u"Bez 100021");
   EXPECT_EQ(neu.zusatzZeigen[4], 1);
   EXPECT_EQ(neu.zusatzEUR[4], u"3,50");

@@ -502,14 +502,15 @@ TEST_F(frmEigenbauTest, PrintChoiceListsTheArticlesAndPrintsTheTickedPages) {
   });
   printer->printForReal = true;
   start().Druckanzahl->setText(QStringLiteral("2"));
-  // The designs were saved without a price: asked once for all of them but the one the
-  // editor holds, which prints the price its box shows, read from the server.
+  // The designs were saved without a price: asked once for all of them, the one the editor
+  // holds too, whose box shows the price saved with it, not the server's.
   ASSERT_EQ(eigenbauModell().DatenNr, u"200001");
-  ASSERT_FALSE(editor.PreisEUR->text().isEmpty());
+  ASSERT_TRUE(editor.PreisEUR->text().isEmpty());
   boxes->answer(IDYES);
   QTest::mouseClick(start().Drucken, Qt::LeftButton);
-  EXPECT_THAT(boxTexts(),
-              ::testing::Contains(::testing::HasSubstr("Der Preis von Artikel 200002, 999999 ist 0,00.")));
+  EXPECT_THAT(
+      boxTexts(),
+      ::testing::Contains(::testing::HasSubstr("Der Preis von Artikel 200001, 200002, 999999 ist 0,00.")));
   ASSERT_EQ(zeilen.size(), 3u);
   EXPECT_EQ(zeilen[0], u";200001;Wandfliese Capri");
   EXPECT_TRUE(zeilen[1].startsWith(u";200002;"));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <vovida/artikel/ArtikelLesen.h>
+#include <vovida/freedesign/Eigenbauentwurf.h>
 #include <vovida/freedesign/Textkoerper.h>
 
 #include <QString>
@@ -56,6 +57,7 @@ class EigenbauModell {
   QString t_Fileablage;
   bool O_Hoch = true, O_Quer = false;  // the design's page; applied when it is drawn
   bool textmarkeWaehlbar = true;       // c_Textmarke enabled
+  bool imEditor = false;               // the editor has loaded a design into this state
 
   // Current article. DatenNr is the number whose data the fields hold; ArtNr.Text is the
   // entry as typed.
@@ -75,12 +77,16 @@ class EigenbauModell {
   std::function<void()> synchronisieren;   // the main window's page bar
   std::function<void()> neustart;          // the preview countdown after an edit
 
-  // Writes the design (only its current article with nurArtikel).
-  void Speichern(const QString& name, bool nurArtikel = false);
+  // Writes the design (only its current article with nurArtikel); false when a value was
+  // refused (and reported) and nothing was written.
+  bool Speichern(const QString& name, bool nurArtikel = false);
   // Loads the design; without an article its article list is rebuilt and its first
   // article loaded; nurArtikel leaves the design's own settings untouched.
   void lesen(const QString& name, const std::optional<QString>& artikel = std::nullopt,
              bool nurArtikel = false);
+  // Before another article is read: the entries and body of the one the fields hold
+  // (DatenNr) saved as its own; false when a value was refused (and reported).
+  bool ArtikelSichern();
   // The article of ArtNr from the server; with the template body its description goes
   // into the text. False when the loader refused the number (the fields stay).
   bool Read_Click();
@@ -163,10 +169,19 @@ class EigenbauModell {
   void artikelSchreiben(const QString& name, const QString& artikel);
   void artikelLesenAusSpeicher(const QString& name, const QString& artikel);
   void textLaden(const QString& name, const QString& artikel);
+  // The design's own settings into the fields, and back: a field left as read keeps the
+  // text the store held.
+  void entwurfZeigen();
+  Eigenbauentwurf entwurf() const;
+  // The fields of ArtNr from the server; false when the loader refused the number.
+  bool artikelVomServer();
+  // The prices and their lines saved with the article, over what the server gave.
+  void preiseAusSpeicher(const QString& name, const QString& artikel);
   void ueberschriftSetzen(const QString& text);
   bool baumLoeschen(const QString& name);  // false when the store refused a key
 
   std::vector<std::pair<const QString*, QString>> genommen_;  // box, value taken
+  Eigenbauentwurf entwurf_;                                   // as last read
 };
 
 // Where extra price n (0 to 5) sits until the user places it: x 50 mm, y 10 n + 5 mm.

@@ -137,6 +137,10 @@ class frmEigenbau : public QWidget, public Entladbar {
   void ArtNr_KeyUp(int taste);
   // Enter in the number box; false when the number was refused (and reported).
   bool ArtNr_Enter();
+  // Before the fields take another article: what they show is saved as the article they
+  // hold, as a print takes it. False when a value was refused (and reported): the number
+  // box shows that article again, and the fields stay.
+  bool artikelVerlassen();
   // Before printing: a number typed and not yet confirmed is taken as Enter takes it, so
   // that the sheet shows the article of the number in the box; false when it was refused.
   bool EingabeUebernehmen();
@@ -175,6 +179,9 @@ class frmEigenbau : public QWidget, public Entladbar {
   // Takes the box's text as a price, or refuses it with a message and puts the design's
   // price back (false); with markieren the price taken is selected for the next one.
   bool preisNehmen(const Preisbox& box, bool markieren);
+  // Whether a price box that loses the focus is not left: a list opens over it, or the focus
+  // goes to the number box, where another article takes the price or refuses it and stays.
+  bool zurNummer(Qt::FocusReason grund) const;
   // Enter in or leaving a price box; false when the object is no price box.
   bool preisBestaetigen(QObject* objekt, bool markieren);
 
