@@ -82,6 +82,8 @@ void frmEigenbau::textfeld(QLineEdit* feld, std::function<QString&()> wert, std:
     handeln([&] {
       wert() = neu;
       if (aenderung) aenderung();
+      // What a box shows reaches the preview within the countdown, Enter or not.
+      modell().neustart();
     });
   });
   feld->installEventFilter(this);
@@ -255,8 +257,8 @@ void frmEigenbau::verbinden() {
       return [&m, i, a]() -> QString& { return (m.*a)[i]; };
     };
     // The texts an extra price prints beside it.
-    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::zusatzInfo), [&m] { m.neustart(); });
-    textfeld(txt_PZ_Per[i], element(&EigenbauModell::zusatzPer), [&m] { m.neustart(); });
+    textfeld(txt_PZ_Preisinfo[i], element(&EigenbauModell::zusatzInfo));
+    textfeld(txt_PZ_Per[i], element(&EigenbauModell::zusatzPer));
     textfeld(txt_PZ_ATS[i], element(&EigenbauModell::zusatzATS));
     txt_PZ_EUR[i]->installEventFilter(this);
     PreisfeldEinrichten(*txt_PZ_EUR[i]);

@@ -651,6 +651,30 @@ TEST_F(EigenbauAblauf, RefusedExtraPriceOtherSizeRefusedNumberEmptyHeadline) {
   EXPECT_TRUE(zeigt(gezeigt, erwartet) || gezeigt.starts_with(kFehlerseite)) << gezeigt;
 }
 
+// Found by the sequences above (seeds 11 and 12): a headline typed and left without Enter as
+// the first edit reaches the preview within its countdown.
+TEST_F(EigenbauAblauf, ATextTypedWithoutEnterShowsWithinTheCountdown) {
+  mitArtikelinfo("Sommer");
+  oeffnenMitArtikel("Sommer", QStringLiteral("100002"));
+  koerperAnfangMerken();
+  const struct {
+    int reiter;
+    QLineEdit* frmEigenbau::*feld;
+    const char* text;
+  } faelle[] = {{1, &frmEigenbau::Ueberschrift, "beugsam"},
+                {1, &frmEigenbau::Ueberschrift, "Gartenerde PREMIUM"}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.text);
+    anfang();
+    reiter(fall.reiter);
+    replaceText(*(f().*fall.feld), QString::fromUtf8(fall.text));
+    advanceTime(std::chrono::milliseconds(600));
+    ASSERT_EQ(start().VSPrinter1.pages().size(), 1u);
+    const std::string gezeigt = kesto::test::shownText(start().VSPrinter1.pages()[0].ops);
+    EXPECT_THAT(ohneLeerraum(gezeigt), ::testing::HasSubstr(ohneLeerraum(fall.text))) << gezeigt;
+  }
+}
+
 // Datei > Login as each demo user at each branch keeps the design's sheet, which names the
 // user: names with umlauts, ß, capitals and long ones.
 TEST_F(EigenbauAblauf, AnotherUserLoggedInKeepsTheSheet) {

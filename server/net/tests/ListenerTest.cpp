@@ -22,6 +22,9 @@ namespace {
 // "WAIT" waits for a next message that never comes, and holds work from "HOLD" to "DONE";
 // one that gives its place away is sent "BYE."; a login refused for want of a place is told
 // "FULL", one refused for want of a worker "BUSY".
+// Sessions whose worker waits at "WAIT" now.
+std::atomic<int> waitingNow{0};
+
 class Echo : public Protocol {
  public:
   std::size_t frameSize(std::string_view bytes) const override {
@@ -41,7 +44,12 @@ class Echo : public Protocol {
   bool serve(Connection& c, std::string_view m) override {
     if (m == "!bad") throw std::runtime_error("boom");
     if (m == "HOLD" || m == "DONE") holds_ = m == "HOLD";
-    if (m == "WAIT") return c.awaitMessage(1h).message.has_value();
+    if (m == "WAIT") {
+      ++waitingNow;
+      const bool weiter = c.awaitMessage(1h).message.has_value();
+      --waitingNow;
+      return weiter;
+    }
     return c.write(m);
   }
   std::string refusal(std::string_view, const std::string& why, bool& close) override {
@@ -327,7 +335,9 @@ TEST(Listener, ALoginThatNoWorkerTakesWithinItsWaitIsRefused) {
   options.loginTimeout = 400ms;  // a login waits half as long
   listener.start(options);
   const int busy = session(listener.port());
+  const int before = waitingNow;
   ASSERT_EQ(::send(busy, "WAIT", 4, 0), 4);  // keeps the one worker
+  ASSERT_TRUE(kesto::testing::waitUntil([&] { return waitingNow > before; }));
   const int late = dialLoopback(listener.port());
   EXPECT_EQ(ask(late, "LOGI"), "BUSY");
   ::close(late);
