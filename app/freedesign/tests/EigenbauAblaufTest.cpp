@@ -302,6 +302,7 @@ struct UeberschriftTippen : Schritt {
   void run(const Satz& s, EigenbauAblauf& t) const override {
     t.reiter(1);
     replaceText(*t.f().Ueberschrift, text);
+    if (text.isEmpty()) pressKey(t.f(), Qt::Key_Delete);  // an emptied box, as a person empties it
     if (enter) pressKey(t.f(), Qt::Key_Return);
     t.pruefen(nextState(s));
   }
